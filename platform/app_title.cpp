@@ -1,0 +1,17 @@
+#include "app_title.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+
+namespace {
+constexpr const char* kTitleProperty = "smenogradTitle";
+}
+
+void SetApplicationTitle(const QString& title) {
+    QCoreApplication::instance()->setProperty(kTitleProperty, title);
+}
+
+QString ApplicationTitle() {
+    const auto* app = QCoreApplication::instance();
+    return app ? app->property(kTitleProperty).toString() : QString();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <store/colors.h>
+
+// The drawing surface of a picture: exactly the operations that the calendar and the editor's
+// mode picture use, with the pixel rules of the platform they come from. Its state (font size,
+// colour and pitch, brush, pen, pen position) lasts from one drawing to the next.
+class Canvas {
+public:
+    explicit Canvas(QImage& image);
+
+    // Text with its top-left corner at (x, y) on an opaque cell (its width by the font's
+    // height) in the brush colour.
+    void TextOut(int x, int y, const QString& text);
+    int TextWidth(const QString& text) const;
+    // The font's height, whatever the characters.
+    int TextHeight(const QString& text) const;
+    // Filled in the brush colour, outlined by a one-pixel pen; columns x1 to x2 − 1, rows y1 to
+    // y2 − 1.
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void MoveTo(int x, int y);
+    // A one-pixel line from the pen position; the end point itself is not drawn.
+    void LineTo(int x, int y);
+    // Fills the area around (x, y) until pixels of the colour.
+    void FloodFill(int x, int y, TColor color);
+
+    void setFontSize(int points);
+    void setFontColor(TColor color);
+    void setFixedPitch(bool fixed);
+    void setBrushColor(TColor color);
+    void setPenColor(TColor color);
+
+    int fontSize() const;
+    TColor fontColor() const;
+    bool fixedPitch() const;
+    TColor brushColor() const;
+    TColor penColor() const;
+    QFont currentFont() const;
+
+    QImage& image() { return *target; }
+
+private:
+    QImage* target;
+    int pointSize;
+    TColor textColor;
+    bool fixed = false;
+    TColor brush;
+    TColor pen;
+    QPoint penPosition;
+};

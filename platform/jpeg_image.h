@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// Decodes a baseline JPEG with libjpeg-turbo. Throws StoreError naming the picture when the
+// data is not a JPEG it can decode.
+QImage DecodeJpeg(const QByteArray& data, const QString& pictureName);

@@ -1,0 +1,6 @@
+#pragma once
+
+class QApplication;
+
+// Loads Qt's own Russian translations, so that standard buttons and dialogs speak Russian.
+void InstallRussianTranslations(QApplication& app);

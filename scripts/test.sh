@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test twice: a normal build, then a
+# build with AddressSanitizer and UndefinedBehaviorSanitizer. The fuzz targets run in between.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+scripts/install-deps.sh
+jobs=$(nproc)
+
+run_suite() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" -j"$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+
+echo "== Обычная сборка"
+run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMENOGRAD_BENCH=ON
+
+echo "== Фаззинг читателей файлов"
+scripts/fuzz.sh
+
+echo "== Сборка с AddressSanitizer и UndefinedBehaviorSanitizer"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSMENOGRAD_SANITIZE=ON -DSMENOGRAD_BENCH=OFF

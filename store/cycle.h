@@ -1,0 +1,15 @@
+#pragma once
+
+#include "dates.h"
+#include "records.h"
+
+#include <cstdint>
+
+// The latest date start + k·cycleLength (k any integer) that is not after target.
+// Constant time: floor division on whole days.
+TDateTime AlignCycleStart(std::uint16_t cycleLength, TDateTime start, TDateTime target);
+
+// 1-based cycle day of a date: ((date − startdate) mod cyclelen) + 1, never negative.
+int CycleDayOf(const rasprec& schedule, TDateTime date);
+// 1-based number of the work mode that falls on a date.
+int ModeOf(const rasprec& schedule, TDateTime date);

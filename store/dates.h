@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+// The day count of the store's files: days since 30 December 1899 as a double, whole days only.
+using TDateTime = double;
+
+// The platform's message for a date that cannot be encoded.
+inline constexpr const char* kDateEncodeError = "Invalid argument to date encode";
+
+struct DateParts {
+    std::uint16_t year;
+    std::uint16_t month;
+    std::uint16_t day;
+};
+
+// Days of a month in the Gregorian calendar (February 1900 and 2100 have 28).
+std::uint16_t MonthDays(std::uint16_t month, std::uint16_t year);
+
+// Years 1 to 9999 and only days that exist; otherwise throws StoreError(kDateEncodeError).
+TDateTime EncodeDate(int year, int month, int day);
+// The calendar day of a whole day count inside years 1 to 9999.
+DateParts DecodeDate(TDateTime date);
+// 1 = Sunday to 7 = Saturday.
+int DayOfWeek(TDateTime date);
+
+// True when the value is a whole day count from 1 January 1 to 31 December 9999.
+bool IsValidStoredDate(TDateTime date);
+
+std::chrono::sys_days ToSysDays(TDateTime date);
+TDateTime FromSysDays(std::chrono::sys_days day);
+
+// Today's date comes through a seam so that windows can be tested on a fixed day.
+using TodayFunction = std::function<std::chrono::year_month_day()>;
+std::chrono::year_month_day SystemToday();

@@ -1,0 +1,158 @@
+#include "records.h"
+
+#include "cp1251.h"
+#include "store_error.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kCycleOffset = 10;
+constexpr std::size_t kModesOffset = 44;
+constexpr std::size_t kModeCountOffset = 436;
+constexpr std::size_t kColorOffset = 52;
+constexpr std::size_t kSlotNameOffset = 1;
+constexpr std::size_t kSlotFileNameOffset = 102;
+
+std::uint16_t readU16(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+std::uint32_t readU32(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return static_cast<std::uint32_t>(readU16(bytes, offset)) |
+           (static_cast<std::uint32_t>(readU16(bytes, offset + 2)) << 16);
+}
+
+std::uint64_t readU64(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return static_cast<std::uint64_t>(readU32(bytes, offset)) |
+           (static_cast<std::uint64_t>(readU32(bytes, offset + 4)) << 32);
+}
+
+void writeLittleEndian(std::span<std::uint8_t> bytes, std::size_t offset, std::uint64_t value,
+                       std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+template <std::size_t N>
+ShortString<N> readShortString(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    ShortString<N> result;
+    result.length = bytes[offset];
+    std::memcpy(result.bytes.data(), bytes.data() + offset + 1, N);
+    return result;
+}
+
+template <std::size_t N>
+void writeShortString(std::span<std::uint8_t> bytes, std::size_t offset,
+                      const ShortString<N>& value) {
+    bytes[offset] = value.length;
+    std::memcpy(bytes.data() + offset + 1, value.bytes.data(), N);
+}
+
+rezhrec readMode(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    rezhrec mode;
+    mode.name = readShortString<kModeNameBytes>(bytes, offset);
+    mode.color = readU32(bytes, offset + kColorOffset);
+    return mode;
+}
+
+void writeMode(std::span<std::uint8_t> bytes, std::size_t offset, const rezhrec& mode) {
+    writeShortString(bytes, offset, mode.name);
+    writeLittleEndian(bytes, offset + kColorOffset, mode.color, 4);
+}
+
+[[noreturn]] void damaged(const QString& fileName, const QString& reason) {
+    throw StoreError(
+        QStringLiteral("Файл расписания \"%1\" повреждён: %2.").arg(fileName, reason));
+}
+
+void checkLimits(const rasprec& record, const QString& fileName) {
+    if (!IsValidStoredDate(record.startdate))
+        damaged(fileName, QStringLiteral("неверная дата начала"));
+    if (record.cyclelen < 1 || record.cyclelen > kMaxCycleLength)
+        damaged(fileName, QStringLiteral("длина цикла %1 вне пределов от 1 до 16")
+                              .arg(record.cyclelen));
+    if (record.modecount < 1 || record.modecount > kMaxModes)
+        damaged(fileName, QStringLiteral("число режимов %1 вне пределов от 1 до 7")
+                              .arg(record.modecount));
+    for (int day = 1; day <= record.cyclelen; ++day) {
+        const int mode = record.cycle[static_cast<std::size_t>(day - 1)];
+        if (mode < 1 || mode > record.modecount)
+            damaged(fileName,
+                    QStringLiteral("день цикла %1 указывает на режим %2, которого нет")
+                        .arg(day)
+                        .arg(mode));
+    }
+    for (int mode = 1; mode <= record.modecount; ++mode) {
+        if (record.modes[static_cast<std::size_t>(mode - 1)].name.length > kModeNameBytes)
+            damaged(fileName, QStringLiteral("название режима %1 длиннее 50 байт").arg(mode));
+    }
+}
+
+} // namespace
+
+template <std::size_t N> QString ShortString<N>::text() const { return FromCp1251(value()); }
+template struct ShortString<kModeNameBytes>;
+template struct ShortString<kScheduleNameBytes>;
+template struct ShortString<kFileNameBytes>;
+
+rezhrec MakeMode(const QString& name, std::uint32_t color) {
+    rezhrec mode;
+    mode.name.assign(EncodeCut(name, kModeNameBytes));
+    mode.color = color;
+    return mode;
+}
+
+std::array<std::uint8_t, kRasprecSize> WriteRasprec(const rasprec& record) {
+    std::array<std::uint8_t, kRasprecSize> bytes{};
+    writeLittleEndian(bytes, 0, std::bit_cast<std::uint64_t>(record.startdate), 8);
+    writeLittleEndian(bytes, 8, record.cyclelen, 2);
+    for (std::size_t i = 0; i < record.cycle.size(); ++i)
+        writeLittleEndian(bytes, kCycleOffset + 2 * i, record.cycle[i], 2);
+    for (std::size_t k = 0; k < record.modes.size(); ++k)
+        writeMode(bytes, kModesOffset + k * kRezhrecSize, record.modes[k]);
+    writeLittleEndian(bytes, kModeCountOffset, record.modecount, 2);
+    return bytes;
+}
+
+rasprec ReadRasprec(std::span<const std::uint8_t> bytes, const QString& fileName) {
+    if (bytes.size() < kRasprecSize)
+        damaged(fileName, QStringLiteral("он короче 440 байт"));
+    rasprec record;
+    record.startdate = std::bit_cast<double>(readU64(bytes, 0));
+    record.cyclelen = readU16(bytes, 8);
+    for (std::size_t i = 0; i < record.cycle.size(); ++i)
+        record.cycle[i] = readU16(bytes, kCycleOffset + 2 * i);
+    for (std::size_t k = 0; k < record.modes.size(); ++k)
+        record.modes[k] = readMode(bytes, kModesOffset + k * kRezhrecSize);
+    record.modecount = readU16(bytes, kModeCountOffset);
+    checkLimits(record, fileName);
+    return record;
+}
+
+IndexSlots ReadIndex(std::span<const std::uint8_t> bytes) {
+    std::array<std::uint8_t, kIndexSize> full{};
+    if (!bytes.empty())
+        std::memcpy(full.data(), bytes.data(),
+                    bytes.size() < kIndexSize ? bytes.size() : kIndexSize);
+    IndexSlots slots;
+    for (std::size_t n = 0; n < kSlotCount; ++n) {
+        const std::size_t offset = n * kRaspslotSize;
+        slots[n].used = full[offset];
+        slots[n].name = readShortString<kScheduleNameBytes>(full, offset + kSlotNameOffset);
+        slots[n].filename = readShortString<kFileNameBytes>(full, offset + kSlotFileNameOffset);
+    }
+    return slots;
+}
+
+std::array<std::uint8_t, kIndexSize> WriteIndex(const IndexSlots& slots) {
+    std::array<std::uint8_t, kIndexSize> bytes{};
+    for (std::size_t n = 0; n < kSlotCount; ++n) {
+        const std::size_t offset = n * kRaspslotSize;
+        bytes[offset] = slots[n].used;
+        writeShortString(bytes, offset + kSlotNameOffset, slots[n].name);
+        writeShortString(bytes, offset + kSlotFileNameOffset, slots[n].filename);
+    }
+    return bytes;
+}

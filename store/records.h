@@ -1,0 +1,80 @@
+#pragma once
+
+#include "dates.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+inline constexpr std::size_t kRezhrecSize = 56;
+inline constexpr std::size_t kRasprecSize = 440;
+inline constexpr std::size_t kRaspslotSize = 113;
+inline constexpr std::size_t kSlotCount = 30;
+inline constexpr std::size_t kIndexSize = kSlotCount * kRaspslotSize; // 3390
+inline constexpr int kMaxCycleLength = 16;
+inline constexpr int kMaxModes = 7;
+inline constexpr int kModeNameBytes = 50;
+inline constexpr int kScheduleNameBytes = 100;
+inline constexpr int kFileNameBytes = 10;
+
+// A length-prefixed Windows-1251 byte string in a field of N bytes. The bytes after the length
+// are kept as read, so that a rewrite passes them on; a length over N counts as N.
+template <std::size_t N> struct ShortString {
+    std::uint8_t length = 0;
+    std::array<std::uint8_t, N> bytes{};
+
+    QByteArray value() const {
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<int>(length < N ? length : N));
+    }
+    // Sets the length and the first bytes; the rest of the field stays as it was.
+    void assign(const QByteArray& encoded) {
+        const std::size_t count = static_cast<std::size_t>(encoded.size()) < N
+                                      ? static_cast<std::size_t>(encoded.size())
+                                      : N;
+        length = static_cast<std::uint8_t>(count);
+        for (std::size_t i = 0; i < count; ++i)
+            bytes[i] = static_cast<std::uint8_t>(encoded[static_cast<int>(i)]);
+    }
+    QString text() const;
+};
+
+// One work mode: a name of up to 50 bytes and a colour (red in the lowest byte).
+struct rezhrec {
+    ShortString<kModeNameBytes> name;
+    std::uint32_t color = 0;
+};
+
+// One schedule file.
+struct rasprec {
+    TDateTime startdate = 0;
+    std::uint16_t cyclelen = 0;
+    std::array<std::uint16_t, kMaxCycleLength> cycle{};
+    std::array<rezhrec, kMaxModes> modes{};
+    std::uint16_t modecount = 0;
+};
+
+// One slot of the index file.
+struct raspslot {
+    std::uint8_t used = 0;
+    ShortString<kScheduleNameBytes> name;
+    ShortString<kFileNameBytes> filename;
+};
+
+using IndexSlots = std::array<raspslot, kSlotCount>;
+
+// A fresh mode record: the name encoded and cut to 50 bytes, zeros after it.
+rezhrec MakeMode(const QString& name, std::uint32_t color);
+
+std::array<std::uint8_t, kRasprecSize> WriteRasprec(const rasprec& record);
+// Throws StoreError naming fileName when the bytes are fewer than 440 or break the format's
+// limits (cycle length 1 to 16, 1 to 7 modes, used cycle entries naming a mode, names of at
+// most 50 bytes, a whole start day in years 1 to 9999). Reads nothing outside the bytes given.
+rasprec ReadRasprec(std::span<const std::uint8_t> bytes, const QString& fileName);
+
+// Missing bytes of a short index read as 0 (free slots); bytes past 3390 are not read.
+IndexSlots ReadIndex(std::span<const std::uint8_t> bytes);
+std::array<std::uint8_t, kIndexSize> WriteIndex(const IndexSlots& slots);
