@@ -5,6 +5,7 @@
 PictureBox::PictureBox(QSize bitmapSize, QWidget* parent)
     : QWidget(parent), bitmap(bitmapSize, QImage::Format_RGB32) {
     bitmap.fill(Qt::white);
+    setFixedSize(bitmapSize);
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QString>
+#include <memory>
 #include <store/colors.h>
 
 // The drawing surface of a picture: exactly the operations that the calendar and the editor's
@@ -11,7 +14,24 @@
 // colour and pitch, brush, pen, pen position) lasts from one drawing to the next.
 class Canvas {
 public:
+    // Keeps one painter open over a run of operations, which a drawing of a few hundred texts
+    // needs to stay fast; without one, every operation opens and closes its own painter.
+    class Batch {
+    public:
+        explicit Batch(Canvas& canvas);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Canvas& canvas;
+    };
+
+    // The initial state: the proportional face at 8 points in black, white brush, black pen.
     explicit Canvas(QImage& image);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
     // Text with its top-left corner at (x, y) on an opaque cell (its width by the font's
     // height) in the brush colour.
@@ -44,6 +64,14 @@ public:
     QImage& image() { return *target; }
 
 private:
+    QPainter& painter();
+    void endOperation();
+    void releasePainter();
+    void updateFont();
+    void fillPixels(const QRect& area, TColor color);
+    void drawStraightLine(QPoint end);
+    void drawSlantedLine(QPoint end);
+
     QImage* target;
     int pointSize;
     TColor textColor;
@@ -51,4 +79,8 @@ private:
     TColor brush;
     TColor pen;
     QPoint penPosition;
+    QFont font;
+    QFontMetrics metrics;
+    std::unique_ptr<QPainter> activePainter;
+    int batchDepth = 0;
 };

@@ -21,9 +21,13 @@ std::uint16_t MonthDays(std::uint16_t month, std::uint16_t year) {
 }
 
 TDateTime EncodeDate(int yearValue, int monthValue, int dayValue) {
+    // Checked before the chrono types see them: those keep only the low byte of a month or day.
+    if (yearValue < 1 || yearValue > 9999 || monthValue < 1 || monthValue > 12 || dayValue < 1 ||
+        dayValue > 31)
+        throw StoreError(QString::fromLatin1(kDateEncodeError));
     const year_month_day date{year{yearValue}, month{static_cast<unsigned>(monthValue)},
                               day{static_cast<unsigned>(dayValue)}};
-    if (yearValue < 1 || yearValue > 9999 || monthValue < 1 || dayValue < 1 || !date.ok())
+    if (!date.ok())
         throw StoreError(QString::fromLatin1(kDateEncodeError));
     return FromSysDays(sys_days{date});
 }

@@ -112,8 +112,10 @@ std::optional<ScheduleEntry> ScheduleStore::ClaimSlot(const QString& name) const
 }
 
 void ScheduleStore::FreeSlot(const ScheduleEntry& entry) const {
-    removeDurably(schedulePath(entry));
+    const QString path = schedulePath(entry);
+    // The index is held first, so that a delete it cannot finish leaves the schedule whole.
     ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
+    removeDurably(path);
     IndexSlots slots = readIndexFrom(file);
     slots[entry.slot - 1u].used = 0;
     writeIndexTo(file, slots);

@@ -1,0 +1,462 @@
+#include "unit_add_rasp.h"
+
+#include "picture_box.h"
+#include "up_down.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <platform/dialogs.h>
+#include <platform/error_boundary.h>
+#include <store/settings.h>
+#include <store/texts.h>
+#include <utility>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Добавить новое расписание");
+const QString kNameLabel = QStringLiteral("название расписания:");
+const QString kDateLabel = QStringLiteral("дата, с которой начинается первый день расписания:");
+const QString kDayLabel = QStringLiteral("день");
+const QString kMonthLabel = QStringLiteral("месяц");
+const QString kYearLabel = QStringLiteral("год");
+const QString kCycleBoxCaption = QStringLiteral("составление расписания");
+const QString kDayCaptionSuffix = QStringLiteral("-й день графика:");
+const QString kAddButton = QStringLiteral("добавить");
+const QString kNextDayButton = QStringLiteral("следующий день");
+const QString kSaveButton = QStringLiteral("всё готово! Сохранить");
+const QString kModeBoxCaption = QStringLiteral("Какие бывают режимы работы");
+const QString kModeHint = QStringLiteral(
+    "Какие бывают дни в расписании? (напр. \"в день\" , \"выходной\", или \"с 8.00 до 17.00\", "
+    "и т.п.). Введите режим работы и выберете цвет для его обозначения.");
+const QString kModeFieldInForm = QStringLiteral("режим работы");
+const QString kModePrompt = QStringLiteral("название режима");
+const QString kColourButton = QStringLiteral("др. цвет");
+const QString kMoreModesButton = QStringLiteral("ещё режим");
+const QString kModesDoneButton = QStringLiteral("это все режимы");
+const QString kClearButton = QStringLiteral("очистить все");
+const QString kCloseButton = QStringLiteral("закрыть");
+const QString kModeLimitText = QStringLiteral("7 режимов-предел!");
+const QString kCycleLimitLine =
+    QStringLiteral("Достигнут предел продолжительности цикла (16 дней)");
+const QString kSavedMessage = QStringLiteral("Расписание успешно сохранено!");
+
+constexpr int kYearInForm = 2008;
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
+constexpr QSize kClientSize(670, 397);
+constexpr QPoint kScreenPlace(213, 148);
+constexpr QSize kModePictureSize(273, 137);
+constexpr QSize kSwatchSize(20, 20);
+
+QColor ToQColor(TColor color) {
+    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+TColor FromQColor(const QColor& color) {
+    return MakeColor(color.red(), color.green(), color.blue());
+}
+
+template <typename Control> Control* Place(QWidget* parent, const char* name, QRect place) {
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(place);
+    return control;
+}
+
+template <typename Control>
+Control* Place(QWidget* parent, const char* name, QRect place, const QString& text) {
+    auto* control = Place<Control>(parent, name, place);
+    control->setText(text);
+    return control;
+}
+
+QString DayCaption(int day) {
+    return QString::number(day) + kDayCaptionSuffix;
+}
+
+// Fields and drop-down lists have the field colour behind text in the text colour.
+void PaintAsField(QWidget* control) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, ToQColor(kFieldColor));
+    palette.setColor(QPalette::Button, ToQColor(kFieldColor));
+    palette.setColor(QPalette::Text, ToQColor(kTextColor));
+    palette.setColor(QPalette::ButtonText, ToQColor(kTextColor));
+    control->setPalette(palette);
+}
+
+} // namespace
+
+TForm_add_rasp::TForm_add_rasp(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
+                               QWidget* parent)
+    : QWidget(parent), dialogs(dialogs), today(std::move(today)), store(std::move(storeDirectory)) {
+    setObjectName(QStringLiteral("Form_add_rasp"));
+    createControls();
+    applyLook();
+    orderTabs();
+    connectHandlers();
+    FormCreate();
+}
+
+TForm_add_rasp::~TForm_add_rasp() = default;
+
+void TForm_add_rasp::createControls() {
+    Label1 = Place<QLabel>(this, "Label1", {24, 24, 114, 13}, kNameLabel);
+    Edit_rasp_name = Place<QLineEdit>(this, "Edit_rasp_name", {141, 19, 396, 21});
+    Label2 = Place<QLabel>(this, "Label2", {24, 56, 274, 13}, kDateLabel);
+    ComboBox_day = Place<QComboBox>(this, "ComboBox_day", {304, 52, 49, 21});
+    for (int day = 1; day <= 31; ++day)
+        ComboBox_day->addItem(QString::number(day));
+    Label3 = Place<QLabel>(this, "Label3", {313, 72, 24, 13}, kDayLabel);
+    ComboBox_month = Place<QComboBox>(this, "ComboBox_month", {358, 52, 98, 21});
+    ComboBox_month->addItems(MonthNames());
+    Label4 = Place<QLabel>(this, "Label4", {386, 72, 32, 13}, kMonthLabel);
+    Edit_year = Place<QLineEdit>(this, "Edit_year", {472, 52, 49, 21});
+    Edit_year->setReadOnly(true);
+    UpDown1 = Place<UpDown>(this, "UpDown1", {521, 52, 17, 21});
+    UpDown1->setRange(kFirstYear, kLastYear);
+    UpDown1->setBuddy(Edit_year);
+    UpDown1->setPosition(kYearInForm);
+    Label5 = Place<QLabel>(this, "Label5", {490, 72, 17, 13}, kYearLabel);
+    createCycleBox();
+    createModeBox();
+    Button_clear = Place<QPushButton>(this, "Button_clear", {552, 18, 97, 25}, kClearButton);
+    Button_exit = Place<QPushButton>(this, "Button_exit", {552, 56, 97, 25}, kCloseButton);
+}
+
+void TForm_add_rasp::createCycleBox() {
+    GroupBox1 = Place<QGroupBox>(this, "GroupBox1", {336, 96, 313, 289});
+    GroupBox1->setTitle(kCycleBoxCaption);
+    Memo_raspisanie = Place<QPlainTextEdit>(GroupBox1, "Memo_raspisanie", {16, 24, 281, 185});
+    Memo_raspisanie->setReadOnly(true);
+    Memo_raspisanie->setFocusPolicy(Qt::ClickFocus);
+    Label8 = Place<QLabel>(GroupBox1, "Label8", {13, 221, 91, 13}, DayCaption(1));
+    ComboBox_rezh = Place<QComboBox>(GroupBox1, "ComboBox_rezh", {106, 218, 114, 21});
+    Button_rasp_add =
+        Place<QPushButton>(GroupBox1, "Button_rasp_add", {229, 216, 75, 25}, kAddButton);
+    Button_next_day =
+        Place<QPushButton>(GroupBox1, "Button_next_day", {24, 253, 129, 25}, kNextDayButton);
+    Button_glob_ok =
+        Place<QPushButton>(GroupBox1, "Button_glob_ok", {168, 253, 137, 25}, kSaveButton);
+}
+
+void TForm_add_rasp::createModeBox() {
+    GroupBox2 = Place<QGroupBox>(this, "GroupBox2", {16, 96, 305, 289});
+    GroupBox2->setTitle(kModeBoxCaption);
+    Label6 = Place<QLabel>(GroupBox2, "Label6", {16, 23, 273, 39}, kModeHint);
+    Label6->setWordWrap(true);
+    Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image_rezh = new PictureBox(kModePictureSize, GroupBox2);
+    Image_rezh->setObjectName(QStringLiteral("Image_rezh"));
+    Image_rezh->move(16, 72);
+    Edit_rezh = Place<QLineEdit>(GroupBox2, "Edit_rezh", {16, 220, 105, 21}, kModeFieldInForm);
+    Image1 = new PictureBox(kSwatchSize, GroupBox2);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->move(126, 220);
+    Button_ch_cvet =
+        Place<QPushButton>(GroupBox2, "Button_ch_cvet", {151, 218, 50, 25}, kColourButton);
+    Button_rezh_add =
+        Place<QPushButton>(GroupBox2, "Button_rezh_add", {214, 218, 75, 25}, kAddButton);
+    Button_add_rezh =
+        Place<QPushButton>(GroupBox2, "Button_add_rezh", {35, 253, 123, 25}, kMoreModesButton);
+    Button_rezh_ok =
+        Place<QPushButton>(GroupBox2, "Button_rezh_ok", {166, 253, 123, 25}, kModesDoneButton);
+    modeCanvas = std::make_unique<Canvas>(Image_rezh->image());
+    swatchCanvas = std::make_unique<Canvas>(Image1->image());
+}
+
+void TForm_add_rasp::applyLook() {
+    setWindowTitle(kCaption);
+    if (isWindow()) {
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowCloseButtonHint);
+        setGeometry(QRect(kScreenPlace, kClientSize));
+    }
+    setFixedSize(kClientSize);
+
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(11);
+    setFont(font);
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ToQColor(kBackgroundColor));
+    palette.setColor(QPalette::WindowText, ToQColor(kTextColor));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{Edit_rasp_name, ComboBox_day, ComboBox_month, Edit_year,
+                                         Memo_raspisanie, ComboBox_rezh, Edit_rezh})
+        PaintAsField(field);
+    // Buttons inside the boxes take the box's font, colour included.
+    for (QGroupBox* box : {GroupBox1, GroupBox2}) {
+        QPalette boxPalette = box->palette();
+        boxPalette.setColor(QPalette::ButtonText, ToQColor(kTextColor));
+        box->setPalette(boxPalette);
+    }
+}
+
+void TForm_add_rasp::orderTabs() {
+    QWidget* const order[] = {Edit_rasp_name,  ComboBox_day,   ComboBox_month,  Edit_year,
+                              UpDown1,         ComboBox_rezh,  Button_rasp_add, Button_next_day,
+                              Button_glob_ok,  Edit_rezh,      Button_ch_cvet,  Button_rezh_add,
+                              Button_add_rezh, Button_rezh_ok, Button_clear,    Button_exit};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm_add_rasp::connectHandlers() {
+    connect(ComboBox_month, &QComboBox::activated, this, &TForm_add_rasp::ComboBox_monthChange);
+    connect(UpDown1, &UpDown::stepped, this, &TForm_add_rasp::UpDown1Click);
+    connect(Button_ch_cvet, &QPushButton::clicked, this, &TForm_add_rasp::Button_ch_cvetClick);
+    connect(Button_rezh_add, &QPushButton::clicked, this, &TForm_add_rasp::Button_rezh_addClick);
+    connect(Button_add_rezh, &QPushButton::clicked, this, &TForm_add_rasp::Button_add_rezhClick);
+    connect(Button_rezh_ok, &QPushButton::clicked, this, &TForm_add_rasp::Button_rezh_okClick);
+    connect(Button_clear, &QPushButton::clicked, this, &TForm_add_rasp::Button_clearClick);
+    connect(Button_exit, &QPushButton::clicked, this, &TForm_add_rasp::Button_exitClick);
+    connect(Button_rasp_add, &QPushButton::clicked, this, &TForm_add_rasp::Button_rasp_addClick);
+    connect(Button_next_day, &QPushButton::clicked, this, &TForm_add_rasp::Button_next_dayClick);
+    connect(Button_glob_ok, &QPushButton::clicked, this, &TForm_add_rasp::Button_glob_okClick);
+    Edit_rezh->installEventFilter(this);
+}
+
+void TForm_add_rasp::enableFor(Step step) {
+    struct Row {
+        Step step;
+        bool modeField, colour, storeMode, moreModes, modesDone, dayMode, storeDay, nextDay, save;
+    };
+    static constexpr Row kRows[] = {
+        {Step::ModeEntry, true, true, true, false, false, false, false, false, false},
+        {Step::ModeStored, false, false, false, true, true, false, false, false, false},
+        {Step::ModeLimit, false, false, false, false, true, false, false, false, false},
+        {Step::DayChoice, false, false, false, false, false, true, true, false, false},
+        {Step::DayStored, false, false, false, false, false, false, false, true, true},
+        {Step::CycleFull, false, false, false, false, false, false, false, false, true},
+    };
+    for (const Row& row : kRows) {
+        if (row.step != step)
+            continue;
+        Edit_rezh->setEnabled(row.modeField);
+        Button_ch_cvet->setEnabled(row.colour);
+        Button_rezh_add->setEnabled(row.storeMode);
+        Button_add_rezh->setEnabled(row.moreModes);
+        Button_rezh_ok->setEnabled(row.modesDone);
+        ComboBox_rezh->setEnabled(row.dayMode);
+        Button_rasp_add->setEnabled(row.storeDay);
+        Button_next_day->setEnabled(row.nextDay);
+        Button_glob_ok->setEnabled(row.save);
+    }
+}
+
+ShowMessage TForm_add_rasp::showMessage() {
+    return [this](const QString& text) { dialogs.message(this, text); };
+}
+
+// A failed index check leaves the wizard usable all the same: the save checks the index again.
+void TForm_add_rasp::FormCreate() {
+    RunGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
+    RunGuarded(dialogs, this, [this] { ResetEditor(); });
+}
+
+void TForm_add_rasp::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(activatedOnce, true))
+        return;
+    // Queued, so that the message box and the closing come after the window is up.
+    QTimer::singleShot(0, this, &TForm_add_rasp::FormActivate);
+}
+
+void TForm_add_rasp::FormActivate() {
+    RunGuarded(dialogs, this, [this] {
+        if (store.HasFreeSlot())
+            return;
+        dialogs.message(this, kLimitMessage);
+        close();
+    });
+}
+
+void TForm_add_rasp::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TForm_add_rasp::FormClose() {
+    RunGuarded(dialogs, this, [] { Settings::RaiseHandshake(); });
+}
+
+void TForm_add_rasp::ResetEditor() {
+    Edit_rasp_name->clear();
+    const std::chrono::year_month_day date = today();
+    ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(date.month())) - 1);
+    UpDown1->setPosition(static_cast<int>(date.year()));
+    RefillDays();
+    ComboBox_day->setCurrentIndex(static_cast<int>(static_cast<unsigned>(date.day())) - 1);
+
+    modeCanvas->setPenColor(kFieldColor);
+    modeCanvas->setBrushColor(kFieldColor);
+    modeCanvas->Rectangle(0, 0, kModePictureSize.width(), kModePictureSize.height());
+    Image_rezh->update();
+
+    Edit_rezh->setText(kModePrompt);
+    Edit_rezh->setReadOnly(false);
+    fillSwatch();
+    Memo_raspisanie->clear();
+    Label8->setText(DayCaption(1));
+    ComboBox_rezh->clear();
+    enableFor(Step::ModeEntry);
+
+    editor.ModeCount = 1;
+    editor.CycleDays[0] = 1;
+    Settings::WriteHandshake(0);
+}
+
+void TForm_add_rasp::RefillDays() {
+    const auto chosenDay = static_cast<std::uint16_t>(ComboBox_day->currentIndex() + 1);
+    const auto month = static_cast<std::uint16_t>(ComboBox_month->currentIndex() + 1);
+    const auto year = static_cast<std::uint16_t>(UpDown1->position());
+    const std::uint16_t days = MonthDays(month, year);
+    ComboBox_day->clear();
+    for (int day = 1; day <= days; ++day)
+        ComboBox_day->addItem(QString::number(day));
+    ComboBox_day->setCurrentIndex((days < chosenDay ? days : chosenDay) - 1);
+}
+
+void TForm_add_rasp::ComboBox_monthChange() {
+    RefillDays();
+}
+
+void TForm_add_rasp::UpDown1Click() {
+    RefillDays();
+}
+
+void TForm_add_rasp::Button_ch_cvetClick() {
+    if (const auto chosen = dialogs.chooseColor(this, ToQColor(currentColor)))
+        currentColor = FromQColor(*chosen);
+    fillSwatch();
+}
+
+void TForm_add_rasp::fillSwatch() {
+    swatchCanvas->setBrushColor(currentColor);
+    swatchCanvas->FloodFill(1, 1, currentColor);
+    Image1->update();
+}
+
+void TForm_add_rasp::Button_rezh_addClick() {
+    rezhrec& mode = editor.ModeTable[static_cast<std::size_t>(editor.ModeCount - 1)];
+    mode = MakeMode(Edit_rezh->text(), currentColor);
+    DrawModeLine(mode);
+    if (editor.ModeCount >= kMaxModes) {
+        Edit_rezh->setText(kModeLimitText);
+        Edit_rezh->setReadOnly(true);
+        enableFor(Step::ModeLimit);
+    } else {
+        Edit_rezh->setText(kModePrompt);
+        enableFor(Step::ModeStored);
+    }
+}
+
+void TForm_add_rasp::DrawModeLine(const rezhrec& mode) {
+    Canvas& canvas = *modeCanvas;
+    canvas.setPenColor(kTextColor);
+    canvas.setBrushColor(kFieldColor);
+    const int y = 15 * editor.ModeCount + 15;
+    const QString name = mode.name.text();
+    canvas.TextOut(15, y, name);
+    const int width = canvas.TextWidth(name);
+    canvas.setBrushColor(mode.color);
+    canvas.Rectangle(width + 20, y, width + 33, y + 13);
+    Image_rezh->update();
+}
+
+void TForm_add_rasp::Button_add_rezhClick() {
+    ++editor.ModeCount;
+    enableFor(Step::ModeEntry);
+    Edit_rezh->setFocus();
+}
+
+void TForm_add_rasp::Button_rezh_okClick() {
+    Edit_rezh->setReadOnly(true);
+    enableFor(Step::DayChoice);
+    for (int k = 0; k < editor.ModeCount; ++k)
+        ComboBox_rezh->addItem(editor.ModeTable[static_cast<std::size_t>(k)].name.text());
+    ComboBox_rezh->setCurrentIndex(0);
+}
+
+bool TForm_add_rasp::eventFilter(QObject* watched, QEvent* event) {
+    // After the field's own handling, which would otherwise undo the selection.
+    if (watched == Edit_rezh && event->type() == QEvent::MouseButtonRelease)
+        QTimer::singleShot(0, this, &TForm_add_rasp::Edit_rezhClick);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm_add_rasp::Edit_rezhClick() {
+    Edit_rezh->selectAll();
+}
+
+void TForm_add_rasp::Button_clearClick() {
+    RunGuarded(dialogs, this, [this] { ResetEditor(); });
+}
+
+void TForm_add_rasp::Button_exitClick() {
+    close();
+}
+
+void TForm_add_rasp::Button_rasp_addClick() {
+    const std::uint16_t day = editor.CycleDays[0];
+    Memo_raspisanie->appendPlainText(Label8->text() + QLatin1Char(' ') +
+                                     ComboBox_rezh->currentText());
+    editor.CycleDays[day] = static_cast<std::uint16_t>(ComboBox_rezh->currentIndex() + 1);
+    if (day >= kMaxCycleLength) {
+        Memo_raspisanie->appendPlainText(kCycleLimitLine);
+        enableFor(Step::CycleFull);
+    } else {
+        enableFor(Step::DayStored);
+    }
+}
+
+void TForm_add_rasp::Button_next_dayClick() {
+    ++editor.CycleDays[0];
+    enableFor(Step::DayChoice);
+    Label8->setText(DayCaption(editor.CycleDays[0]));
+    ComboBox_rezh->setFocus();
+}
+
+void TForm_add_rasp::Button_glob_okClick() {
+    RunGuarded(dialogs, this, [this] { saveSchedule(); });
+}
+
+// The date is encoded and the record built before a slot is claimed, so that a refused date
+// never leaves a claimed slot without its file.
+void TForm_add_rasp::saveSchedule() {
+    store.CheckIndexFile(showMessage());
+    const rasprec schedule = composedSchedule();
+    const std::optional<ScheduleEntry> entry = store.ClaimSlot(Edit_rasp_name->text());
+    if (!entry) {
+        dialogs.message(this, kLimitMessage);
+        return;
+    }
+    store.WriteSchedule(*entry, schedule);
+    Settings::WriteHandshake(1);
+    dialogs.message(this, kSavedMessage);
+    close();
+}
+
+rasprec TForm_add_rasp::composedSchedule() const {
+    rasprec schedule{};
+    schedule.startdate = EncodeDate(UpDown1->position(), ComboBox_month->currentIndex() + 1,
+                                    ComboBox_day->currentIndex() + 1);
+    schedule.cyclelen = editor.CycleDays[0];
+    for (std::size_t day = 1; day <= schedule.cyclelen; ++day)
+        schedule.cycle[day - 1] = editor.CycleDays[day];
+    for (std::size_t k = 0; k < static_cast<std::size_t>(editor.ModeCount); ++k)
+        schedule.modes[k] = editor.ModeTable[k];
+    schedule.modecount = static_cast<std::uint16_t>(editor.ModeCount);
+    return schedule;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QDir>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <platform/canvas.h>
+#include <store/colors.h>
+#include <store/dates.h>
+#include <store/records.h>
+#include <store/schedule_store.h>
+
+class Dialogs;
+class PictureBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class UpDown;
+
+// What the wizard has collected; nothing of it is stored until the save.
+struct EditorState {
+    // Entry k − 1 is the k-th work mode entered.
+    std::array<rezhrec, kMaxModes> ModeTable{};
+    // The number of the mode being entered; once it is stored, the number of modes stored.
+    int ModeCount = 1;
+    // Entry 0: the cycle day being composed, once it is stored the cycle length.
+    // Entries 1 to 16: the mode number of each cycle day.
+    std::array<std::uint16_t, kMaxCycleLength + 1> CycleDays{1};
+};
+
+// The editor's one window: a wizard that composes a new schedule and saves it into a free slot.
+class TForm_add_rasp : public QWidget {
+    Q_OBJECT
+public:
+    TForm_add_rasp(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
+                   QWidget* parent = nullptr);
+    ~TForm_add_rasp() override;
+
+    const EditorState& state() const { return editor; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The wizard's steps, each with its own set of enabled controls.
+    enum class Step { ModeEntry, ModeStored, ModeLimit, DayChoice, DayStored, CycleFull };
+
+    void createControls();
+    void createModeBox();
+    void createCycleBox();
+    void applyLook();
+    void orderTabs();
+    void connectHandlers();
+    void enableFor(Step step);
+
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void ComboBox_monthChange();
+    void UpDown1Click();
+    void Button_ch_cvetClick();
+    void Button_rezh_addClick();
+    void Button_add_rezhClick();
+    void Button_rezh_okClick();
+    void Edit_rezhClick();
+    void Button_clearClick();
+    void Button_exitClick();
+    void Button_rasp_addClick();
+    void Button_next_dayClick();
+    void Button_glob_okClick();
+
+    void ResetEditor();
+    void RefillDays();
+    void DrawModeLine(const rezhrec& mode);
+
+    void fillSwatch();
+    void saveSchedule();
+    rasprec composedSchedule() const;
+    ShowMessage showMessage();
+
+    Dialogs& dialogs;
+    TodayFunction today;
+    ScheduleStore store;
+    EditorState editor;
+    // The colour dialog's colour: black at start, then the colour last confirmed.
+    TColor currentColor = 0;
+    bool activatedOnce = false;
+
+    QLabel* Label1;
+    QLineEdit* Edit_rasp_name;
+    QLabel* Label2;
+    QComboBox* ComboBox_day;
+    QLabel* Label3;
+    QComboBox* ComboBox_month;
+    QLabel* Label4;
+    QLineEdit* Edit_year;
+    UpDown* UpDown1;
+    QLabel* Label5;
+    QGroupBox* GroupBox1;
+    QPlainTextEdit* Memo_raspisanie;
+    QLabel* Label8;
+    QComboBox* ComboBox_rezh;
+    QPushButton* Button_rasp_add;
+    QPushButton* Button_next_day;
+    QPushButton* Button_glob_ok;
+    QGroupBox* GroupBox2;
+    QLabel* Label6;
+    PictureBox* Image_rezh;
+    QLineEdit* Edit_rezh;
+    PictureBox* Image1;
+    QPushButton* Button_ch_cvet;
+    QPushButton* Button_rezh_add;
+    QPushButton* Button_add_rezh;
+    QPushButton* Button_rezh_ok;
+    QPushButton* Button_clear;
+    QPushButton* Button_exit;
+
+    std::unique_ptr<Canvas> modeCanvas;
+    std::unique_ptr<Canvas> swatchCanvas;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <bitset>
+#include <store/colors.h>
+#include <store/records.h>
+
+// What goes into a calendar file: one schedule, the modes that become events, the first date.
+struct CalendarExport {
+    QString scheduleName;
+    rasprec schedule;
+    // Bit k − 1 set: mode k becomes events.
+    std::bitset<kMaxModes> tickedModes;
+    // No event starts before this day.
+    TDateTime firstDate = 0;
+    // The moment of the export (DTSTAMP), in UTC.
+    QDateTime stamp;
+};
+
+// An iCalendar file: one all-day event per cycle day of a ticked mode, repeating every cycle
+// length days without end. Event UIDs depend on the schedule and the cycle day only, so that a
+// calendar updates its events when the same schedule is exported again. A cycle day whose first
+// date would fall after 31 December 9999 gives no event.
+QByteArray ExportCalendar(const CalendarExport& request);
+
+// The CSS colour name nearest to a colour (by a weighted distance close to the eye's).
+QString NearestCssColorName(TColor color);

@@ -1,0 +1,322 @@
+#include "import_window.h"
+
+#include "ics_export.h"
+#include "json_transfer.h"
+
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <platform/dialogs.h>
+#include <platform/error_boundary.h>
+#include <store/colors.h>
+#include <store/settings.h>
+#include <store/store_error.h>
+#include <store/texts.h>
+#include <utility>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Импорт и экспорт расписаний");
+const QString kScheduleLabel = QStringLiteral("Расписания:");
+const QString kCalendarBoxCaption = QStringLiteral("Календарь");
+const QString kModesLabel = QStringLiteral("Режимы, которые станут событиями:");
+const QString kFirstDateLabel = QStringLiteral("начиная с даты:");
+const QString kCalendarButton = QStringLiteral("Экспорт в календарь (.ics)");
+const QString kFileExportButton = QStringLiteral("Экспорт в файл");
+const QString kFileImportButton = QStringLiteral("Импорт из файла");
+const QString kCloseButton = QStringLiteral("закрыть");
+
+const QString kCalendarDialogCaption = QStringLiteral("Экспорт в календарь");
+const QString kCalendarFilter = QStringLiteral("Календарь iCalendar (*.ics)");
+const QString kFileDialogCaption = QStringLiteral("Экспорт в файл");
+const QString kImportDialogCaption = QStringLiteral("Импорт из файла");
+const QString kTransferFilter = QStringLiteral("Файл расписания (*.json)");
+
+const QString kNoModeTicked = QStringLiteral("Отметьте хотя бы один режим работы.");
+const QString kWritten = QStringLiteral("Файл \"%1\" записан.");
+const QString kImported = QStringLiteral("Расписание \"%1\" добавлено.");
+const QString kCannotWrite = QStringLiteral("Не удалось записать файл \"%1\".");
+const QString kCannotRead = QStringLiteral("Не удалось прочитать файл \"%1\".");
+const QString kTooBig =
+    QStringLiteral("Файл \"%1\" слишком велик для файла расписания (больше %2 КБ).");
+const QString kFallbackFileName = QStringLiteral("raspisanie");
+
+constexpr QSize kClientSize(560, 328);
+// A transfer file is well under a kilobyte; anything far larger is not one.
+constexpr qint64 kMaxTransferBytes = 64 * 1024;
+constexpr QSize kSwatchSize(12, 12);
+// The latest first date at which the event of every cycle day still ends in year 9999.
+const QDate kLastFirstDate(9999, 12, 31 - kMaxCycleLength);
+// The date field cannot show earlier years.
+const QDate kEarliestFirstDate(100, 1, 1);
+
+QColor ToQColor(TColor color) {
+    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+template <typename Control> Control* Place(QWidget* parent, const char* name, QRect place) {
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(place);
+    return control;
+}
+
+template <typename Control>
+Control* Place(QWidget* parent, const char* name, QRect place, const QString& text) {
+    auto* control = Place<Control>(parent, name, place);
+    control->setText(text);
+    return control;
+}
+
+void PaintAsField(QWidget* control) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, ToQColor(kFieldColor));
+    palette.setColor(QPalette::Text, ToQColor(kTextColor));
+    control->setPalette(palette);
+}
+
+QIcon Swatch(TColor color) {
+    QPixmap pixmap(kSwatchSize);
+    pixmap.fill(ToQColor(color));
+    return QIcon(pixmap);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw StoreError(kCannotWrite.arg(path));
+}
+
+} // namespace
+
+ImportWindow::ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
+                           QWidget* parent)
+    : QWidget(parent), dialogs(dialogs), today(std::move(today)), store(std::move(storeDirectory)) {
+    setObjectName(QStringLiteral("ImportWindow"));
+    createControls();
+    applyLook();
+    connectHandlers();
+    formCreate();
+}
+
+ImportWindow::~ImportWindow() = default;
+
+void ImportWindow::createControls() {
+    scheduleLabel = Place<QLabel>(this, "scheduleLabel", {12, 10, 240, 16}, kScheduleLabel);
+    scheduleList = Place<QListWidget>(this, "scheduleList", {12, 30, 240, 246});
+    createCalendarBox();
+    fileExportButton =
+        Place<QPushButton>(this, "fileExportButton", {268, 250, 136, 26}, kFileExportButton);
+    fileImportButton =
+        Place<QPushButton>(this, "fileImportButton", {412, 250, 136, 26}, kFileImportButton);
+    closeButton = Place<QPushButton>(this, "closeButton", {473, 292, 75, 25}, kCloseButton);
+}
+
+void ImportWindow::createCalendarBox() {
+    calendarBox = Place<QGroupBox>(this, "calendarBox", {268, 4, 280, 234});
+    calendarBox->setTitle(kCalendarBoxCaption);
+    modesLabel = Place<QLabel>(calendarBox, "modesLabel", {12, 22, 256, 16}, kModesLabel);
+    modeList = Place<QListWidget>(calendarBox, "modeList", {12, 40, 256, 112});
+    firstDateLabel =
+        Place<QLabel>(calendarBox, "firstDateLabel", {12, 164, 120, 16}, kFirstDateLabel);
+    firstDateEdit = Place<QDateEdit>(calendarBox, "firstDateEdit", {140, 161, 128, 22});
+    firstDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    firstDateEdit->setCalendarPopup(true);
+    firstDateEdit->setDateRange(kEarliestFirstDate, kLastFirstDate);
+    calendarButton =
+        Place<QPushButton>(calendarBox, "calendarButton", {12, 196, 256, 26}, kCalendarButton);
+}
+
+void ImportWindow::applyLook() {
+    setWindowTitle(kCaption);
+    if (isWindow())
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowCloseButtonHint);
+    setFixedSize(kClientSize);
+
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(11);
+    setFont(font);
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ToQColor(kBackgroundColor));
+    palette.setColor(QPalette::WindowText, ToQColor(kTextColor));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    for (QWidget* field : std::initializer_list<QWidget*>{scheduleList, modeList, firstDateEdit})
+        PaintAsField(field);
+    QPalette boxPalette = calendarBox->palette();
+    boxPalette.setColor(QPalette::ButtonText, ToQColor(kTextColor));
+    calendarBox->setPalette(boxPalette);
+}
+
+void ImportWindow::connectHandlers() {
+    connect(scheduleList, &QListWidget::currentRowChanged, this, &ImportWindow::scheduleChosen);
+    connect(calendarButton, &QPushButton::clicked, this, &ImportWindow::exportCalendarClick);
+    connect(fileExportButton, &QPushButton::clicked, this, &ImportWindow::exportFileClick);
+    connect(fileImportButton, &QPushButton::clicked, this, &ImportWindow::importFileClick);
+    connect(closeButton, &QPushButton::clicked, this, &ImportWindow::close);
+}
+
+ShowMessage ImportWindow::showMessage() {
+    return [this](const QString& text) { dialogs.message(this, text); };
+}
+
+// As the editor starts: check the index, then tell a waiting viewer that a run has begun.
+void ImportWindow::formCreate() {
+    const std::chrono::year_month_day date = today();
+    firstDateEdit->setDate(QDate(static_cast<int>(date.year()),
+                                 static_cast<int>(static_cast<unsigned>(date.month())), 1));
+    RunGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
+    RunGuarded(dialogs, this, [] { Settings::WriteHandshake(0); });
+    RunGuarded(dialogs, this, [this] { loadScheduleList(0); });
+}
+
+void ImportWindow::closeEvent(QCloseEvent* event) {
+    RunGuarded(dialogs, this, [] { Settings::RaiseHandshake(); });
+    event->accept();
+}
+
+// Selects the schedule of the given slot, or the first one when that slot is not listed.
+void ImportWindow::loadScheduleList(int selectSlot) {
+    const QSignalBlocker blocker(scheduleList);
+    scheduleList->clear();
+    entries = store.LoadUsedSlots();
+    int selectRow = 0;
+    for (const ScheduleEntry& entry : entries) {
+        if (entry.slot == selectSlot)
+            selectRow = scheduleList->count();
+        scheduleList->addItem(entry.name);
+    }
+    scheduleList->setCurrentRow(entries.empty() ? -1 : selectRow);
+    scheduleChosen(scheduleList->currentRow());
+}
+
+void ImportWindow::scheduleChosen(int row) {
+    chosen.reset();
+    if (row >= 0)
+        RunGuarded(dialogs, this, [this, row] {
+            chosen = store.ReadSchedule(entries[static_cast<std::size_t>(row)]);
+        });
+    showModes();
+}
+
+void ImportWindow::showModes() {
+    modeList->clear();
+    calendarButton->setEnabled(chosen.has_value());
+    fileExportButton->setEnabled(chosen.has_value());
+    if (!chosen)
+        return;
+    for (int k = 0; k < chosen->modecount; ++k) {
+        const rezhrec& mode = chosen->modes[static_cast<std::size_t>(k)];
+        auto* item = new QListWidgetItem(Swatch(mode.color), mode.name.text(), modeList);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+}
+
+QString ImportWindow::suggestedFileName(const QString& extension) const {
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    QString name = entries[static_cast<std::size_t>(scheduleList->currentRow())].name;
+    name = name.replace(unsafe, QStringLiteral("_")).trimmed();
+    return (name.isEmpty() ? kFallbackFileName : name) + extension;
+}
+
+void ImportWindow::exportCalendarClick() {
+    RunGuarded(dialogs, this, [this] {
+        CalendarExport request;
+        for (int k = 0; k < modeList->count(); ++k)
+            request.tickedModes[static_cast<std::size_t>(k)] =
+                modeList->item(k)->checkState() == Qt::Checked;
+        if (request.tickedModes.none()) {
+            dialogs.message(this, kNoModeTicked);
+            return;
+        }
+        const QString path =
+            dialogs.saveFileName(this, kCalendarDialogCaption,
+                                 suggestedFileName(QStringLiteral(".ics")), kCalendarFilter);
+        if (path.isEmpty())
+            return;
+        const QDate first = firstDateEdit->date();
+        request.scheduleName = scheduleList->currentItem()->text();
+        request.schedule = *chosen;
+        request.firstDate = EncodeDate(first.year(), first.month(), first.day());
+        request.stamp = QDateTime::currentDateTimeUtc();
+        WriteFile(path, ExportCalendar(request));
+        dialogs.message(this, kWritten.arg(path));
+    });
+}
+
+void ImportWindow::exportFileClick() {
+    RunGuarded(dialogs, this, [this] {
+        const QString path = dialogs.saveFileName(
+            this, kFileDialogCaption, suggestedFileName(QStringLiteral(".json")), kTransferFilter);
+        if (path.isEmpty())
+            return;
+        WriteFile(path, WriteTransferJson({scheduleList->currentItem()->text(), *chosen}));
+        dialogs.message(this, kWritten.arg(path));
+    });
+}
+
+void ImportWindow::importFileClick() {
+    RunGuarded(dialogs, this, [this] {
+        if (!store.HasFreeSlot()) {
+            dialogs.message(this, kLimitMessage);
+            return;
+        }
+        const QString path = dialogs.openFileName(this, kImportDialogCaption, kTransferFilter);
+        if (!path.isEmpty())
+            importFile(path);
+    });
+}
+
+void ImportWindow::importFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StoreError(kCannotRead.arg(path));
+    // Read no further than the limit: the path may name a device or a pipe without end.
+    const QByteArray bytes = file.read(kMaxTransferBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw StoreError(kCannotRead.arg(path));
+    if (bytes.size() > kMaxTransferBytes) {
+        dialogs.error(this, kTooBig.arg(path).arg(kMaxTransferBytes / 1024));
+        return;
+    }
+    const TransferReading reading = ReadTransferJson(bytes);
+    if (!reading.ok()) {
+        dialogs.error(this, reading.error);
+        return;
+    }
+    storeImported(reading.schedule.name, reading.schedule.record);
+}
+
+// Claim first, then the schedule file, as the editor saves. A file that cannot be written
+// gives its slot back, so that a failed import leaves no half-stored schedule.
+void ImportWindow::storeImported(const QString& name, const rasprec& record) {
+    store.CheckIndexFile(showMessage());
+    const std::optional<ScheduleEntry> entry = store.ClaimSlot(name);
+    if (!entry) {
+        dialogs.message(this, kLimitMessage);
+        return;
+    }
+    try {
+        store.WriteSchedule(*entry, record);
+    } catch (const StoreError&) {
+        store.FreeSlot(*entry);
+        throw;
+    }
+    loadScheduleList(entry->slot);
+    dialogs.message(this, kImported.arg(entry->name));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDir>
+#include <QWidget>
+#include <optional>
+#include <store/dates.h>
+#include <store/records.h>
+#include <store/schedule_store.h>
+#include <vector>
+
+class Dialogs;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The import/export window: a stored schedule out to a calendar file or a transfer file, and a
+// transfer file in as a new schedule. Started by the viewer, which reloads its list once the
+// launch handshake shows that this window has closed.
+class ImportWindow : public QWidget {
+    Q_OBJECT
+public:
+    ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
+                 QWidget* parent = nullptr);
+    ~ImportWindow() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void createCalendarBox();
+    void applyLook();
+    void connectHandlers();
+
+    void formCreate();
+    void loadScheduleList(int selectSlot);
+    void scheduleChosen(int row);
+    void showModes();
+    void exportCalendarClick();
+    void exportFileClick();
+    void importFileClick();
+    void importFile(const QString& path);
+    void storeImported(const QString& name, const rasprec& record);
+
+    ShowMessage showMessage();
+    QString suggestedFileName(const QString& extension) const;
+
+    Dialogs& dialogs;
+    TodayFunction today;
+    ScheduleStore store;
+    std::vector<ScheduleEntry> entries;
+    // The selected schedule, once its file has been read.
+    std::optional<rasprec> chosen;
+
+    QLabel* scheduleLabel = nullptr;
+    QListWidget* scheduleList = nullptr;
+    QGroupBox* calendarBox = nullptr;
+    QLabel* modesLabel = nullptr;
+    QListWidget* modeList = nullptr;
+    QLabel* firstDateLabel = nullptr;
+    QDateEdit* firstDateEdit = nullptr;
+    QPushButton* calendarButton = nullptr;
+    QPushButton* fileExportButton = nullptr;
+    QPushButton* fileImportButton = nullptr;
+    QPushButton* closeButton = nullptr;
+};

@@ -1,0 +1,179 @@
+#include "json_transfer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+#include <store/colors.h>
+#include <store/cp1251.h>
+#include <store/store_error.h>
+
+namespace {
+
+const QString kVersionKey = QStringLiteral("version");
+const QString kNameKey = QStringLiteral("name");
+const QString kStartKey = QStringLiteral("startdate");
+const QString kCycleKey = QStringLiteral("cycle");
+const QString kModesKey = QStringLiteral("modes");
+const QString kColorKey = QStringLiteral("color");
+
+const QString kNotJson =
+    QStringLiteral("Файл не является файлом расписания: ошибка разбора JSON в позиции %1.");
+const QString kNotObject =
+    QStringLiteral("Файл не является файлом расписания: в нём нет объекта JSON.");
+const QString kFieldFault = QStringLiteral("Ошибка в поле «%1»: %2.");
+const QString kMissingField = QStringLiteral("нет такого поля");
+const QString kExtraField = QStringLiteral("лишнее поле, такого в файле расписания нет");
+const QString kWrongVersion = QStringLiteral("версия формата должна быть %1");
+const QString kNotText = QStringLiteral("ожидается текст");
+const QString kTooLong = QStringLiteral("текст длиннее %1 байт");
+const QString kBadDate =
+    QStringLiteral("ожидается существующая дата вида ГГГГ-ММ-ДД с 0001-01-01 по 9999-12-31");
+const QString kBadCycle = QStringLiteral("ожидается список от 1 до %1 номеров режимов");
+const QString kBadModeNumber = QStringLiteral("номер режима должен быть целым числом от 1 до %1");
+const QString kBadModes = QStringLiteral("ожидается список от 1 до %1 режимов");
+const QString kNotModeObject = QStringLiteral("ожидается объект с полями «name» и «color»");
+const QString kBadColor = QStringLiteral("цвет должен быть записан как #rrggbb");
+
+// A field that breaks the format; ends the reading with its message.
+struct FieldFault {
+    QString field;
+    QString reason;
+};
+
+QString ElementName(const QString& list, qsizetype index) {
+    return QStringLiteral("%1[%2]").arg(list).arg(index + 1);
+}
+
+QString MemberName(const QString& object, const QString& key) {
+    return object.isEmpty() ? key : object + QLatin1Char('.') + key;
+}
+
+// Every key present and no other: a file that says more than the format may mean a newer one.
+void RequireExactKeys(const QJsonObject& object, const QStringList& keys, const QString& path) {
+    for (const QString& key : keys)
+        if (!object.contains(key))
+            throw FieldFault{MemberName(path, key), kMissingField};
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (!keys.contains(it.key()))
+            throw FieldFault{MemberName(path, it.key()), kExtraField};
+}
+
+QString ReadText(const QJsonValue& value, int maxBytes, const QString& field) {
+    if (!value.isString())
+        throw FieldFault{field, kNotText};
+    const QString text = value.toString();
+    if (ToCp1251(text).size() > maxBytes)
+        throw FieldFault{field, kTooLong.arg(maxBytes)};
+    return text;
+}
+
+TDateTime ReadDate(const QJsonValue& value, const QString& field) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    const QRegularExpressionMatch match = pattern.match(value.toString());
+    if (!value.isString() || !match.hasMatch())
+        throw FieldFault{field, kBadDate};
+    try {
+        return EncodeDate(match.captured(1).toInt(), match.captured(2).toInt(),
+                          match.captured(3).toInt());
+    } catch (const StoreError&) {
+        throw FieldFault{field, kBadDate};
+    }
+}
+
+std::uint32_t ReadColor(const QJsonValue& value, const QString& field) {
+    static const QRegularExpression pattern(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    const QString text = value.toString();
+    if (!value.isString() || !pattern.match(text).hasMatch())
+        throw FieldFault{field, kBadColor};
+    const int rgb = text.mid(1).toInt(nullptr, 16);
+    return MakeColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+void ReadModes(const QJsonValue& value, rasprec& record) {
+    const QJsonArray modes = value.toArray();
+    if (!value.isArray() || modes.isEmpty() || modes.size() > kMaxModes)
+        throw FieldFault{kModesKey, kBadModes.arg(kMaxModes)};
+    for (qsizetype i = 0; i < modes.size(); ++i) {
+        const QString path = ElementName(kModesKey, i);
+        if (!modes[i].isObject())
+            throw FieldFault{path, kNotModeObject};
+        const QJsonObject mode = modes[i].toObject();
+        RequireExactKeys(mode, {kNameKey, kColorKey}, path);
+        record.modes[static_cast<std::size_t>(i)] =
+            MakeMode(ReadText(mode[kNameKey], kModeNameBytes, MemberName(path, kNameKey)),
+                     ReadColor(mode[kColorKey], MemberName(path, kColorKey)));
+    }
+    record.modecount = static_cast<std::uint16_t>(modes.size());
+}
+
+void ReadCycle(const QJsonValue& value, rasprec& record) {
+    const QJsonArray days = value.toArray();
+    if (!value.isArray() || days.isEmpty() || days.size() > kMaxCycleLength)
+        throw FieldFault{kCycleKey, kBadCycle.arg(kMaxCycleLength)};
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const double number = days[i].toDouble(0);
+        if (!days[i].isDouble() || number != std::floor(number) || number < 1 ||
+            number > record.modecount)
+            throw FieldFault{ElementName(kCycleKey, i), kBadModeNumber.arg(record.modecount)};
+        record.cycle[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(number);
+    }
+    record.cyclelen = static_cast<std::uint16_t>(days.size());
+}
+
+TransferSchedule ReadSchedule(const QJsonObject& object) {
+    RequireExactKeys(object, {kVersionKey, kNameKey, kStartKey, kCycleKey, kModesKey}, {});
+    if (object[kVersionKey].toInt(0) != kTransferFormatVersion)
+        throw FieldFault{kVersionKey, kWrongVersion.arg(kTransferFormatVersion)};
+    TransferSchedule schedule;
+    schedule.name = ReadText(object[kNameKey], kScheduleNameBytes, kNameKey);
+    schedule.record.startdate = ReadDate(object[kStartKey], kStartKey);
+    ReadModes(object[kModesKey], schedule.record);
+    ReadCycle(object[kCycleKey], schedule.record);
+    return schedule;
+}
+
+QString IsoDate(TDateTime date) {
+    const DateParts parts = DecodeDate(date);
+    return QString::asprintf("%04d-%02d-%02d", parts.year, parts.month, parts.day);
+}
+
+QString HexColor(std::uint32_t color) {
+    return QString::asprintf("#%02x%02x%02x", RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+} // namespace
+
+QByteArray WriteTransferJson(const TransferSchedule& schedule) {
+    const rasprec& record = schedule.record;
+    QJsonArray cycle;
+    for (int day = 0; day < record.cyclelen; ++day)
+        cycle.append(record.cycle[static_cast<std::size_t>(day)]);
+    QJsonArray modes;
+    for (int k = 0; k < record.modecount; ++k) {
+        const rezhrec& mode = record.modes[static_cast<std::size_t>(k)];
+        modes.append(QJsonObject{{kNameKey, mode.name.text()}, {kColorKey, HexColor(mode.color)}});
+    }
+    const QJsonObject object{{kVersionKey, kTransferFormatVersion},
+                             {kNameKey, schedule.name},
+                             {kStartKey, IsoDate(record.startdate)},
+                             {kCycleKey, cycle},
+                             {kModesKey, modes}};
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+TransferReading ReadTransferJson(const QByteArray& bytes) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return {{}, kNotJson.arg(parseError.offset)};
+    if (!document.isObject())
+        return {{}, kNotObject};
+    try {
+        return {ReadSchedule(document.object()), {}};
+    } catch (const FieldFault& fault) {
+        return {{}, kFieldFault.arg(fault.field, fault.reason)};
+    }
+}

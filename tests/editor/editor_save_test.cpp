@@ -1,0 +1,248 @@
+#include "editor_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <store/records.h>
+#include <store/schedule_store.h>
+#include <store/settings.h>
+#include <store/texts.h>
+
+using namespace std::chrono;
+
+namespace {
+
+const QString kSavedMessage = QStringLiteral("Расписание успешно сохранено!");
+
+// The schedule of 1 January 2008: "в день" in pure red, "выходной" in pure blue, cycle 1, 1, 2.
+QByteArray WorkedExample() {
+    QByteArray bytes(440, '\0');
+    const auto put = [&bytes](int offset, const QByteArray& hex) {
+        bytes.replace(offset, hex.size() / 2, QByteArray::fromHex(hex));
+    };
+    put(0, "000000000043e340");
+    put(8, "0300");
+    put(10, "010001000200");
+    put(44, "06e220e4e5edfc");
+    put(96, "ff000000");
+    put(100, "08e2fbf5eee4edeee9");
+    put(152, "0000ff00");
+    put(436, "0200");
+    return bytes;
+}
+
+std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size())};
+}
+
+rasprec AnySchedule() {
+    rasprec schedule{};
+    schedule.startdate = EncodeDate(2008, 1, 1);
+    schedule.cyclelen = 1;
+    schedule.cycle[0] = 1;
+    schedule.modes[0] = MakeMode(QStringLiteral("a"), 0);
+    schedule.modecount = 1;
+    return schedule;
+}
+
+} // namespace
+
+class EditorSaveTest : public EditorTest {
+protected:
+    ScheduleStore store() const { return ScheduleStore(QDir(dir.path())); }
+
+    // Schedules with their files in the first slots, as earlier runs leave them.
+    void storeSchedules(int count) const {
+        store().CheckIndexFile([](const QString&) {});
+        for (int i = 0; i < count; ++i)
+            store().WriteSchedule(*store().ClaimSlot(QString::number(i + 1)), AnySchedule());
+    }
+    rasprec saved(const QString& fileName) const {
+        return ReadRasprec(AsBytes(fileBytes(fileName)), fileName);
+    }
+    QStringList storeFiles() const { return QDir(dir.path()).entryList(QDir::Files); }
+};
+
+TEST_F(EditorSaveTest, WholeRunSavesTheWorkedExample) {
+    openEditor();
+    typeInto(control<QLineEdit>("Edit_rasp_name"), QStringLiteral("Сменный график"));
+    pick("ComboBox_day", 0);
+    pick("ComboBox_month", 0);
+    stepYear(-2);
+    chooseColour(QColor(255, 0, 0));
+    enterMode(QStringLiteral("в день"));
+    click("Button_add_rezh");
+    chooseColour(QColor(0, 0, 255));
+    enterMode(QStringLiteral("выходной"));
+    click("Button_rezh_ok");
+    composeDays({1, 1, 2});
+    click("Button_glob_ok");
+
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(fileBytes("rasp1.skd"), WorkedExample());
+    const std::vector<ScheduleEntry> entries = store().LoadUsedSlots();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, QStringLiteral("Сменный график"));
+    EXPECT_EQ(entries[0].filename, QStringLiteral("rasp1.skd"));
+    EXPECT_EQ(entries[0].slot, 1);
+    EXPECT_EQ(dialogs.messages.last(), kSavedMessage);
+    EXPECT_EQ(handshake(), 2);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(EditorSaveTest, SavesTheComposedCycleAndEveryMode) {
+    struct Case {
+        const char* what;
+        QStringList modes;
+        std::vector<int> days;
+    };
+    std::vector<int> sixteen;
+    for (int day = 0; day < 16; ++day)
+        sixteen.push_back(day % 3 + 1);
+    const Case cases[] = {
+        {"one day", {"a", "b"}, {2}},
+        {"sixteen days", {"a", "b", "c"}, sixteen},
+        {"unused modes", {"a", "b", "c", "d"}, {1, 3, 3}},
+    };
+    int slot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openEditor();
+        enterModes(c.modes);
+        composeDays(c.days);
+        click("Button_glob_ok");
+        const QString fileName = ScheduleFileName(++slot);
+        const QByteArray bytes = fileBytes(fileName);
+        ASSERT_EQ(bytes.size(), 440);
+        const rasprec schedule = saved(fileName);
+        ASSERT_EQ(schedule.cyclelen, c.days.size());
+        for (std::size_t day = 0; day < 16; ++day)
+            EXPECT_EQ(schedule.cycle[day], day < c.days.size() ? c.days[day] : 0) << day;
+        ASSERT_EQ(schedule.modecount, c.modes.size());
+        for (qsizetype k = 0; k < c.modes.size(); ++k)
+            EXPECT_EQ(schedule.modes[std::size_t(k)].name.text(), c.modes[k]);
+        const auto unusedRecords = 44 + 56 * c.modes.size();
+        EXPECT_EQ(bytes.mid(unusedRecords, 436 - unusedRecords),
+                  QByteArray(436 - unusedRecords, '\0'));
+        EXPECT_EQ(handshake(), 2);
+    }
+}
+
+TEST_F(EditorSaveTest, ClearAllStartsTheCycleAnew) {
+    openEditor();
+    enterModes({"a", "b"});
+    composeDays({1, 2, 1, 2, 1, 2, 1, 2, 1, 2});
+    click("Button_clear");
+    enterModes({"x", "y"});
+    composeDays({2, 2, 1});
+    click("Button_glob_ok");
+
+    const rasprec schedule = saved("rasp1.skd");
+    EXPECT_EQ(schedule.cyclelen, 3);
+    const std::array<std::uint16_t, 16> cycle{2, 2, 1};
+    EXPECT_EQ(schedule.cycle, cycle);
+    EXPECT_EQ(schedule.modes[0].name.text(), "x");
+}
+
+TEST_F(EditorSaveTest, DateShownAtTheSaveIsSaved) {
+    openEditor();
+    enterModes({"a"});
+    composeDays({1});
+    stepYear(-10);
+    pick("ComboBox_month", 1);
+    pick("ComboBox_day", 28);
+    click("Button_glob_ok");
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(saved("rasp1.skd").startdate, EncodeDate(2000, 2, 29));
+}
+
+TEST_F(EditorSaveTest, TakesTheLowestFreeSlotAndReplacesItsLeftOverFile) {
+    storeSchedules(3);
+    store().FreeSlot(store().LoadUsedSlots()[1]);
+    QFile leftOver(path("rasp2.skd"));
+    ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+    leftOver.write(QByteArray(500, '\xAA'));
+    leftOver.close();
+
+    openEditor();
+    typeInto(control<QLineEdit>("Edit_rasp_name"), QStringLiteral("новое"));
+    enterModes({"b"});
+    composeDays({1});
+    click("Button_glob_ok");
+
+    const QByteArray bytes = fileBytes("rasp2.skd");
+    ASSERT_EQ(bytes.size(), 440);
+    EXPECT_EQ(saved("rasp2.skd").modes[0].name.text(), "b");
+    const std::vector<ScheduleEntry> entries = store().LoadUsedSlots();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[1].name, QStringLiteral("новое"));
+    EXPECT_EQ(entries[1].slot, 2);
+}
+
+TEST_F(EditorSaveTest, FullIndexAtActivationShowsTheLimitAndCloses) {
+    storeSchedules(30);
+    const QByteArray index = fileBytes("rasps.skd");
+    openEditor();
+    EXPECT_EQ(dialogs.messages, QStringList{kLimitMessage});
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(handshake(), 1);
+    EXPECT_EQ(fileBytes("rasps.skd"), index);
+}
+
+TEST_F(EditorSaveTest, IndexFilledAfterActivationMakesTheSaveWriteNothing) {
+    storeSchedules(29);
+    openEditor();
+    store().WriteSchedule(*store().ClaimSlot("30"), AnySchedule());
+    // Only the first activation tests for a free slot.
+    window->hide();
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_TRUE(dialogs.messages.isEmpty());
+
+    enterModes({"a"});
+    composeDays({1});
+    const QByteArray index = fileBytes("rasps.skd");
+    const QStringList files = storeFiles();
+    click("Button_glob_ok");
+    EXPECT_EQ(dialogs.messages, QStringList{kLimitMessage});
+    EXPECT_EQ(fileBytes("rasps.skd"), index);
+    EXPECT_EQ(storeFiles(), files);
+    EXPECT_EQ(handshake(), 0);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(EditorSaveTest, IndexHeldByAnotherProcessStopsTheSaveUntilReleased) {
+    store().CheckIndexFile([](const QString&) {});
+    const QByteArray index = fileBytes("rasps.skd");
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {path("rasps.skd"), QStringLiteral("sh"),
+                                           QStringLiteral("-c"), QStringLiteral("echo held; cat")});
+    ASSERT_TRUE(holder.waitForReadyRead()) << "flock from util-linux is needed";
+
+    openEditor();
+    ASSERT_FALSE(dialogs.errors.isEmpty());
+    for (const QString& error : dialogs.errors)
+        EXPECT_TRUE(error.contains("rasps.skd")) << error.toStdString();
+    EXPECT_EQ(control<QLineEdit>("Edit_rezh")->text(), QStringLiteral("название режима"));
+    EXPECT_EQ(handshake(), 0);
+
+    enterModes({"a"});
+    composeDays({1});
+    const qsizetype errorsBefore = dialogs.errors.size();
+    click("Button_glob_ok");
+    EXPECT_EQ(dialogs.errors.size(), errorsBefore + 1);
+    EXPECT_EQ(fileBytes("rasps.skd"), index);
+    EXPECT_EQ(storeFiles(), QStringList{"rasps.skd"});
+    EXPECT_EQ(handshake(), 0);
+    EXPECT_TRUE(window->isVisible());
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished());
+    click("Button_glob_ok");
+    EXPECT_EQ(fileBytes("rasp1.skd").size(), 440);
+    EXPECT_EQ(handshake(), 2);
+}

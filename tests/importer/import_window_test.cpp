@@ -1,0 +1,300 @@
+#include "import_fixture.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <importer/json_transfer.h>
+#include <libical/ical.h>
+#include <store/settings.h>
+#include <store/texts.h>
+
+namespace {
+
+const QString kFirstName = QStringLiteral("Смена А");
+const QString kSecondName = QStringLiteral("Бригада 2");
+
+rasprec SecondSchedule() {
+    return MakeSchedule(2009, 6, 10, {1, 2, 3, 3},
+                        {{QStringLiteral("день"), MakeColor(200, 10, 10)},
+                         {QStringLiteral("ночь"), MakeColor(10, 10, 120)},
+                         {QStringLiteral("отдых"), MakeColor(10, 200, 10)}});
+}
+
+void ClickRow(QListWidget* list, int row) {
+    const QRect place = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+}
+
+QStringList Summaries(const QByteArray& text) {
+    QStringList summaries;
+    icalcomponent* calendar = icalparser_parse_string(text.constData());
+    for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+         event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
+        summaries << QString::fromUtf8(icalcomponent_get_summary(event));
+    icalcomponent_free(calendar);
+    return summaries;
+}
+
+// A sound transfer file, as the list of its fields, for the bad-input cases to spoil.
+QJsonObject SoundTransfer() {
+    return QJsonDocument::fromJson(WriteTransferJson({kSecondName, SecondSchedule()})).object();
+}
+
+QJsonArray ModeNumbers(int count, int number) {
+    QJsonArray days;
+    for (int i = 0; i < count; ++i)
+        days.append(number);
+    return days;
+}
+
+QJsonObject Mode(const QJsonValue& name, const QJsonValue& color) {
+    return {{QStringLiteral("name"), name}, {QStringLiteral("color"), color}};
+}
+
+} // namespace
+
+TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
+    addSchedule(kFirstName, WorkedExample());
+    const ScheduleEntry middle = addSchedule(QStringLiteral("удалённое"), WorkedExample());
+    addSchedule(kSecondName, SecondSchedule());
+    store().FreeSlot(middle);
+    Settings::WriteHandshake(7);
+
+    openWindow();
+    EXPECT_EQ(Settings::ReadHandshake(), 0);
+    EXPECT_EQ(listedNames(), (QStringList{kFirstName, kSecondName}));
+    EXPECT_EQ(control<QListWidget>("scheduleList")->currentRow(), 0);
+    EXPECT_EQ(control<QDateEdit>("firstDateEdit")->date(), QDate(2010, 5, 1));
+
+    auto* modes = control<QListWidget>("modeList");
+    ClickRow(control<QListWidget>("scheduleList"), 1);
+    ASSERT_EQ(modes->count(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(modes->item(row)->checkState(), Qt::Checked);
+    EXPECT_EQ(modes->item(2)->text(), QStringLiteral("отдых"));
+
+    click("closeButton");
+    EXPECT_EQ(Settings::ReadHandshake(), 1);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(ImportTest, FirstRunCreatesTheIndexAndOffersOnlyImport) {
+    openWindow();
+    EXPECT_EQ(dialogs.messages, QStringList{kFirstRunMessage});
+    EXPECT_EQ(ReadFileBytes(store().indexPath()), QByteArray(static_cast<int>(kIndexSize), '\0'));
+    EXPECT_TRUE(listedNames().isEmpty());
+    EXPECT_FALSE(control<QPushButton>("calendarButton")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("fileExportButton")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("fileImportButton")->isEnabled());
+}
+
+TEST_F(ImportTest, DamagedScheduleFileIsReportedAndNotExported) {
+    const ScheduleEntry entry = addSchedule(kFirstName, WorkedExample());
+    WriteFileBytes(path(entry.filename), QByteArray(20, '\1'));
+    openWindow();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(entry.filename));
+    EXPECT_EQ(control<QListWidget>("modeList")->count(), 0);
+    EXPECT_FALSE(control<QPushButton>("calendarButton")->isEnabled());
+}
+
+TEST_F(ImportTest, ExportsTheTickedModesToACalendarFile) {
+    addSchedule(kFirstName, WorkedExample());
+    addSchedule(kSecondName, SecondSchedule());
+    openWindow();
+    ClickRow(control<QListWidget>("scheduleList"), 1);
+    auto* modes = control<QListWidget>("modeList");
+    for (int row = 0; row < modes->count(); ++row)
+        modes->item(row)->setCheckState(Qt::Unchecked);
+    click("calendarButton");
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Отметьте хотя бы один режим работы.")});
+    EXPECT_EQ(dialogs.fileDialogs, 0);
+
+    modes->item(2)->setCheckState(Qt::Checked);
+    control<QDateEdit>("firstDateEdit")->setDate(QDate(2011, 1, 1));
+    const QString target = path(QStringLiteral("out.ics"));
+    dialogs.fileAnswers = {target};
+    click("calendarButton");
+    EXPECT_EQ(dialogs.suggestedNames, QStringList{kSecondName + QStringLiteral(".ics")});
+    // Cycle days 3 and 4 are days off; both start on or after 1 January 2011.
+    EXPECT_EQ(Summaries(ReadFileBytes(target)),
+              (QStringList{QStringLiteral("отдых"), QStringLiteral("отдых")}));
+    EXPECT_TRUE(ReadFileBytes(target).contains("DTSTART;VALUE=DATE:20110101"));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(ImportTest, CancelledOrUnwritableExportWritesNothing) {
+    addSchedule(kFirstName, WorkedExample());
+    openWindow();
+    dialogs.fileAnswers = {QString()};
+    click("fileExportButton");
+    const QString unwritable = path(QStringLiteral("missing/folder/out.json"));
+    dialogs.fileAnswers = {unwritable};
+    click("fileExportButton");
+    EXPECT_EQ(dialogs.errors,
+              QStringList{QStringLiteral("Не удалось записать файл \"%1\".").arg(unwritable)});
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("rasp1.skd"), QStringLiteral("rasps.skd")}));
+}
+
+// What one store exports, another imports into its lowest free slot, byte for byte.
+TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
+    const ScheduleEntry original = addSchedule(kSecondName, SecondSchedule());
+    openWindow();
+    const QString transfer = path(QStringLiteral("transfer.json"));
+    dialogs.fileAnswers = {transfer};
+    click("fileExportButton");
+    ASSERT_TRUE(dialogs.errors.isEmpty());
+    window.reset();
+
+    QTemporaryDir other;
+    ScheduleStore otherStore{QDir(other.path())};
+    otherStore.CheckIndexFile([](const QString&) {});
+    for (const QString& name :
+         {QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три")})
+        otherStore.WriteSchedule(*otherStore.ClaimSlot(name), WorkedExample());
+    otherStore.FreeSlot(otherStore.LoadUsedSlots()[1]);
+    window = std::make_unique<ImportWindow>(
+        dialogs, [] { return kToday; }, QDir(other.path()));
+    dialogs.messages.clear();
+    dialogs.fileAnswers = {transfer};
+    click("fileImportButton");
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("Расписание \"%1\" добавлено.").arg(kSecondName)});
+    EXPECT_EQ(listedNames(),
+              (QStringList{QStringLiteral("один"), kSecondName, QStringLiteral("три")}));
+    EXPECT_EQ(control<QListWidget>("scheduleList")->currentRow(), 1);
+    EXPECT_EQ(control<QListWidget>("modeList")->count(), 3);
+    EXPECT_EQ(ReadFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.skd"))),
+              ReadFileBytes(path(original.filename)));
+    EXPECT_EQ(Settings::ReadHandshake(), 0);
+}
+
+TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
+    using Spoil = std::function<QByteArray()>;
+    auto spoiled = [](const std::function<void(QJsonObject&)>& change) -> Spoil {
+        return [change] {
+            QJsonObject object = SoundTransfer();
+            change(object);
+            return QJsonDocument(object).toJson();
+        };
+    };
+    auto field = [spoiled](const char* key, const QJsonValue& value) {
+        return spoiled([key, value](QJsonObject& o) { o[QLatin1String(key)] = value; });
+    };
+    auto firstMode = [spoiled](const QJsonObject& mode) {
+        return spoiled([mode](QJsonObject& o) {
+            QJsonArray modes = o[QStringLiteral("modes")].toArray();
+            modes[0] = mode;
+            o[QStringLiteral("modes")] = modes;
+        });
+    };
+    const QString redName = QStringLiteral("день");
+    const std::pair<Spoil, const char*> cases[] = {
+        {[] { return QByteArray("{\"version\": 1, \"name\": "); }, "JSON"},
+        {[] { return QByteArray("[1, 2]"); }, "JSON"},
+        {[] { return QByteArray(); }, "JSON"},
+        {spoiled([](QJsonObject& o) { o.remove(QStringLiteral("cycle")); }), "«cycle»"},
+        {field("comment", QStringLiteral("лишнее")), "«comment»"},
+        {field("version", 2), "«version»"},
+        {field("version", QStringLiteral("1")), "«version»"},
+        {field("name", 5), "«name»"},
+        {field("name", QString(kScheduleNameBytes + 1, QChar(u'я'))), "«name»"},
+        {field("startdate", QStringLiteral("0000-12-31")), "«startdate»"},
+        {field("startdate", QStringLiteral("10000-01-01")), "«startdate»"},
+        {field("startdate", QStringLiteral("2009-02-29")), "«startdate»"},
+        {field("startdate", QStringLiteral("2008-1-1")), "«startdate»"},
+        {field("startdate", QStringLiteral("2008-01-01T00:00")), "«startdate»"},
+        {field("startdate", 20080101), "«startdate»"},
+        {field("cycle", QJsonArray()), "«cycle»"},
+        {field("cycle", ModeNumbers(kMaxCycleLength + 1, 1)), "«cycle»"},
+        {field("cycle", 3), "«cycle»"},
+        {field("cycle", QJsonArray{1, 0}), "«cycle[2]»"},
+        {field("cycle", QJsonArray{1, 2, 4}), "«cycle[3]»"},
+        {field("cycle", QJsonArray{1.5}), "«cycle[1]»"},
+        {field("cycle", QJsonArray{QStringLiteral("1")}), "«cycle[1]»"},
+        {field("modes", QJsonArray()), "«modes»"},
+        {field("modes", QJsonArray{Mode(redName, QStringLiteral("#ff0000")), 1, 1, 1, 1, 1, 1, 1}),
+         "«modes»"},
+        {firstMode(Mode(redName, QStringLiteral("red"))), "«modes[1].color»"},
+        {firstMode(Mode(redName, QStringLiteral("#12345"))), "«modes[1].color»"},
+        {firstMode(Mode(redName, QStringLiteral("#1234567"))), "«modes[1].color»"},
+        {firstMode(Mode(redName, QStringLiteral("#12345g"))), "«modes[1].color»"},
+        {firstMode(Mode(redName, 0xff0000)), "«modes[1].color»"},
+        {firstMode(Mode(QString(kModeNameBytes + 1, QChar(u'ф')), QStringLiteral("#ff0000"))),
+         "«modes[1].name»"},
+        {firstMode({{QStringLiteral("name"), redName}}), "«modes[1].color»"},
+        {firstMode({{QStringLiteral("name"), redName},
+                    {QStringLiteral("color"), QStringLiteral("#ff0000")},
+                    {QStringLiteral("pattern"), 1}}),
+         "«modes[1].pattern»"},
+    };
+    addSchedule(kFirstName, WorkedExample());
+    openWindow();
+    const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
+    const QString transfer = QDir(QDir::tempPath()).filePath(dir.path().section('/', -1) + ".json");
+    for (const auto& [bytes, fieldName] : cases) {
+        SCOPED_TRACE(fieldName);
+        WriteFileBytes(transfer, bytes());
+        dialogs.errors.clear();
+        dialogs.fileAnswers = {transfer};
+        click("fileImportButton");
+        ASSERT_EQ(dialogs.errors.size(), 1);
+        EXPECT_TRUE(dialogs.errors[0].contains(QString::fromUtf8(fieldName)))
+            << dialogs.errors[0].toStdString();
+        EXPECT_EQ(Snapshot(QDir(dir.path())), before);
+    }
+    QFile::remove(transfer);
+    EXPECT_EQ(listedNames(), QStringList{kFirstName});
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(ImportTest, UnreadableOrOversizedFileWritesNothing) {
+    addSchedule(kFirstName, WorkedExample());
+    openWindow();
+    const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
+    const QString missing = path(QStringLiteral("nowhere.json"));
+    const QString huge = path(QStringLiteral("huge.json"));
+    WriteFileBytes(huge, QByteArray(100 * 1024, ' ') +
+                             WriteTransferJson({kSecondName, SecondSchedule()}));
+    dialogs.fileAnswers = {missing, huge};
+    click("fileImportButton");
+    click("fileImportButton");
+    ASSERT_EQ(dialogs.errors.size(), 2);
+    EXPECT_TRUE(dialogs.errors[0].contains(missing));
+    EXPECT_TRUE(dialogs.errors[1].contains(huge));
+    QFile::remove(huge);
+    EXPECT_EQ(Snapshot(QDir(dir.path())), before);
+}
+
+TEST_F(ImportTest, ScheduleFileThatCannotBeWrittenGivesItsSlotBack) {
+    addSchedule(kFirstName, WorkedExample());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rasp2.skd")));
+    openWindow();
+    const QString transfer = path(QStringLiteral("transfer.json"));
+    WriteFileBytes(transfer, WriteTransferJson({kSecondName, SecondSchedule()}));
+    dialogs.fileAnswers = {transfer};
+    click("fileImportButton");
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp2.skd")));
+    EXPECT_EQ(store().LoadUsedSlots().size(), 1u);
+    EXPECT_EQ(listedNames(), QStringList{kFirstName});
+}
+
+TEST_F(ImportTest, FullIndexGivesTheLimitMessageBeforeAnyFileIsChosen) {
+    for (std::size_t i = 0; i < kSlotCount; ++i)
+        addSchedule(QString::number(i + 1), WorkedExample());
+    openWindow();
+    click("fileImportButton");
+    EXPECT_EQ(dialogs.messages, QStringList{kLimitMessage});
+    EXPECT_EQ(dialogs.fileDialogs, 0);
+}

@@ -1,0 +1,63 @@
+#include "import_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <importer/json_transfer.h>
+#include <span>
+
+namespace {
+
+QByteArray RecordBytes(const rasprec& record) {
+    const auto bytes = WriteRasprec(record);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size())};
+}
+
+} // namespace
+
+TEST(TransferJson, CarriesTheWorkedExampleFileWhole) {
+    const QByteArray golden = ReadFileBytes(QStringLiteral(WORKED_EXAMPLE_FILE));
+    const rasprec record = ReadRasprec(AsBytes(golden), QStringLiteral("schedule_2008.skd"));
+    const QByteArray json = WriteTransferJson({QStringLiteral("Смена А"), record});
+
+    const QJsonObject object = QJsonDocument::fromJson(json).object();
+    EXPECT_EQ(object[QStringLiteral("version")].toInt(), 1);
+    EXPECT_EQ(object[QStringLiteral("name")].toString(), QStringLiteral("Смена А"));
+    EXPECT_EQ(object[QStringLiteral("startdate")].toString(), QStringLiteral("2008-01-01"));
+    EXPECT_EQ(object[QStringLiteral("cycle")].toArray(), (QJsonArray{1, 1, 2}));
+    const QJsonArray modes{QJsonObject{{QStringLiteral("name"), QStringLiteral("в день")},
+                                       {QStringLiteral("color"), QStringLiteral("#ff0000")}},
+                           QJsonObject{{QStringLiteral("name"), QStringLiteral("выходной")},
+                                       {QStringLiteral("color"), QStringLiteral("#0000ff")}}};
+    EXPECT_EQ(object[QStringLiteral("modes")].toArray(), modes);
+
+    const TransferReading reading = ReadTransferJson(json);
+    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+    EXPECT_EQ(reading.schedule.name, QStringLiteral("Смена А"));
+    EXPECT_EQ(RecordBytes(reading.schedule.record), golden);
+}
+
+TEST(TransferJson, CarriesSchedulesAtTheLimitsOfTheStore) {
+    std::vector<std::pair<QString, TColor>> sevenModes;
+    for (int k = 0; k < kMaxModes; ++k)
+        sevenModes.emplace_back(QString(k == 0 ? kModeNameBytes : k, QChar(u'ж')),
+                                MakeColor(k * 30, 255 - k, k));
+    const std::pair<QString, rasprec> cases[] = {
+        {QString(kScheduleNameBytes, QChar(u'Ё')),
+         MakeSchedule(1, 1, 1, {7, 6, 5, 4, 3, 2, 1, 1, 2, 3, 4, 5, 6, 7, 7, 1}, sevenModes)},
+        {QString(), MakeSchedule(9999, 12, 31, {1}, {{QString(), 0}})},
+        {QStringLiteral("a \"quoted\" \\ name"),
+         MakeSchedule(1900, 3, 1, {1, 1, 1, 1, 1}, {sevenModes[1], sevenModes[2]})},
+    };
+    for (const auto& [name, record] : cases) {
+        const TransferReading reading = ReadTransferJson(WriteTransferJson({name, record}));
+        ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+        EXPECT_EQ(reading.schedule.name, name);
+        EXPECT_EQ(RecordBytes(reading.schedule.record), RecordBytes(record));
+    }
+}

@@ -1,0 +1,316 @@
+#include "store/cp1251.h"
+#include "store/records.h"
+#include "store/schedule_store.h"
+#include "store/store_error.h"
+#include "store/texts.h"
+#include "store_test_support.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kSlotSize = 113;
+
+QByteArray slotBytes(std::uint8_t used, const QByteArray& name, const QByteArray& fileName) {
+    QByteArray slot(kSlotSize, '\0');
+    slot[0] = static_cast<char>(used);
+    slot[1] = static_cast<char>(name.size());
+    slot.replace(2, name.size(), name);
+    slot[102] = static_cast<char>(fileName.size());
+    slot.replace(103, fileName.size(), fileName);
+    return slot;
+}
+
+void putSlot(QByteArray& index, int slot, const QByteArray& bytes) {
+    index.replace((slot - 1) * kSlotSize, kSlotSize, bytes);
+}
+
+rasprec oneDaySchedule() {
+    rasprec record;
+    record.startdate = EncodeDate(2010, 5, 1);
+    record.cyclelen = 1;
+    record.cycle[0] = 1;
+    record.modecount = 1;
+    record.modes[0] = MakeMode(QStringLiteral("день"), 0x00FF00);
+    return record;
+}
+
+// A store in a working directory of its own, inside a parent that stands for the world outside.
+class ScheduleStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("work")));
+        store.emplace(QDir(workPath()));
+    }
+
+    QString workPath() const { return root.filePath(QStringLiteral("work")); }
+    QString workFile(const QString& name) const { return QDir(workPath()).filePath(name); }
+    QString indexPath() const { return workFile(QStringLiteral("rasps.skd")); }
+    QByteArray index() const { return readBytes(indexPath()); }
+    void setIndex(const QByteArray& bytes) const { writeBytes(indexPath(), bytes); }
+    void createScheduleFile(int slot) const {
+        writeBytes(workFile(ScheduleFileName(slot)), toByteArray(WriteRasprec(oneDaySchedule())));
+    }
+
+    // An index whose given slots are used, with their own file names and existing files.
+    QByteArray indexOfUsedSlots(std::initializer_list<int> used) const {
+        QByteArray bytes(3390, '\0');
+        for (const int slot : used) {
+            putSlot(
+                bytes, slot,
+                slotBytes(1, "name" + QByteArray::number(slot), ScheduleFileName(slot).toLatin1()));
+            createScheduleFile(slot);
+        }
+        return bytes;
+    }
+
+    std::vector<QString> runCheck() const {
+        std::vector<QString> messages;
+        store->CheckIndexFile([&](const QString& text) { messages.push_back(text); });
+        return messages;
+    }
+
+    QTemporaryDir root;
+    std::optional<ScheduleStore> store;
+};
+
+std::vector<std::uint16_t> slotNumbers(const std::vector<ScheduleEntry>& entries) {
+    std::vector<std::uint16_t> numbers;
+    for (const ScheduleEntry& entry : entries)
+        numbers.push_back(entry.slot);
+    return numbers;
+}
+
+} // namespace
+
+TEST_F(ScheduleStoreTest, FirstRunCreatesAnIndexOfFreeSlots) {
+    EXPECT_EQ(runCheck(), std::vector<QString>{kFirstRunMessage});
+    EXPECT_EQ(index(), QByteArray(3390, '\0'));
+    EXPECT_TRUE(store->LoadUsedSlots().empty());
+    EXPECT_TRUE(store->HasFreeSlot());
+    EXPECT_TRUE(runCheck().empty()) << "the first-run message comes once";
+}
+
+TEST_F(ScheduleStoreTest, MissingScheduleFilesAreReportedInSlotOrderAndFreed) {
+    QByteArray bytes = indexOfUsedSlots({1, 2, 9});
+    putSlot(bytes, 9, slotBytes(7, ToCp1251(QStringLiteral("девятое")), "rasp9.skd"));
+    putSlot(bytes, 2, slotBytes(1, ToCp1251(QStringLiteral("второе")), "rasp2.skd"));
+    setIndex(bytes);
+    QFile::remove(workFile(QStringLiteral("rasp9.skd")));
+    QFile::remove(workFile(QStringLiteral("rasp2.skd")));
+
+    EXPECT_EQ(runCheck(),
+              (std::vector<QString>{MissingScheduleMessage(QStringLiteral("второе")),
+                                    MissingScheduleMessage(QStringLiteral("девятое"))}));
+    QByteArray expected = bytes;
+    expected[1 * kSlotSize] = 0;
+    expected[8 * kSlotSize] = 0;
+    EXPECT_EQ(index(), expected) << "only the used bytes change";
+    EXPECT_EQ(slotNumbers(store->LoadUsedSlots()), std::vector<std::uint16_t>{1});
+}
+
+TEST(ScheduleTexts, MissingFileMessageQuotesTheName) {
+    EXPECT_EQ(MissingScheduleMessage(QStringLiteral("Смена А")),
+              QStringLiteral("Файл с расписанием \"Смена А\" не найден."));
+}
+
+TEST_F(ScheduleStoreTest, SoundIndexIsRewrittenByteForByte) {
+    QByteArray bytes = indexOfUsedSlots({3, 30});
+    bytes[10] = 'x'; // stale name bytes of a free slot
+    bytes[3 * kSlotSize + 50] = '\x99';
+    setIndex(bytes);
+    backdate(indexPath());
+    EXPECT_TRUE(runCheck().empty());
+    EXPECT_EQ(index(), bytes);
+    EXPECT_TRUE(writtenSinceBackdated(indexPath())) << "the check writes even when nothing changed";
+}
+
+TEST_F(ScheduleStoreTest, ShortIndexIsCompletedAndLongIndexKeepsItsTail) {
+    const QByteArray sound = indexOfUsedSlots({1});
+    setIndex(sound.left(200));
+    EXPECT_TRUE(runCheck().empty());
+    EXPECT_EQ(index(), sound.left(200) + QByteArray(3190, '\0'));
+
+    setIndex(sound + "TAIL");
+    EXPECT_TRUE(runCheck().empty());
+    EXPECT_EQ(index(), sound + "TAIL");
+}
+
+TEST_F(ScheduleStoreTest, AnyNonZeroUsedByteCountsAsUsed) {
+    QByteArray bytes = indexOfUsedSlots({1});
+    bytes[0] = 7;
+    setIndex(bytes);
+    EXPECT_EQ(slotNumbers(store->LoadUsedSlots()), std::vector<std::uint16_t>{1});
+    EXPECT_EQ(store->ClaimSlot(QStringLiteral("новое"))->slot, 2);
+}
+
+TEST_F(ScheduleStoreTest, HasFreeSlotOnlyWhileOneUsedByteIsZero) {
+    QByteArray bytes(3390, '\0');
+    for (int slot = 1; slot <= 30; ++slot)
+        bytes[(slot - 1) * kSlotSize] = static_cast<char>(slot);
+    bytes[29 * kSlotSize] = 0;
+    setIndex(bytes);
+    EXPECT_TRUE(store->HasFreeSlot());
+    bytes[29 * kSlotSize] = '\xFF';
+    setIndex(bytes);
+    EXPECT_FALSE(store->HasFreeSlot());
+}
+
+TEST_F(ScheduleStoreTest, ClaimCutsTheNameToHundredBytesAndKeepsTheRestOfTheField) {
+    runCheck();
+    const auto longName = store->ClaimSlot(QString(150, QChar(u'щ')));
+    ASSERT_TRUE(longName);
+    EXPECT_EQ(longName->name, QString(100, QChar(u'щ')));
+    const QByteArray slot1 = index().left(kSlotSize);
+    EXPECT_EQ(slot1.mid(0, 2), QByteArray("\x01\x64"));
+    EXPECT_EQ(slot1.mid(2, 100), QByteArray(100, '\xF9'));
+
+    // Freed and claimed again with a shorter name: the old bytes after it are passed on.
+    createScheduleFile(1);
+    store->FreeSlot(*longName);
+    const auto shortName = store->ClaimSlot(QStringLiteral("ab"));
+    ASSERT_TRUE(shortName);
+    EXPECT_EQ(shortName->slot, 1);
+    EXPECT_EQ(index().mid(1, 101), "\x02"
+                                   "ab" +
+                                       QByteArray(98, '\xF9'));
+}
+
+TEST_F(ScheduleStoreTest, NameOfExactlyHundredBytesIsStoredAndShownWhole) {
+    runCheck();
+    const QString name = QString(99, QChar(u'ё')) + QChar(u'Я');
+    const auto entry = store->ClaimSlot(name);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, name);
+    EXPECT_EQ(store->LoadUsedSlots().front().name, name);
+    EXPECT_EQ(runCheck(), std::vector<QString>{MissingScheduleMessage(name)});
+}
+
+TEST_F(ScheduleStoreTest, EmptyNameIsStoredAsLengthZero) {
+    runCheck();
+    ASSERT_TRUE(store->ClaimSlot(QString()));
+    EXPECT_EQ(index().mid(0, 2), QByteArray("\x01\x00", 2));
+}
+
+TEST_F(ScheduleStoreTest, SlotThirtyGetsATenByteFileName) {
+    QByteArray bytes(3390, '\0');
+    for (int slot = 1; slot <= 29; ++slot)
+        bytes[(slot - 1) * kSlotSize] = 1;
+    setIndex(bytes);
+    const auto entry = store->ClaimSlot(QStringLiteral("последнее"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->slot, 30);
+    EXPECT_EQ(entry->filename, QStringLiteral("rasp30.skd"));
+    EXPECT_EQ(index().mid(29 * kSlotSize + 102, 11), QByteArray("\x0Arasp30.skd"));
+
+    store->WriteSchedule(*entry, oneDaySchedule());
+    EXPECT_EQ(store->ReadSchedule(*entry).startdate, oneDaySchedule().startdate);
+    EXPECT_FALSE(store->HasFreeSlot());
+}
+
+TEST_F(ScheduleStoreTest, ClaimWithNoFreeSlotWritesNothing) {
+    // All 30 used bytes are present but the file ends inside slot 30: any rewrite would lengthen
+    // it.
+    QByteArray bytes(29 * kSlotSize + 1, '\0');
+    for (int slot = 1; slot <= 30; ++slot)
+        bytes[(slot - 1) * kSlotSize] = 1;
+    setIndex(bytes);
+    backdate(indexPath());
+    EXPECT_EQ(store->ClaimSlot(QStringLiteral("лишнее")), std::nullopt);
+    EXPECT_EQ(index(), bytes);
+    EXPECT_FALSE(writtenSinceBackdated(indexPath()));
+}
+
+TEST_F(ScheduleStoreTest, DeletedSlotIsTakenByTheNextClaim) {
+    runCheck();
+    std::vector<ScheduleEntry> entries;
+    for (int i = 1; i <= 5; ++i) {
+        entries.push_back(*store->ClaimSlot(QStringLiteral("график %1").arg(i)));
+        store->WriteSchedule(entries.back(), oneDaySchedule());
+    }
+    store->FreeSlot(entries[2]);
+    EXPECT_FALSE(QFileInfo::exists(workFile(QStringLiteral("rasp3.skd"))));
+    EXPECT_EQ(index().mid(2 * kSlotSize, 3), QByteArray("\x00\x08\xE3", 3))
+        << "freeing changes the used byte only";
+
+    const auto entry = store->ClaimSlot(QStringLiteral("новый"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->slot, 3);
+    EXPECT_EQ(entry->filename, QStringLiteral("rasp3.skd"));
+    const std::vector<ScheduleEntry> listed = store->LoadUsedSlots();
+    ASSERT_EQ(listed.size(), 5u);
+    EXPECT_EQ(listed[2].name, QStringLiteral("новый"));
+}
+
+TEST_F(ScheduleStoreTest, FreeingASlotWhoseFileIsGoneStillFreesIt) {
+    runCheck();
+    const auto entry = store->ClaimSlot(QStringLiteral("без файла"));
+    store->FreeSlot(*entry);
+    EXPECT_TRUE(store->LoadUsedSlots().empty());
+}
+
+TEST_F(ScheduleStoreTest, ScheduleFileReplacesALeftOverFileWhole) {
+    runCheck();
+    const auto entry = store->ClaimSlot(QStringLiteral("а"));
+    writeBytes(workFile(entry->filename), QByteArray(1000, '\x7F'));
+    store->WriteSchedule(*entry, oneDaySchedule());
+    EXPECT_EQ(readBytes(workFile(entry->filename)), toByteArray(WriteRasprec(oneDaySchedule())));
+}
+
+TEST_F(ScheduleStoreTest, UnreadableScheduleFilesFailNamingTheFile) {
+    runCheck();
+    const auto entry = store->ClaimSlot(QStringLiteral("а"));
+    for (const QByteArray& content : {QByteArray(), QByteArray(439, '\x01')}) {
+        writeBytes(workFile(entry->filename), content);
+        try {
+            store->ReadSchedule(*entry);
+            ADD_FAILURE() << "read a file of " << content.size() << " bytes";
+        } catch (const StoreError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("rasp1.skd"))) << error.what();
+        }
+    }
+    QFile::remove(workFile(entry->filename));
+    EXPECT_THROW(store->ReadSchedule(*entry), StoreError);
+}
+
+TEST_F(ScheduleStoreTest, OperationsOtherThanTheCheckNeedAnIndex) {
+    EXPECT_THROW(store->HasFreeSlot(), StoreError);
+    EXPECT_THROW(store->LoadUsedSlots(), StoreError);
+    EXPECT_THROW(store->ClaimSlot(QStringLiteral("a")), StoreError);
+    EXPECT_FALSE(QFileInfo::exists(indexPath()));
+}
+
+// A damaged index must never lead the store outside its directory, nor to another slot's file.
+class ForeignFileName : public ScheduleStoreTest,
+                        public testing::WithParamInterface<const char*> {};
+
+TEST_P(ForeignFileName, IsRefusedWithAnErrorNamingTheSchedule) {
+    const QString outside = root.filePath(QStringLiteral("x"));
+    writeBytes(outside, toByteArray(WriteRasprec(oneDaySchedule())));
+    QByteArray bytes = indexOfUsedSlots({1, 2});
+    putSlot(bytes, 1, slotBytes(1, ToCp1251(QStringLiteral("чужой")), GetParam()));
+    setIndex(bytes);
+
+    const std::vector<ScheduleEntry> entries = store->LoadUsedSlots();
+    ASSERT_EQ(entries.size(), 2u);
+    const ScheduleEntry& damaged = entries[0];
+    for (const auto& operation : std::initializer_list<std::function<void()>>{
+             [&] { store->ReadSchedule(damaged); }, [&] { store->FreeSlot(damaged); },
+             [&] { store->WriteSchedule(damaged, oneDaySchedule()); }}) {
+        try {
+            operation();
+            ADD_FAILURE() << "used the file name " << GetParam();
+        } catch (const StoreError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("\"чужой\""))) << error.what();
+        }
+    }
+    EXPECT_EQ(index(), bytes);
+    EXPECT_EQ(readBytes(outside), toByteArray(WriteRasprec(oneDaySchedule())));
+    EXPECT_TRUE(QFileInfo::exists(workFile(QStringLiteral("rasp1.skd"))));
+    EXPECT_TRUE(QFileInfo::exists(workFile(QStringLiteral("rasp2.skd"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ForeignFileName,
+                         testing::Values("../x", "/tmp/x", "rasp2.skd", "", "./rasp1.skd",
+                                         "RASP1.SKD"));

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <span>
+
+// Readable failure output for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+    return file.readAll();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
+// Dates a file back, so that a later write shows in its modification time.
+inline const QDateTime kLongAgo(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+inline void backdate(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) ||
+        !file.setFileTime(kLongAgo, QFileDevice::FileModificationTime))
+        ADD_FAILURE() << "cannot backdate " << path.toStdString();
+}
+inline bool writtenSinceBackdated(const QString& path) {
+    return QFileInfo(path).lastModified() != kLongAgo;
+}
+
+inline std::span<const std::uint8_t> asBytes(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size())};
+}
+
+template <std::size_t N> QByteArray toByteArray(const std::array<std::uint8_t, N>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(N));
+}
+
+inline QString testDataPath(const QString& name) {
+    return QDir(qEnvironmentVariable("SMENOGRAD_TEST_DATA")).filePath(name);
+}

@@ -1,0 +1,51 @@
+// Draws the calendar of a few schedules into PNG files of the given directory, for a look by eye.
+#include "view_test_support.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdio>
+#include <platform/canvas.h>
+#include <viewer/calendar/calendar_drawing.h>
+#include <viewer/calendar/view.h>
+
+namespace {
+
+void drawTo(const QString& path, Canvas& canvas, const rasprec& schedule, const QString& name,
+            int month, int year) {
+    DrawView(canvas, ComputeView(schedule, name, month, year));
+    if (!canvas.image().save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    Canvas canvas(picture);
+
+    const rasprec worked = MakeSchedule(EncodeDate(2010, 3, 1), {1, 1, 2, 3}, 3,
+                                        QStringLiteral("режим "));
+    drawTo(out.filePath(QStringLiteral("worked-first.png")), canvas, worked,
+           QStringLiteral("Бригада 1"), 5, 2010);
+    drawTo(out.filePath(QStringLiteral("worked-again.png")), canvas, worked,
+           QStringLiteral("Бригада 1"), 5, 2010);
+
+    rasprec seven = MakeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7, 7}, 7);
+    const QString names[] = {QStringLiteral("с 8.00 до 17.00"),   QStringLiteral("с 20.00 до 8.00"),
+                             QStringLiteral("выходной"),          QStringLiteral("отсыпной"),
+                             QStringLiteral("смена с 8 до 17ч."), QStringLiteral("с 9.00 до 18.00"),
+                             QStringLiteral("отпуск")};
+    for (std::size_t k = 0; k < 7; ++k)
+        seven.modes[k] = MakeMode(names[k], seven.modes[k].color);
+    drawTo(out.filePath(QStringLiteral("seven-modes.png")), canvas, seven,
+           QStringLiteral("Котельная №2, дежурные"), 8, 2010);
+
+    QImage fresh(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    Canvas freshCanvas(fresh);
+    drawTo(out.filePath(QStringLiteral("seven-modes-first.png")), freshCanvas, seven,
+           QStringLiteral("Котельная №2, дежурные"), 8, 2010);
+    return 0;
+}

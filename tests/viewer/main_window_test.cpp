@@ -1,0 +1,380 @@
+#include "viewer_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <store/exclusive_file.h>
+#include <store/settings.h>
+#include <store/texts.h>
+#include <viewer/controls.h>
+
+namespace {
+
+QComboBox* scheduleList(const QWidget& window) {
+    return window.findChild<QComboBox*>(QStringLiteral("ComboBox_rasp"));
+}
+
+int selectedMonth(const QWidget& window) {
+    return window.findChild<QComboBox*>(QStringLiteral("ComboBox_month"))->currentIndex();
+}
+
+QString shownYear(const QWidget& window) {
+    return window.findChild<QLineEdit*>(QStringLiteral("Edit_year"))->text();
+}
+
+void setMonthAndYear(const QWidget& window, int monthIndex, int year) {
+    window.findChild<QComboBox*>(QStringLiteral("ComboBox_month"))->setCurrentIndex(monthIndex);
+    window.findChild<UpDown*>(QStringLiteral("UpDown_year"))->setPosition(year);
+}
+
+// Opens the schedule list as the user does and closes it again.
+void dropDown(const QWidget& window) {
+    QComboBox* list = scheduleList(window);
+    list->showPopup();
+    list->hidePopup();
+}
+
+void writeRawSetting(const QString& key, const QVariant& value) {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pelvarix"),
+              QStringLiteral("smenograd"))
+        .setValue(key, value);
+}
+
+} // namespace
+
+TEST_F(ViewerTest, FirstActivationOnEmptyStoreCreatesIndexAndDrawsNothing) {
+    auto window = makeMainWindow();
+    const QImage blank = picture(*window);
+    window->FormActivate();
+
+    EXPECT_EQ(dialogs.messages, QStringList{kFirstRunMessage});
+    EXPECT_EQ(indexBytes(), QByteArray(3390, '\0'));
+    EXPECT_TRUE(listItems(*window).isEmpty());
+    EXPECT_FALSE(control<QPushButton>(*window, "Button_del_rasp")->isEnabled());
+    EXPECT_TRUE(window->noSchedules());
+    EXPECT_EQ(selectedMonth(*window), 4);
+    EXPECT_EQ(shownYear(*window), QStringLiteral("2010"));
+    EXPECT_EQ(window->focusWidget(), control<QPushButton>(*window, "Button_exit"));
+
+    click(*window, "Button_rasp_vibor");
+    click(*window, "Button1smotr");
+    EXPECT_EQ(picture(*window), blank);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(ViewerTest, ActivationListsSchedulesInSlotOrderAndDrawsTodaysMonth) {
+    writeStore({9, 2, 5});
+    auto window = makeMainWindow();
+    window->FormActivate();
+
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(listItems(*window), (QStringList{scheduleName(2), scheduleName(5), scheduleName(9)}));
+    const auto& table = window->scheduleTable();
+    EXPECT_EQ(table[1].name, scheduleName(5));
+    EXPECT_EQ(table[1].filename, QStringLiteral("rasp5.skd"));
+    EXPECT_EQ(table[2].slot, 9);
+    EXPECT_EQ(scheduleList(*window)->currentIndex(), 0);
+    EXPECT_TRUE(control<QPushButton>(*window, "Button_del_rasp")->isEnabled());
+    EXPECT_EQ(picture(*window), expectedPicture(table[0], 4, 2010));
+}
+
+TEST_F(ViewerTest, OnlyTheViewButtonsRedraw) {
+    writeStore({2, 5});
+    auto window = makeMainWindow();
+    window->FormActivate();
+    const QImage may = picture(*window);
+
+    scheduleList(*window)->setCurrentIndex(1);
+    setMonthAndYear(*window, 0, 2011);
+    EXPECT_EQ(picture(*window), may);
+
+    click(*window, "Button1smotr");
+    EXPECT_EQ(picture(*window), expectedPicture(window->scheduleTable()[1], 0, 2011));
+}
+
+struct SavedSelectionCase {
+    QVariant saved; // invalid: no setting at all
+    int selected;
+};
+
+class SavedSelection : public ViewerTest, public ::testing::WithParamInterface<SavedSelectionCase> {
+};
+
+TEST_P(SavedSelection, IsRestoredOrFallsBackToTheFirstItem) {
+    writeStore({2, 5, 9});
+    if (GetParam().saved.isValid())
+        writeRawSetting(QStringLiteral("index/index"), GetParam().saved);
+    auto window = makeMainWindow();
+    window->FormActivate();
+    EXPECT_EQ(scheduleList(*window)->currentIndex(), GetParam().selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SavedSelection,
+    ::testing::Values(SavedSelectionCase{QVariant(), 0}, SavedSelectionCase{QStringLiteral("2"), 2},
+                      SavedSelectionCase{QStringLiteral("3"), 0},
+                      SavedSelectionCase{QStringLiteral("-1"), 0},
+                      SavedSelectionCase{QStringLiteral("65535"), 0},
+                      SavedSelectionCase{QStringLiteral("65537"), 1},
+                      SavedSelectionCase{QStringLiteral("zwei"), 0}));
+
+TEST_F(ViewerTest, DeleteAnsweredWithCancelChangesNothing) {
+    writeStore({2, 5, 9});
+    auto window = makeMainWindow();
+    window->FormActivate();
+    scheduleList(*window)->setCurrentIndex(1);
+    const QByteArray before = indexBytes();
+
+    click(*window, "Button_del_rasp");
+
+    EXPECT_EQ(dialogs.questions,
+              QStringList{QStringLiteral("Вы действительно хотите удалить расписание: "
+                                         "\"Бригада 5\"")});
+    EXPECT_EQ(indexBytes(), before);
+    EXPECT_TRUE(storeDir.exists(QStringLiteral("rasp5.skd")));
+    EXPECT_EQ(listItems(*window).size(), 3);
+}
+
+TEST_F(ViewerTest, DeleteRemovesTheFileFreesTheSlotAndKeepsThePicture) {
+    writeStore({2, 5, 9});
+    Settings::WriteSelectedIndex(1);
+    auto window = makeMainWindow();
+    window->FormActivate();
+    const QImage shown = picture(*window);
+    const QByteArray before = indexBytes();
+    dialogs.answerOk = true;
+
+    click(*window, "Button_del_rasp"); // deletes "Бригада 5", the saved selection
+
+    EXPECT_FALSE(storeDir.exists(QStringLiteral("rasp5.skd")));
+    QByteArray expected = before;
+    expected[4 * 113] = '\0';
+    EXPECT_EQ(indexBytes(), expected);
+    EXPECT_EQ(listItems(*window), (QStringList{scheduleName(2), scheduleName(9)}));
+    EXPECT_EQ(scheduleList(*window)->currentIndex(), 1);
+    EXPECT_EQ(window->scheduleTable()[1].slot, 9);
+    EXPECT_EQ(picture(*window), shown);
+}
+
+TEST_F(ViewerTest, DeletingTheLastScheduleEmptiesTheList) {
+    writeStore({7});
+    auto window = makeMainWindow();
+    window->FormActivate();
+    const QImage shown = picture(*window);
+    dialogs.answerOk = true;
+
+    click(*window, "Button_del_rasp");
+
+    EXPECT_TRUE(listItems(*window).isEmpty());
+    EXPECT_TRUE(window->noSchedules());
+    EXPECT_FALSE(control<QPushButton>(*window, "Button_del_rasp")->isEnabled());
+    EXPECT_EQ(picture(*window), shown);
+}
+
+struct LaunchCase {
+    const char* button;
+    const char* program;
+    bool present;
+    bool fullIndex;
+    bool launched;
+};
+
+class Launch : public ViewerTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(Launch, StartsTheCompanionBesideTheViewer) {
+    const LaunchCase& c = GetParam();
+    const QString program = QString::fromLatin1(c.program);
+    if (c.fullIndex) {
+        writeStore({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
+    } else {
+        writeStore({3});
+    }
+    if (c.present)
+        addCompanion(program);
+    auto window = makeMainWindow();
+
+    click(*window, c.button);
+
+    const QStringList missing{QStringLiteral("Необходимый модуль (%1) не найден! Попробуйте "
+                                             "переустановить приложение.")
+                                  .arg(program)};
+    EXPECT_EQ(dialogs.errors, c.present ? QStringList() : missing);
+    const bool limitShown = c.present && !c.launched;
+    EXPECT_EQ(dialogs.messages, limitShown ? QStringList{kLimitMessage} : QStringList());
+    EXPECT_EQ(shell.started,
+              c.launched ? QStringList{CompanionPath(companionDir, program)} : QStringList());
+    EXPECT_EQ(window->needsRefresh(), c.launched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Launch,
+    ::testing::Values(LaunchCase{"Button_Add", "novoplan", false, false, false},
+                      LaunchCase{"Button_Add", "novoplan", true, true, false},
+                      LaunchCase{"Button_Add", "novoplan", true, false, true},
+                      LaunchCase{"Button_save_load", "import", false, false, false},
+                      LaunchCase{"Button_save_load", "import", true, true, true}));
+
+TEST_F(ViewerTest, DropDownWithoutLaunchReadsNoSetting) {
+    writeStore({2});
+    // A value of the wrong kind: reading it would fail with an error box.
+    writeRawSetting(QStringLiteral("novoplan/novoplan"), QStringList{"1", "2"});
+    auto window = makeMainWindow();
+    window->FormActivate();
+    writeStore({2, 4});
+
+    dropDown(*window);
+
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(listItems(*window), QStringList{scheduleName(2)});
+}
+
+TEST_F(ViewerTest, DropDownAfterLaunchReloadsOnceTheHandshakeAllows) {
+    writeStore({2});
+    addCompanion(QStringLiteral("novoplan"));
+    auto window = makeMainWindow();
+    window->FormActivate();
+    click(*window, "Button_Add");
+    Settings::WriteHandshake(0);
+    writeStore({2, 4});
+
+    dropDown(*window);
+    EXPECT_EQ(listItems(*window).size(), 1);
+    EXPECT_TRUE(window->needsRefresh());
+
+    Settings::WriteHandshake(2);
+    dropDown(*window);
+    EXPECT_EQ(listItems(*window), (QStringList{scheduleName(2), scheduleName(4)}));
+    EXPECT_FALSE(window->needsRefresh());
+
+    writeStore({2, 4, 6});
+    dropDown(*window);
+    EXPECT_EQ(listItems(*window).size(), 2);
+}
+
+class Handshake : public ViewerTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+
+TEST_P(Handshake, ReloadsOnlyWhenItsLow16BitsAreOneOrTwo) {
+    writeStore({2});
+    addCompanion(QStringLiteral("import"));
+    auto window = makeMainWindow();
+    window->FormActivate();
+    click(*window, "Button_save_load");
+    Settings::WriteHandshake(GetParam().first);
+    writeStore({2, 4});
+
+    dropDown(*window);
+
+    EXPECT_EQ(listItems(*window).size(), GetParam().second ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Handshake,
+                         ::testing::Values(std::pair{1, true}, std::pair{2, true},
+                                           std::pair{65537, true}, std::pair{3, false},
+                                           std::pair{65536, false}, std::pair{-1, false}));
+
+struct MonthStepCase {
+    const char* button;
+    int month;
+    int year;
+    int nextMonth;
+    int nextYear;
+};
+
+class MonthStep : public ViewerTest, public ::testing::WithParamInterface<MonthStepCase> {};
+
+TEST_P(MonthStep, MovesTheMonthAndKeepsTheYearInRange) {
+    const MonthStepCase& c = GetParam();
+    auto window = makeMainWindow();
+    window->FormActivate(); // an empty store: nothing is drawn
+    setMonthAndYear(*window, c.month, c.year);
+
+    click(*window, c.button);
+
+    EXPECT_EQ(selectedMonth(*window), c.nextMonth);
+    EXPECT_EQ(shownYear(*window), QString::number(c.nextYear));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MonthStep,
+                         ::testing::Values(MonthStepCase{"Button_rasp_left", 5, 2010, 4, 2010},
+                                           MonthStepCase{"Button_rasp_right", 5, 2010, 6, 2010},
+                                           MonthStepCase{"Button_rasp_left", 0, 2010, 11, 2009},
+                                           MonthStepCase{"Button_rasp_right", 11, 2010, 0, 2011},
+                                           MonthStepCase{"Button_rasp_left", 0, 1, 11, 1},
+                                           MonthStepCase{"Button_rasp_right", 11, 9999, 0, 9999}));
+
+TEST_F(ViewerTest, ClosingStoresTheSelectionAndEndsTheProgram) {
+    writeStore({2, 5, 9});
+    auto window = makeMainWindow();
+    window->FormActivate();
+    scheduleList(*window)->setCurrentIndex(2);
+    QSignalSpy ended(window.get(), &TForm1::closed);
+
+    click(*window, "Button_exit");
+
+    EXPECT_EQ(Settings::ReadSelectedIndex(), 2);
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(ViewerTest, ClosingWithAnEmptyListStoresMinusOne) {
+    auto window = makeMainWindow();
+    window->FormActivate();
+    window->close();
+    EXPECT_EQ(Settings::ReadSelectedIndex(), -1);
+}
+
+TEST_F(ViewerTest, DateOutOfRangeShowsTheErrorAndKeepsThePicture) {
+    writeStore({2});
+    auto window = makeMainWindow();
+    window->FormActivate();
+    const QImage shown = picture(*window);
+    setMonthAndYear(*window, 1, 1);
+
+    click(*window, "Button_rasp_left"); // January of year 1 needs December of year 0
+
+    EXPECT_EQ(dialogs.errors, QStringList{QString::fromLatin1(kDateEncodeError)});
+    EXPECT_EQ(selectedMonth(*window), 0);
+    EXPECT_EQ(picture(*window), shown);
+}
+
+TEST_F(ViewerTest, DamagedScheduleFileShowsTheErrorAndKeepsThePicture) {
+    writeStore({2, 5});
+    auto window = makeMainWindow();
+    window->FormActivate();
+    const QImage shown = picture(*window);
+    QFile(storeDir.filePath(QStringLiteral("rasp5.skd"))).resize(100);
+    scheduleList(*window)->setCurrentIndex(1);
+
+    click(*window, "Button_rasp_vibor");
+
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp5.skd")));
+    EXPECT_EQ(picture(*window), shown);
+}
+
+TEST_F(ViewerTest, IndexHeldByAnotherProgramLeavesListAndTableAsTheyWere) {
+    writeStore({2, 5});
+    addCompanion(QStringLiteral("novoplan"));
+    auto window = makeMainWindow();
+    window->FormActivate();
+    click(*window, "Button_Add");
+    Settings::WriteHandshake(2);
+    dialogs.answerOk = true;
+    const auto tableBefore = window->scheduleTable();
+    {
+        ExclusiveFile held(ScheduleStore(storeDir).indexPath(), ExclusiveFile::Mode::Read);
+        dropDown(*window);
+        click(*window, "Button_del_rasp");
+    }
+
+    EXPECT_EQ(dialogs.errors.size(), 2);
+    EXPECT_EQ(listItems(*window), (QStringList{scheduleName(2), scheduleName(5)}));
+    EXPECT_EQ(window->scheduleTable()[1].slot, tableBefore[1].slot);
+    EXPECT_TRUE(window->needsRefresh()); // the next drop-down tries again
+    dropDown(*window);
+    EXPECT_FALSE(window->needsRefresh());
+}

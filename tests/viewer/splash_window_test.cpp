@@ -1,0 +1,151 @@
+#include "viewer_fixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <platform/jpeg_image.h>
+#include <store/store_error.h>
+#include <store/texts.h>
+#include <viewer/banner.h>
+#include <viewer/controls.h>
+#include <viewer/site_address.h>
+
+namespace {
+
+bool settingStored(const QString& key) {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pelvarix"),
+                     QStringLiteral("smenograd"))
+        .contains(key);
+}
+
+} // namespace
+
+class SplashTest : public ViewerTest {
+protected:
+    bool shown(const char* name) const { return !control<QWidget>(splash, name)->isHidden(); }
+    const QTimer& timer1() const { return *control<QTimer>(splash, "Timer1"); }
+
+    TForm2 splash{dialogs, shell};
+};
+
+TEST_F(SplashTest, SlidesCycleAndTheButtonComesWithTheThirdTick) {
+    splash.show();
+    EXPECT_EQ(splash.splashStep(), 1);
+    EXPECT_EQ(timer1().interval(), 1000);
+    EXPECT_TRUE(shown("Image1") && !shown("Image2") && !shown("Image3") && !shown("Button1"));
+
+    splash.Timer1Timer();
+    EXPECT_TRUE(shown("Image2"));
+    EXPECT_EQ(timer1().interval(), 2000);
+    EXPECT_TRUE(timer1().isActive());
+
+    splash.Timer1Timer();
+    EXPECT_TRUE(shown("Image3"));
+    EXPECT_FALSE(shown("Button1"));
+
+    splash.Timer1Timer();
+    EXPECT_TRUE(shown("Image1") && !shown("Image2") && !shown("Image3"));
+    EXPECT_TRUE(shown("Button1"));
+    EXPECT_EQ(splash.focusWidget(), control<QPushButton>(splash, "Button1"));
+    EXPECT_EQ(splash.splashStep(), 1);
+
+    splash.Timer1Timer();
+    EXPECT_TRUE(shown("Image2") && shown("Button1"));
+    EXPECT_EQ(timer1().interval(), 2000);
+}
+
+TEST_F(SplashTest, ProgressStopsAtExactlyOneHundred) {
+    auto* bar = control<QProgressBar>(splash, "ProgressBar1");
+    const auto* timer2 = control<QTimer>(splash, "Timer2");
+    EXPECT_EQ(timer2->interval(), 46);
+    for (int tick = 0; tick < 99; ++tick)
+        splash.Timer2Timer();
+    EXPECT_EQ(bar->value(), 99);
+    EXPECT_TRUE(timer2->isActive());
+    splash.Timer2Timer();
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_FALSE(timer2->isActive());
+}
+
+TEST_F(SplashTest, HandOverShowsTheMainWindowAndActivatesItOnce) {
+    auto window = makeMainWindow();
+    splash.setMainWindow(*window);
+    QSignalSpy ended(&splash, &TForm2::closed);
+    splash.show();
+    for (int tick = 0; tick < 3; ++tick)
+        splash.Timer1Timer();
+
+    click(splash, "Button1");
+
+    EXPECT_TRUE(splash.isHidden());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(timer1().isActive());
+    EXPECT_EQ(dialogs.messages, QStringList{kFirstRunMessage});
+    QApplication::processEvents(); // activation events of the toolkit start nothing more
+    EXPECT_EQ(dialogs.messages.size(), 1);
+
+    window->close();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(settingStored(QStringLiteral("index/index")));
+}
+
+TEST_F(SplashTest, ClosingBeforeTheHandOverEndsWithoutTouchingTheStore) {
+    auto window = makeMainWindow();
+    splash.setMainWindow(*window);
+    QSignalSpy ended(&splash, &TForm2::closed);
+    splash.show();
+
+    splash.close();
+
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(QFile::exists(ScheduleStore(storeDir).indexPath()));
+    EXPECT_FALSE(settingStored(QStringLiteral("index/index")));
+}
+
+TEST_F(SplashTest, PicturesAreDecodedAtTheirSizes) {
+    const QImage header = control<PictureBox>(splash, "Image4")->picture();
+    EXPECT_EQ(header.size(), QSize(399, 100));
+    EXPECT_EQ(control<PictureBox>(splash, "Image3")->picture().size(), QSize(399, 200));
+    // The header is not the blank stand-in of a picture that failed.
+    EXPECT_NE(header.pixelColor(20, 30), header.pixelColor(200, 5));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST(JpegTest, DamagedDataFailsWithAnErrorNamingThePicture) {
+    QFile file(QStringLiteral(":/pictures/slide1.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    for (const QByteArray& damaged : {QByteArray(), QByteArray("not a picture"), whole.left(300)}) {
+        try {
+            DecodeJpeg(damaged, QStringLiteral("slide1.jpg"));
+            ADD_FAILURE() << "decoded " << damaged.size() << " bytes";
+        } catch (const StoreError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("slide1.jpg")));
+        }
+    }
+}
+
+TEST_F(SplashTest, LinkLabelsOpenTheSiteAndLoseTheirUnderlineUnderThePointer) {
+    auto window = makeMainWindow();
+    for (QWidget* form : {static_cast<QWidget*>(&splash), static_cast<QWidget*>(window.get())}) {
+        auto* label = form->findChild<LinkLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QStringLiteral("smenograd.example"));
+        EXPECT_TRUE(label->font().underline());
+        QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), label->mapToGlobal(QPointF(6, 6)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &move);
+        EXPECT_FALSE(label->font().underline());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(label, &leave);
+        EXPECT_TRUE(label->font().underline());
+        QTest::mouseClick(label, Qt::LeftButton);
+    }
+    EXPECT_EQ(shell.opened, QStringList(2, SiteAddress()));
+}

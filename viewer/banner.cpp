@@ -1,0 +1,175 @@
+#include "banner.h"
+
+#include "controls.h"
+#include "site_address.h"
+#include "unit1.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <platform/error_boundary.h>
+#include <platform/jpeg_image.h>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Pelvarix");
+const QString kOurSiteText = QStringLiteral("Наш сайт:");
+const QString kNextText = QStringLiteral("далее");
+
+constexpr int kWidth = 399;
+constexpr int kHeaderHeight = 100;
+constexpr int kSlideHeight = 200;
+constexpr int kFirstTickMs = 1000;
+constexpr int kLaterTicksMs = 2000;
+constexpr int kProgressTickMs = 46;
+constexpr int kProgressFull = 100;
+
+QImage LoadPicture(const QString& resource) {
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("Картинка \"%1\" не найдена.").arg(resource));
+    return DecodeJpeg(file.readAll(), resource);
+}
+
+void GiveWhiteBackground(QLabel& label) {
+    QPalette white = label.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    label.setPalette(white);
+    label.setAutoFillBackground(true);
+}
+
+} // namespace
+
+TForm2::TForm2(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* parent)
+    : QWidget(parent), dialogs(dialogsToUse), shell(shellToUse) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(kCaption);
+    MakeFixedDialogWindow(*this, kWidth, 317);
+    createControls();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+    Timer1->start(kFirstTickMs);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    connect(Timer2, &QTimer::timeout, this, &TForm2::Timer2Timer);
+    Timer2->start(kProgressTickMs);
+
+    FormCreate();
+}
+
+PictureBox* TForm2::createPicture(const QString& name, const QString& resource, int top,
+                                  int height) {
+    QImage image(kWidth, height, QImage::Format_RGB32);
+    image.fill(palette().color(QPalette::Button));
+    RunGuarded(dialogs, this, [&image, &resource] { image = LoadPicture(resource); });
+    auto* picture = new PictureBox(image, this);
+    picture->setObjectName(name);
+    picture->setGeometry(0, top, kWidth, height);
+    return picture;
+}
+
+// Later controls lie over earlier ones: slide 3 over slide 2 over slide 1, the labels over the
+// header, the button over the slides.
+void TForm2::createControls() {
+    Image1 = createPicture(QStringLiteral("Image1"), QStringLiteral(":/pictures/slide1.jpg"),
+                           kHeaderHeight, kSlideHeight);
+    Image2 = createPicture(QStringLiteral("Image2"), QStringLiteral(":/pictures/slide2.jpg"),
+                           kHeaderHeight, kSlideHeight);
+    Image2->hide();
+    Image3 = createPicture(QStringLiteral("Image3"), QStringLiteral(":/pictures/slide3.jpg"),
+                           kHeaderHeight, kSlideHeight);
+    Image3->hide();
+    Image4 = createPicture(QStringLiteral("Image4"), QStringLiteral(":/pictures/header.jpg"), 0,
+                           kHeaderHeight);
+
+    Label1 = new QLabel(kOurSiteText, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(253, 84, 51, 13);
+    GiveWhiteBackground(*Label1);
+    Label2 = new LinkLabel(SiteHostName(), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(308, 84, 82, 13);
+    GiveWhiteBackground(*Label2);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(0, 300, kWidth, 17);
+    ProgressBar1->setRange(0, kProgressFull);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
+    Button1 = new QPushButton(kNextText, this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(322, 273, 75, 25);
+    Button1->hide();
+
+    connect(Label2, &LinkLabel::clicked, this, &TForm2::Label2Click);
+    connect(Label2, &LinkLabel::mouseMoved, this, &TForm2::Label2MouseMove);
+    connect(Label2, &LinkLabel::mouseLeft, this, &TForm2::Label2MouseLeave);
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+}
+
+void TForm2::setMainWindow(TForm1& form) {
+    mainWindow = &form;
+    connect(&form, &TForm1::closed, this, &QWidget::close);
+}
+
+void TForm2::FormCreate() { SplashStep = 1; }
+
+void TForm2::Timer1Timer() {
+    switch (SplashStep) {
+    case 1:
+        Image2->show();
+        Timer1->stop();
+        Timer1->start(kLaterTicksMs);
+        SplashStep = 2;
+        break;
+    case 2:
+        Image3->show();
+        SplashStep = 3;
+        break;
+    case 3:
+        Image1->show();
+        Image2->hide();
+        Image3->hide();
+        Button1->show();
+        Button1->setFocus();
+        SplashStep = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm2::Timer2Timer() {
+    ProgressBar1->setValue(ProgressBar1->value() + 1);
+    if (ProgressBar1->value() >= kProgressFull)
+        Timer2->stop();
+}
+
+// Timer2 is left alone: the bar goes on filling on the hidden window.
+void TForm2::Button1Click() {
+    Timer1->stop();
+    hide();
+    if (!mainWindow)
+        return;
+    ShowCentred(*mainWindow);
+    mainWindow->activateWindow();
+    mainWindow->FormActivate();
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Q_EMIT closed();
+}
+
+void TForm2::Label2Click() { shell.openUrl(SiteAddress()); }
+
+void TForm2::Label2MouseMove() { SetUnderlined(*Label2, false); }
+
+void TForm2::Label2MouseLeave() { SetUnderlined(*Label2, true); }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+#include <platform/dialogs.h>
+#include <platform/shell.h>
+
+class LinkLabel;
+class PictureBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class TForm1;
+
+// The splash window: the maker's header and a cycle of three slides until "далее" hands over
+// to the main window. It is the application's main window: the program ends when it closes.
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    TForm2(Dialogs& dialogs, Shell& shell, QWidget* parent = nullptr);
+
+    // The window that "далее" shows; its closing closes this one.
+    void setMainWindow(TForm1& form);
+
+    void Timer1Timer();
+    void Timer2Timer();
+    void Button1Click();
+
+    int splashStep() const { return SplashStep; }
+
+Q_SIGNALS:
+    // The program is to end.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void Label2Click();
+    void Label2MouseMove();
+    void Label2MouseLeave();
+
+    PictureBox* createPicture(const QString& name, const QString& resource, int top, int height);
+    void createControls();
+
+    Dialogs& dialogs;
+    Shell& shell;
+    TForm1* mainWindow = nullptr;
+    int SplashStep = 0;
+
+    PictureBox* Image1 = nullptr;
+    PictureBox* Image2 = nullptr;
+    PictureBox* Image3 = nullptr;
+    PictureBox* Image4 = nullptr;
+    QLabel* Label1 = nullptr;
+    LinkLabel* Label2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+};
