@@ -184,6 +184,10 @@ void TForm_add_rasp::applyLook() {
                       QStringLiteral("DejaVu Sans")});
     font.setPixelSize(11);
     setFont(font);
+    // The stand-in faces run wider than the original one; the hint must keep to its three lines.
+    QFont hintFont = font;
+    hintFont.setPixelSize(10);
+    Label6->setFont(hintFont);
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ToQColor(kBackgroundColor));

@@ -179,6 +179,8 @@ void ImportWindow::formCreate() {
     const std::chrono::year_month_day date = today();
     firstDateEdit->setDate(QDate(static_cast<int>(date.year()),
                                  static_cast<int>(static_cast<unsigned>(date.month())), 1));
+    // Nothing to export until a schedule has been read.
+    showModes();
     RunGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
     RunGuarded(dialogs, this, [] { Settings::WriteHandshake(0); });
     RunGuarded(dialogs, this, [this] { loadScheduleList(0); });
@@ -191,9 +193,10 @@ void ImportWindow::closeEvent(QCloseEvent* event) {
 
 // Selects the schedule of the given slot, or the first one when that slot is not listed.
 void ImportWindow::loadScheduleList(int selectSlot) {
+    std::vector<ScheduleEntry> loaded = store.LoadUsedSlots();
     const QSignalBlocker blocker(scheduleList);
     scheduleList->clear();
-    entries = store.LoadUsedSlots();
+    entries = std::move(loaded);
     int selectRow = 0;
     for (const ScheduleEntry& entry : entries) {
         if (entry.slot == selectSlot)

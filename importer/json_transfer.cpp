@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <cmath>
 #include <store/colors.h>
-#include <store/cp1251.h>
 #include <store/store_error.h>
 
 namespace {
@@ -28,7 +27,6 @@ const QString kMissingField = QStringLiteral("нет такого поля");
 const QString kExtraField = QStringLiteral("лишнее поле, такого в файле расписания нет");
 const QString kWrongVersion = QStringLiteral("версия формата должна быть %1");
 const QString kNotText = QStringLiteral("ожидается текст");
-const QString kTooLong = QStringLiteral("текст длиннее %1 байт");
 const QString kBadDate =
     QStringLiteral("ожидается существующая дата вида ГГГГ-ММ-ДД с 0001-01-01 по 9999-12-31");
 const QString kBadCycle = QStringLiteral("ожидается список от 1 до %1 номеров режимов");
@@ -61,13 +59,11 @@ void RequireExactKeys(const QJsonObject& object, const QStringList& keys, const 
             throw FieldFault{MemberName(path, it.key()), kExtraField};
 }
 
-QString ReadText(const QJsonValue& value, int maxBytes, const QString& field) {
+// A name over its field is cut by bytes when it is stored, as the editor cuts what is typed.
+QString ReadText(const QJsonValue& value, const QString& field) {
     if (!value.isString())
         throw FieldFault{field, kNotText};
-    const QString text = value.toString();
-    if (ToCp1251(text).size() > maxBytes)
-        throw FieldFault{field, kTooLong.arg(maxBytes)};
-    return text;
+    return value.toString();
 }
 
 TDateTime ReadDate(const QJsonValue& value, const QString& field) {
@@ -103,7 +99,7 @@ void ReadModes(const QJsonValue& value, rasprec& record) {
         const QJsonObject mode = modes[i].toObject();
         RequireExactKeys(mode, {kNameKey, kColorKey}, path);
         record.modes[static_cast<std::size_t>(i)] =
-            MakeMode(ReadText(mode[kNameKey], kModeNameBytes, MemberName(path, kNameKey)),
+            MakeMode(ReadText(mode[kNameKey], MemberName(path, kNameKey)),
                      ReadColor(mode[kColorKey], MemberName(path, kColorKey)));
     }
     record.modecount = static_cast<std::uint16_t>(modes.size());
@@ -128,7 +124,7 @@ TransferSchedule ReadSchedule(const QJsonObject& object) {
     if (object[kVersionKey].toInt(0) != kTransferFormatVersion)
         throw FieldFault{kVersionKey, kWrongVersion.arg(kTransferFormatVersion)};
     TransferSchedule schedule;
-    schedule.name = ReadText(object[kNameKey], kScheduleNameBytes, kNameKey);
+    schedule.name = ReadText(object[kNameKey], kNameKey);
     schedule.record.startdate = ReadDate(object[kStartKey], kStartKey);
     ReadModes(object[kModesKey], schedule.record);
     ReadCycle(object[kCycleKey], schedule.record);

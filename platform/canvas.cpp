@@ -124,9 +124,10 @@ void Canvas::drawStraightLine(QPoint end) {
     const QPoint towards(end.x() == penPosition.x() ? 0 : (end.x() > penPosition.x() ? 1 : -1),
                          end.y() == penPosition.y() ? 0 : (end.y() > penPosition.y() ? 1 : -1));
     const QPoint last = end - towards;
-    fillPixels(QRect(QPoint(std::min(penPosition.x(), last.x()), std::min(penPosition.y(), last.y())),
-                     QPoint(std::max(penPosition.x(), last.x()), std::max(penPosition.y(), last.y()))),
-               pen);
+    fillPixels(
+        QRect(QPoint(std::min(penPosition.x(), last.x()), std::min(penPosition.y(), last.y())),
+              QPoint(std::max(penPosition.x(), last.x()), std::max(penPosition.y(), last.y()))),
+        pen);
 }
 
 void Canvas::drawSlantedLine(QPoint end) {
@@ -165,9 +166,9 @@ void Canvas::FloodFill(int x, int y, TColor color) {
         pending.pop_back();
         if (!image.valid(point))
             continue;
-        const std::size_t index = static_cast<std::size_t>(point.y()) *
-                                      static_cast<std::size_t>(image.width()) +
-                                  static_cast<std::size_t>(point.x());
+        const std::size_t index =
+            static_cast<std::size_t>(point.y()) * static_cast<std::size_t>(image.width()) +
+            static_cast<std::size_t>(point.x());
         if (seen[index] || image.pixel(point) == border)
             continue;
         seen[index] = true;

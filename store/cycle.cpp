@@ -26,11 +26,10 @@ TDateTime AlignCycleStart(std::uint16_t cycleLength, TDateTime start, TDateTime 
 int CycleDayOf(const rasprec& schedule, TDateTime date) {
     if (schedule.cyclelen == 0)
         return 1;
-    return static_cast<int>(floorMod(daysBetween(schedule.startdate, date), schedule.cyclelen)) +
-           1;
+    return static_cast<int>(floorMod(daysBetween(schedule.startdate, date), schedule.cyclelen)) + 1;
 }
 
 int ModeOf(const rasprec& schedule, TDateTime date) {
-    return schedule.cycle[static_cast<std::size_t>(CycleDayOf(schedule, date) - 1) %
-                          schedule.cycle.size()];
+    return schedule
+        .cycle[static_cast<std::size_t>(CycleDayOf(schedule, date) - 1) % schedule.cycle.size()];
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <importer/json_transfer.h>
 #include <libical/ical.h>
+#include <store/exclusive_file.h>
 #include <store/settings.h>
 #include <store/texts.h>
 
@@ -93,6 +94,16 @@ TEST_F(ImportTest, FirstRunCreatesTheIndexAndOffersOnlyImport) {
     EXPECT_FALSE(control<QPushButton>("calendarButton")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("fileExportButton")->isEnabled());
     EXPECT_TRUE(control<QPushButton>("fileImportButton")->isEnabled());
+}
+
+TEST_F(ImportTest, IndexHeldByAnotherProgramLeavesNothingToExport) {
+    addSchedule(kFirstName, WorkedExample());
+    const ExclusiveFile holder(store().indexPath(), ExclusiveFile::Mode::Read);
+    openWindow();
+    EXPECT_EQ(dialogs.errors.size(), 2); // the check and the list
+    EXPECT_TRUE(listedNames().isEmpty());
+    EXPECT_FALSE(control<QPushButton>("calendarButton")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("fileExportButton")->isEnabled());
 }
 
 TEST_F(ImportTest, DamagedScheduleFileIsReportedAndNotExported) {
@@ -208,7 +219,6 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
         {field("version", 2), "«version»"},
         {field("version", QStringLiteral("1")), "«version»"},
         {field("name", 5), "«name»"},
-        {field("name", QString(kScheduleNameBytes + 1, QChar(u'я'))), "«name»"},
         {field("startdate", QStringLiteral("0000-12-31")), "«startdate»"},
         {field("startdate", QStringLiteral("10000-01-01")), "«startdate»"},
         {field("startdate", QStringLiteral("2009-02-29")), "«startdate»"},
@@ -230,8 +240,7 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
         {firstMode(Mode(redName, QStringLiteral("#1234567"))), "«modes[1].color»"},
         {firstMode(Mode(redName, QStringLiteral("#12345g"))), "«modes[1].color»"},
         {firstMode(Mode(redName, 0xff0000)), "«modes[1].color»"},
-        {firstMode(Mode(QString(kModeNameBytes + 1, QChar(u'ф')), QStringLiteral("#ff0000"))),
-         "«modes[1].name»"},
+        {firstMode(Mode(5, QStringLiteral("#ff0000"))), "«modes[1].name»"},
         {firstMode({{QStringLiteral("name"), redName}}), "«modes[1].color»"},
         {firstMode({{QStringLiteral("name"), redName},
                     {QStringLiteral("color"), QStringLiteral("#ff0000")},
@@ -241,7 +250,9 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
     addSchedule(kFirstName, WorkedExample());
     openWindow();
     const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
-    const QString transfer = QDir(QDir::tempPath()).filePath(dir.path().section('/', -1) + ".json");
+    // Outside the store's folder, so that the snapshot shows the store alone.
+    QTemporaryDir elsewhere;
+    const QString transfer = elsewhere.filePath(QStringLiteral("transfer.json"));
     for (const auto& [bytes, fieldName] : cases) {
         SCOPED_TRACE(fieldName);
         WriteFileBytes(transfer, bytes());
@@ -253,7 +264,6 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
             << dialogs.errors[0].toStdString();
         EXPECT_EQ(Snapshot(QDir(dir.path())), before);
     }
-    QFile::remove(transfer);
     EXPECT_EQ(listedNames(), QStringList{kFirstName});
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }

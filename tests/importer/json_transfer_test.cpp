@@ -61,3 +61,19 @@ TEST(TransferJson, CarriesSchedulesAtTheLimitsOfTheStore) {
         EXPECT_EQ(RecordBytes(reading.schedule.record), RecordBytes(record));
     }
 }
+
+TEST(TransferJson, CutsNamesOverTheirFieldByEncodedBytes) {
+    rasprec record = MakeSchedule(2008, 1, 1, {1}, {{QStringLiteral("в день"), 0}});
+    QJsonObject object =
+        QJsonDocument::fromJson(WriteTransferJson({QStringLiteral("x"), record})).object();
+    QJsonArray modes = object[QStringLiteral("modes")].toArray();
+    QJsonObject mode = modes[0].toObject();
+    mode[QStringLiteral("name")] = QString(60, QChar(u'ф'));
+    modes[0] = mode;
+    object[QStringLiteral("modes")] = modes;
+
+    const TransferReading reading = ReadTransferJson(QJsonDocument(object).toJson());
+    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+    EXPECT_EQ(reading.schedule.record.modes[0].name.length, kModeNameBytes);
+    EXPECT_EQ(reading.schedule.record.modes[0].name.text(), QString(kModeNameBytes, QChar(u'ф')));
+}

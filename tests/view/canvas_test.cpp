@@ -12,9 +12,7 @@ constexpr TColor kBlue = MakeColor(0, 0, 255);
 
 class CanvasTest : public ::testing::Test {
 protected:
-    CanvasTest() : image(40, 30, QImage::Format_RGB32), canvas(image) {
-        image.fill(Qt::white);
-    }
+    CanvasTest() : image(40, 30, QImage::Format_RGB32), canvas(image) { image.fill(Qt::white); }
 
     TColor at(int x, int y) const {
         const QRgb pixel = image.pixel(x, y);
@@ -41,7 +39,7 @@ TEST_F(CanvasTest, TextSitsOnAnOpaqueCellOfItsWidthAndTheFontsHeight) {
     for (int y = 4; y < 4 + height; ++y) {
         for (int x = 3; x < 3 + width; ++x) {
             ASSERT_NE(at(x, y), kWhite) << x << ',' << y;
-            blue += at(x, y) == kBlue;
+            blue += IsInk(at(x, y), kBlue, kRed);
             red += at(x, y) == kRed;
         }
     }
@@ -157,7 +155,8 @@ TEST_F(CanvasTest, EmbeddedFaces) {
     canvas.setFontSize(11);
     canvas.setFixedPitch(true);
     EXPECT_EQ(canvas.TextWidth(QStringLiteral("2")), 7);
-    const QString letters = QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+    const QString letters =
+        QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя");
     EXPECT_EQ(canvas.TextWidth(letters), 7 * letters.size());
     const QFontMetrics fixedMetrics(canvas.currentFont());
     for (const QChar letter : letters)

@@ -20,13 +20,26 @@ TEST(AlignCycleStart, MatchesSteppingOverSpansAndCycleLengths) {
     const TDateTime middle = EncodeDate(2010, 4, 1);
     // Pairs of start and target, both directions, from the same day to the whole date range.
     const std::pair<TDateTime, TDateTime> pairs[] = {
-        {middle, middle},          {middle, middle + 1},      {middle + 1, middle},
-        {middle, middle + 15},     {middle + 15, middle},     {middle, middle + 16},
-        {middle + 16, middle},     {middle, middle + 17},     {middle - 1000, middle},
-        {middle, middle - 1000},   {middle, middle + 36525},  {middle + 36525, middle},
-        {first, last},             {last, first},             {first, middle},
-        {last, middle},            {middle, first},           {middle, last},
-        {first, first + 1},        {last, last - 1},
+        {middle, middle},
+        {middle, middle + 1},
+        {middle + 1, middle},
+        {middle, middle + 15},
+        {middle + 15, middle},
+        {middle, middle + 16},
+        {middle + 16, middle},
+        {middle, middle + 17},
+        {middle - 1000, middle},
+        {middle, middle - 1000},
+        {middle, middle + 36525},
+        {middle + 36525, middle},
+        {first, last},
+        {last, first},
+        {first, middle},
+        {last, middle},
+        {middle, first},
+        {middle, last},
+        {first, first + 1},
+        {last, last - 1},
     };
     for (std::uint16_t n = 1; n <= 16; ++n) {
         for (const auto& [start, target] : pairs) {

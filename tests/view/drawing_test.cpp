@@ -71,14 +71,24 @@ protected:
         return found;
     }
 
+    // Counts the pixels of the area that belong to text in the text colour on the given colour.
+    int countInk(const QRect& area, TColor cell) const {
+        int found = 0;
+        const QRect clipped = area.intersected(picture.rect());
+        for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+            for (int x = clipped.left(); x <= clipped.right(); ++x)
+                found += IsInk(at(x, y), kTextColor, cell);
+        return found;
+    }
+
     bool allOf(const QRect& area, TColor colour) const {
-        return count(area, colour) == area.intersected(picture.rect()).width() *
-                                          area.intersected(picture.rect()).height();
+        return count(area, colour) ==
+               area.intersected(picture.rect()).width() * area.intersected(picture.rect()).height();
     }
 
     // Every day cell of the block: the "0" of days 1 to 9 in the cell's colour only, the number
-    // in the text colour on it (smoothed edges aside), background between neighbours and below the last row.
-    // Returns the number of day rows.
+    // in the text colour on it (smoothed edges aside), background between neighbours and below the
+    // last row. Returns the number of day rows.
     int expectBlockCells(const monthblock& block, int left, int y0, const Measures& m) const {
         int column = block.weekday == 1 ? 7 : block.weekday - 1;
         int row = y0 + 2 * m.lh;
@@ -95,7 +105,7 @@ protected:
             }
             EXPECT_EQ(count(number, kBackgroundColor), 0);
             EXPECT_GT(count(number, colour), number.width() * number.height() / 2);
-            EXPECT_GT(count(number, kTextColor), 3);
+            EXPECT_GT(countInk(number, colour), 3);
             if (column < 7) {
                 EXPECT_TRUE(allOf(QRect(x + 2 * m.cw, row, m.cw, m.th), kBackgroundColor));
             }
@@ -190,17 +200,17 @@ TEST_F(DrawingTest, SeparatorAndLegend) {
 
     const int legend = separator + 15;
     const int heading = roundHalfEven(y0 + m.lh / 2.0);
-    EXPECT_GT(count(QRect(legend + 20, heading, 14 * m.cw, m.th), kTextColor), 20);
+    EXPECT_GT(countInk(QRect(legend + 20, heading, 14 * m.cw, m.th), kBackgroundColor), 20);
     for (int i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
         const int line = y0 + (i + 1) * m.lh;
         EXPECT_TRUE(allOf(QRect(legend, line, 2 * m.cw, m.lh - 2), ModeColour(i)));
         EXPECT_EQ(at(legend + 2 * m.cw, line), kBackgroundColor);
         EXPECT_EQ(at(legend, line + m.lh - 2), kBackgroundColor);
-        EXPECT_GT(count(QRect(legend + 3 * m.cw, line, 9 * m.cw, m.th), kTextColor), 20);
+        EXPECT_GT(countInk(QRect(legend + 3 * m.cw, line, 9 * m.cw, m.th), kBackgroundColor), 20);
     }
-    EXPECT_TRUE(allOf(QRect(legend, y0 + 6 * m.lh, kPictureWidth - legend, m.lh),
-                      kBackgroundColor));
+    EXPECT_TRUE(
+        allOf(QRect(legend, y0 + 6 * m.lh, kPictureWidth - legend, m.lh), kBackgroundColor));
 }
 
 TEST_F(DrawingTest, LegendWithoutModesIsItsHeadingAlone) {
@@ -210,11 +220,11 @@ TEST_F(DrawingTest, LegendWithoutModesIsItsHeadingAlone) {
     const Measures m = fixedMeasures();
     const int y0 = titleStrip(view.name, false, 0).height() + 10;
     const int legend = 3 * m.w7 + 60;
-    EXPECT_GT(count(QRect(legend + 20, roundHalfEven(y0 + m.lh / 2.0), 14 * m.cw, m.th),
-                    kTextColor),
+    EXPECT_GT(countInk(QRect(legend + 20, roundHalfEven(y0 + m.lh / 2.0), 14 * m.cw, m.th),
+                       kBackgroundColor),
               20);
-    EXPECT_TRUE(allOf(QRect(legend, y0 + 2 * m.lh, kPictureWidth - legend, m.lh * 5),
-                      kBackgroundColor));
+    EXPECT_TRUE(
+        allOf(QRect(legend, y0 + 2 * m.lh, kPictureWidth - legend, m.lh * 5), kBackgroundColor));
     EXPECT_EQ(canvas.penColor(), kTextColor);
 }
 
@@ -274,11 +284,12 @@ TEST_F(DrawingTest, ShortYearIsCentredOnItsOwnWidth) {
     DrawView(canvas, view);
     const Measures m = fixedMeasures();
     const int y0 = titleStrip(view.name, false, 0).height() + 10;
-    // "Май 987" is 7 characters: 6.5 character widths of background on each side.
-    const int captionLeft = m.w7 + 15 + roundHalfEven((m.w7 - 7 * m.cw) / 2.0);
-    EXPECT_TRUE(allOf(QRect(m.w7 + 15, y0, captionLeft - (m.w7 + 15), m.th), kBackgroundColor));
-    EXPECT_GT(count(QRect(captionLeft, y0, m.cw, m.th), kTextColor), 3);
-    EXPECT_GT(count(QRect(captionLeft + 6 * m.cw, y0, m.cw, m.th), kTextColor), 3);
+    // The first block's "Май 987" is 7 characters: 6.5 character widths of background on each
+    // side.
+    const int captionLeft = roundHalfEven((m.w7 - 7 * m.cw) / 2.0);
+    EXPECT_TRUE(allOf(QRect(0, y0, captionLeft, m.th), kBackgroundColor));
+    EXPECT_GT(countInk(QRect(captionLeft, y0, m.cw, m.th), kBackgroundColor), 3);
+    EXPECT_GT(countInk(QRect(captionLeft + 6 * m.cw, y0, m.cw, m.th), kBackgroundColor), 3);
     EXPECT_TRUE(allOf(QRect(captionLeft + 7 * m.cw, y0, m.cw, m.th), kBackgroundColor));
 }
 

@@ -17,7 +17,8 @@ int referenceCycleDay(const rasprec& schedule, TDateTime date) {
 }
 
 TColor referenceColour(const rasprec& schedule, TDateTime date) {
-    const int mode = schedule.cycle[static_cast<std::size_t>(referenceCycleDay(schedule, date) - 1)];
+    const int mode =
+        schedule.cycle[static_cast<std::size_t>(referenceCycleDay(schedule, date) - 1)];
     return schedule.modes[static_cast<std::size_t>(mode - 1)].color;
 }
 
@@ -114,16 +115,16 @@ TEST(ThreeMonthView, EveryDayFollowsTheCycleWhereverItStarts) {
          5, 2010},
         {"start inside the view", MakeSchedule(EncodeDate(2010, 5, 17), {1, 2, 2, 3, 3}, 3), 5,
          2010},
-        {"start centuries later", MakeSchedule(EncodeDate(2999, 7, 4), {1, 2, 3, 3, 2, 1, 3}, 3),
-         5, 2010},
-        {"start centuries earlier", MakeSchedule(EncodeDate(1, 1, 1), {1, 2, 3, 3, 2, 1, 3}, 3),
-         12, 9998},
+        {"start centuries later", MakeSchedule(EncodeDate(2999, 7, 4), {1, 2, 3, 3, 2, 1, 3}, 3), 5,
+         2010},
+        {"start centuries earlier", MakeSchedule(EncodeDate(1, 1, 1), {1, 2, 3, 3, 2, 1, 3}, 3), 12,
+         9998},
         {"leap February of 2000", MakeSchedule(EncodeDate(2008, 1, 1), {1, 1, 2}, 2), 3, 2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        expectEveryDayFollowsCycle(c.schedule, ComputeView(c.schedule, QStringLiteral("x"),
-                                                           c.month, c.year));
+        expectEveryDayFollowsCycle(c.schedule,
+                                   ComputeView(c.schedule, QStringLiteral("x"), c.month, c.year));
     }
 }
 

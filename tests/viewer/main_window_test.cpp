@@ -78,7 +78,7 @@ TEST_F(ViewerTest, ActivationListsSchedulesInSlotOrderAndDrawsTodaysMonth) {
     EXPECT_EQ(table[2].slot, 9);
     EXPECT_EQ(scheduleList(*window)->currentIndex(), 0);
     EXPECT_TRUE(control<QPushButton>(*window, "Button_del_rasp")->isEnabled());
-    EXPECT_EQ(picture(*window), expectedPicture(table[0], 4, 2010));
+    EXPECT_EQ(picture(*window), expectedPicture({{table[0], 4, 2010}}));
 }
 
 TEST_F(ViewerTest, OnlyTheViewButtonsRedraw) {
@@ -92,7 +92,8 @@ TEST_F(ViewerTest, OnlyTheViewButtonsRedraw) {
     EXPECT_EQ(picture(*window), may);
 
     click(*window, "Button1smotr");
-    EXPECT_EQ(picture(*window), expectedPicture(window->scheduleTable()[1], 0, 2011));
+    const auto& table = window->scheduleTable();
+    EXPECT_EQ(picture(*window), expectedPicture({{table[0], 4, 2010}, {table[1], 0, 2011}}));
 }
 
 struct SavedSelectionCase {

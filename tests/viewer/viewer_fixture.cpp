@@ -112,10 +112,11 @@ void ViewerTest::addCompanion(const QString& baseName) const {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
-QImage ViewerTest::expectedPicture(const ofcombobox& entry, int monthIndex, int year) {
+QImage ViewerTest::expectedPicture(std::initializer_list<ViewRequest> drawings) {
     QImage image = picture(*makeMainWindow());
     Canvas canvas(image);
-    BuildView(ScheduleStore(storeDir), entry, monthIndex, year, canvas);
+    for (const ViewRequest& drawing : drawings)
+        BuildView(ScheduleStore(storeDir), drawing.entry, drawing.monthIndex, drawing.year, canvas);
     return image;
 }
 

@@ -53,8 +53,14 @@ protected:
     static QString scheduleName(int slot);
     QByteArray indexBytes() const;
     void addCompanion(const QString& baseName) const;
-    // The calendar that the window should show for this entry, month (0 = January) and year.
-    QImage expectedPicture(const ofcombobox& entry, int monthIndex, int year);
+    struct ViewRequest {
+        ofcombobox entry;
+        int monthIndex; // 0 = January
+        int year;
+    };
+    // What the window's picture should show after these drawings, in this order, on its one
+    // canvas (whose state lasts from one drawing to the next).
+    QImage expectedPicture(std::initializer_list<ViewRequest> drawings);
 
     template <typename Control> static Control* control(const QWidget& window, const char* name) {
         auto* found = window.findChild<Control*>(QString::fromLatin1(name));

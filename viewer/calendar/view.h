@@ -8,9 +8,9 @@
 
 // One month of the three-month view.
 struct monthblock {
-    std::uint16_t month = 1;   // 1 = January
+    std::uint16_t month = 1; // 1 = January
     std::uint16_t year = 1;
-    std::uint16_t weekday = 1; // of the 1st: 1 = Sunday to 7 = Saturday
+    std::uint16_t weekday = 1;     // of the 1st: 1 = Sunday to 7 = Saturday
     std::array<TColor, 32> days{}; // entry d (1 to 31) is the colour of day d; entry 0 unused
 };
 

@@ -1,0 +1,170 @@
+// The calendar's cost: one whole picture, beside the same cells and texts drawn with a bare
+// painter, and the cycle alignment beside the one-cycle-per-step search.
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <platform/canvas.h>
+#include <platform/fonts.h>
+#include <store/cycle.h>
+#include <store/texts.h>
+#include <viewer/calendar/calendar_drawing.h>
+#include <viewer/calendar/view.h>
+
+namespace {
+
+rasprec sampleSchedule() {
+    rasprec schedule;
+    schedule.startdate = EncodeDate(2010, 3, 1);
+    schedule.cyclelen = 4;
+    schedule.cycle = {1, 1, 2, 3};
+    schedule.modes[0] = MakeMode(QStringLiteral("с 8.00 до 17.00"), MakeColor(230, 60, 50));
+    schedule.modes[1] = MakeMode(QStringLiteral("с 20.00 до 8.00"), MakeColor(40, 110, 220));
+    schedule.modes[2] = MakeMode(QStringLiteral("выходной"), MakeColor(250, 200, 40));
+    schedule.modecount = 3;
+    return schedule;
+}
+
+void ComputeAndDraw(benchmark::State& state) {
+    const rasprec schedule = sampleSchedule();
+    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    Canvas canvas(picture);
+    for (auto _ : state) {
+        DrawView(canvas, ComputeView(schedule, QStringLiteral("Бригада 1"), 5, 2010));
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(ComputeAndDraw)->Unit(benchmark::kMicrosecond);
+
+QFont faceOf(const QString& family, int pixels) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+// Text on an opaque cell, as the canvas draws it.
+void cellText(QPainter& painter, const QFontMetrics& metrics, int x, int y, const QString& text,
+              const QColor& cell, const QColor& ink) {
+    painter.fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(), cell);
+    painter.setPen(ink);
+    painter.drawText(x, y + metrics.ascent(), text);
+}
+
+// The same cells and texts with one painter and no canvas, positions from fixed measures.
+void BarePainter(benchmark::State& state) {
+    const rasprec schedule = sampleSchedule();
+    const ris view = ComputeView(schedule, QStringLiteral("Бригада 1"), 5, 2010);
+    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    const QFont title = faceOf(FixedPitchFamily(), 20);
+    const QFont text = faceOf(FixedPitchFamily(), 15);
+    const QFontMetrics titleMetrics(title, &picture);
+    const QFontMetrics metrics(text, &picture);
+    const QColor background(212, 214, 186);
+    const QColor ink(5, 54, 24);
+    const int cw = metrics.horizontalAdvance(QStringLiteral("2"));
+    const int lh = metrics.height() + 2;
+    const int w7 = 20 * cw;
+    const QString heads[] = {QStringLiteral("пн"), QStringLiteral("вт"), QStringLiteral("ср"),
+                             QStringLiteral("чт"), QStringLiteral("пт"), QStringLiteral("сб"),
+                             QStringLiteral("вс")};
+    for (auto _ : state) {
+        QPainter painter(&picture);
+        painter.fillRect(picture.rect(), background);
+        painter.setFont(title);
+        cellText(painter, titleMetrics, 300, 0, view.name, background, ink);
+        painter.setFont(text);
+        const int y0 = titleMetrics.height() + 10;
+        for (int b = 0; b < 3; ++b) {
+            const monthblock& block = view.blocks[static_cast<std::size_t>(b)];
+            const int left = b * (w7 + 15);
+            cellText(painter, metrics, left + 30, y0,
+                     MonthNames()[block.month - 1] + QLatin1Char(' ') + QString::number(block.year),
+                     background, ink);
+            for (int c = 0; c < 7; ++c)
+                cellText(painter, metrics, left + 3 * cw * c, y0 + lh, heads[c], background, ink);
+            int column = block.weekday == 1 ? 7 : block.weekday - 1;
+            int row = y0 + 2 * lh;
+            for (int day = 1; day <= MonthDays(block.month, block.year); ++day) {
+                const QColor cell(RedOf(block.days[static_cast<std::size_t>(day)]),
+                                  GreenOf(block.days[static_cast<std::size_t>(day)]),
+                                  BlueOf(block.days[static_cast<std::size_t>(day)]));
+                const int x = left + 3 * cw * (column - 1);
+                if (day < 10) {
+                    cellText(painter, metrics, x, row, QStringLiteral("0"), cell, cell);
+                    cellText(painter, metrics, x + cw, row, QString::number(day), cell, ink);
+                } else {
+                    cellText(painter, metrics, x, row, QString::number(day), cell, ink);
+                }
+                if (++column > 7) {
+                    column = 1;
+                    row += lh;
+                }
+            }
+        }
+        painter.fillRect(3 * w7 + 45, y0 + metrics.height(), 1, 6 * lh, ink);
+        cellText(painter, metrics, 3 * w7 + 80, y0 + lh / 2, QStringLiteral("Режимы работы:"),
+                 background, ink);
+        for (int i = 0; i < view.modecount; ++i) {
+            const rezhrec& mode = view.modes[static_cast<std::size_t>(i)];
+            const QColor colour(RedOf(mode.color), GreenOf(mode.color), BlueOf(mode.color));
+            const int line = y0 + (i + 2) * lh;
+            painter.fillRect(3 * w7 + 60, line, 2 * cw, lh - 2, colour);
+            cellText(painter, metrics, 3 * w7 + 60 + 3 * cw, line,
+                     QStringLiteral("- ") + mode.name.text(), background, ink);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(BarePainter)->Unit(benchmark::kMicrosecond);
+
+// Spans from one day to 9998 years, for cycle lengths 1 and 16.
+void alignmentArguments(benchmark::internal::Benchmark* benchmark) {
+    for (const long long span : {1LL, 100LL, 10000LL, 365242LL, 3651695LL})
+        for (const long long length : {1LL, 16LL})
+            benchmark->Args({span, length});
+}
+
+void AlignCycleStartConstant(benchmark::State& state) {
+    const TDateTime start = EncodeDate(1, 1, 1);
+    const TDateTime target = start + static_cast<TDateTime>(state.range(0));
+    const auto length = static_cast<std::uint16_t>(state.range(1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AlignCycleStart(length, start, target));
+}
+BENCHMARK(AlignCycleStartConstant)->Apply(alignmentArguments);
+
+// The search one cycle per step, for comparison.
+TDateTime steppingAlign(std::uint16_t length, TDateTime start, TDateTime target) {
+    while (start > target)
+        start -= length;
+    while (start + length <= target)
+        start += length;
+    return start;
+}
+
+void AlignCycleStartStepping(benchmark::State& state) {
+    const TDateTime start = EncodeDate(1, 1, 1);
+    const TDateTime target = start + static_cast<TDateTime>(state.range(0));
+    const auto length = static_cast<std::uint16_t>(state.range(1));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(start);
+        benchmark::DoNotOptimize(steppingAlign(length, start, target));
+    }
+}
+BENCHMARK(AlignCycleStartStepping)->Apply(alignmentArguments)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,70 @@
+#include "view_test_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <platform/canvas.h>
+#include <store/schedule_store.h>
+#include <store/store_error.h>
+#include <viewer/calendar/build_view.h>
+#include <viewer/calendar/calendar_drawing.h>
+
+namespace {
+
+// A failing BuildView leaves the picture as the last good drawing made it.
+class BuildViewTest : public ::testing::Test {
+protected:
+    BuildViewTest()
+        : store(QDir(directory.path())),
+          picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32), canvas(picture) {
+        store.WriteSchedule(entry, MakeSchedule(EncodeDate(2010, 3, 1), {1, 1, 2, 3}, 3));
+        BuildView(store, entry, 4, 2010, canvas);
+        shown = picture.copy();
+    }
+
+    QString failureOf(int monthIndex, int year) {
+        try {
+            BuildView(store, entry, monthIndex, year, canvas);
+        } catch (const StoreError& error) {
+            return error.message();
+        }
+        return QString();
+    }
+
+    QTemporaryDir directory;
+    ScheduleStore store;
+    ScheduleEntry entry{QStringLiteral("Бригада 1"), QStringLiteral("rasp1.skd"), 1};
+    QImage picture;
+    Canvas canvas;
+    QImage shown;
+};
+
+TEST_F(BuildViewTest, DrawsTheChosenMonthOfTheStoredSchedule) {
+    QImage expected(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    Canvas expectedCanvas(expected);
+    DrawView(expectedCanvas, ComputeView(store.ReadSchedule(entry), entry.name, 5, 2010));
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(BuildViewTest, DatesOutOfRangeKeepThePicture) {
+    EXPECT_EQ(failureOf(0, 1), QStringLiteral("Invalid argument to date encode"));
+    EXPECT_EQ(picture, shown);
+    EXPECT_EQ(failureOf(11, 9999), QStringLiteral("Invalid argument to date encode"));
+    EXPECT_EQ(picture, shown);
+}
+
+TEST_F(BuildViewTest, MissingOrDamagedFileKeepsThePicture) {
+    QFile file(QDir(directory.path()).filePath(entry.filename));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(8));
+    ASSERT_EQ(file.write(QByteArray(2, '\0')), 2); // cycle length 0
+    file.close();
+    EXPECT_FALSE(failureOf(4, 2010).isEmpty());
+    EXPECT_EQ(picture, shown);
+
+    ASSERT_TRUE(file.remove());
+    EXPECT_FALSE(failureOf(4, 2010).isEmpty());
+    EXPECT_EQ(picture, shown);
+}
+
+} // namespace
