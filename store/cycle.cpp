@@ -18,7 +18,7 @@ long long floorMod(long long value, long long divisor) {
 } // namespace
 
 TDateTime AlignCycleStart(std::uint16_t cycleLength, TDateTime start, TDateTime target) {
-    if (cycleLength == 0)
+    if (cycleLength == 0) // no cycle to align: the start stays, rather than a search without end
         return start;
     return target - static_cast<TDateTime>(floorMod(daysBetween(start, target), cycleLength));
 }
