@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <platform/error_boundary.h>
 #include <platform/jpeg_image.h>
 
@@ -26,6 +27,8 @@ constexpr int kFirstTickMs = 1000;
 constexpr int kLaterTicksMs = 2000;
 constexpr int kProgressTickMs = 46;
 constexpr int kProgressFull = 100;
+constexpr int kLabelMargin = 4;
+constexpr int kLabelGap = 4;
 
 QImage LoadPicture(const QString& resource) {
     QFile file(resource);
@@ -95,6 +98,7 @@ void TForm2::createControls() {
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(308, 84, 82, 13);
     GiveWhiteBackground(*Label2);
+    keepSiteLabelsInside();
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -114,12 +118,23 @@ void TForm2::createControls() {
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }
 
+// A long host name would run past the window's edge: it moves left, and "Наш сайт:" stays
+// just before it.
+void TForm2::keepSiteLabelsInside() {
+    FitToText(*Label1);
+    FitToText(*Label2);
+    Label2->move(std::min(Label2->x(), kWidth - kLabelMargin - Label2->width()), Label2->y());
+    Label1->move(Label2->x() - kLabelGap - Label1->width(), Label1->y());
+}
+
 void TForm2::setMainWindow(TForm1& form) {
     mainWindow = &form;
     connect(&form, &TForm1::closed, this, &QWidget::close);
 }
 
-void TForm2::FormCreate() { SplashStep = 1; }
+void TForm2::FormCreate() {
+    SplashStep = 1;
+}
 
 void TForm2::Timer1Timer() {
     switch (SplashStep) {
@@ -168,8 +183,14 @@ void TForm2::closeEvent(QCloseEvent* event) {
     Q_EMIT closed();
 }
 
-void TForm2::Label2Click() { shell.openUrl(SiteAddress()); }
+void TForm2::Label2Click() {
+    shell.openUrl(SiteAddress());
+}
 
-void TForm2::Label2MouseMove() { SetUnderlined(*Label2, false); }
+void TForm2::Label2MouseMove() {
+    SetUnderlined(*Label2, false);
+}
 
-void TForm2::Label2MouseLeave() { SetUnderlined(*Label2, true); }
+void TForm2::Label2MouseLeave() {
+    SetUnderlined(*Label2, true);
+}

@@ -43,6 +43,7 @@ private:
 
     PictureBox* createPicture(const QString& name, const QString& resource, int top, int height);
     void createControls();
+    void keepSiteLabelsInside();
 
     Dialogs& dialogs;
     Shell& shell;

@@ -86,7 +86,12 @@ void PictureBox::paintEvent(QPaintEvent*) {
 QFont WindowFont() {
     QFont font = QApplication::font();
     font.setPixelSize(11);
+    font.setStretch(QFont::SemiCondensed);
     return font;
+}
+
+void FitToText(QLabel& label) {
+    label.resize(std::max(label.width(), label.sizeHint().width()), label.height());
 }
 
 void MakeFixedDialogWindow(QWidget& window, int clientWidth, int clientHeight) {

@@ -73,8 +73,11 @@ private:
     Canvas drawing{image};
 };
 
-// The windows' font: the application's sans face at 8 points (11 pixels).
+// The windows' font: the application's sans face at 8 points (11 pixels), condensed, which
+// keeps the texts inside the controls' given widths.
 QFont WindowFont();
+// Widens a label to its text, as labels that size themselves do; never narrows it.
+void FitToText(QLabel& label);
 // Fixed border with system menu, close and minimize boxes, no maximize box.
 void MakeFixedDialogWindow(QWidget& window, int clientWidth, int clientHeight);
 // Shows the window centred on the desktop.

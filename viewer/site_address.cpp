@@ -2,6 +2,10 @@
 
 #include <QUrl>
 
-QString SiteAddress() { return QStringLiteral(SMENOGRAD_SITE_ADDRESS); }
+QString SiteAddress() {
+    return QStringLiteral(SMENOGRAD_SITE_ADDRESS);
+}
 
-QString SiteHostName() { return QUrl(SiteAddress()).host(); }
+QString SiteHostName() {
+    return QUrl(SiteAddress()).host();
+}

@@ -50,7 +50,9 @@ QString MissingModuleMessage(const QString& fileName) {
         .arg(fileName);
 }
 
-QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+QColor ToQColor(TColor color) {
+    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
 
 // The saved position narrowed to 16 bits; a position past the last item selects the first.
 int RestoredPosition(int saved, std::size_t count) {
@@ -108,8 +110,8 @@ TForm1::TForm1(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction todayFunc
 }
 
 void TForm1::createScheduleGroup() {
-    raspisaniya = Place(new QGroupBox(kScheduleGroupTitle, this), QStringLiteral("raspisaniya"),
-                        8, 8, 681, 49);
+    raspisaniya = Place(new QGroupBox(kScheduleGroupTitle, this), QStringLiteral("raspisaniya"), 8,
+                        8, 681, 49);
     ColourGroup(*raspisaniya);
     ComboBox_rasp =
         Place(new DropDownList(raspisaniya), QStringLiteral("ComboBox_rasp"), 8, 17, 201, 21);
@@ -133,21 +135,22 @@ void TForm1::createScheduleGroup() {
 void TForm1::createTimeGroup() {
     time = Place(new QGroupBox(kTimeGroupTitle, this), QStringLiteral("time"), 8, 64, 681, 65);
     ColourGroup(*time);
-    Button_rasp_left = Place(new QPushButton(kBackText, time), QStringLiteral("Button_rasp_left"),
-                             16, 32, 75, 25);
+    Button_rasp_left =
+        Place(new QPushButton(kBackText, time), QStringLiteral("Button_rasp_left"), 16, 32, 75, 25);
     Label1 = Place(new QLabel(kScheduleForText, time), QStringLiteral("Label1"), 161, 25, 75, 13);
-    ComboBox_month =
-        Place(new QComboBox(time), QStringLiteral("ComboBox_month"), 242, 22, 80, 21);
+    FitToText(*Label1);
+    ComboBox_month = Place(new QComboBox(time), QStringLiteral("ComboBox_month"), 242, 22, 80, 21);
     ComboBox_month->addItems(MonthNames());
     ColourField(*ComboBox_month);
     Label2 = Place(new QLabel(kYearText, time), QStringLiteral("Label2"), 324, 25, 26, 13);
+    FitToText(*Label2);
     Edit_year = Place(new QLineEdit(time), QStringLiteral("Edit_year"), 354, 22, 41, 21);
     Edit_year->setReadOnly(true);
     ColourField(*Edit_year);
     UpDown_year = Place(new UpDown(*Edit_year, kFirstYear, kLastYear, time),
                         QStringLiteral("UpDown_year"), 395, 22, 17, 21);
-    Button1smotr = Place(new QPushButton(kShowText, time), QStringLiteral("Button1smotr"), 425, 20,
-                         97, 25);
+    Button1smotr =
+        Place(new QPushButton(kShowText, time), QStringLiteral("Button1smotr"), 425, 20, 97, 25);
     Button_rasp_right = Place(new QPushButton(kForwardText, time),
                               QStringLiteral("Button_rasp_right"), 592, 32, 75, 25);
 
@@ -166,6 +169,7 @@ void TForm1::createCalendarGroup() {
 
 void TForm1::createWindowControls() {
     Label3 = Place(new LinkLabel(SiteHostName(), this), QStringLiteral("Label3"), 304, 376, 82, 13);
+    FitToText(*Label3);
     Button_exit =
         Place(new QPushButton(kExitText, this), QStringLiteral("Button_exit"), 616, 368, 75, 25);
 
@@ -176,10 +180,10 @@ void TForm1::createWindowControls() {
 }
 
 void TForm1::arrangeTabOrder() {
-    QWidget* const order[] = {Button_exit,      ComboBox_rasp,    Button_del_rasp,
-                                    Button_Add,       Button_rasp_vibor, Button_save_load,
-                                    ComboBox_month,   Edit_year,        UpDown_year,
-                                    Button1smotr,     Button_rasp_left, Button_rasp_right};
+    QWidget* const order[] = {Button_exit,    ComboBox_rasp,     Button_del_rasp,
+                              Button_Add,     Button_rasp_vibor, Button_save_load,
+                              ComboBox_month, Edit_year,         UpDown_year,
+                              Button1smotr,   Button_rasp_left,  Button_rasp_right};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -328,10 +332,18 @@ void TForm1::Button_rasp_rightClick() {
     guarded([this] { buildViewUnlessEmpty(); });
 }
 
-void TForm1::Label3Click() { shell.openUrl(SiteAddress()); }
+void TForm1::Label3Click() {
+    shell.openUrl(SiteAddress());
+}
 
-void TForm1::Label3MouseMove() { SetUnderlined(*Label3, false); }
+void TForm1::Label3MouseMove() {
+    SetUnderlined(*Label3, false);
+}
 
-void TForm1::Label3MouseLeave() { SetUnderlined(*Label3, true); }
+void TForm1::Label3MouseLeave() {
+    SetUnderlined(*Label3, true);
+}
 
-void TForm1::Button_exitClick() { close(); }
+void TForm1::Button_exitClick() {
+    close();
+}

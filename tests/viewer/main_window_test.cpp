@@ -101,8 +101,8 @@ struct SavedSelectionCase {
     int selected;
 };
 
-class SavedSelection : public ViewerTest, public ::testing::WithParamInterface<SavedSelectionCase> {
-};
+class SavedSelection : public ViewerTest,
+                       public ::testing::WithParamInterface<SavedSelectionCase> {};
 
 TEST_P(SavedSelection, IsRestoredOrFallsBackToTheFirstItem) {
     writeStore({2, 5, 9});
@@ -113,14 +113,14 @@ TEST_P(SavedSelection, IsRestoredOrFallsBackToTheFirstItem) {
     EXPECT_EQ(scheduleList(*window)->currentIndex(), GetParam().selected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SavedSelection,
-    ::testing::Values(SavedSelectionCase{QVariant(), 0}, SavedSelectionCase{QStringLiteral("2"), 2},
-                      SavedSelectionCase{QStringLiteral("3"), 0},
-                      SavedSelectionCase{QStringLiteral("-1"), 0},
-                      SavedSelectionCase{QStringLiteral("65535"), 0},
-                      SavedSelectionCase{QStringLiteral("65537"), 1},
-                      SavedSelectionCase{QStringLiteral("zwei"), 0}));
+INSTANTIATE_TEST_SUITE_P(Table, SavedSelection,
+                         ::testing::Values(SavedSelectionCase{QVariant(), 0},
+                                           SavedSelectionCase{QStringLiteral("2"), 2},
+                                           SavedSelectionCase{QStringLiteral("3"), 0},
+                                           SavedSelectionCase{QStringLiteral("-1"), 0},
+                                           SavedSelectionCase{QStringLiteral("65535"), 0},
+                                           SavedSelectionCase{QStringLiteral("65537"), 1},
+                                           SavedSelectionCase{QStringLiteral("zwei"), 0}));
 
 TEST_F(ViewerTest, DeleteAnsweredWithCancelChangesNothing) {
     writeStore({2, 5, 9});

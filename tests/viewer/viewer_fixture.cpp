@@ -45,8 +45,12 @@ rasprec SampleSchedule() {
 
 } // namespace
 
-void FakeDialogs::message(QWidget*, const QString& text) { messages << text; }
-void FakeDialogs::error(QWidget*, const QString& text) { errors << text; }
+void FakeDialogs::message(QWidget*, const QString& text) {
+    messages << text;
+}
+void FakeDialogs::error(QWidget*, const QString& text) {
+    errors << text;
+}
 bool FakeDialogs::confirm(QWidget*, const QString& text) {
     questions << text;
     return answerOk;
@@ -76,15 +80,18 @@ void ViewerTest::SetUp() {
 }
 
 std::unique_ptr<TForm1> ViewerTest::makeMainWindow() {
-    return std::make_unique<TForm1>(dialogs, shell, [] { return kToday; }, storeDir, companionDir);
+    return std::make_unique<TForm1>(
+        dialogs, shell, [] { return kToday; }, storeDir, companionDir);
 }
 
-QString ViewerTest::scheduleName(int slot) { return QStringLiteral("Бригада %1").arg(slot); }
+QString ViewerTest::scheduleName(int slot) {
+    return QStringLiteral("Бригада %1").arg(slot);
+}
 
 void ViewerTest::writeSchedule(int slot) const {
-    ScheduleStore(storeDir).WriteSchedule({scheduleName(slot), ScheduleFileName(slot),
-                                           static_cast<std::uint16_t>(slot)},
-                                          SampleSchedule());
+    ScheduleStore(storeDir).WriteSchedule(
+        {scheduleName(slot), ScheduleFileName(slot), static_cast<std::uint16_t>(slot)},
+        SampleSchedule());
 }
 
 void ViewerTest::writeStore(std::initializer_list<int> usedSlots) const {
