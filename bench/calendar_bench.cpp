@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <platform/canvas.h>
 #include <platform/fonts.h>
+#include <platform/qt_color.h>
 #include <store/cycle.h>
 #include <store/texts.h>
 #include <viewer/calendar/calendar_drawing.h>
@@ -88,9 +89,7 @@ void BarePainter(benchmark::State& state) {
             int column = block.weekday == 1 ? 7 : block.weekday - 1;
             int row = y0 + 2 * lh;
             for (int day = 1; day <= MonthDays(block.month, block.year); ++day) {
-                const QColor cell(RedOf(block.days[static_cast<std::size_t>(day)]),
-                                  GreenOf(block.days[static_cast<std::size_t>(day)]),
-                                  BlueOf(block.days[static_cast<std::size_t>(day)]));
+                const QColor cell = ToQColor(block.days[static_cast<std::size_t>(day)]);
                 const int x = left + 3 * cw * (column - 1);
                 if (day < 10) {
                     cellText(painter, metrics, x, row, QStringLiteral("0"), cell, cell);
@@ -109,7 +108,7 @@ void BarePainter(benchmark::State& state) {
                  background, ink);
         for (int i = 0; i < view.modecount; ++i) {
             const rezhrec& mode = view.modes[static_cast<std::size_t>(i)];
-            const QColor colour(RedOf(mode.color), GreenOf(mode.color), BlueOf(mode.color));
+            const QColor colour = ToQColor(mode.color);
             const int line = y0 + (i + 2) * lh;
             painter.fillRect(3 * w7 + 60, line, 2 * cw, lh - 2, colour);
             cellText(painter, metrics, 3 * w7 + 60 + 3 * cw, line,

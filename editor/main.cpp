@@ -1,20 +1,10 @@
 #include "unit_add_rasp.h"
 
-#include <QApplication>
-#include <platform/app_title.h>
-#include <platform/dialogs.h>
-#include <platform/translations.h>
-
-namespace {
-const QString kApplicationTitle = QStringLiteral("Сменоград");
-}
+#include <platform/program_start.h>
+#include <store/texts.h>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    InstallRussianTranslations(app);
-    SetApplicationTitle(kApplicationTitle);
-    QtDialogs dialogs;
-    TForm_add_rasp window(dialogs, SystemToday, QDir::current());
-    window.show();
-    return app.exec();
+    return RunWindowProgram(argc, argv, kProgramName, [](Dialogs& dialogs) {
+        return std::make_unique<TForm_add_rasp>(dialogs, SystemToday, QDir::current());
+    });
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
+#include <platform/window_look.h>
 #include <store/settings.h>
 #include <store/texts.h>
 #include <utility>
@@ -54,39 +55,14 @@ constexpr QPoint kScreenPlace(213, 148);
 constexpr QSize kModePictureSize(273, 137);
 constexpr QSize kSwatchSize(20, 20);
 
-QColor ToQColor(TColor color) {
-    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-}
-TColor FromQColor(const QColor& color) {
-    return MakeColor(color.red(), color.green(), color.blue());
-}
-
-template <typename Control> Control* Place(QWidget* parent, const char* name, QRect place) {
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(place);
-    return control;
-}
-
-template <typename Control>
-Control* Place(QWidget* parent, const char* name, QRect place, const QString& text) {
-    auto* control = Place<Control>(parent, name, place);
-    control->setText(text);
-    return control;
-}
-
 QString DayCaption(int day) {
     return QString::number(day) + kDayCaptionSuffix;
 }
 
 // Fields and drop-down lists have the field colour behind text in the text colour.
 void PaintAsField(QWidget* control) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, ToQColor(kFieldColor));
-    palette.setColor(QPalette::Button, ToQColor(kFieldColor));
-    palette.setColor(QPalette::Text, ToQColor(kTextColor));
-    palette.setColor(QPalette::ButtonText, ToQColor(kTextColor));
-    control->setPalette(palette);
+    SetColour(*control, {QPalette::Base, QPalette::Button}, kFieldColor);
+    SetColour(*control, {QPalette::Text, QPalette::ButtonText}, kTextColor);
 }
 
 } // namespace
@@ -171,28 +147,19 @@ void TForm_add_rasp::createModeBox() {
 
 void TForm_add_rasp::applyLook() {
     setWindowTitle(kCaption);
-    if (isWindow()) {
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                       Qt::WindowCloseButtonHint);
+    MakeFixedWindow(*this, kClientSize);
+    if (isWindow())
         setGeometry(QRect(kScreenPlace, kClientSize));
-    }
-    setFixedSize(kClientSize);
 
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
+    const QFont font = FormFont();
     setFont(font);
     // The stand-in faces run wider than the original one; the hint must keep to its three lines.
     QFont hintFont = font;
     hintFont.setPixelSize(10);
     Label6->setFont(hintFont);
 
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ToQColor(kBackgroundColor));
-    palette.setColor(QPalette::WindowText, ToQColor(kTextColor));
-    setPalette(palette);
+    SetColour(*this, {QPalette::Window}, kBackgroundColor);
+    SetColour(*this, {QPalette::WindowText}, kTextColor);
     setAutoFillBackground(true);
 
     for (QWidget* field :
@@ -200,11 +167,8 @@ void TForm_add_rasp::applyLook() {
                                          Memo_raspisanie, ComboBox_rezh, Edit_rezh})
         PaintAsField(field);
     // Buttons inside the boxes take the box's font, colour included.
-    for (QGroupBox* box : {GroupBox1, GroupBox2}) {
-        QPalette boxPalette = box->palette();
-        boxPalette.setColor(QPalette::ButtonText, ToQColor(kTextColor));
-        box->setPalette(boxPalette);
-    }
+    for (QGroupBox* box : {GroupBox1, GroupBox2})
+        SetColour(*box, {QPalette::ButtonText}, kTextColor);
 }
 
 void TForm_add_rasp::orderTabs() {

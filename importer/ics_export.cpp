@@ -6,6 +6,7 @@
 #include <libical/ical.h>
 #include <limits>
 #include <memory>
+#include <platform/qt_color.h>
 #include <store/cycle.h>
 
 namespace {
@@ -108,7 +109,7 @@ long ColorDistance(const QColor& a, const QColor& b) {
 } // namespace
 
 QString NearestCssColorName(TColor color) {
-    const QColor target(RedOf(color), GreenOf(color), BlueOf(color));
+    const QColor target = ToQColor(color);
     QString nearest;
     long nearestDistance = std::numeric_limits<long>::max();
     for (const QString& name : QColor::colorNames()) {

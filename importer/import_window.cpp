@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
+#include <platform/window_look.h>
 #include <store/colors.h>
 #include <store/settings.h>
 #include <store/store_error.h>
@@ -58,29 +59,9 @@ const QDate kLastFirstDate(9999, 12, 31 - kMaxCycleLength);
 // The date field cannot show earlier years.
 const QDate kEarliestFirstDate(100, 1, 1);
 
-QColor ToQColor(TColor color) {
-    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-}
-
-template <typename Control> Control* Place(QWidget* parent, const char* name, QRect place) {
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(place);
-    return control;
-}
-
-template <typename Control>
-Control* Place(QWidget* parent, const char* name, QRect place, const QString& text) {
-    auto* control = Place<Control>(parent, name, place);
-    control->setText(text);
-    return control;
-}
-
 void PaintAsField(QWidget* control) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, ToQColor(kFieldColor));
-    palette.setColor(QPalette::Text, ToQColor(kTextColor));
-    control->setPalette(palette);
+    SetColour(*control, {QPalette::Base}, kFieldColor);
+    SetColour(*control, {QPalette::Text}, kTextColor);
 }
 
 QIcon Swatch(TColor color) {
@@ -137,29 +118,16 @@ void ImportWindow::createCalendarBox() {
 
 void ImportWindow::applyLook() {
     setWindowTitle(kCaption);
-    if (isWindow())
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                       Qt::WindowCloseButtonHint);
-    setFixedSize(kClientSize);
+    MakeFixedWindow(*this, kClientSize);
+    setFont(FormFont());
 
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
-    setFont(font);
-
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ToQColor(kBackgroundColor));
-    palette.setColor(QPalette::WindowText, ToQColor(kTextColor));
-    setPalette(palette);
+    SetColour(*this, {QPalette::Window}, kBackgroundColor);
+    SetColour(*this, {QPalette::WindowText}, kTextColor);
     setAutoFillBackground(true);
 
     for (QWidget* field : std::initializer_list<QWidget*>{scheduleList, modeList, firstDateEdit})
         PaintAsField(field);
-    QPalette boxPalette = calendarBox->palette();
-    boxPalette.setColor(QPalette::ButtonText, ToQColor(kTextColor));
-    calendarBox->setPalette(boxPalette);
+    SetColour(*calendarBox, {QPalette::ButtonText}, kTextColor);
 }
 
 void ImportWindow::connectHandlers() {

@@ -1,6 +1,7 @@
 #include "canvas.h"
 
 #include "fonts.h"
+#include "qt_color.h"
 
 #include <QColor>
 #include <algorithm>
@@ -16,10 +17,6 @@ constexpr int kInitialPointSize = 8;
 // Points on the platform's 96-dpi screen, rounded as its font mapping does (11 gives 15 px).
 int pixelsOfPoints(int points) {
     return (points * 96 + 36) / 72;
-}
-
-QColor toQColor(TColor color) {
-    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
 QFont makeFont(bool fixed, int points) {
@@ -73,13 +70,13 @@ void Canvas::updateFont() {
 }
 
 void Canvas::fillPixels(const QRect& area, TColor color) {
-    painter().fillRect(area, toQColor(color));
+    painter().fillRect(area, ToQColor(color));
 }
 
 void Canvas::TextOut(int x, int y, const QString& text) {
     fillPixels(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), brush);
     QPainter& active = painter();
-    active.setPen(toQColor(textColor));
+    active.setPen(ToQColor(textColor));
     active.drawText(x, y + metrics.ascent(), text);
     endOperation();
 }
@@ -156,8 +153,8 @@ void Canvas::FloodFill(int x, int y, TColor color) {
     // Works on the pixels themselves; an open painter would keep writing into a stale buffer.
     releasePainter();
     QImage& image = *target;
-    const QRgb border = toQColor(color).rgb();
-    const QRgb fill = toQColor(brush).rgb();
+    const QRgb border = ToQColor(color).rgb();
+    const QRgb fill = ToQColor(brush).rgb();
     std::vector<bool> seen(static_cast<std::size_t>(image.width()) *
                            static_cast<std::size_t>(image.height()));
     std::vector<QPoint> pending{QPoint(x, y)};

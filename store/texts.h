@@ -4,6 +4,9 @@
 #include <QStringList>
 
 // Texts that both programs show.
+// The programs' name: the viewer's caption and the message box caption of the editor and the
+// import program.
+inline const QString kProgramName = QStringLiteral("Сменоград");
 inline const QString kLimitMessage = QStringLiteral(
     "Количество расписаний достигло предела (30 штук) - удалите ненужные расписания.");
 inline const QString kFirstRunMessage = QStringLiteral(

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <platform/error_boundary.h>
 #include <platform/jpeg_image.h>
+#include <platform/window_look.h>
 
 namespace {
 
@@ -50,7 +51,7 @@ TForm2::TForm2(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* parent)
     : QWidget(parent), dialogs(dialogsToUse), shell(shellToUse) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(kCaption);
-    MakeFixedDialogWindow(*this, kWidth, 317);
+    MakeFixedDialogWindow(*this, {kWidth, 317});
     createControls();
 
     Timer1 = new QTimer(this);
@@ -65,51 +66,38 @@ TForm2::TForm2(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* parent)
     FormCreate();
 }
 
-PictureBox* TForm2::createPicture(const QString& name, const QString& resource, int top,
-                                  int height) {
+PictureBox* TForm2::createPicture(const char* name, const QString& resource, int top, int height) {
     QImage image(kWidth, height, QImage::Format_RGB32);
     image.fill(palette().color(QPalette::Button));
     RunGuarded(dialogs, this, [&image, &resource] { image = LoadPicture(resource); });
-    auto* picture = new PictureBox(image, this);
-    picture->setObjectName(name);
-    picture->setGeometry(0, top, kWidth, height);
-    return picture;
+    return Placed(new PictureBox(image, this), name, {0, top, kWidth, height});
 }
 
 // Later controls lie over earlier ones: slide 3 over slide 2 over slide 1, the labels over the
 // header, the button over the slides.
 void TForm2::createControls() {
-    Image1 = createPicture(QStringLiteral("Image1"), QStringLiteral(":/pictures/slide1.jpg"),
-                           kHeaderHeight, kSlideHeight);
-    Image2 = createPicture(QStringLiteral("Image2"), QStringLiteral(":/pictures/slide2.jpg"),
-                           kHeaderHeight, kSlideHeight);
+    Image1 = createPicture("Image1", QStringLiteral(":/pictures/slide1.jpg"), kHeaderHeight,
+                           kSlideHeight);
+    Image2 = createPicture("Image2", QStringLiteral(":/pictures/slide2.jpg"), kHeaderHeight,
+                           kSlideHeight);
     Image2->hide();
-    Image3 = createPicture(QStringLiteral("Image3"), QStringLiteral(":/pictures/slide3.jpg"),
-                           kHeaderHeight, kSlideHeight);
+    Image3 = createPicture("Image3", QStringLiteral(":/pictures/slide3.jpg"), kHeaderHeight,
+                           kSlideHeight);
     Image3->hide();
-    Image4 = createPicture(QStringLiteral("Image4"), QStringLiteral(":/pictures/header.jpg"), 0,
-                           kHeaderHeight);
+    Image4 = createPicture("Image4", QStringLiteral(":/pictures/header.jpg"), 0, kHeaderHeight);
 
-    Label1 = new QLabel(kOurSiteText, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(253, 84, 51, 13);
+    Label1 = Place<QLabel>(this, "Label1", {253, 84, 51, 13}, kOurSiteText);
     GiveWhiteBackground(*Label1);
-    Label2 = new LinkLabel(SiteHostName(), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(308, 84, 82, 13);
+    Label2 = Placed(new LinkLabel(SiteHostName(), this), "Label2", {308, 84, 82, 13});
     GiveWhiteBackground(*Label2);
     keepSiteLabelsInside();
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(0, 300, kWidth, 17);
+    ProgressBar1 = Place<QProgressBar>(this, "ProgressBar1", {0, 300, kWidth, 17});
     ProgressBar1->setRange(0, kProgressFull);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
 
-    Button1 = new QPushButton(kNextText, this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(322, 273, 75, 25);
+    Button1 = Place<QPushButton>(this, "Button1", {322, 273, 75, 25}, kNextText);
     Button1->hide();
 
     connect(Label2, &LinkLabel::clicked, this, &TForm2::Label2Click);

@@ -41,7 +41,7 @@ private:
     void Label2MouseMove();
     void Label2MouseLeave();
 
-    PictureBox* createPicture(const QString& name, const QString& resource, int top, int height);
+    PictureBox* createPicture(const char* name, const QString& resource, int top, int height);
     void createControls();
     void keepSiteLabelsInside();
 

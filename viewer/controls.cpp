@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <platform/window_look.h>
 
 DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {}
 
@@ -94,11 +95,8 @@ void FitToText(QLabel& label) {
     label.resize(std::max(label.width(), label.sizeHint().width()), label.height());
 }
 
-void MakeFixedDialogWindow(QWidget& window, int clientWidth, int clientHeight) {
-    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint);
-    window.setFixedSize(clientWidth, clientHeight);
+void MakeFixedDialogWindow(QWidget& window, QSize clientSize) {
+    MakeFixedWindow(window, clientSize);
     window.setFont(WindowFont());
 }
 

@@ -78,8 +78,8 @@ private:
 QFont WindowFont();
 // Widens a label to its text, as labels that size themselves do; never narrows it.
 void FitToText(QLabel& label);
-// Fixed border with system menu, close and minimize boxes, no maximize box.
-void MakeFixedDialogWindow(QWidget& window, int clientWidth, int clientHeight);
+// A fixed-size window in the windows' font.
+void MakeFixedDialogWindow(QWidget& window, QSize clientSize);
 // Shows the window centred on the desktop.
 void ShowCentred(QWidget& window);
 void SetUnderlined(QWidget& label, bool underlined);

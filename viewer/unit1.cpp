@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <cstdint>
 #include <platform/error_boundary.h>
+#include <platform/window_look.h>
 #include <store/colors.h>
 #include <store/settings.h>
 #include <store/texts.h>
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Сменоград");
 const QString kScheduleGroupTitle = QStringLiteral("Выбор расписания");
 const QString kChooseText = QStringLiteral("выбрать");
 const QString kDeleteText = QStringLiteral("удалить");
@@ -50,10 +50,6 @@ QString MissingModuleMessage(const QString& fileName) {
         .arg(fileName);
 }
 
-QColor ToQColor(TColor color) {
-    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-}
-
 // The saved position narrowed to 16 bits; a position past the last item selects the first.
 int RestoredPosition(int saved, std::size_t count) {
     const auto narrowed = static_cast<std::uint16_t>(saved);
@@ -61,24 +57,11 @@ int RestoredPosition(int saved, std::size_t count) {
 }
 
 void ColourGroup(QGroupBox& group) {
-    QPalette palette = group.palette();
-    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, ToQColor(kTextColor));
-    group.setPalette(palette);
+    SetColour(group, {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}, kTextColor);
 }
 
 void ColourField(QWidget& field) {
-    QPalette palette = field.palette();
-    palette.setColor(QPalette::Base, ToQColor(kFieldColor));
-    palette.setColor(QPalette::Button, ToQColor(kFieldColor));
-    field.setPalette(palette);
-}
-
-template <typename Control>
-Control* Place(Control* control, const QString& name, int left, int top, int width, int height) {
-    control->setObjectName(name);
-    control->setGeometry(left, top, width, height);
-    return control;
+    SetColour(field, {QPalette::Base, QPalette::Button}, kFieldColor);
 }
 
 QImage BlankPicture() {
@@ -94,11 +77,9 @@ TForm1::TForm1(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction todayFunc
     : QWidget(parent), dialogs(dialogsToUse), shell(shellToUse), today(std::move(todayFunction)),
       store(std::move(storeDirectory)), companionDirectory(std::move(companions)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kCaption);
-    MakeFixedDialogWindow(*this, 697, 401);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, ToQColor(kBackgroundColor));
-    setPalette(background);
+    setWindowTitle(kProgramName);
+    MakeFixedDialogWindow(*this, {697, 401});
+    SetColour(*this, {QPalette::Window}, kBackgroundColor);
     setAutoFillBackground(true);
 
     createScheduleGroup();
@@ -110,20 +91,17 @@ TForm1::TForm1(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction todayFunc
 }
 
 void TForm1::createScheduleGroup() {
-    raspisaniya = Place(new QGroupBox(kScheduleGroupTitle, this), QStringLiteral("raspisaniya"), 8,
-                        8, 681, 49);
+    raspisaniya = Placed(new QGroupBox(kScheduleGroupTitle, this), "raspisaniya", {8, 8, 681, 49});
     ColourGroup(*raspisaniya);
-    ComboBox_rasp =
-        Place(new DropDownList(raspisaniya), QStringLiteral("ComboBox_rasp"), 8, 17, 201, 21);
+    ComboBox_rasp = Place<DropDownList>(raspisaniya, "ComboBox_rasp", {8, 17, 201, 21});
     ColourField(*ComboBox_rasp);
-    Button_rasp_vibor = Place(new QPushButton(kChooseText, raspisaniya),
-                              QStringLiteral("Button_rasp_vibor"), 216, 15, 75, 25);
-    Button_del_rasp = Place(new QPushButton(kDeleteText, raspisaniya),
-                            QStringLiteral("Button_del_rasp"), 322, 15, 75, 25);
-    Button_save_load = Place(new QPushButton(kImportExportText, raspisaniya),
-                             QStringLiteral("Button_save_load"), 424, 15, 113, 25);
-    Button_Add = Place(new QPushButton(kAddText, raspisaniya), QStringLiteral("Button_Add"), 597,
-                       15, 75, 25);
+    Button_rasp_vibor =
+        Place<QPushButton>(raspisaniya, "Button_rasp_vibor", {216, 15, 75, 25}, kChooseText);
+    Button_del_rasp =
+        Place<QPushButton>(raspisaniya, "Button_del_rasp", {322, 15, 75, 25}, kDeleteText);
+    Button_save_load =
+        Place<QPushButton>(raspisaniya, "Button_save_load", {424, 15, 113, 25}, kImportExportText);
+    Button_Add = Place<QPushButton>(raspisaniya, "Button_Add", {597, 15, 75, 25}, kAddText);
 
     connect(ComboBox_rasp, &DropDownList::droppingDown, this, &TForm1::ComboBox_raspDropDown);
     connect(Button_rasp_vibor, &QPushButton::clicked, this, &TForm1::Button_rasp_viborClick);
@@ -133,26 +111,24 @@ void TForm1::createScheduleGroup() {
 }
 
 void TForm1::createTimeGroup() {
-    time = Place(new QGroupBox(kTimeGroupTitle, this), QStringLiteral("time"), 8, 64, 681, 65);
+    time = Placed(new QGroupBox(kTimeGroupTitle, this), "time", {8, 64, 681, 65});
     ColourGroup(*time);
-    Button_rasp_left =
-        Place(new QPushButton(kBackText, time), QStringLiteral("Button_rasp_left"), 16, 32, 75, 25);
-    Label1 = Place(new QLabel(kScheduleForText, time), QStringLiteral("Label1"), 161, 25, 75, 13);
+    Button_rasp_left = Place<QPushButton>(time, "Button_rasp_left", {16, 32, 75, 25}, kBackText);
+    Label1 = Place<QLabel>(time, "Label1", {161, 25, 75, 13}, kScheduleForText);
     FitToText(*Label1);
-    ComboBox_month = Place(new QComboBox(time), QStringLiteral("ComboBox_month"), 242, 22, 80, 21);
+    ComboBox_month = Place<QComboBox>(time, "ComboBox_month", {242, 22, 80, 21});
     ComboBox_month->addItems(MonthNames());
     ColourField(*ComboBox_month);
-    Label2 = Place(new QLabel(kYearText, time), QStringLiteral("Label2"), 324, 25, 26, 13);
+    Label2 = Place<QLabel>(time, "Label2", {324, 25, 26, 13}, kYearText);
     FitToText(*Label2);
-    Edit_year = Place(new QLineEdit(time), QStringLiteral("Edit_year"), 354, 22, 41, 21);
+    Edit_year = Place<QLineEdit>(time, "Edit_year", {354, 22, 41, 21});
     Edit_year->setReadOnly(true);
     ColourField(*Edit_year);
-    UpDown_year = Place(new UpDown(*Edit_year, kFirstYear, kLastYear, time),
-                        QStringLiteral("UpDown_year"), 395, 22, 17, 21);
-    Button1smotr =
-        Place(new QPushButton(kShowText, time), QStringLiteral("Button1smotr"), 425, 20, 97, 25);
-    Button_rasp_right = Place(new QPushButton(kForwardText, time),
-                              QStringLiteral("Button_rasp_right"), 592, 32, 75, 25);
+    UpDown_year = Placed(new UpDown(*Edit_year, kFirstYear, kLastYear, time), "UpDown_year",
+                         {395, 22, 17, 21});
+    Button1smotr = Place<QPushButton>(time, "Button1smotr", {425, 20, 97, 25}, kShowText);
+    Button_rasp_right =
+        Place<QPushButton>(time, "Button_rasp_right", {592, 32, 75, 25}, kForwardText);
 
     connect(Button1smotr, &QPushButton::clicked, this, &TForm1::Button1smotrClick);
     connect(Button_rasp_left, &QPushButton::clicked, this, &TForm1::Button_rasp_leftClick);
@@ -160,18 +136,16 @@ void TForm1::createTimeGroup() {
 }
 
 void TForm1::createCalendarGroup() {
-    kalendar = Place(new QGroupBox(kCalendarGroupTitle, this), QStringLiteral("kalendar"), 8, 136,
-                     681, 225);
+    kalendar = Placed(new QGroupBox(kCalendarGroupTitle, this), "kalendar", {8, 136, 681, 225});
     ColourGroup(*kalendar);
-    Img = Place(new PictureBox(BlankPicture(), kalendar), QStringLiteral("Img"), 16, 16,
-                kPictureWidth, kPictureHeight);
+    Img = Placed(new PictureBox(BlankPicture(), kalendar), "Img",
+                 {16, 16, kPictureWidth, kPictureHeight});
 }
 
 void TForm1::createWindowControls() {
-    Label3 = Place(new LinkLabel(SiteHostName(), this), QStringLiteral("Label3"), 304, 376, 82, 13);
+    Label3 = Placed(new LinkLabel(SiteHostName(), this), "Label3", {304, 376, 82, 13});
     FitToText(*Label3);
-    Button_exit =
-        Place(new QPushButton(kExitText, this), QStringLiteral("Button_exit"), 616, 368, 75, 25);
+    Button_exit = Place<QPushButton>(this, "Button_exit", {616, 368, 75, 25}, kExitText);
 
     connect(Label3, &LinkLabel::clicked, this, &TForm1::Label3Click);
     connect(Label3, &LinkLabel::mouseMoved, this, &TForm1::Label3MouseMove);

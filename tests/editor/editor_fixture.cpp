@@ -2,73 +2,19 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 #include <store/settings.h>
+#include <support/application_environment.h>
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "editor_test";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app;
-};
-
-[[maybe_unused]] const auto* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    AddApplicationEnvironment<QApplication>("editor_test");
 
 } // namespace
-
-void FakeDialogs::message(QWidget*, const QString& text) {
-    messages << text;
-}
-
-void FakeDialogs::error(QWidget*, const QString& text) {
-    errors << text;
-}
-
-bool FakeDialogs::confirm(QWidget*, const QString& text) {
-    ADD_FAILURE() << "unexpected confirmation: " << text.toStdString();
-    return false;
-}
-
-std::optional<QColor> FakeDialogs::chooseColor(QWidget*, const QColor& initial) {
-    colourStarts.push_back(initial);
-    if (colourAnswers.empty()) {
-        ADD_FAILURE() << "colour dialog not scripted";
-        return std::nullopt;
-    }
-    const std::optional<QColor> answer = colourAnswers.front();
-    colourAnswers.pop_front();
-    return answer;
-}
-
-QString FakeDialogs::saveFileName(QWidget*, const QString&, const QString&, const QString&) {
-    ADD_FAILURE() << "unexpected file dialog";
-    return {};
-}
-
-QString FakeDialogs::openFileName(QWidget*, const QString&, const QString&) {
-    ADD_FAILURE() << "unexpected file dialog";
-    return {};
-}
-
-void EditorTest::SetUp() {
-    ASSERT_TRUE(dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path("settings"));
-}
 
 TForm_add_rasp& EditorTest::openEditor(std::chrono::year_month_day today) {
     window = std::make_unique<TForm_add_rasp>(
@@ -141,17 +87,6 @@ void EditorTest::composeDays(const std::vector<int>& modeNumbers) const {
 void EditorTest::chooseColour(const QColor& colour) {
     dialogs.colourAnswers.push_back(colour);
     click("Button_ch_cvet");
-}
-
-QString EditorTest::path(const QString& fileName) const {
-    return dir.filePath(fileName);
-}
-
-QByteArray EditorTest::fileBytes(const QString& fileName) const {
-    QFile file(path(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 int EditorTest::handshake() const {

@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <store/records.h>
 #include <store/schedule_store.h>
 #include <store/settings.h>
 #include <store/texts.h>
+#include <support/lock_holder.h>
 
 using namespace std::chrono;
 
@@ -218,10 +218,8 @@ TEST_F(EditorSaveTest, IndexFilledAfterActivationMakesTheSaveWriteNothing) {
 TEST_F(EditorSaveTest, IndexHeldByAnotherProcessStopsTheSaveUntilReleased) {
     store().CheckIndexFile([](const QString&) {});
     const QByteArray index = fileBytes("rasps.skd");
-    QProcess holder;
-    holder.start(QStringLiteral("flock"), {path("rasps.skd"), QStringLiteral("sh"),
-                                           QStringLiteral("-c"), QStringLiteral("echo held; cat")});
-    ASSERT_TRUE(holder.waitForReadyRead()) << "flock from util-linux is needed";
+    LockHolder holder(path("rasps.skd"));
+    ASSERT_TRUE(holder.isHolding());
 
     openEditor();
     ASSERT_FALSE(dialogs.errors.isEmpty());
@@ -240,8 +238,7 @@ TEST_F(EditorSaveTest, IndexHeldByAnotherProcessStopsTheSaveUntilReleased) {
     EXPECT_EQ(handshake(), 0);
     EXPECT_TRUE(window->isVisible());
 
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished());
+    ASSERT_TRUE(holder.release());
     click("Button_glob_ok");
     EXPECT_EQ(fileBytes("rasp1.skd").size(), 440);
     EXPECT_EQ(handshake(), 2);

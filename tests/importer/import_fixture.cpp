@@ -4,64 +4,15 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
+#include <support/application_environment.h>
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "importer_test";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app;
-};
-
-[[maybe_unused]] const auto* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    AddApplicationEnvironment<QApplication>("importer_test");
 
 } // namespace
-
-void FakeDialogs::message(QWidget*, const QString& text) {
-    messages << text;
-}
-
-void FakeDialogs::error(QWidget*, const QString& text) {
-    errors << text;
-}
-
-bool FakeDialogs::confirm(QWidget*, const QString& text) {
-    ADD_FAILURE() << "unexpected confirmation: " << text.toStdString();
-    return false;
-}
-
-std::optional<QColor> FakeDialogs::chooseColor(QWidget*, const QColor&) {
-    ADD_FAILURE() << "unexpected colour dialog";
-    return std::nullopt;
-}
-
-QString FakeDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                  const QString& filter) {
-    suggestedNames << suggested;
-    return openFileName(parent, caption, filter);
-}
-
-QString FakeDialogs::openFileName(QWidget*, const QString&, const QString&) {
-    ++fileDialogs;
-    if (fileAnswers.empty()) {
-        ADD_FAILURE() << "file dialog not scripted";
-        return {};
-    }
-    const QString answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
-}
 
 rasprec MakeSchedule(int year, int month, int day, const std::vector<int>& cycle,
                      const std::vector<std::pair<QString, TColor>>& modes) {
@@ -82,29 +33,8 @@ rasprec WorkedExample() {
                          {QStringLiteral("выходной"), MakeColor(0, 0, 255)}});
 }
 
-QByteArray ReadFileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "cannot read " << path.toStdString();
-    return file.readAll();
-}
-
-void WriteFileBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-}
-
-QMap<QString, QByteArray> Snapshot(const QDir& dir) {
-    QMap<QString, QByteArray> files;
-    for (const QString& name : dir.entryList(QDir::Files))
-        files.insert(name, ReadFileBytes(dir.filePath(name)));
-    return files;
-}
-
 void ImportTest::SetUp() {
-    ASSERT_TRUE(dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path("settings"));
+    ASSERT_NO_FATAL_FAILURE(StoreFixture::SetUp());
     storeInDir = std::make_unique<ScheduleStore>(QDir(dir.path()));
 }
 
@@ -135,8 +65,4 @@ QStringList ImportTest::listedNames() const {
     for (int row = 0; row < list->count(); ++row)
         names << list->item(row)->text();
     return names;
-}
-
-QString ImportTest::path(const QString& fileName) const {
-    return dir.filePath(fileName);
 }

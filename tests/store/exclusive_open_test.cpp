@@ -3,30 +3,10 @@
 #include "store_test_support.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <functional>
+#include <support/lock_holder.h>
 
 namespace {
-
-// A second process that holds one file open, as the other program would.
-class LockHolder {
-public:
-    explicit LockHolder(const QString& path) {
-        process.start(QStringLiteral(STORE_LOCK_HOLDER), {path});
-        while (!process.canReadLine() && process.waitForReadyRead(10000)) {
-        }
-        held = process.readLine() == "held\n";
-    }
-    ~LockHolder() {
-        process.closeWriteChannel();
-        process.waitForFinished(10000);
-    }
-    bool isHolding() const { return held; }
-
-private:
-    QProcess process;
-    bool held = false;
-};
 
 class ExclusiveOpenTest : public testing::Test {
 protected:
@@ -61,7 +41,7 @@ protected:
 } // namespace
 
 TEST_F(ExclusiveOpenTest, IndexHeldByAnotherProcessIsNeitherReadNorWritten) {
-    const QByteArray before = readBytes(store->indexPath());
+    const QByteArray before = ReadFileBytes(store->indexPath());
     backdate(store->indexPath());
     {
         LockHolder holder(store->indexPath());
@@ -75,7 +55,7 @@ TEST_F(ExclusiveOpenTest, IndexHeldByAnotherProcessIsNeitherReadNorWritten) {
         expectBusy([&] { store->ClaimSlot(QStringLiteral("другое")); }, index);
         expectBusy([&] { store->FreeSlot(entry); }, index);
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(readBytes(store->indexPath()), before);
+        EXPECT_EQ(ReadFileBytes(store->indexPath()), before);
         EXPECT_FALSE(writtenSinceBackdated(store->indexPath()));
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(entry.filename)))
             << "a delete that cannot reach the index leaves the schedule file";
@@ -88,5 +68,5 @@ TEST_F(ExclusiveOpenTest, ScheduleFileHeldByAnotherProcessCannotBeRead) {
     ASSERT_TRUE(holder.isHolding());
     expectBusy([&] { store->ReadSchedule(entry); }, entry.filename);
     expectBusy([&] { store->WriteSchedule(entry, rasprec{}); }, entry.filename);
-    EXPECT_EQ(readBytes(dir.filePath(entry.filename)).size(), 440);
+    EXPECT_EQ(ReadFileBytes(dir.filePath(entry.filename)).size(), 440);
 }

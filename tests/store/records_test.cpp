@@ -11,7 +11,7 @@
 namespace {
 
 QByteArray goldenSchedule() {
-    return readBytes(testDataPath(QStringLiteral("schedule_2008.skd")));
+    return ReadFileBytes(testDataPath(QStringLiteral("schedule_2008.skd")));
 }
 
 // The schedule of 1 January 2008: "в день" in red, "выходной" in blue, cycle 1, 1, 2.

@@ -47,10 +47,11 @@ protected:
     QString workPath() const { return root.filePath(QStringLiteral("work")); }
     QString workFile(const QString& name) const { return QDir(workPath()).filePath(name); }
     QString indexPath() const { return workFile(QStringLiteral("rasps.skd")); }
-    QByteArray index() const { return readBytes(indexPath()); }
-    void setIndex(const QByteArray& bytes) const { writeBytes(indexPath(), bytes); }
+    QByteArray index() const { return ReadFileBytes(indexPath()); }
+    void setIndex(const QByteArray& bytes) const { WriteFileBytes(indexPath(), bytes); }
     void createScheduleFile(int slot) const {
-        writeBytes(workFile(ScheduleFileName(slot)), toByteArray(WriteRasprec(oneDaySchedule())));
+        WriteFileBytes(workFile(ScheduleFileName(slot)),
+                       toByteArray(WriteRasprec(oneDaySchedule())));
     }
 
     // An index whose given slots are used, with their own file names and existing files.
@@ -253,16 +254,17 @@ TEST_F(ScheduleStoreTest, FreeingASlotWhoseFileIsGoneStillFreesIt) {
 TEST_F(ScheduleStoreTest, ScheduleFileReplacesALeftOverFileWhole) {
     runCheck();
     const auto entry = store->ClaimSlot(QStringLiteral("а"));
-    writeBytes(workFile(entry->filename), QByteArray(1000, '\x7F'));
+    WriteFileBytes(workFile(entry->filename), QByteArray(1000, '\x7F'));
     store->WriteSchedule(*entry, oneDaySchedule());
-    EXPECT_EQ(readBytes(workFile(entry->filename)), toByteArray(WriteRasprec(oneDaySchedule())));
+    EXPECT_EQ(ReadFileBytes(workFile(entry->filename)),
+              toByteArray(WriteRasprec(oneDaySchedule())));
 }
 
 TEST_F(ScheduleStoreTest, UnreadableScheduleFilesFailNamingTheFile) {
     runCheck();
     const auto entry = store->ClaimSlot(QStringLiteral("а"));
     for (const QByteArray& content : {QByteArray(), QByteArray(439, '\x01')}) {
-        writeBytes(workFile(entry->filename), content);
+        WriteFileBytes(workFile(entry->filename), content);
         try {
             store->ReadSchedule(*entry);
             ADD_FAILURE() << "read a file of " << content.size() << " bytes";
@@ -287,7 +289,7 @@ class ForeignFileName : public ScheduleStoreTest,
 
 TEST_P(ForeignFileName, IsRefusedWithAnErrorNamingTheSchedule) {
     const QString outside = root.filePath(QStringLiteral("x"));
-    writeBytes(outside, toByteArray(WriteRasprec(oneDaySchedule())));
+    WriteFileBytes(outside, toByteArray(WriteRasprec(oneDaySchedule())));
     QByteArray bytes = indexOfUsedSlots({1, 2});
     putSlot(bytes, 1, slotBytes(1, ToCp1251(QStringLiteral("чужой")), GetParam()));
     setIndex(bytes);
@@ -306,7 +308,7 @@ TEST_P(ForeignFileName, IsRefusedWithAnErrorNamingTheSchedule) {
         }
     }
     EXPECT_EQ(index(), bytes);
-    EXPECT_EQ(readBytes(outside), toByteArray(WriteRasprec(oneDaySchedule())));
+    EXPECT_EQ(ReadFileBytes(outside), toByteArray(WriteRasprec(oneDaySchedule())));
     EXPECT_TRUE(QFileInfo::exists(workFile(QStringLiteral("rasp1.skd"))));
     EXPECT_TRUE(QFileInfo::exists(workFile(QStringLiteral("rasp2.skd"))));
 }

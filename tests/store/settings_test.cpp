@@ -19,7 +19,7 @@ protected:
     }
     void writeSettingsText(const QByteArray& text) const {
         QDir(location).mkpath(QStringLiteral("Pelvarix"));
-        writeBytes(settingsFile(), text);
+        WriteFileBytes(settingsFile(), text);
     }
     // QSettings keeps a parsed file while its time stamp and size stay the same, so each case
     // of a table gets a file of its own rather than a rewrite within the same millisecond.
@@ -81,7 +81,7 @@ TEST_F(SettingsTest, WritesDecimalTextUnderSectionAndName) {
     Settings::WriteSelectedIndex(-1);
     Settings::WriteHandshake(0);
     EXPECT_EQ(Settings::ReadSelectedIndex(), -1);
-    const QByteArray text = readBytes(settingsFile());
+    const QByteArray text = ReadFileBytes(settingsFile());
     EXPECT_TRUE(text.contains("[index]\nindex=-1\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("[novoplan]\nnovoplan=0\n")) << text.toStdString();
 }
@@ -99,6 +99,6 @@ TEST_F(SettingsTest, HandshakeRisesByOneFromItsStoredValue) {
 }
 
 TEST_F(SettingsTest, WriteThatCannotReachItsFileIsAnError) {
-    writeBytes(dir.filePath(QStringLiteral("Pelvarix")), "a file where the folder should be");
+    WriteFileBytes(dir.filePath(QStringLiteral("Pelvarix")), "a file where the folder should be");
     EXPECT_THROW(Settings::WriteHandshake(1), StoreError);
 }

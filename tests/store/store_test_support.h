@@ -9,26 +9,9 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <span>
-
-// Readable failure output for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "cannot read " << path.toStdString();
-    return file.readAll();
-}
-
-inline void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-}
+#include <support/print_qstring.h>
+#include <support/test_files.h>
 
 // Dates a file back, so that a later write shows in its modification time.
 inline const QDateTime kLongAgo(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);

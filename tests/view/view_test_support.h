@@ -3,14 +3,10 @@
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
-#include <ostream>
 #include <store/colors.h>
 #include <store/dates.h>
 #include <store/records.h>
-
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include <support/print_qstring.h>
 
 // Squared distance of two colours.
 inline int ColourDistance(TColor a, TColor b) {

@@ -146,7 +146,7 @@ TEST_F(ViewerTest, DeleteRemovesTheFileFreesTheSlotAndKeepsThePicture) {
     window->FormActivate();
     const QImage shown = picture(*window);
     const QByteArray before = indexBytes();
-    dialogs.answerOk = true;
+    dialogs.confirmAnswer = true;
 
     click(*window, "Button_del_rasp"); // deletes "Бригада 5", the saved selection
 
@@ -165,7 +165,7 @@ TEST_F(ViewerTest, DeletingTheLastScheduleEmptiesTheList) {
     auto window = makeMainWindow();
     window->FormActivate();
     const QImage shown = picture(*window);
-    dialogs.answerOk = true;
+    dialogs.confirmAnswer = true;
 
     click(*window, "Button_del_rasp");
 
@@ -364,7 +364,7 @@ TEST_F(ViewerTest, IndexHeldByAnotherProgramLeavesListAndTableAsTheyWere) {
     window->FormActivate();
     click(*window, "Button_Add");
     Settings::WriteHandshake(2);
-    dialogs.answerOk = true;
+    dialogs.confirmAnswer = true;
     const auto tableBefore = window->scheduleTable();
     {
         ExclusiveFile held(ScheduleStore(storeDir).indexPath(), ExclusiveFile::Mode::Read);

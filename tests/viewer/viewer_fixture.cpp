@@ -4,31 +4,21 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 #include <platform/canvas.h>
 #include <store/cp1251.h>
 #include <store/records.h>
 #include <store/schedule_store.h>
+#include <support/application_environment.h>
+#include <support/test_files.h>
 #include <viewer/calendar/build_view.h>
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/controls.h>
 
 namespace {
 
-// The widgets need an application object before the first test makes a window.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "viewer_test";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
-};
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+    AddApplicationEnvironment<QApplication>("viewer_test");
 
 // Day, night, off and off again, from 1 January 2008.
 rasprec SampleSchedule() {
@@ -45,38 +35,14 @@ rasprec SampleSchedule() {
 
 } // namespace
 
-void FakeDialogs::message(QWidget*, const QString& text) {
-    messages << text;
-}
-void FakeDialogs::error(QWidget*, const QString& text) {
-    errors << text;
-}
-bool FakeDialogs::confirm(QWidget*, const QString& text) {
-    questions << text;
-    return answerOk;
-}
-std::optional<QColor> FakeDialogs::chooseColor(QWidget*, const QColor&) {
-    ADD_FAILURE() << "the viewer asked for a colour";
-    return std::nullopt;
-}
-QString FakeDialogs::saveFileName(QWidget*, const QString&, const QString&, const QString&) {
-    ADD_FAILURE() << "the viewer asked for a file";
-    return {};
-}
-QString FakeDialogs::openFileName(QWidget*, const QString&, const QString&) {
-    ADD_FAILURE() << "the viewer asked for a file";
-    return {};
-}
-
 void ViewerTest::SetUp() {
-    ASSERT_TRUE(work.isValid());
-    QDir root(work.path());
+    ASSERT_NO_FATAL_FAILURE(StoreFixture::SetUp());
+    QDir root(dir.path());
     ASSERT_TRUE(root.mkdir(QStringLiteral("store")) && root.mkdir(QStringLiteral("programs")) &&
                 root.mkdir(QStringLiteral("settings")));
-    storeDir = QDir(root.filePath(QStringLiteral("store")));
-    companionDir = root.filePath(QStringLiteral("programs"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       root.filePath(QStringLiteral("settings")));
+    storeDir = QDir(path(QStringLiteral("store")));
+    companionDir = path(QStringLiteral("programs"));
+    dialogs.confirmAnswer = false;
 }
 
 std::unique_ptr<TForm1> ViewerTest::makeMainWindow() {
@@ -104,14 +70,13 @@ void ViewerTest::writeStore(std::initializer_list<int> usedSlots) const {
         writeSchedule(slot);
     }
     const auto bytes = WriteIndex(slots);
-    QFile file(ScheduleStore(storeDir).indexPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    WriteFileBytes(ScheduleStore(storeDir).indexPath(),
+                   QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                              static_cast<qsizetype>(bytes.size())));
 }
 
 QByteArray ViewerTest::indexBytes() const {
-    QFile file(ScheduleStore(storeDir).indexPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadFileBytesIfAny(ScheduleStore(storeDir).indexPath());
 }
 
 void ViewerTest::addCompanion(const QString& baseName) const {

@@ -1,0 +1,18 @@
+#include "program_start.h"
+
+#include "app_title.h"
+#include "dialogs.h"
+#include "translations.h"
+
+#include <QApplication>
+
+int RunWindowProgram(int argc, char* argv[], const QString& title,
+                     const MakeProgramWindow& makeWindow) {
+    QApplication app(argc, argv);
+    InstallRussianTranslations(app);
+    SetApplicationTitle(title);
+    QtDialogs dialogs;
+    const std::unique_ptr<QWidget> window = makeWindow(dialogs);
+    window->show();
+    return app.exec();
+}

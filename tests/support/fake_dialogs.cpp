@@ -1,0 +1,46 @@
+#include "fake_dialogs.h"
+
+#include <gtest/gtest.h>
+
+void FakeDialogs::message(QWidget*, const QString& text) {
+    messages << text;
+}
+
+void FakeDialogs::error(QWidget*, const QString& text) {
+    errors << text;
+}
+
+bool FakeDialogs::confirm(QWidget*, const QString& text) {
+    questions << text;
+    if (!confirmAnswer)
+        ADD_FAILURE() << "unexpected confirmation: " << text.toStdString();
+    return confirmAnswer.value_or(false);
+}
+
+std::optional<QColor> FakeDialogs::chooseColor(QWidget*, const QColor& initial) {
+    colourStarts.push_back(initial);
+    if (colourAnswers.empty()) {
+        ADD_FAILURE() << "colour dialog not scripted";
+        return std::nullopt;
+    }
+    const std::optional<QColor> answer = colourAnswers.front();
+    colourAnswers.pop_front();
+    return answer;
+}
+
+QString FakeDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                  const QString& filter) {
+    suggestedNames << suggested;
+    return openFileName(parent, caption, filter);
+}
+
+QString FakeDialogs::openFileName(QWidget*, const QString&, const QString&) {
+    ++fileDialogs;
+    if (fileAnswers.empty()) {
+        ADD_FAILURE() << "file dialog not scripted";
+        return {};
+    }
+    const QString answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}

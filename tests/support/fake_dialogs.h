@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <platform/dialogs.h>
+#include <vector>
+
+// Records every message and question and answers the dialogs from a script; a dialog that
+// the script does not answer fails the test.
+class FakeDialogs : public Dialogs {
+public:
+    void message(QWidget* parent, const QString& text) override;
+    void error(QWidget* parent, const QString& text) override;
+    bool confirm(QWidget* parent, const QString& text) override;
+    std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                         const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+
+    QStringList messages;
+    QStringList errors;
+    QStringList questions;
+    // The answer to every question: true for OK.
+    std::optional<bool> confirmAnswer;
+    // The colours the next colour dialogs return; nullopt is a cancel.
+    std::deque<std::optional<QColor>> colourAnswers;
+    std::vector<QColor> colourStarts;
+    // The paths the next file dialogs return; an empty one is a cancel.
+    std::deque<QString> fileAnswers;
+    QStringList suggestedNames;
+    int fileDialogs = 0;
+};
