@@ -4,20 +4,20 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
+cd "$root"
+scripts/install-deps.sh
+generator=()
+[[ -f build/run/CMakeCache.txt ]] || generator=(-G Ninja)
+cmake -S . -B build/run "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/run --target smenograd novoplan import_program -j"$(nproc)"
+
 platform=${QT_QPA_PLATFORM:-}
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && ( -z "$platform" || "$platform" == xcb* || "$platform" == wayland* ) ]]; then
     echo "Нет графического дисплея (DISPLAY и WAYLAND_DISPLAY пусты): запустите 'xvfb-run -a scripts/run.sh' или 'QT_QPA_PLATFORM=vnc scripts/run.sh' и подключитесь VNC-клиентом к порту 5900." >&2
     exit 1
 fi
 
-cd "$root"
-scripts/install-deps.sh
-generator=()
-[[ -f build/CMakeCache.txt ]] || generator=(-G Ninja)
-cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target smenograd novoplan import_program -j"$(nproc)"
-
 data="${XDG_DATA_HOME:-$HOME/.local/share}/smenograd"
 mkdir -p "$data"
 cd "$data"
-exec "$root/build/bin/smenograd"
+exec "$root/build/run/bin/smenograd"
