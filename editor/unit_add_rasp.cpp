@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,10 +60,30 @@ QString DayCaption(int day) {
     return QString::number(day) + kDayCaptionSuffix;
 }
 
+// Only for enabled controls: a disabled one keeps the platform's grey text, so that the wizard's
+// state can be read off the window.
+void SetEnabledTextColour(QWidget& control, std::initializer_list<QPalette::ColorRole> roles) {
+    QPalette palette = control.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (const QPalette::ColorRole role : roles)
+            palette.setColor(group, role, ToQColor(kTextColor));
+    control.setPalette(palette);
+}
+
 // Fields and drop-down lists have the field colour behind text in the text colour.
 void PaintAsField(QWidget* control) {
     SetColour(*control, {QPalette::Base, QPalette::Button}, kFieldColor);
-    SetColour(*control, {QPalette::Text, QPalette::ButtonText}, kTextColor);
+    SetEnabledTextColour(*control, {QPalette::Text, QPalette::ButtonText});
+}
+
+// The largest size, up to the font's own, at which the text wraps within the box.
+QFont FittingFont(QFont font, const QString& text, QSize box) {
+    constexpr int kSmallestPixelSize = 6;
+    while (font.pixelSize() > kSmallestPixelSize &&
+           QFontMetrics(font).boundingRect(QRect(QPoint(), box), Qt::TextWordWrap, text).height() >
+               box.height())
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
 }
 
 } // namespace
@@ -148,15 +169,14 @@ void TForm_add_rasp::createModeBox() {
 void TForm_add_rasp::applyLook() {
     setWindowTitle(kCaption);
     MakeFixedWindow(*this, kClientSize);
+    // The place is that of the whole window, frame included.
     if (isWindow())
-        setGeometry(QRect(kScreenPlace, kClientSize));
+        move(kScreenPlace);
 
     const QFont font = FormFont();
     setFont(font);
-    // The stand-in faces run wider than the original one; the hint must keep to its three lines.
-    QFont hintFont = font;
-    hintFont.setPixelSize(10);
-    Label6->setFont(hintFont);
+    // The stand-in faces run larger than the original one; the hint must keep to its three lines.
+    Label6->setFont(FittingFont(font, Label6->text(), Label6->size()));
 
     SetColour(*this, {QPalette::Window}, kBackgroundColor);
     SetColour(*this, {QPalette::WindowText}, kTextColor);
@@ -168,7 +188,7 @@ void TForm_add_rasp::applyLook() {
         PaintAsField(field);
     // Buttons inside the boxes take the box's font, colour included.
     for (QGroupBox* box : {GroupBox1, GroupBox2})
-        SetColour(*box, {QPalette::ButtonText}, kTextColor);
+        SetEnabledTextColour(*box, {QPalette::ButtonText});
 }
 
 void TForm_add_rasp::orderTabs() {

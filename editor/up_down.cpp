@@ -31,7 +31,29 @@ void UpDown::setRange(int minimum, int maximum) {
 
 void UpDown::setBuddy(QLineEdit* field) {
     buddy = field;
+    buddy->installEventFilter(this);
     showPosition();
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+    // The arrow keys in the field step the spinner, as they do on the spinner itself.
+    if (watched == buddy && event->type() == QEvent::KeyPress &&
+        stepByKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool UpDown::stepByKey(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Up:
+        stepUp();
+        return true;
+    case Qt::Key_Down:
+        stepDown();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void UpDown::setPosition(int value) {
@@ -54,16 +76,8 @@ void UpDown::showPosition() {
 }
 
 void UpDown::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Up:
-        stepUp();
-        break;
-    case Qt::Key_Down:
-        stepDown();
-        break;
-    default:
+    if (!stepByKey(*event))
         QWidget::keyPressEvent(event);
-    }
 }
 
 void UpDown::resizeEvent(QResizeEvent* event) {

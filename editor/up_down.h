@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QLineEdit;
 class QToolButton;
 
@@ -27,11 +28,14 @@ Q_SIGNALS:
     void stepped();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void stepBy(int delta);
+    // Up and Down step; false for any other key.
+    bool stepByKey(const QKeyEvent& event);
     void showPosition();
 
     QToolButton* upButton;

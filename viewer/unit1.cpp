@@ -56,8 +56,14 @@ int RestoredPosition(int saved, std::size_t count) {
     return narrowed < count ? narrowed : 0;
 }
 
+// Only enabled controls take the text colour: a disabled button keeps the greyed text that
+// tells the user it cannot be pressed.
 void ColourGroup(QGroupBox& group) {
-    SetColour(group, {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}, kTextColor);
+    QPalette palette = group.palette();
+    for (const auto colourGroup : {QPalette::Active, QPalette::Inactive})
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(colourGroup, role, ToQColor(kTextColor));
+    group.setPalette(palette);
 }
 
 void ColourField(QWidget& field) {

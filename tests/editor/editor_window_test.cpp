@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,7 @@ TEST_F(EditorWindowTest, ControlsStandInTheirPlacesAndTabOrder) {
     openEditor();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Добавить новое расписание"));
     EXPECT_EQ(window->size(), QSize(670, 397));
+    EXPECT_EQ(window->pos(), QPoint(213, 148));
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor(212, 214, 186));
 
     struct Place {
@@ -94,10 +96,16 @@ TEST_F(EditorWindowTest, ControlsStandInTheirPlacesAndTabOrder) {
         }
     }
     EXPECT_EQ(modePicture().size(), QSize(273, 137));
-    EXPECT_EQ(control<QLabel>("Label6")->text(),
+    auto* hint = control<QLabel>("Label6");
+    EXPECT_EQ(hint->text(),
               QStringLiteral("Какие бывают дни в расписании? (напр. \"в день\" , \"выходной\", или "
                              "\"с 8.00 до 17.00\", и т.п.). Введите режим работы и выберете цвет "
                              "для его обозначения."));
+    const QRect hintText =
+        QFontMetrics(hint->font())
+            .boundingRect(QRect(QPoint(), hint->size()), Qt::TextWordWrap, hint->text());
+    EXPECT_LE(hintText.height(), hint->height()) << "the hint's last line is cut off";
+    EXPECT_GE(hint->font().pixelSize(), 8);
 
     const QStringList tabOrder = {
         "Edit_rasp_name",  "ComboBox_day",   "ComboBox_month",  "Edit_year",
@@ -113,6 +121,33 @@ TEST_F(EditorWindowTest, ControlsStandInTheirPlacesAndTabOrder) {
     } while (widget->objectName() != tabOrder.first());
     EXPECT_EQ(chain, tabOrder);
     EXPECT_FALSE(control<QWidget>("Memo_raspisanie")->focusPolicy() & Qt::TabFocus);
+}
+
+TEST_F(EditorWindowTest, DisabledControlsLoseTheTextColour) {
+    openEditor();
+    click("Button_rezh_add");
+    struct Shown {
+        const char* name;
+        QPalette::ColorRole role;
+    };
+    // In Mode stored the first of each pair is enabled and the second disabled.
+    const std::pair<Shown, Shown> pairs[] = {
+        {{"Button_add_rezh", QPalette::ButtonText}, {"Button_rezh_add", QPalette::ButtonText}},
+        {{"Button_rezh_ok", QPalette::ButtonText}, {"Button_glob_ok", QPalette::ButtonText}},
+        {{"ComboBox_month", QPalette::ButtonText}, {"ComboBox_rezh", QPalette::ButtonText}},
+        {{"Edit_rasp_name", QPalette::Text}, {"Edit_rezh", QPalette::Text}},
+    };
+    for (const auto& [enabled, disabled] : pairs) {
+        auto* on = control<QWidget>(enabled.name);
+        auto* off = control<QWidget>(disabled.name);
+        ASSERT_TRUE(on->isEnabled()) << enabled.name;
+        ASSERT_FALSE(off->isEnabled()) << disabled.name;
+        EXPECT_EQ(on->palette().color(QPalette::Active, enabled.role), kTextQColor) << enabled.name;
+        EXPECT_NE(off->palette().color(QPalette::Disabled, disabled.role), kTextQColor)
+            << disabled.name;
+    }
+    EXPECT_EQ(control<QWidget>("Edit_rezh")->palette().color(QPalette::Disabled, QPalette::Base),
+              kFieldQColor);
 }
 
 TEST_F(EditorWindowTest, WizardStepsEnableTheControlsOfTheirState) {
@@ -193,7 +228,9 @@ TEST_F(EditorWindowTest, DayListKeepsTheChosenDayWhereTheMonthHasIt) {
     stepYear(1);
     EXPECT_EQ(yearShown(), "2009");
     expectDays(28, 28);
-    stepYear(-1);
+    // The arrow keys in the year field step the spinner too.
+    QTest::keyClick(control<QLineEdit>("Edit_year"), Qt::Key_Down);
+    EXPECT_EQ(yearShown(), "2008");
     expectDays(29, 28);
 }
 

@@ -6,6 +6,9 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
+#include <platform/qt_color.h>
+#include <store/colors.h>
 #include <store/exclusive_file.h>
 #include <store/settings.h>
 #include <store/texts.h>
@@ -43,6 +46,21 @@ void writeRawSetting(const QString& key, const QVariant& value) {
         .setValue(key, value);
 }
 
+// Whether the control, as drawn, shows text in the group boxes' text colour.
+bool showsTextColour(QWidget& control) {
+    const QImage image = control.grab().toImage();
+    const QColor text = ToQColor(kTextColor);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - text.red()) + std::abs(pixel.green() - text.green()) +
+                    std::abs(pixel.blue() - text.blue()) <
+                30)
+                return true;
+        }
+    return false;
+}
+
 } // namespace
 
 TEST_F(ViewerTest, FirstActivationOnEmptyStoreCreatesIndexAndDrawsNothing) {
@@ -59,10 +77,31 @@ TEST_F(ViewerTest, FirstActivationOnEmptyStoreCreatesIndexAndDrawsNothing) {
     EXPECT_EQ(shownYear(*window), QStringLiteral("2010"));
     EXPECT_EQ(window->focusWidget(), control<QPushButton>(*window, "Button_exit"));
 
+    // The disabled button looks disabled, beside one that can be pressed.
+    EXPECT_FALSE(showsTextColour(*control<QPushButton>(*window, "Button_del_rasp")));
+    EXPECT_TRUE(showsTextColour(*control<QPushButton>(*window, "Button_rasp_vibor")));
+
     click(*window, "Button_rasp_vibor");
     click(*window, "Button1smotr");
     EXPECT_EQ(picture(*window), blank);
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(ViewerTest, TabGoesFromExitThroughTheGroupsInTheirOrder) {
+    auto window = makeMainWindow();
+    QStringList order;
+    QWidget* const exit = control<QPushButton>(*window, "Button_exit");
+    QWidget* next = exit;
+    do {
+        if (next->focusPolicy() & Qt::TabFocus)
+            order << next->objectName();
+        next = next->nextInFocusChain();
+    } while (next != exit);
+
+    EXPECT_EQ(order, (QStringList{"Button_exit", "ComboBox_rasp", "Button_del_rasp", "Button_Add",
+                                  "Button_rasp_vibor", "Button_save_load", "ComboBox_month",
+                                  "Edit_year", "UpDown_year", "Button1smotr", "Button_rasp_left",
+                                  "Button_rasp_right"}));
 }
 
 TEST_F(ViewerTest, ActivationListsSchedulesInSlotOrderAndDrawsTodaysMonth) {
