@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -255,9 +256,10 @@ void ImportWindow::importFileClick() {
 
 void ImportWindow::importFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a plain file: opening a pipe would wait for a writer that may never come.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         throw StoreError(kCannotRead.arg(path));
-    // Read no further than the limit: the path may name a device or a pipe without end.
+    // Read no further than the limit: the file may grow while it is read.
     const QByteArray bytes = file.read(kMaxTransferBytes + 1);
     if (file.error() != QFileDevice::NoError)
         throw StoreError(kCannotRead.arg(path));

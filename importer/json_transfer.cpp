@@ -67,7 +67,7 @@ QString ReadText(const QJsonValue& value, const QString& field) {
 }
 
 TDateTime ReadDate(const QJsonValue& value, const QString& field) {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})\\z"));
     const QRegularExpressionMatch match = pattern.match(value.toString());
     if (!value.isString() || !match.hasMatch())
         throw FieldFault{field, kBadDate};
@@ -80,7 +80,7 @@ TDateTime ReadDate(const QJsonValue& value, const QString& field) {
 }
 
 std::uint32_t ReadColor(const QJsonValue& value, const QString& field) {
-    static const QRegularExpression pattern(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    static const QRegularExpression pattern(QStringLiteral("^#[0-9A-Fa-f]{6}\\z"));
     const QString text = value.toString();
     if (!value.isString() || !pattern.match(text).hasMatch())
         throw FieldFault{field, kBadColor};

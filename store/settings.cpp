@@ -4,6 +4,7 @@
 
 #include <QSettings>
 #include <QVariant>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -17,7 +18,9 @@ QSettings openSettings() {
                      QStringLiteral("smenograd"));
 }
 
-QString keyOf(const QString& section, const QString& name) { return section + u'/' + name; }
+QString keyOf(const QString& section, const QString& name) {
+    return section + u'/' + name;
+}
 
 // Plain decimal only: an optional minus sign, then digits, within 32 bits.
 std::optional<int> parseDecimal(QStringView text) {
@@ -65,11 +68,23 @@ void WriteInteger(const QString& section, const QString& name, int value) {
                              .arg(keyOf(section, name), settings.fileName()));
 }
 
-int ReadSelectedIndex() { return ReadInteger(kIndexSection, kIndexSection, 0); }
-void WriteSelectedIndex(int position) { WriteInteger(kIndexSection, kIndexSection, position); }
+int ReadSelectedIndex() {
+    return ReadInteger(kIndexSection, kIndexSection, 0);
+}
+void WriteSelectedIndex(int position) {
+    WriteInteger(kIndexSection, kIndexSection, position);
+}
 
-int ReadHandshake() { return ReadInteger(kHandshakeSection, kHandshakeSection, 0); }
-void WriteHandshake(int value) { WriteInteger(kHandshakeSection, kHandshakeSection, value); }
-void RaiseHandshake() { WriteHandshake(ReadHandshake() + 1); }
+int ReadHandshake() {
+    return ReadInteger(kHandshakeSection, kHandshakeSection, 0);
+}
+void WriteHandshake(int value) {
+    WriteInteger(kHandshakeSection, kHandshakeSection, value);
+}
+// Wraps at the 32-bit limit, as the stored value's own arithmetic does: a hand-edited maximum
+// must not overflow.
+void RaiseHandshake() {
+    WriteHandshake(static_cast<int>(static_cast<std::uint32_t>(ReadHandshake()) + 1u));
+}
 
 } // namespace Settings

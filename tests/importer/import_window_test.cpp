@@ -14,6 +14,7 @@
 #include <store/exclusive_file.h>
 #include <store/settings.h>
 #include <store/texts.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -225,6 +226,7 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
         {field("startdate", QStringLiteral("2008-1-1")), "«startdate»"},
         {field("startdate", QStringLiteral("2008-01-01T00:00")), "«startdate»"},
         {field("startdate", 20080101), "«startdate»"},
+        {field("startdate", QStringLiteral("2008-01-01\n")), "«startdate»"},
         {field("cycle", QJsonArray()), "«cycle»"},
         {field("cycle", ModeNumbers(kMaxCycleLength + 1, 1)), "«cycle»"},
         {field("cycle", 3), "«cycle»"},
@@ -239,6 +241,7 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
         {firstMode(Mode(redName, QStringLiteral("#12345"))), "«modes[1].color»"},
         {firstMode(Mode(redName, QStringLiteral("#1234567"))), "«modes[1].color»"},
         {firstMode(Mode(redName, QStringLiteral("#12345g"))), "«modes[1].color»"},
+        {firstMode(Mode(redName, QStringLiteral("#ff0000\n"))), "«modes[1].color»"},
         {firstMode(Mode(redName, 0xff0000)), "«modes[1].color»"},
         {firstMode(Mode(5, QStringLiteral("#ff0000"))), "«modes[1].name»"},
         {firstMode({{QStringLiteral("name"), redName}}), "«modes[1].color»"},
@@ -276,13 +279,19 @@ TEST_F(ImportTest, UnreadableOrOversizedFileWritesNothing) {
     const QString huge = path(QStringLiteral("huge.json"));
     WriteFileBytes(huge, QByteArray(100 * 1024, ' ') +
                              WriteTransferJson({kSecondName, SecondSchedule()}));
-    dialogs.fileAnswers = {missing, huge};
-    click("fileImportButton");
-    click("fileImportButton");
-    ASSERT_EQ(dialogs.errors.size(), 2);
+    // Opening a pipe that no program writes to would wait for ever.
+    const QString pipe = path(QStringLiteral("pipe.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    dialogs.fileAnswers = {missing, huge, pipe, dir.path()};
+    for (int i = 0; i < 4; ++i)
+        click("fileImportButton");
+    ASSERT_EQ(dialogs.errors.size(), 4);
     EXPECT_TRUE(dialogs.errors[0].contains(missing));
     EXPECT_TRUE(dialogs.errors[1].contains(huge));
+    EXPECT_TRUE(dialogs.errors[2].contains(pipe));
+    EXPECT_TRUE(dialogs.errors[3].contains(dir.path()));
     QFile::remove(huge);
+    QFile::remove(pipe);
     EXPECT_EQ(Snapshot(QDir(dir.path())), before);
 }
 

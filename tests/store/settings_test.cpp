@@ -95,6 +95,9 @@ TEST_F(SettingsTest, HandshakeRisesByOneFromItsStoredValue) {
     writeSettingsText("[novoplan]\nnovoplan=junk\n");
     Settings::RaiseHandshake();
     EXPECT_EQ(Settings::ReadHandshake(), 1);
+    Settings::WriteHandshake(std::numeric_limits<int>::max());
+    Settings::RaiseHandshake();
+    EXPECT_EQ(Settings::ReadHandshake(), std::numeric_limits<int>::min());
     EXPECT_EQ(Settings::ReadSelectedIndex(), 0) << "the two settings are apart";
 }
 
