@@ -11,7 +11,9 @@ void DesktopShell::startDetached(const QString& programPath) {
     QProcess::startDetached(programPath, {});
 }
 
-void DesktopShell::openUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+void DesktopShell::openUrl(const QString& url) {
+    QDesktopServices::openUrl(QUrl(url));
+}
 
 QString CompanionFileName(const QString& baseName) {
 #ifdef Q_OS_WIN
@@ -25,4 +27,6 @@ QString CompanionPath(const QString& directory, const QString& baseName) {
     return QDir(directory).filePath(CompanionFileName(baseName));
 }
 
-QString ProgramDirectory() { return QCoreApplication::applicationDirPath(); }
+QString ProgramDirectory() {
+    return QCoreApplication::applicationDirPath();
+}

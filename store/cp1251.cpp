@@ -69,7 +69,9 @@ QString FromCp1251(const QByteArray& bytes) {
     return QString::fromUtf8(convert(bytes, "UTF-8", "CP1251", false));
 }
 
-QByteArray EncodeCut(const QString& text, int maxBytes) { return ToCp1251(text).left(maxBytes); }
+QByteArray EncodeCut(const QString& text, int maxBytes) {
+    return ToCp1251(text).left(maxBytes);
+}
 
 QString StoredForm(const QString& text, int maxBytes) {
     return FromCp1251(EncodeCut(text, maxBytes));

@@ -77,7 +77,9 @@ ExclusiveFile::ExclusiveFile(const QString& filePath, Mode mode) : path(filePath
     }
 }
 
-ExclusiveFile::~ExclusiveFile() { ::close(fd); }
+ExclusiveFile::~ExclusiveFile() {
+    ::close(fd);
+}
 
 QByteArray ExclusiveFile::read(qint64 maxBytes) {
     QByteArray bytes(static_cast<int>(maxBytes), '\0');

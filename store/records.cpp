@@ -63,26 +63,24 @@ void writeMode(std::span<std::uint8_t> bytes, std::size_t offset, const rezhrec&
 }
 
 [[noreturn]] void damaged(const QString& fileName, const QString& reason) {
-    throw StoreError(
-        QStringLiteral("Файл расписания \"%1\" повреждён: %2.").arg(fileName, reason));
+    throw StoreError(QStringLiteral("Файл расписания \"%1\" повреждён: %2.").arg(fileName, reason));
 }
 
 void checkLimits(const rasprec& record, const QString& fileName) {
     if (!IsValidStoredDate(record.startdate))
         damaged(fileName, QStringLiteral("неверная дата начала"));
     if (record.cyclelen < 1 || record.cyclelen > kMaxCycleLength)
-        damaged(fileName, QStringLiteral("длина цикла %1 вне пределов от 1 до 16")
-                              .arg(record.cyclelen));
+        damaged(fileName,
+                QStringLiteral("длина цикла %1 вне пределов от 1 до 16").arg(record.cyclelen));
     if (record.modecount < 1 || record.modecount > kMaxModes)
-        damaged(fileName, QStringLiteral("число режимов %1 вне пределов от 1 до 7")
-                              .arg(record.modecount));
+        damaged(fileName,
+                QStringLiteral("число режимов %1 вне пределов от 1 до 7").arg(record.modecount));
     for (int day = 1; day <= record.cyclelen; ++day) {
         const int mode = record.cycle[static_cast<std::size_t>(day - 1)];
         if (mode < 1 || mode > record.modecount)
-            damaged(fileName,
-                    QStringLiteral("день цикла %1 указывает на режим %2, которого нет")
-                        .arg(day)
-                        .arg(mode));
+            damaged(fileName, QStringLiteral("день цикла %1 указывает на режим %2, которого нет")
+                                  .arg(day)
+                                  .arg(mode));
     }
     for (int mode = 1; mode <= record.modecount; ++mode) {
         if (record.modes[static_cast<std::size_t>(mode - 1)].name.length > kModeNameBytes)
@@ -92,7 +90,9 @@ void checkLimits(const rasprec& record, const QString& fileName) {
 
 } // namespace
 
-template <std::size_t N> QString ShortString<N>::text() const { return FromCp1251(value()); }
+template <std::size_t N> QString ShortString<N>::text() const {
+    return FromCp1251(value());
+}
 template struct ShortString<kModeNameBytes>;
 template struct ShortString<kScheduleNameBytes>;
 template struct ShortString<kFileNameBytes>;

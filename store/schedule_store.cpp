@@ -28,7 +28,9 @@ void writeIndexTo(ExclusiveFile& file, const IndexSlots& slots) {
     file.writeAtStart(toBytes(WriteIndex(slots)));
 }
 
-bool isFreeSlot(const raspslot& slot) { return slot.used == 0; }
+bool isFreeSlot(const raspslot& slot) {
+    return slot.used == 0;
+}
 
 // A removal is on disk only once its directory is flushed.
 void removeDurably(const QString& path) {
@@ -50,7 +52,9 @@ QString ScheduleFileName(int slot) {
 
 ScheduleStore::ScheduleStore(QDir directory) : dir(std::move(directory)) {}
 
-QString ScheduleStore::indexPath() const { return dir.filePath(kIndexFileName); }
+QString ScheduleStore::indexPath() const {
+    return dir.filePath(kIndexFileName);
+}
 
 IndexSlots ScheduleStore::readIndexFrom(ExclusiveFile& file) const {
     return ReadIndex(asSpan(file.read(static_cast<qint64>(kIndexSize))));

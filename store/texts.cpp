@@ -6,9 +6,9 @@ QString MissingScheduleMessage(const QString& scheduleName) {
 
 const QStringList& MonthNames() {
     static const QStringList names{
-        QStringLiteral("Январь"),  QStringLiteral("Февраль"),  QStringLiteral("Март"),
-        QStringLiteral("Апрель"),  QStringLiteral("Май"),      QStringLiteral("Июнь"),
-        QStringLiteral("Июль"),    QStringLiteral("Август"),   QStringLiteral("Сентябрь"),
-        QStringLiteral("Октябрь"), QStringLiteral("Ноябрь"),   QStringLiteral("Декабрь")};
+        QStringLiteral("Январь"),  QStringLiteral("Февраль"), QStringLiteral("Март"),
+        QStringLiteral("Апрель"),  QStringLiteral("Май"),     QStringLiteral("Июнь"),
+        QStringLiteral("Июль"),    QStringLiteral("Август"),  QStringLiteral("Сентябрь"),
+        QStringLiteral("Октябрь"), QStringLiteral("Ноябрь"),  QStringLiteral("Декабрь")};
     return names;
 }
