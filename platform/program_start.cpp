@@ -5,10 +5,12 @@
 #include "translations.h"
 
 #include <QApplication>
+#include <smenograd/version.h>
 
 int RunWindowProgram(int argc, char* argv[], const QString& title,
                      const MakeProgramWindow& makeWindow) {
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QString::fromLatin1(kSmenogradVersion));
     InstallRussianTranslations(app);
     SetApplicationTitle(title);
     QtDialogs dialogs;

@@ -13,6 +13,7 @@
 #include <platform/dialogs.h>
 #include <platform/shell.h>
 #include <platform/translations.h>
+#include <smenograd/version.h>
 
 namespace {
 
@@ -46,6 +47,7 @@ protected:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QString::fromLatin1(kSmenogradVersion));
     SetApplicationTitle(kApplicationTitle);
     InstallRussianTranslations(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/smenograd.png")));
