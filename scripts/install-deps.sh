@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev libical-dev
     xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-dejavu-extra util-linux
+    dpkg-dev file lintian
 )
 
 missing=()
