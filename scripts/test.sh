@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test twice: a normal build, then a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer. The fuzz targets run in between.
+# Last, the Debian package is built, installed, started and purged (scripts/test-package.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -27,3 +28,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSMENOGRAD_SANITIZE=ON -DSMENOGRAD_BENCH=OFF
+
+echo "== Пакет Debian: сборка, установка, запуск и удаление"
+scripts/test-package.sh
