@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
+#include <platform/qt_text.h>
 #include <store/colors.h>
 #include <store/store_error.h>
 
@@ -99,7 +100,7 @@ void ReadModes(const QJsonValue& value, rasprec& record) {
         const QJsonObject mode = modes[i].toObject();
         RequireExactKeys(mode, {kNameKey, kColorKey}, path);
         record.modes[static_cast<std::size_t>(i)] =
-            MakeMode(ReadText(mode[kNameKey], MemberName(path, kNameKey)),
+            makeMode(toUtf8(ReadText(mode[kNameKey], MemberName(path, kNameKey))),
                      ReadColor(mode[kColorKey], MemberName(path, kColorKey)));
     }
     record.modecount = static_cast<std::uint16_t>(modes.size());
@@ -150,7 +151,8 @@ QByteArray WriteTransferJson(const TransferSchedule& schedule) {
     QJsonArray modes;
     for (int k = 0; k < record.modecount; ++k) {
         const rezhrec& mode = record.modes[static_cast<std::size_t>(k)];
-        modes.append(QJsonObject{{kNameKey, mode.name.text()}, {kColorKey, HexColor(mode.color)}});
+        modes.append(QJsonObject{{kNameKey, toQString(mode.name.text())},
+                                 {kColorKey, HexColor(mode.color)}});
     }
     const QJsonObject object{{kVersionKey, kTransferFormatVersion},
                              {kNameKey, schedule.name},

@@ -1,14 +1,5 @@
 #include "texts.h"
 
-QString MissingScheduleMessage(const QString& scheduleName) {
-    return QStringLiteral("Файл с расписанием \"%1\" не найден.").arg(scheduleName);
-}
-
-const QStringList& MonthNames() {
-    static const QStringList names{
-        QStringLiteral("Январь"),  QStringLiteral("Февраль"), QStringLiteral("Март"),
-        QStringLiteral("Апрель"),  QStringLiteral("Май"),     QStringLiteral("Июнь"),
-        QStringLiteral("Июль"),    QStringLiteral("Август"),  QStringLiteral("Сентябрь"),
-        QStringLiteral("Октябрь"), QStringLiteral("Ноябрь"),  QStringLiteral("Декабрь")};
-    return names;
+std::string missingScheduleMessage(std::string_view scheduleName) {
+    return "Файл с расписанием \"" + std::string(scheduleName) + "\" не найден.";
 }

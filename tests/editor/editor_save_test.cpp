@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <platform/qt_text.h>
 #include <store/records.h>
 #include <store/schedule_store.h>
 #include <store/settings.h>
@@ -43,7 +44,7 @@ rasprec AnySchedule() {
     schedule.startdate = EncodeDate(2008, 1, 1);
     schedule.cyclelen = 1;
     schedule.cycle[0] = 1;
-    schedule.modes[0] = MakeMode(QStringLiteral("a"), 0);
+    schedule.modes[0] = makeMode("a", 0);
     schedule.modecount = 1;
     return schedule;
 }
@@ -52,16 +53,16 @@ rasprec AnySchedule() {
 
 class EditorSaveTest : public EditorTest {
 protected:
-    ScheduleStore store() const { return ScheduleStore(QDir(dir.path())); }
+    ScheduleStore store() const { return ScheduleStore(toPath(dir.path())); }
 
     // Schedules with their files in the first slots, as earlier runs leave them.
     void storeSchedules(int count) const {
-        store().CheckIndexFile([](const QString&) {});
+        store().CheckIndexFile([](const std::string&) {});
         for (int i = 0; i < count; ++i)
-            store().WriteSchedule(*store().ClaimSlot(QString::number(i + 1)), AnySchedule());
+            store().writeSchedule(*store().claimSlot(std::to_string(i + 1)), AnySchedule());
     }
     rasprec saved(const QString& fileName) const {
-        return ReadRasprec(AsBytes(fileBytes(fileName)), fileName);
+        return readRasprec(AsBytes(fileBytes(fileName)), toUtf8(fileName));
     }
     QStringList storeFiles() const { return QDir(dir.path()).entryList(QDir::Files); }
 };
@@ -83,10 +84,10 @@ TEST_F(EditorSaveTest, WholeRunSavesTheWorkedExample) {
 
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
     EXPECT_EQ(fileBytes("rasp1.skd"), WorkedExample());
-    const std::vector<ScheduleEntry> entries = store().LoadUsedSlots();
+    const std::vector<ScheduleEntry> entries = store().loadUsedSlots();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].name, QStringLiteral("Сменный график"));
-    EXPECT_EQ(entries[0].filename, QStringLiteral("rasp1.skd"));
+    EXPECT_EQ(entries[0].name, "Сменный график");
+    EXPECT_EQ(entries[0].filename, "rasp1.skd");
     EXPECT_EQ(entries[0].slot, 1);
     EXPECT_EQ(dialogs.messages.last(), kSavedMessage);
     EXPECT_EQ(handshake(), 2);
@@ -114,7 +115,7 @@ TEST_F(EditorSaveTest, SavesTheComposedCycleAndEveryMode) {
         enterModes(c.modes);
         composeDays(c.days);
         click("Button_glob_ok");
-        const QString fileName = ScheduleFileName(++slot);
+        const QString fileName = toQString(scheduleFileName(++slot));
         const QByteArray bytes = fileBytes(fileName);
         ASSERT_EQ(bytes.size(), 440);
         const rasprec schedule = saved(fileName);
@@ -123,7 +124,7 @@ TEST_F(EditorSaveTest, SavesTheComposedCycleAndEveryMode) {
             EXPECT_EQ(schedule.cycle[day], day < c.days.size() ? c.days[day] : 0) << day;
         ASSERT_EQ(schedule.modecount, c.modes.size());
         for (qsizetype k = 0; k < c.modes.size(); ++k)
-            EXPECT_EQ(schedule.modes[std::size_t(k)].name.text(), c.modes[k]);
+            EXPECT_EQ(toQString(schedule.modes[std::size_t(k)].name.text()), c.modes[k]);
         const auto unusedRecords = 44 + 56 * c.modes.size();
         EXPECT_EQ(bytes.mid(unusedRecords, 436 - unusedRecords),
                   QByteArray(436 - unusedRecords, '\0'));
@@ -161,7 +162,7 @@ TEST_F(EditorSaveTest, DateShownAtTheSaveIsSaved) {
 
 TEST_F(EditorSaveTest, TakesTheLowestFreeSlotAndReplacesItsLeftOverFile) {
     storeSchedules(3);
-    store().FreeSlot(store().LoadUsedSlots()[1]);
+    store().freeSlot(store().loadUsedSlots()[1]);
     QFile leftOver(path("rasp2.skd"));
     ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
     leftOver.write(QByteArray(500, '\xAA'));
@@ -176,9 +177,9 @@ TEST_F(EditorSaveTest, TakesTheLowestFreeSlotAndReplacesItsLeftOverFile) {
     const QByteArray bytes = fileBytes("rasp2.skd");
     ASSERT_EQ(bytes.size(), 440);
     EXPECT_EQ(saved("rasp2.skd").modes[0].name.text(), "b");
-    const std::vector<ScheduleEntry> entries = store().LoadUsedSlots();
+    const std::vector<ScheduleEntry> entries = store().loadUsedSlots();
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[1].name, QStringLiteral("новое"));
+    EXPECT_EQ(entries[1].name, "новое");
     EXPECT_EQ(entries[1].slot, 2);
 }
 
@@ -186,7 +187,7 @@ TEST_F(EditorSaveTest, FullIndexAtActivationShowsTheLimitAndCloses) {
     storeSchedules(30);
     const QByteArray index = fileBytes("rasps.skd");
     openEditor();
-    EXPECT_EQ(dialogs.messages, QStringList{kLimitMessage});
+    EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(handshake(), 1);
     EXPECT_EQ(fileBytes("rasps.skd"), index);
@@ -195,7 +196,7 @@ TEST_F(EditorSaveTest, FullIndexAtActivationShowsTheLimitAndCloses) {
 TEST_F(EditorSaveTest, IndexFilledAfterActivationMakesTheSaveWriteNothing) {
     storeSchedules(29);
     openEditor();
-    store().WriteSchedule(*store().ClaimSlot("30"), AnySchedule());
+    store().writeSchedule(*store().claimSlot("30"), AnySchedule());
     // Only the first activation tests for a free slot.
     window->hide();
     window->show();
@@ -208,7 +209,7 @@ TEST_F(EditorSaveTest, IndexFilledAfterActivationMakesTheSaveWriteNothing) {
     const QByteArray index = fileBytes("rasps.skd");
     const QStringList files = storeFiles();
     click("Button_glob_ok");
-    EXPECT_EQ(dialogs.messages, QStringList{kLimitMessage});
+    EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
     EXPECT_EQ(fileBytes("rasps.skd"), index);
     EXPECT_EQ(storeFiles(), files);
     EXPECT_EQ(handshake(), 0);
@@ -216,7 +217,7 @@ TEST_F(EditorSaveTest, IndexFilledAfterActivationMakesTheSaveWriteNothing) {
 }
 
 TEST_F(EditorSaveTest, IndexHeldByAnotherProcessStopsTheSaveUntilReleased) {
-    store().CheckIndexFile([](const QString&) {});
+    store().CheckIndexFile([](const std::string&) {});
     const QByteArray index = fileBytes("rasps.skd");
     LockHolder holder(path("rasps.skd"));
     ASSERT_TRUE(holder.isHolding());

@@ -5,6 +5,7 @@
 #include <importer/ics_export.h>
 #include <libical/ical.h>
 #include <map>
+#include <platform/qt_text.h>
 #include <store/cycle.h>
 
 namespace {
@@ -144,7 +145,8 @@ TEST(CalendarExport, ShowsTheTickedModesOfEveryDayForThreeYears) {
             const int mode = ModeOf(c.schedule, date);
             QStringList expected;
             if (date >= c.firstDate && c.ticked.test(static_cast<std::size_t>(mode - 1)))
-                expected << c.schedule.modes[static_cast<std::size_t>(mode - 1)].name.text();
+                expected << toQString(
+                    c.schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());
             const auto found = days.find(static_cast<long long>(date));
             const QStringList actual = found == days.end() ? QStringList() : found->second;
             ASSERT_EQ(actual, expected) << "day " << date;

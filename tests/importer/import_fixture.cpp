@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <platform/qt_text.h>
 #include <support/application_environment.h>
 
 namespace {
@@ -23,7 +24,7 @@ rasprec MakeSchedule(int year, int month, int day, const std::vector<int>& cycle
         schedule.cycle[i] = static_cast<std::uint16_t>(cycle[i]);
     schedule.modecount = static_cast<std::uint16_t>(modes.size());
     for (std::size_t k = 0; k < modes.size(); ++k)
-        schedule.modes[k] = MakeMode(modes[k].first, modes[k].second);
+        schedule.modes[k] = makeMode(toUtf8(modes[k].first), modes[k].second);
     return schedule;
 }
 
@@ -35,16 +36,16 @@ rasprec WorkedExample() {
 
 void ImportTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(StoreFixture::SetUp());
-    storeInDir = std::make_unique<ScheduleStore>(QDir(dir.path()));
+    storeInDir = std::make_unique<ScheduleStore>(toPath(dir.path()));
 }
 
 ScheduleEntry ImportTest::addSchedule(const QString& name, const rasprec& schedule) {
-    if (!QFile::exists(store().indexPath()))
-        store().CheckIndexFile([](const QString&) {});
-    const std::optional<ScheduleEntry> entry = store().ClaimSlot(name);
+    if (!QFile::exists(fromPath(store().indexPath())))
+        store().CheckIndexFile([](const std::string&) {});
+    const std::optional<ScheduleEntry> entry = store().claimSlot(toUtf8(name));
     if (!entry)
         throw std::runtime_error("index full");
-    store().WriteSchedule(*entry, schedule);
+    store().writeSchedule(*entry, schedule);
     return *entry;
 }
 

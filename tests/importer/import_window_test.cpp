@@ -11,7 +11,8 @@
 #include <QTest>
 #include <importer/json_transfer.h>
 #include <libical/ical.h>
-#include <store/exclusive_file.h>
+#include <platform/qt_text.h>
+#include <store/file_access.h>
 #include <store/settings.h>
 #include <store/texts.h>
 #include <sys/stat.h>
@@ -65,11 +66,11 @@ TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
     addSchedule(kFirstName, WorkedExample());
     const ScheduleEntry middle = addSchedule(QStringLiteral("удалённое"), WorkedExample());
     addSchedule(kSecondName, SecondSchedule());
-    store().FreeSlot(middle);
-    Settings::WriteHandshake(7);
+    store().freeSlot(middle);
+    Settings::writeHandshake(7);
 
     openWindow();
-    EXPECT_EQ(Settings::ReadHandshake(), 0);
+    EXPECT_EQ(Settings::readHandshake(), 0);
     EXPECT_EQ(listedNames(), (QStringList{kFirstName, kSecondName}));
     EXPECT_EQ(control<QListWidget>("scheduleList")->currentRow(), 0);
     EXPECT_EQ(control<QDateEdit>("firstDateEdit")->date(), QDate(2010, 5, 1));
@@ -82,15 +83,16 @@ TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
     EXPECT_EQ(modes->item(2)->text(), QStringLiteral("отдых"));
 
     click("closeButton");
-    EXPECT_EQ(Settings::ReadHandshake(), 1);
+    EXPECT_EQ(Settings::readHandshake(), 1);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(ImportTest, FirstRunCreatesTheIndexAndOffersOnlyImport) {
     openWindow();
-    EXPECT_EQ(dialogs.messages, QStringList{kFirstRunMessage});
-    EXPECT_EQ(ReadFileBytes(store().indexPath()), QByteArray(static_cast<int>(kIndexSize), '\0'));
+    EXPECT_EQ(dialogs.messages, QStringList{toQString(kFirstRunMessage)});
+    EXPECT_EQ(ReadFileBytes(fromPath(store().indexPath())),
+              QByteArray(static_cast<int>(kIndexSize), '\0'));
     EXPECT_TRUE(listedNames().isEmpty());
     EXPECT_FALSE(control<QPushButton>("calendarButton")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("fileExportButton")->isEnabled());
@@ -109,10 +111,10 @@ TEST_F(ImportTest, IndexHeldByAnotherProgramLeavesNothingToExport) {
 
 TEST_F(ImportTest, DamagedScheduleFileIsReportedAndNotExported) {
     const ScheduleEntry entry = addSchedule(kFirstName, WorkedExample());
-    WriteFileBytes(path(entry.filename), QByteArray(20, '\1'));
+    WriteFileBytes(path(toQString(entry.filename)), QByteArray(20, '\1'));
     openWindow();
     ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_TRUE(dialogs.errors[0].contains(entry.filename));
+    EXPECT_TRUE(dialogs.errors[0].contains(toQString(entry.filename)));
     EXPECT_EQ(control<QListWidget>("modeList")->count(), 0);
     EXPECT_FALSE(control<QPushButton>("calendarButton")->isEnabled());
 }
@@ -168,12 +170,11 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
     window.reset();
 
     QTemporaryDir other;
-    ScheduleStore otherStore{QDir(other.path())};
-    otherStore.CheckIndexFile([](const QString&) {});
-    for (const QString& name :
-         {QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три")})
-        otherStore.WriteSchedule(*otherStore.ClaimSlot(name), WorkedExample());
-    otherStore.FreeSlot(otherStore.LoadUsedSlots()[1]);
+    ScheduleStore otherStore{toPath(other.path())};
+    otherStore.CheckIndexFile([](const std::string&) {});
+    for (const char* name : {"один", "два", "три"})
+        otherStore.writeSchedule(*otherStore.claimSlot(name), WorkedExample());
+    otherStore.freeSlot(otherStore.loadUsedSlots()[1]);
     window = std::make_unique<ImportWindow>(
         dialogs, [] { return kToday; }, QDir(other.path()));
     dialogs.messages.clear();
@@ -187,8 +188,8 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
     EXPECT_EQ(control<QListWidget>("scheduleList")->currentRow(), 1);
     EXPECT_EQ(control<QListWidget>("modeList")->count(), 3);
     EXPECT_EQ(ReadFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.skd"))),
-              ReadFileBytes(path(original.filename)));
-    EXPECT_EQ(Settings::ReadHandshake(), 0);
+              ReadFileBytes(path(toQString(original.filename))));
+    EXPECT_EQ(Settings::readHandshake(), 0);
 }
 
 TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
@@ -305,7 +306,7 @@ TEST_F(ImportTest, ScheduleFileThatCannotBeWrittenGivesItsSlotBack) {
     click("fileImportButton");
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp2.skd")));
-    EXPECT_EQ(store().LoadUsedSlots().size(), 1u);
+    EXPECT_EQ(store().loadUsedSlots().size(), 1u);
     EXPECT_EQ(listedNames(), QStringList{kFirstName});
 }
 
@@ -314,6 +315,6 @@ TEST_F(ImportTest, FullIndexGivesTheLimitMessageBeforeAnyFileIsChosen) {
         addSchedule(QString::number(i + 1), WorkedExample());
     openWindow();
     click("fileImportButton");
-    EXPECT_EQ(dialogs.messages, QStringList{kLimitMessage});
+    EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
     EXPECT_EQ(dialogs.fileDialogs, 0);
 }

@@ -4,12 +4,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <importer/json_transfer.h>
+#include <platform/qt_text.h>
 #include <span>
 
 namespace {
 
 QByteArray RecordBytes(const rasprec& record) {
-    const auto bytes = WriteRasprec(record);
+    const auto bytes = writeRasprec(record);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
@@ -22,7 +23,7 @@ std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
 
 TEST(TransferJson, CarriesTheWorkedExampleFileWhole) {
     const QByteArray golden = ReadFileBytes(QStringLiteral(WORKED_EXAMPLE_FILE));
-    const rasprec record = ReadRasprec(AsBytes(golden), QStringLiteral("schedule_2008.skd"));
+    const rasprec record = readRasprec(AsBytes(golden), "schedule_2008.skd");
     const QByteArray json = WriteTransferJson({QStringLiteral("Смена А"), record});
 
     const QJsonObject object = QJsonDocument::fromJson(json).object();
@@ -75,5 +76,6 @@ TEST(TransferJson, CutsNamesOverTheirFieldByEncodedBytes) {
     const TransferReading reading = ReadTransferJson(QJsonDocument(object).toJson());
     ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
     EXPECT_EQ(reading.schedule.record.modes[0].name.length, kModeNameBytes);
-    EXPECT_EQ(reading.schedule.record.modes[0].name.text(), QString(kModeNameBytes, QChar(u'ф')));
+    EXPECT_EQ(toQString(reading.schedule.record.modes[0].name.text()),
+              QString(kModeNameBytes, QChar(u'ф')));
 }

@@ -22,8 +22,8 @@ rasprec scheduleOf2008() {
     record.cycle[0] = 1;
     record.cycle[1] = 1;
     record.cycle[2] = 2;
-    record.modes[0] = MakeMode(QStringLiteral("в день"), MakeColor(255, 0, 0));
-    record.modes[1] = MakeMode(QStringLiteral("выходной"), MakeColor(0, 0, 255));
+    record.modes[0] = makeMode("в день", MakeColor(255, 0, 0));
+    record.modes[1] = makeMode("выходной", MakeColor(0, 0, 255));
     record.modecount = 2;
     return record;
 }
@@ -42,20 +42,20 @@ void putDouble(QByteArray& bytes, double value) {
 TEST(ScheduleRecord, WritesTheWorkedExampleByteForByte) {
     const QByteArray golden = goldenSchedule();
     ASSERT_EQ(golden.size(), 440);
-    EXPECT_EQ(toByteArray(WriteRasprec(scheduleOf2008())).toHex(' '), golden.toHex(' '));
+    EXPECT_EQ(toByteArray(writeRasprec(scheduleOf2008())).toHex(' '), golden.toHex(' '));
 }
 
 TEST(ScheduleRecord, ReadsTheWorkedExampleBack) {
-    const rasprec record = ReadRasprec(asBytes(goldenSchedule()), QStringLiteral("rasp1.skd"));
+    const rasprec record = readRasprec(asBytes(goldenSchedule()), "rasp1.skd");
     EXPECT_EQ(record.startdate, 39448.0);
     EXPECT_EQ(record.cyclelen, 3);
     EXPECT_EQ(record.cycle[0], 1);
     EXPECT_EQ(record.cycle[1], 1);
     EXPECT_EQ(record.cycle[2], 2);
     EXPECT_EQ(record.modecount, 2);
-    EXPECT_EQ(record.modes[0].name.text(), QStringLiteral("в день"));
+    EXPECT_EQ(record.modes[0].name.text(), "в день");
     EXPECT_EQ(record.modes[0].color, 0x0000FFu);
-    EXPECT_EQ(record.modes[1].name.text(), QStringLiteral("выходной"));
+    EXPECT_EQ(record.modes[1].name.text(), "выходной");
     EXPECT_EQ(record.modes[1].color, 0xFF0000u);
 }
 
@@ -67,18 +67,18 @@ TEST(ScheduleRecord, FullRecordRoundTrips) {
     for (std::size_t i = 0; i < 16; ++i)
         record.cycle[i] = static_cast<std::uint16_t>(i % 7 + 1);
     for (std::size_t k = 0; k < 7; ++k)
-        record.modes[k] = MakeMode(QString(50, QChar(u'я')), 0xABCDEFu - static_cast<unsigned>(k));
-    const auto bytes = WriteRasprec(record);
-    const rasprec back = ReadRasprec(bytes, QStringLiteral("rasp1.skd"));
-    EXPECT_EQ(WriteRasprec(back), bytes);
-    EXPECT_EQ(back.modes[6].name.value().size(), 50);
+        record.modes[k] = makeMode(repeated("я", 50), 0xABCDEFu - static_cast<unsigned>(k));
+    const auto bytes = writeRasprec(record);
+    const rasprec back = readRasprec(bytes, "rasp1.skd");
+    EXPECT_EQ(writeRasprec(back), bytes);
+    EXPECT_EQ(back.modes[6].name.value().size(), 50u);
     EXPECT_EQ(bytes[44 + 6 * 56 + 51], 0) << "the filler after a full 50-byte name stays 0";
 }
 
 TEST(ScheduleRecord, ModeNameIsCutToFiftyBytes) {
-    EXPECT_EQ(MakeMode(QString(60, QChar(u'ж')), 0).name.value(), QByteArray(50, '\xE6'));
-    EXPECT_EQ(MakeMode(QString(50, QChar(u'ж')), 0).name.length, 50);
-    EXPECT_EQ(MakeMode(QString(), 0).name.length, 0);
+    EXPECT_EQ(toByteArray(makeMode(repeated("ж", 60), 0).name.value()), QByteArray(50, '\xE6'));
+    EXPECT_EQ(makeMode(repeated("ж", 50), 0).name.length, 50);
+    EXPECT_EQ(makeMode("", 0).name.length, 0);
 }
 
 TEST(ScheduleRecord, IgnoresBytesOutsideTheUsedFields) {
@@ -89,10 +89,10 @@ TEST(ScheduleRecord, IgnoresBytesOutsideTheUsedFields) {
     bytes[44 + 51] = '\x01';           // filler after mode 1's name
     bytes[438] = '\x55';               // trailing filler
     bytes.append(QByteArray(20, 'x')); // bytes past the record
-    const rasprec record = ReadRasprec(asBytes(bytes), QStringLiteral("rasp1.skd"));
+    const rasprec record = readRasprec(asBytes(bytes), "rasp1.skd");
     EXPECT_EQ(record.cyclelen, 3);
     EXPECT_EQ(record.modecount, 2);
-    EXPECT_EQ(record.modes[0].name.text(), QStringLiteral("в день"));
+    EXPECT_EQ(record.modes[0].name.text(), "в день");
 }
 
 struct DamagedCase {
@@ -106,11 +106,11 @@ TEST_P(DamagedSchedule, FailsWithAnErrorNamingTheFile) {
     QByteArray bytes = goldenSchedule();
     GetParam().damage(bytes);
     try {
-        ReadRasprec(asBytes(bytes), QStringLiteral("rasp7.skd"));
+        readRasprec(asBytes(bytes), "rasp7.skd");
         FAIL() << "a damaged record was accepted";
     } catch (const StoreError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("\"rasp7.skd\""))) << error.what();
-        EXPECT_TRUE(error.message().contains(QStringLiteral("повреждён"))) << error.what();
+        EXPECT_THAT(error.what(), HasSubstr("\"rasp7.skd\""));
+        EXPECT_THAT(error.what(), HasSubstr("повреждён"));
     }
 }
 
@@ -144,7 +144,7 @@ TEST(ScheduleRecord, AcceptsTheFirstAndLastStoredDays) {
     for (const double day : {-693593.0, 2958465.0}) {
         QByteArray bytes = goldenSchedule();
         putDouble(bytes, day);
-        EXPECT_EQ(ReadRasprec(asBytes(bytes), QStringLiteral("rasp1.skd")).startdate, day);
+        EXPECT_EQ(readRasprec(asBytes(bytes), "rasp1.skd").startdate, day);
     }
 }
 
@@ -169,11 +169,11 @@ TEST(IndexRecord, ReadsSlotFieldsAndRewritesEveryByte) {
                                                 8),
                                      QByteArray("\x09rasp4.skdZ", 11));
     bytes[3389] = '\x42';
-    const IndexSlots slots = ReadIndex(asBytes(bytes));
+    const IndexSlots slots = readIndex(asBytes(bytes));
     EXPECT_EQ(slots[3].used, 7);
-    EXPECT_EQ(slots[3].name.value(), QByteArray("abc"));
-    EXPECT_EQ(slots[3].filename.value(), QByteArray("rasp4.skd"));
-    EXPECT_EQ(toByteArray(WriteIndex(slots)), bytes);
+    EXPECT_EQ(toByteArray(slots[3].name.value()), QByteArray("abc"));
+    EXPECT_EQ(toByteArray(slots[3].filename.value()), QByteArray("rasp4.skd"));
+    EXPECT_EQ(toByteArray(writeIndex(slots)), bytes);
 }
 
 TEST(IndexRecord, ShortIndexReadsAsFreeSlots) {
@@ -184,10 +184,10 @@ TEST(IndexRecord, ShortIndexReadsAsFreeSlots) {
                                           QByteArray("\x09rasp2.skd", 10));
     for (const int size : {0, 1, 113, 200, 3389}) {
         const QByteArray prefix = full.left(size);
-        const IndexSlots slots = ReadIndex(asBytes(prefix));
+        const IndexSlots slots = readIndex(asBytes(prefix));
         QByteArray expected = prefix;
         expected.append(QByteArray(3390 - size, '\0'));
-        EXPECT_EQ(toByteArray(WriteIndex(slots)), expected) << size;
+        EXPECT_EQ(toByteArray(writeIndex(slots)), expected) << size;
         EXPECT_EQ(slots[1].used, size > 113 ? 1 : 0) << size;
     }
 }
@@ -195,8 +195,8 @@ TEST(IndexRecord, ShortIndexReadsAsFreeSlots) {
 TEST(IndexRecord, LengthOverItsFieldCountsAsTheField) {
     const QByteArray bytes = indexWithSlot(1, 1, QByteArray("\xFF") + QByteArray(100, 'n'),
                                            QByteArray("\x0B") + QByteArray(10, 'f'));
-    const IndexSlots slots = ReadIndex(asBytes(bytes));
-    EXPECT_EQ(slots[0].name.value(), QByteArray(100, 'n'));
-    EXPECT_EQ(slots[0].filename.value(), QByteArray(10, 'f'));
-    EXPECT_EQ(toByteArray(WriteIndex(slots)), bytes) << "the length byte is passed on as read";
+    const IndexSlots slots = readIndex(asBytes(bytes));
+    EXPECT_EQ(toByteArray(slots[0].name.value()), QByteArray(100, 'n'));
+    EXPECT_EQ(toByteArray(slots[0].filename.value()), QByteArray(10, 'f'));
+    EXPECT_EQ(toByteArray(writeIndex(slots)), bytes) << "the length byte is passed on as read";
 }

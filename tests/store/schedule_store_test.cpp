@@ -31,7 +31,7 @@ rasprec oneDaySchedule() {
     record.cyclelen = 1;
     record.cycle[0] = 1;
     record.modecount = 1;
-    record.modes[0] = MakeMode(QStringLiteral("день"), 0x00FF00);
+    record.modes[0] = makeMode("день", 0x00FF00);
     return record;
 }
 
@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("work")));
-        store.emplace(QDir(workPath()));
+        store.emplace(toPath(workPath()));
     }
 
     QString workPath() const { return root.filePath(QStringLiteral("work")); }
@@ -50,25 +50,25 @@ protected:
     QByteArray index() const { return ReadFileBytes(indexPath()); }
     void setIndex(const QByteArray& bytes) const { WriteFileBytes(indexPath(), bytes); }
     void createScheduleFile(int slot) const {
-        WriteFileBytes(workFile(ScheduleFileName(slot)),
-                       toByteArray(WriteRasprec(oneDaySchedule())));
+        WriteFileBytes(workFile(toQString(scheduleFileName(slot))),
+                       toByteArray(writeRasprec(oneDaySchedule())));
     }
 
     // An index whose given slots are used, with their own file names and existing files.
     QByteArray indexOfUsedSlots(std::initializer_list<int> used) const {
         QByteArray bytes(3390, '\0');
         for (const int slot : used) {
-            putSlot(
-                bytes, slot,
-                slotBytes(1, "name" + QByteArray::number(slot), ScheduleFileName(slot).toLatin1()));
+            putSlot(bytes, slot,
+                    slotBytes(1, "name" + QByteArray::number(slot),
+                              QByteArray::fromStdString(scheduleFileName(slot))));
             createScheduleFile(slot);
         }
         return bytes;
     }
 
-    std::vector<QString> runCheck() const {
-        std::vector<QString> messages;
-        store->CheckIndexFile([&](const QString& text) { messages.push_back(text); });
+    std::vector<std::string> runCheck() const {
+        std::vector<std::string> messages;
+        store->CheckIndexFile([&](const std::string& text) { messages.push_back(text); });
         return messages;
     }
 
@@ -86,34 +86,32 @@ std::vector<std::uint16_t> slotNumbers(const std::vector<ScheduleEntry>& entries
 } // namespace
 
 TEST_F(ScheduleStoreTest, FirstRunCreatesAnIndexOfFreeSlots) {
-    EXPECT_EQ(runCheck(), std::vector<QString>{kFirstRunMessage});
+    EXPECT_EQ(runCheck(), std::vector<std::string>{std::string(kFirstRunMessage)});
     EXPECT_EQ(index(), QByteArray(3390, '\0'));
-    EXPECT_TRUE(store->LoadUsedSlots().empty());
+    EXPECT_TRUE(store->loadUsedSlots().empty());
     EXPECT_TRUE(store->HasFreeSlot());
     EXPECT_TRUE(runCheck().empty()) << "the first-run message comes once";
 }
 
 TEST_F(ScheduleStoreTest, MissingScheduleFilesAreReportedInSlotOrderAndFreed) {
     QByteArray bytes = indexOfUsedSlots({1, 2, 9});
-    putSlot(bytes, 9, slotBytes(7, ToCp1251(QStringLiteral("девятое")), "rasp9.skd"));
-    putSlot(bytes, 2, slotBytes(1, ToCp1251(QStringLiteral("второе")), "rasp2.skd"));
+    putSlot(bytes, 9, slotBytes(7, toByteArray(toCp1251("девятое")), "rasp9.skd"));
+    putSlot(bytes, 2, slotBytes(1, toByteArray(toCp1251("второе")), "rasp2.skd"));
     setIndex(bytes);
     QFile::remove(workFile(QStringLiteral("rasp9.skd")));
     QFile::remove(workFile(QStringLiteral("rasp2.skd")));
 
-    EXPECT_EQ(runCheck(),
-              (std::vector<QString>{MissingScheduleMessage(QStringLiteral("второе")),
-                                    MissingScheduleMessage(QStringLiteral("девятое"))}));
+    EXPECT_EQ(runCheck(), (std::vector<std::string>{missingScheduleMessage("второе"),
+                                                    missingScheduleMessage("девятое")}));
     QByteArray expected = bytes;
     expected[1 * kSlotSize] = 0;
     expected[8 * kSlotSize] = 0;
     EXPECT_EQ(index(), expected) << "only the used bytes change";
-    EXPECT_EQ(slotNumbers(store->LoadUsedSlots()), std::vector<std::uint16_t>{1});
+    EXPECT_EQ(slotNumbers(store->loadUsedSlots()), std::vector<std::uint16_t>{1});
 }
 
 TEST(ScheduleTexts, MissingFileMessageQuotesTheName) {
-    EXPECT_EQ(MissingScheduleMessage(QStringLiteral("Смена А")),
-              QStringLiteral("Файл с расписанием \"Смена А\" не найден."));
+    EXPECT_EQ(missingScheduleMessage("Смена А"), "Файл с расписанием \"Смена А\" не найден.");
 }
 
 TEST_F(ScheduleStoreTest, SoundIndexIsRewrittenByteForByte) {
@@ -142,8 +140,8 @@ TEST_F(ScheduleStoreTest, AnyNonZeroUsedByteCountsAsUsed) {
     QByteArray bytes = indexOfUsedSlots({1});
     bytes[0] = 7;
     setIndex(bytes);
-    EXPECT_EQ(slotNumbers(store->LoadUsedSlots()), std::vector<std::uint16_t>{1});
-    EXPECT_EQ(store->ClaimSlot(QStringLiteral("новое"))->slot, 2);
+    EXPECT_EQ(slotNumbers(store->loadUsedSlots()), std::vector<std::uint16_t>{1});
+    EXPECT_EQ(store->claimSlot("новое")->slot, 2);
 }
 
 TEST_F(ScheduleStoreTest, HasFreeSlotOnlyWhileOneUsedByteIsZero) {
@@ -160,17 +158,17 @@ TEST_F(ScheduleStoreTest, HasFreeSlotOnlyWhileOneUsedByteIsZero) {
 
 TEST_F(ScheduleStoreTest, ClaimCutsTheNameToHundredBytesAndKeepsTheRestOfTheField) {
     runCheck();
-    const auto longName = store->ClaimSlot(QString(150, QChar(u'щ')));
+    const auto longName = store->claimSlot(repeated("щ", 150));
     ASSERT_TRUE(longName);
-    EXPECT_EQ(longName->name, QString(100, QChar(u'щ')));
+    EXPECT_EQ(longName->name, repeated("щ", 100));
     const QByteArray slot1 = index().left(kSlotSize);
     EXPECT_EQ(slot1.mid(0, 2), QByteArray("\x01\x64"));
     EXPECT_EQ(slot1.mid(2, 100), QByteArray(100, '\xF9'));
 
     // Freed and claimed again with a shorter name: the old bytes after it are passed on.
     createScheduleFile(1);
-    store->FreeSlot(*longName);
-    const auto shortName = store->ClaimSlot(QStringLiteral("ab"));
+    store->freeSlot(*longName);
+    const auto shortName = store->claimSlot("ab");
     ASSERT_TRUE(shortName);
     EXPECT_EQ(shortName->slot, 1);
     EXPECT_EQ(index().mid(1, 101), "\x02"
@@ -180,17 +178,17 @@ TEST_F(ScheduleStoreTest, ClaimCutsTheNameToHundredBytesAndKeepsTheRestOfTheFiel
 
 TEST_F(ScheduleStoreTest, NameOfExactlyHundredBytesIsStoredAndShownWhole) {
     runCheck();
-    const QString name = QString(99, QChar(u'ё')) + QChar(u'Я');
-    const auto entry = store->ClaimSlot(name);
+    const std::string name = repeated("ё", 99) + "Я";
+    const auto entry = store->claimSlot(name);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name, name);
-    EXPECT_EQ(store->LoadUsedSlots().front().name, name);
-    EXPECT_EQ(runCheck(), std::vector<QString>{MissingScheduleMessage(name)});
+    EXPECT_EQ(store->loadUsedSlots().front().name, name);
+    EXPECT_EQ(runCheck(), std::vector<std::string>{missingScheduleMessage(name)});
 }
 
 TEST_F(ScheduleStoreTest, EmptyNameIsStoredAsLengthZero) {
     runCheck();
-    ASSERT_TRUE(store->ClaimSlot(QString()));
+    ASSERT_TRUE(store->claimSlot(""));
     EXPECT_EQ(index().mid(0, 2), QByteArray("\x01\x00", 2));
 }
 
@@ -199,14 +197,14 @@ TEST_F(ScheduleStoreTest, SlotThirtyGetsATenByteFileName) {
     for (int slot = 1; slot <= 29; ++slot)
         bytes[(slot - 1) * kSlotSize] = 1;
     setIndex(bytes);
-    const auto entry = store->ClaimSlot(QStringLiteral("последнее"));
+    const auto entry = store->claimSlot("последнее");
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->slot, 30);
-    EXPECT_EQ(entry->filename, QStringLiteral("rasp30.skd"));
+    EXPECT_EQ(entry->filename, "rasp30.skd");
     EXPECT_EQ(index().mid(29 * kSlotSize + 102, 11), QByteArray("\x0Arasp30.skd"));
 
-    store->WriteSchedule(*entry, oneDaySchedule());
-    EXPECT_EQ(store->ReadSchedule(*entry).startdate, oneDaySchedule().startdate);
+    store->writeSchedule(*entry, oneDaySchedule());
+    EXPECT_EQ(store->readSchedule(*entry).startdate, oneDaySchedule().startdate);
     EXPECT_FALSE(store->HasFreeSlot());
 }
 
@@ -218,7 +216,7 @@ TEST_F(ScheduleStoreTest, ClaimWithNoFreeSlotWritesNothing) {
         bytes[(slot - 1) * kSlotSize] = 1;
     setIndex(bytes);
     backdate(indexPath());
-    EXPECT_EQ(store->ClaimSlot(QStringLiteral("лишнее")), std::nullopt);
+    EXPECT_FALSE(store->claimSlot("лишнее"));
     EXPECT_EQ(index(), bytes);
     EXPECT_FALSE(writtenSinceBackdated(indexPath()));
 }
@@ -227,59 +225,59 @@ TEST_F(ScheduleStoreTest, DeletedSlotIsTakenByTheNextClaim) {
     runCheck();
     std::vector<ScheduleEntry> entries;
     for (int i = 1; i <= 5; ++i) {
-        entries.push_back(*store->ClaimSlot(QStringLiteral("график %1").arg(i)));
-        store->WriteSchedule(entries.back(), oneDaySchedule());
+        entries.push_back(*store->claimSlot("график " + std::to_string(i)));
+        store->writeSchedule(entries.back(), oneDaySchedule());
     }
-    store->FreeSlot(entries[2]);
+    store->freeSlot(entries[2]);
     EXPECT_FALSE(QFileInfo::exists(workFile(QStringLiteral("rasp3.skd"))));
     EXPECT_EQ(index().mid(2 * kSlotSize, 3), QByteArray("\x00\x08\xE3", 3))
         << "freeing changes the used byte only";
 
-    const auto entry = store->ClaimSlot(QStringLiteral("новый"));
+    const auto entry = store->claimSlot("новый");
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->slot, 3);
-    EXPECT_EQ(entry->filename, QStringLiteral("rasp3.skd"));
-    const std::vector<ScheduleEntry> listed = store->LoadUsedSlots();
+    EXPECT_EQ(entry->filename, "rasp3.skd");
+    const std::vector<ScheduleEntry> listed = store->loadUsedSlots();
     ASSERT_EQ(listed.size(), 5u);
-    EXPECT_EQ(listed[2].name, QStringLiteral("новый"));
+    EXPECT_EQ(listed[2].name, "новый");
 }
 
 TEST_F(ScheduleStoreTest, FreeingASlotWhoseFileIsGoneStillFreesIt) {
     runCheck();
-    const auto entry = store->ClaimSlot(QStringLiteral("без файла"));
-    store->FreeSlot(*entry);
-    EXPECT_TRUE(store->LoadUsedSlots().empty());
+    const auto entry = store->claimSlot("без файла");
+    store->freeSlot(*entry);
+    EXPECT_TRUE(store->loadUsedSlots().empty());
 }
 
 TEST_F(ScheduleStoreTest, ScheduleFileReplacesALeftOverFileWhole) {
     runCheck();
-    const auto entry = store->ClaimSlot(QStringLiteral("а"));
-    WriteFileBytes(workFile(entry->filename), QByteArray(1000, '\x7F'));
-    store->WriteSchedule(*entry, oneDaySchedule());
-    EXPECT_EQ(ReadFileBytes(workFile(entry->filename)),
-              toByteArray(WriteRasprec(oneDaySchedule())));
+    const auto entry = store->claimSlot("а");
+    WriteFileBytes(workFile(toQString(entry->filename)), QByteArray(1000, '\x7F'));
+    store->writeSchedule(*entry, oneDaySchedule());
+    EXPECT_EQ(ReadFileBytes(workFile(toQString(entry->filename))),
+              toByteArray(writeRasprec(oneDaySchedule())));
 }
 
 TEST_F(ScheduleStoreTest, UnreadableScheduleFilesFailNamingTheFile) {
     runCheck();
-    const auto entry = store->ClaimSlot(QStringLiteral("а"));
+    const auto entry = store->claimSlot("а");
     for (const QByteArray& content : {QByteArray(), QByteArray(439, '\x01')}) {
-        WriteFileBytes(workFile(entry->filename), content);
+        WriteFileBytes(workFile(toQString(entry->filename)), content);
         try {
-            store->ReadSchedule(*entry);
+            store->readSchedule(*entry);
             ADD_FAILURE() << "read a file of " << content.size() << " bytes";
         } catch (const StoreError& error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("rasp1.skd"))) << error.what();
+            EXPECT_THAT(error.what(), HasSubstr("rasp1.skd"));
         }
     }
-    QFile::remove(workFile(entry->filename));
-    EXPECT_THROW(store->ReadSchedule(*entry), StoreError);
+    QFile::remove(workFile(toQString(entry->filename)));
+    EXPECT_THROW(store->readSchedule(*entry), StoreError);
 }
 
 TEST_F(ScheduleStoreTest, OperationsOtherThanTheCheckNeedAnIndex) {
     EXPECT_THROW(store->HasFreeSlot(), StoreError);
-    EXPECT_THROW(store->LoadUsedSlots(), StoreError);
-    EXPECT_THROW(store->ClaimSlot(QStringLiteral("a")), StoreError);
+    EXPECT_THROW(store->loadUsedSlots(), StoreError);
+    EXPECT_THROW(store->claimSlot("a"), StoreError);
     EXPECT_FALSE(QFileInfo::exists(indexPath()));
 }
 
@@ -289,26 +287,26 @@ class ForeignFileName : public ScheduleStoreTest,
 
 TEST_P(ForeignFileName, IsRefusedWithAnErrorNamingTheSchedule) {
     const QString outside = root.filePath(QStringLiteral("x"));
-    WriteFileBytes(outside, toByteArray(WriteRasprec(oneDaySchedule())));
+    WriteFileBytes(outside, toByteArray(writeRasprec(oneDaySchedule())));
     QByteArray bytes = indexOfUsedSlots({1, 2});
-    putSlot(bytes, 1, slotBytes(1, ToCp1251(QStringLiteral("чужой")), GetParam()));
+    putSlot(bytes, 1, slotBytes(1, toByteArray(toCp1251("чужой")), GetParam()));
     setIndex(bytes);
 
-    const std::vector<ScheduleEntry> entries = store->LoadUsedSlots();
+    const std::vector<ScheduleEntry> entries = store->loadUsedSlots();
     ASSERT_EQ(entries.size(), 2u);
     const ScheduleEntry& damaged = entries[0];
     for (const auto& operation : std::initializer_list<std::function<void()>>{
-             [&] { store->ReadSchedule(damaged); }, [&] { store->FreeSlot(damaged); },
-             [&] { store->WriteSchedule(damaged, oneDaySchedule()); }}) {
+             [&] { store->readSchedule(damaged); }, [&] { store->freeSlot(damaged); },
+             [&] { store->writeSchedule(damaged, oneDaySchedule()); }}) {
         try {
             operation();
             ADD_FAILURE() << "used the file name " << GetParam();
         } catch (const StoreError& error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("\"чужой\""))) << error.what();
+            EXPECT_THAT(error.what(), HasSubstr("\"чужой\""));
         }
     }
     EXPECT_EQ(index(), bytes);
-    EXPECT_EQ(ReadFileBytes(outside), toByteArray(WriteRasprec(oneDaySchedule())));
+    EXPECT_EQ(ReadFileBytes(outside), toByteArray(writeRasprec(oneDaySchedule())));
     EXPECT_TRUE(QFileInfo::exists(workFile(QStringLiteral("rasp1.skd"))));
     EXPECT_TRUE(QFileInfo::exists(workFile(QStringLiteral("rasp2.skd"))));
 }

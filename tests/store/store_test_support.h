@@ -8,10 +8,16 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <platform/qt_text.h>
 #include <span>
+#include <string>
+#include <string_view>
 #include <support/print_qstring.h>
 #include <support/test_files.h>
+
+using ::testing::HasSubstr;
 
 // Dates a file back, so that a later write shows in its modification time.
 inline const QDateTime kLongAgo(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
@@ -30,8 +36,12 @@ inline std::span<const std::uint8_t> asBytes(const QByteArray& bytes) {
             static_cast<std::size_t>(bytes.size())};
 }
 
-template <std::size_t N> QByteArray toByteArray(const std::array<std::uint8_t, N>& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(N));
+// The text written count times, for names that fill their fields.
+inline std::string repeated(std::string_view text, int count) {
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
 }
 
 inline QString testDataPath(const QString& name) {

@@ -232,7 +232,8 @@ TEST_F(DrawingTest, LegendWithoutModesIsItsHeadingAlone) {
 TEST_F(DrawingTest, FullLegendStaysInsideThePicture) {
     const QString name = QStringLiteral("смена с 8 до 17ч.");
     ASSERT_EQ(name.size(), 17);
-    const rasprec schedule = MakeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7}, 7, name);
+    const rasprec schedule =
+        MakeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7}, 7, name.toStdString());
     const ris view = ComputeView(schedule, QStringLiteral("x"), 5, 2010);
     const Measures m = fixedMeasures();
     for (const bool fixedTitle : {false, true}) {

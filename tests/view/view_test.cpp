@@ -146,10 +146,10 @@ TEST(ThreeMonthView, CenturyYearWithoutLeapDay) {
 
 TEST(ThreeMonthView, CopiesOnlyTheUsedModes) {
     rasprec schedule = MakeSchedule(EncodeDate(2010, 3, 1), {1, 2}, 2);
-    schedule.modes[2] = MakeMode(QStringLiteral("лишний"), ModeColour(3));
+    schedule.modes[2] = makeMode("лишний", ModeColour(3));
     const ris view = ComputeView(schedule, QStringLiteral("x"), 5, 2010);
     EXPECT_EQ(view.modecount, 2);
-    EXPECT_EQ(view.modes[1].name.text(), QStringLiteral("режим2"));
+    EXPECT_EQ(view.modes[1].name.text(), "режим2");
     EXPECT_EQ(view.modes[1].color, ModeColour(2));
     EXPECT_EQ(view.modes[2].name.length, 0);
     EXPECT_EQ(view.modes[2].color, 0u);
@@ -164,7 +164,7 @@ TEST(ThreeMonthView, MonthsOutsideTheCalendarFailWithTheDateError) {
             ComputeView(schedule, QStringLiteral("x"), month, year);
             ADD_FAILURE() << "no error";
         } catch (const StoreError& error) {
-            EXPECT_EQ(error.message(), QStringLiteral("Invalid argument to date encode"));
+            EXPECT_STREQ(error.what(), "Invalid argument to date encode");
         }
     }
     // The last months that still fit.
@@ -192,7 +192,7 @@ TEST(ThreeMonthView, RefusesRecordsOutsideTheLimits) {
             ComputeView(schedule, QStringLiteral("Смена"), 5, 2010);
             ADD_FAILURE() << "accepted";
         } catch (const StoreError& error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("Смена")));
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Смена")));
         }
     }
 }

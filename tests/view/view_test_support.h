@@ -6,6 +6,7 @@
 #include <store/colors.h>
 #include <store/dates.h>
 #include <store/records.h>
+#include <string>
 #include <support/print_qstring.h>
 
 // Squared distance of two colours.
@@ -32,7 +33,7 @@ inline TColor ModeColour(int mode) {
 
 // A schedule whose mode k has ModeColour(k) and the given name.
 inline rasprec MakeSchedule(TDateTime start, std::initializer_list<std::uint16_t> cycle,
-                            int modeCount, const QString& modeName = QStringLiteral("режим")) {
+                            int modeCount, const std::string& modeName = "режим") {
     rasprec record;
     record.startdate = start;
     record.cyclelen = static_cast<std::uint16_t>(cycle.size());
@@ -41,7 +42,7 @@ inline rasprec MakeSchedule(TDateTime start, std::initializer_list<std::uint16_t
         record.cycle[day++] = mode;
     for (int k = 1; k <= modeCount; ++k)
         record.modes[static_cast<std::size_t>(k - 1)] =
-            MakeMode(modeName + QString::number(k), ModeColour(k));
+            makeMode(modeName + std::to_string(k), ModeColour(k));
     record.modecount = static_cast<std::uint16_t>(modeCount);
     return record;
 }

@@ -36,6 +36,7 @@ protected:
     void writeStore(std::initializer_list<int> usedSlots) const;
     void writeSchedule(int slot) const;
     static QString scheduleName(int slot);
+    QString indexPath() const;
     QByteArray indexBytes() const;
     void addCompanion(const QString& baseName) const;
     struct ViewRequest {

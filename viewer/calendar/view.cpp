@@ -1,5 +1,6 @@
 #include "view.h"
 
+#include <platform/qt_text.h>
 #include <store/cycle.h>
 #include <store/dates.h>
 #include <store/store_error.h>
@@ -31,7 +32,7 @@ MonthOfYear monthAfter(MonthOfYear chosen) {
 // A record that no reader of this program lets through; checked again here because a cycle
 // length of 0 or a mode number outside the modes would otherwise hang or read past them.
 void checkSchedule(const rasprec& schedule, const QString& name) {
-    bool sound = IsValidStoredDate(schedule.startdate) && schedule.cyclelen >= 1 &&
+    bool sound = isValidStoredDate(schedule.startdate) && schedule.cyclelen >= 1 &&
                  schedule.cyclelen <= kMaxCycleLength && schedule.modecount >= 1 &&
                  schedule.modecount <= kMaxModes;
     for (int day = 0; sound && day < schedule.cyclelen; ++day) {
@@ -39,7 +40,7 @@ void checkSchedule(const rasprec& schedule, const QString& name) {
         sound = mode >= 1 && mode <= schedule.modecount;
     }
     if (!sound)
-        throw StoreError(kDamagedScheduleMessage.arg(name));
+        throw StoreError(toUtf8(kDamagedScheduleMessage.arg(name)));
 }
 
 // Entry k (from 1) is the colour of the k-th day counted from an aligned cycle start.
@@ -73,7 +74,7 @@ monthblock makeBlock(MonthOfYear shown) {
 ris ComputeView(const rasprec& schedule, const QString& name, int month, int year) {
     checkSchedule(schedule, name);
     if (month < 1 || month > 12)
-        throw StoreError(QString::fromLatin1(kDateEncodeError));
+        throw StoreError(kDateEncodeError);
 
     const MonthOfYear first = monthBefore({month, year});
     const MonthOfYear second = monthAfter(first);
