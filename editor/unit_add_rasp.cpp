@@ -426,14 +426,13 @@ void TForm_add_rasp::Button_glob_okClick() {
 // The date is encoded and the record built before a slot is claimed, so that a refused date
 // never leaves a claimed slot without its file.
 void TForm_add_rasp::saveSchedule() {
-    store.CheckIndexFile(showMessage());
     const rasprec schedule = composedSchedule();
-    const std::optional<ScheduleEntry> entry = store.claimSlot(toUtf8(Edit_rasp_name->text()));
+    const std::optional<ScheduleEntry> entry =
+        store.AddSchedule(toUtf8(Edit_rasp_name->text()), schedule, showMessage());
     if (!entry) {
         dialogs.message(this, toQString(kLimitMessage));
         return;
     }
-    store.writeSchedule(*entry, schedule);
     Settings::writeHandshake(1);
     dialogs.message(this, kSavedMessage);
     close();

@@ -22,7 +22,6 @@
 #include <platform/window_look.h>
 #include <store/colors.h>
 #include <store/settings.h>
-#include <store/store_error.h>
 #include <store/texts.h>
 #include <utility>
 
@@ -278,20 +277,12 @@ void ImportWindow::importFile(const QString& path) {
     storeImported(reading.schedule.name, reading.schedule.record);
 }
 
-// Claim first, then the schedule file, as the editor saves. A file that cannot be written
-// gives its slot back, so that a failed import leaves no half-stored schedule.
 void ImportWindow::storeImported(const QString& name, const rasprec& record) {
-    store.CheckIndexFile(showMessage());
-    const std::optional<ScheduleEntry> entry = store.claimSlot(toUtf8(name));
+    const std::optional<ScheduleEntry> entry =
+        store.AddSchedule(toUtf8(name), record, showMessage());
     if (!entry) {
         dialogs.message(this, toQString(kLimitMessage));
         return;
-    }
-    try {
-        store.writeSchedule(*entry, record);
-    } catch (const StoreError&) {
-        store.freeSlot(*entry);
-        throw;
     }
     loadScheduleList(entry->slot);
     dialogs.message(this, kImported.arg(toQString(entry->name)));

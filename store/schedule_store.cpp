@@ -12,10 +12,6 @@ namespace {
 
 constexpr const char* kIndexFileName = "rasps.skd";
 
-void writeIndexTo(ExclusiveFile& file, const IndexSlots& slots) {
-    file.writeAtStart(writeIndex(slots));
-}
-
 bool isFreeSlot(const raspslot& slot) {
     return slot.used == 0;
 }
@@ -42,6 +38,14 @@ std::filesystem::path ScheduleStore::indexPath() const {
 
 IndexSlots ScheduleStore::readIndexFrom(ExclusiveFile& file) const {
     return readIndex(file.read(kIndexSize));
+}
+
+void ScheduleStore::writeIndexTo(ExclusiveFile& file, const IndexSlots& slots) const {
+    writeFile(file, writeIndex(slots));
+}
+
+void ScheduleStore::writeFile(ExclusiveFile& file, std::span<const std::uint8_t> bytes) const {
+    file.writeAtStart(bytes);
 }
 
 void ScheduleStore::CheckIndexFile(const ShowMessage& showMessage) const {
@@ -83,6 +87,16 @@ std::vector<ScheduleEntry> ScheduleStore::loadUsedSlots() const {
     return entries;
 }
 
+std::optional<ScheduleEntry> ScheduleStore::AddSchedule(std::string_view name,
+                                                        const rasprec& record,
+                                                        const ShowMessage& showMessage) const {
+    CheckIndexFile(showMessage);
+    const std::optional<ScheduleEntry> entry = claimSlot(name);
+    if (entry)
+        writeOrGiveBack(*entry, record);
+    return entry;
+}
+
 std::optional<ScheduleEntry> ScheduleStore::claimSlot(std::string_view name) const {
     ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
     IndexSlots slots = readIndexFrom(file);
@@ -97,14 +111,39 @@ std::optional<ScheduleEntry> ScheduleStore::claimSlot(std::string_view name) con
     return entryOf(*freeSlot, index);
 }
 
+void ScheduleStore::writeOrGiveBack(const ScheduleEntry& entry, const rasprec& record) const {
+    try {
+        writeSchedule(entry, record);
+    } catch (const StoreError&) {
+        giveBack(entry);
+        throw;
+    }
+}
+
+// A schedule file that could not be written whole holds nothing to keep, so it goes first.
+void ScheduleStore::giveBack(const ScheduleEntry& entry) const {
+    removeDurably(schedulePath(entry));
+    try {
+        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
+        clearUsed(file, entry);
+    } catch (const StoreError&) {
+        // The write's failure is what the user is told. The slot, its file gone, is freed by
+        // the next CheckIndexFile.
+    }
+}
+
 void ScheduleStore::freeSlot(const ScheduleEntry& entry) const {
     const std::filesystem::path path = schedulePath(entry);
     // The index is held first, so that a delete it cannot finish leaves the schedule whole.
     ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
     removeDurably(path);
-    IndexSlots slots = readIndexFrom(file);
+    clearUsed(file, entry);
+}
+
+void ScheduleStore::clearUsed(ExclusiveFile& indexFile, const ScheduleEntry& entry) const {
+    IndexSlots slots = readIndexFrom(indexFile);
     slots[entry.slot - 1u].used = 0;
-    writeIndexTo(file, slots);
+    writeIndexTo(indexFile, slots);
 }
 
 rasprec ScheduleStore::readSchedule(const ScheduleEntry& entry) const {
@@ -114,7 +153,7 @@ rasprec ScheduleStore::readSchedule(const ScheduleEntry& entry) const {
 
 void ScheduleStore::writeSchedule(const ScheduleEntry& entry, const rasprec& record) const {
     ExclusiveFile file(schedulePath(entry), ExclusiveFile::Mode::Create);
-    file.writeAtStart(writeRasprec(record));
+    writeFile(file, writeRasprec(record));
 }
 
 std::filesystem::path ScheduleStore::schedulePath(const ScheduleEntry& entry) const {

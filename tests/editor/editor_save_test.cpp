@@ -57,9 +57,8 @@ protected:
 
     // Schedules with their files in the first slots, as earlier runs leave them.
     void storeSchedules(int count) const {
-        store().CheckIndexFile([](const std::string&) {});
         for (int i = 0; i < count; ++i)
-            store().writeSchedule(*store().claimSlot(std::to_string(i + 1)), AnySchedule());
+            store().AddSchedule(std::to_string(i + 1), AnySchedule(), [](const std::string&) {});
     }
     rasprec saved(const QString& fileName) const {
         return readRasprec(AsBytes(fileBytes(fileName)), toUtf8(fileName));
@@ -196,7 +195,7 @@ TEST_F(EditorSaveTest, FullIndexAtActivationShowsTheLimitAndCloses) {
 TEST_F(EditorSaveTest, IndexFilledAfterActivationMakesTheSaveWriteNothing) {
     storeSchedules(29);
     openEditor();
-    store().writeSchedule(*store().claimSlot("30"), AnySchedule());
+    store().AddSchedule("30", AnySchedule(), [](const std::string&) {});
     // Only the first activation tests for a free slot.
     window->hide();
     window->show();
@@ -243,4 +242,28 @@ TEST_F(EditorSaveTest, IndexHeldByAnotherProcessStopsTheSaveUntilReleased) {
     click("Button_glob_ok");
     EXPECT_EQ(fileBytes("rasp1.skd").size(), 440);
     EXPECT_EQ(handshake(), 2);
+}
+
+// Once the slot is claimed, a schedule file that cannot be created gives it back at once, so
+// that no listed schedule is left without its file.
+TEST_F(EditorSaveTest, ScheduleFileThatCannotBeCreatedGivesItsSlotBack) {
+    storeSchedules(1);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rasp2.skd")));
+    openEditor();
+    enterModes({"a"});
+    composeDays({1});
+    click("Button_glob_ok");
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp2.skd")))
+        << dialogs.errors[0].toStdString();
+    EXPECT_EQ(store().loadUsedSlots().size(), 1u);
+    EXPECT_EQ(handshake(), 0);
+    EXPECT_TRUE(window->isVisible());
+
+    // Saving again, once the way is clear, needs no missing-file message to free the slot.
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("rasp2.skd")));
+    click("Button_glob_ok");
+    EXPECT_EQ(dialogs.messages, QStringList{kSavedMessage});
+    EXPECT_EQ(fileBytes("rasp2.skd").size(), 440);
+    EXPECT_EQ(store().loadUsedSlots().size(), 2u);
 }

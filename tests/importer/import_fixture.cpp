@@ -40,12 +40,10 @@ void ImportTest::SetUp() {
 }
 
 ScheduleEntry ImportTest::addSchedule(const QString& name, const rasprec& schedule) {
-    if (!QFile::exists(fromPath(store().indexPath())))
-        store().CheckIndexFile([](const std::string&) {});
-    const std::optional<ScheduleEntry> entry = store().claimSlot(toUtf8(name));
+    const std::optional<ScheduleEntry> entry =
+        store().AddSchedule(toUtf8(name), schedule, [](const std::string&) {});
     if (!entry)
         throw std::runtime_error("index full");
-    store().writeSchedule(*entry, schedule);
     return *entry;
 }
 

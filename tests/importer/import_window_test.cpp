@@ -171,9 +171,8 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
 
     QTemporaryDir other;
     ScheduleStore otherStore{toPath(other.path())};
-    otherStore.CheckIndexFile([](const std::string&) {});
     for (const char* name : {"один", "два", "три"})
-        otherStore.writeSchedule(*otherStore.claimSlot(name), WorkedExample());
+        otherStore.AddSchedule(name, WorkedExample(), [](const std::string&) {});
     otherStore.freeSlot(otherStore.loadUsedSlots()[1]);
     window = std::make_unique<ImportWindow>(
         dialogs, [] { return kToday; }, QDir(other.path()));

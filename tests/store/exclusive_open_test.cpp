@@ -14,14 +14,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         store.emplace(toPath(dir.path()));
-        store->CheckIndexFile([](const std::string&) {});
-        entry = *store->claimSlot("смена");
-        rasprec record;
         record.startdate = 0;
         record.cyclelen = 1;
         record.cycle[0] = 1;
         record.modecount = 1;
-        store->writeSchedule(entry, record);
+        entry = *store->AddSchedule("смена", record, [](const std::string&) {});
     }
 
     QString indexPath() const { return fromPath(store->indexPath()); }
@@ -38,6 +35,7 @@ protected:
 
     QTemporaryDir dir;
     std::optional<ScheduleStore> store;
+    rasprec record;
     ScheduleEntry entry;
 };
 
@@ -50,13 +48,12 @@ TEST_F(ExclusiveOpenTest, IndexHeldByAnotherProcessIsNeitherReadNorWritten) {
         LockHolder holder(indexPath());
         ASSERT_TRUE(holder.isHolding());
         std::vector<std::string> messages;
+        const ShowMessage recordMessage = [&](const std::string& m) { messages.push_back(m); };
         const std::string index = "rasps.skd";
-        expectBusy(
-            [&] { store->CheckIndexFile([&](const std::string& m) { messages.push_back(m); }); },
-            index);
+        expectBusy([&] { store->CheckIndexFile(recordMessage); }, index);
         expectBusy([&] { store->HasFreeSlot(); }, index);
         expectBusy([&] { store->loadUsedSlots(); }, index);
-        expectBusy([&] { store->claimSlot("другое"); }, index);
+        expectBusy([&] { store->AddSchedule("другое", record, recordMessage); }, index);
         expectBusy([&] { store->freeSlot(entry); }, index);
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(ReadFileBytes(indexPath()), before);
