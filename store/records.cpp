@@ -2,6 +2,7 @@
 
 #include "cp1251.h"
 #include "store_error.h"
+#include "texts.h"
 
 #include <bit>
 #include <cstring>
@@ -63,30 +64,18 @@ void writeMode(std::span<std::uint8_t> bytes, std::size_t offset, const rezhrec&
     writeLittleEndian(bytes, offset + kColorOffset, mode.color, 4);
 }
 
-[[noreturn]] void damaged(std::string_view fileName, const std::string& reason) {
-    throw StoreError("Файл расписания \"" + std::string(fileName) + "\" повреждён: " + reason +
-                     ".");
-}
-
-void checkLimits(const rasprec& record, std::string_view fileName) {
-    using std::to_string;
-    if (!isValidStoredDate(record.startdate))
-        damaged(fileName, "неверная дата начала");
-    if (record.cyclelen < 1 || record.cyclelen > kMaxCycleLength)
-        damaged(fileName, "длина цикла " + to_string(record.cyclelen) + " вне пределов от 1 до 16");
-    if (record.modecount < 1 || record.modecount > kMaxModes)
-        damaged(fileName,
-                "число режимов " + to_string(record.modecount) + " вне пределов от 1 до 7");
+std::string modeFault(const rasprec& record) {
     for (int day = 1; day <= record.cyclelen; ++day) {
         const int mode = record.cycle[static_cast<std::size_t>(day - 1)];
         if (mode < 1 || mode > record.modecount)
-            damaged(fileName, "день цикла " + to_string(day) + " указывает на режим " +
-                                  to_string(mode) + ", которого нет");
+            return "день цикла " + std::to_string(day) + " указывает на режим " +
+                   std::to_string(mode) + ", которого нет";
     }
     for (int mode = 1; mode <= record.modecount; ++mode) {
         if (record.modes[static_cast<std::size_t>(mode - 1)].name.length > kModeNameBytes)
-            damaged(fileName, "название режима " + to_string(mode) + " длиннее 50 байт");
+            return "название режима " + std::to_string(mode) + " длиннее 50 байт";
     }
+    return {};
 }
 
 } // namespace
@@ -97,6 +86,19 @@ template <std::size_t N> std::string ShortString<N>::text() const {
 template struct ShortString<kModeNameBytes>;
 template struct ShortString<kScheduleNameBytes>;
 template struct ShortString<kFileNameBytes>;
+
+std::optional<std::string> scheduleFault(const rasprec& record) {
+    if (!isValidStoredDate(record.startdate))
+        return "неверная дата начала";
+    if (record.cyclelen < 1 || record.cyclelen > kMaxCycleLength)
+        return "длина цикла " + std::to_string(record.cyclelen) + " вне пределов от 1 до 16";
+    if (record.modecount < 1 || record.modecount > kMaxModes)
+        return "число режимов " + std::to_string(record.modecount) + " вне пределов от 1 до 7";
+    std::string fault = modeFault(record);
+    if (fault.empty())
+        return std::nullopt;
+    return fault;
+}
 
 rezhrec makeMode(std::string_view name, std::uint32_t color) {
     rezhrec mode;
@@ -119,7 +121,7 @@ std::array<std::uint8_t, kRasprecSize> writeRasprec(const rasprec& record) {
 
 rasprec readRasprec(std::span<const std::uint8_t> bytes, std::string_view fileName) {
     if (bytes.size() < kRasprecSize)
-        damaged(fileName, "он короче 440 байт");
+        throw StoreError(damagedFileMessage(fileName, "он короче 440 байт"));
     rasprec record;
     record.startdate = std::bit_cast<double>(readU64(bytes, 0));
     record.cyclelen = readU16(bytes, 8);
@@ -128,7 +130,8 @@ rasprec readRasprec(std::span<const std::uint8_t> bytes, std::string_view fileNa
     for (std::size_t k = 0; k < record.modes.size(); ++k)
         record.modes[k] = readMode(bytes, kModesOffset + k * kRezhrecSize);
     record.modecount = readU16(bytes, kModeCountOffset);
-    checkLimits(record, fileName);
+    if (const std::optional<std::string> fault = scheduleFault(record))
+        throw StoreError(damagedFileMessage(fileName, *fault));
     return record;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,10 +67,14 @@ using IndexSlots = std::array<raspslot, kSlotCount>;
 // A fresh mode record: the name encoded and cut to 50 bytes, zeros after it.
 rezhrec makeMode(std::string_view name, std::uint32_t color);
 
+// The one check of a schedule record against the format's limits: cycle length 1 to 16, 1 to 7
+// modes, used cycle entries naming a mode, names of at most 50 bytes, a whole start day in
+// years 1 to 9999. The first limit broken, as a Russian phrase; nullopt when it keeps them all.
+std::optional<std::string> scheduleFault(const rasprec& record);
+
 std::array<std::uint8_t, kRasprecSize> writeRasprec(const rasprec& record);
 // Throws StoreError naming fileName when the bytes are fewer than 440 or break the format's
-// limits (cycle length 1 to 16, 1 to 7 modes, used cycle entries naming a mode, names of at
-// most 50 bytes, a whole start day in years 1 to 9999). Reads nothing outside the bytes given.
+// limits (scheduleFault). Reads nothing outside the bytes given.
 rasprec readRasprec(std::span<const std::uint8_t> bytes, std::string_view fileName);
 
 // Missing bytes of a short index read as 0 (free slots); bytes past 3390 are not read.

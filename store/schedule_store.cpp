@@ -160,8 +160,7 @@ std::filesystem::path ScheduleStore::schedulePath(const ScheduleEntry& entry) co
     // Only the slot's own file name in this directory is ever opened, created or deleted,
     // whatever a damaged index may say.
     if (entry.slot < 1 || entry.slot > kSlotCount || entry.filename != scheduleFileName(entry.slot))
-        throw StoreError("Расписание \"" + entry.name +
-                         "\" повреждено: в индексе указан недопустимый файл \"" + entry.filename +
-                         "\".");
+        throw StoreError(damagedScheduleMessage(
+            entry.name, "в индексе указан недопустимый файл \"" + entry.filename + "\""));
     return dir / entry.filename;
 }

@@ -14,6 +14,10 @@ inline constexpr std::string_view kFirstRunMessage =
     "Файл с индексами расписаний не найден! Это может произойти, если вы запустили программу "
     "впервые. Сейчас будет создан новый файл с индексами расписаний.";
 std::string missingScheduleMessage(std::string_view scheduleName);
+// A schedule that breaks the store's rules, with the reason (a phrase from the store's checks):
+// named by its file when it was read from one, else by its name.
+std::string damagedFileMessage(std::string_view fileName, std::string_view reason);
+std::string damagedScheduleMessage(std::string_view scheduleName, std::string_view reason);
 
 // Month names, January first.
 inline constexpr std::array<std::string_view, 12> kMonthNames = {

@@ -98,46 +98,61 @@ TEST(ScheduleRecord, IgnoresBytesOutsideTheUsedFields) {
 struct DamagedCase {
     const char* what;
     std::function<void(QByteArray&)> damage;
+    const char* reason;
 };
 
 class DamagedSchedule : public testing::TestWithParam<DamagedCase> {};
 
-TEST_P(DamagedSchedule, FailsWithAnErrorNamingTheFile) {
+TEST_P(DamagedSchedule, FailsWithAnErrorNamingTheFileAndTheReason) {
     QByteArray bytes = goldenSchedule();
     GetParam().damage(bytes);
     try {
         readRasprec(asBytes(bytes), "rasp7.skd");
         FAIL() << "a damaged record was accepted";
     } catch (const StoreError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("\"rasp7.skd\""));
-        EXPECT_THAT(error.what(), HasSubstr("повреждён"));
+        EXPECT_EQ(std::string(error.what()), "Файл расписания \"rasp7.skd\" повреждён: " +
+                                                 std::string(GetParam().reason) + ".");
     }
 }
+
+constexpr const char* kBadStart = "неверная дата начала";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedSchedule,
     testing::Values(
-        DamagedCase{"empty", [](QByteArray& b) { b.clear(); }},
-        DamagedCase{"short", [](QByteArray& b) { b.truncate(439); }},
-        DamagedCase{"cyclelen0", [](QByteArray& b) { putU16(b, 8, 0); }},
-        DamagedCase{"cyclelen17", [](QByteArray& b) { putU16(b, 8, 17); }},
-        DamagedCase{"cyclelenMax", [](QByteArray& b) { putU16(b, 8, 0xFFFF); }},
-        DamagedCase{"modecount0", [](QByteArray& b) { putU16(b, 436, 0); }},
-        DamagedCase{"modecount8", [](QByteArray& b) { putU16(b, 436, 8); }},
-        DamagedCase{"entryZero", [](QByteArray& b) { putU16(b, 10, 0); }},
-        DamagedCase{"entryPastModes", [](QByteArray& b) { putU16(b, 14, 3); }},
-        DamagedCase{"nameLength51", [](QByteArray& b) { b[44 + 56] = 51; }},
-        DamagedCase{"nameLength255", [](QByteArray& b) { b[44] = '\xFF'; }},
+        DamagedCase{"empty", [](QByteArray& b) { b.clear(); }, "он короче 440 байт"},
+        DamagedCase{"short", [](QByteArray& b) { b.truncate(439); }, "он короче 440 байт"},
+        DamagedCase{"cyclelen0", [](QByteArray& b) { putU16(b, 8, 0); },
+                    "длина цикла 0 вне пределов от 1 до 16"},
+        DamagedCase{"cyclelen17", [](QByteArray& b) { putU16(b, 8, 17); },
+                    "длина цикла 17 вне пределов от 1 до 16"},
+        DamagedCase{"cyclelenMax", [](QByteArray& b) { putU16(b, 8, 0xFFFF); },
+                    "длина цикла 65535 вне пределов от 1 до 16"},
+        DamagedCase{"modecount0", [](QByteArray& b) { putU16(b, 436, 0); },
+                    "число режимов 0 вне пределов от 1 до 7"},
+        DamagedCase{"modecount8", [](QByteArray& b) { putU16(b, 436, 8); },
+                    "число режимов 8 вне пределов от 1 до 7"},
+        DamagedCase{"entryZero", [](QByteArray& b) { putU16(b, 10, 0); },
+                    "день цикла 1 указывает на режим 0, которого нет"},
+        DamagedCase{"entryPastModes", [](QByteArray& b) { putU16(b, 14, 3); },
+                    "день цикла 3 указывает на режим 3, которого нет"},
+        DamagedCase{"nameLength51", [](QByteArray& b) { b[44 + 56] = 51; },
+                    "название режима 2 длиннее 50 байт"},
+        DamagedCase{"nameLength255", [](QByteArray& b) { b[44] = '\xFF'; },
+                    "название режима 1 длиннее 50 байт"},
         DamagedCase{"startNaN",
-                    [](QByteArray& b) { putDouble(b, std::numeric_limits<double>::quiet_NaN()); }},
+                    [](QByteArray& b) { putDouble(b, std::numeric_limits<double>::quiet_NaN()); },
+                    kBadStart},
         DamagedCase{"startInfinity",
-                    [](QByteArray& b) { putDouble(b, std::numeric_limits<double>::infinity()); }},
+                    [](QByteArray& b) { putDouble(b, std::numeric_limits<double>::infinity()); },
+                    kBadStart},
         DamagedCase{"startMinusInfinity",
-                    [](QByteArray& b) { putDouble(b, -std::numeric_limits<double>::infinity()); }},
-        DamagedCase{"startFraction", [](QByteArray& b) { putDouble(b, 39448.5); }},
-        DamagedCase{"startYear0", [](QByteArray& b) { putDouble(b, -693594.0); }},
-        DamagedCase{"startYear10000", [](QByteArray& b) { putDouble(b, 2958466.0); }},
-        DamagedCase{"startHuge", [](QByteArray& b) { putDouble(b, 1e300); }}),
+                    [](QByteArray& b) { putDouble(b, -std::numeric_limits<double>::infinity()); },
+                    kBadStart},
+        DamagedCase{"startFraction", [](QByteArray& b) { putDouble(b, 39448.5); }, kBadStart},
+        DamagedCase{"startYear0", [](QByteArray& b) { putDouble(b, -693594.0); }, kBadStart},
+        DamagedCase{"startYear10000", [](QByteArray& b) { putDouble(b, 2958466.0); }, kBadStart},
+        DamagedCase{"startHuge", [](QByteArray& b) { putDouble(b, 1e300); }, kBadStart}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.what); });
 
 TEST(ScheduleRecord, AcceptsTheFirstAndLastStoredDays) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <store/store_error.h>
+#include <store/texts.h>
 #include <viewer/calendar/view.h>
 
 namespace {
@@ -172,7 +173,8 @@ TEST(ThreeMonthView, MonthsOutsideTheCalendarFailWithTheDateError) {
     EXPECT_NO_THROW(ComputeView(schedule, QStringLiteral("x"), 11, 9999));
 }
 
-// Records that no reader lets through are refused rather than looping or reading past the modes.
+// Records that no reader lets through are refused rather than reading past the modes, with the
+// reason that the reader of the schedule files gives.
 TEST(ThreeMonthView, RefusesRecordsOutsideTheLimits) {
     const rasprec sound = MakeSchedule(EncodeDate(2010, 3, 1), {1, 2}, 2);
     const std::vector<std::pair<const char*, void (*)(rasprec&)>> damages = {
@@ -183,16 +185,25 @@ TEST(ThreeMonthView, RefusesRecordsOutsideTheLimits) {
         {"entry 0", [](rasprec& r) { r.cycle[1] = 0; }},
         {"entry past the modes", [](rasprec& r) { r.cycle[0] = 3; }},
         {"start date not a day", [](rasprec& r) { r.startdate = std::nan(""); }},
+        {"mode name over 50 bytes", [](rasprec& r) { r.modes[1].name.length = 51; }},
     };
     for (const auto& [what, damage] : damages) {
         SCOPED_TRACE(what);
         rasprec schedule = sound;
         damage(schedule);
+        const std::optional<std::string> fault = scheduleFault(schedule);
+        ASSERT_TRUE(fault);
         try {
             ComputeView(schedule, QStringLiteral("Смена"), 5, 2010);
             ADD_FAILURE() << "accepted";
         } catch (const StoreError& error) {
-            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Смена")));
+            EXPECT_EQ(std::string(error.what()), damagedScheduleMessage("Смена", *fault));
+        }
+        try {
+            readRasprec(writeRasprec(schedule), "rasp1.skd");
+            ADD_FAILURE() << "the reader accepted it";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(std::string(error.what()), damagedFileMessage("rasp1.skd", *fault));
         }
     }
 }
