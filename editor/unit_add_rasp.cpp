@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
+#include <platform/palette.h>
 #include <platform/qt_text.h>
 #include <platform/window_look.h>
 #include <store/settings.h>

@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <cstdint>
 #include <platform/error_boundary.h>
+#include <platform/palette.h>
 #include <platform/qt_text.h>
 #include <platform/window_look.h>
-#include <store/colors.h>
 #include <store/settings.h>
 #include <store/texts.h>
 #include <utility>

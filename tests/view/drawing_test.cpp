@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <platform/canvas.h>
+#include <platform/palette.h>
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/calendar/view.h>
 

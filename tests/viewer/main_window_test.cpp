@@ -7,9 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cstdlib>
+#include <platform/palette.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
-#include <store/colors.h>
 #include <store/file_access.h>
 #include <store/settings.h>
 #include <store/texts.h>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <platform/palette.h>
 #include <platform/qt_text.h>
 #include <store/dates.h>
 #include <store/texts.h>
