@@ -10,6 +10,7 @@
 #include <store/settings.h>
 #include <store/texts.h>
 #include <support/lock_holder.h>
+#include <support/test_files.h>
 
 using namespace std::chrono;
 
@@ -17,36 +18,9 @@ namespace {
 
 const QString kSavedMessage = QStringLiteral("Расписание успешно сохранено!");
 
-// The schedule of 1 January 2008: "в день" in pure red, "выходной" in pure blue, cycle 1, 1, 2.
-QByteArray WorkedExample() {
-    QByteArray bytes(440, '\0');
-    const auto put = [&bytes](int offset, const QByteArray& hex) {
-        bytes.replace(offset, hex.size() / 2, QByteArray::fromHex(hex));
-    };
-    put(0, "000000000043e340");
-    put(8, "0300");
-    put(10, "010001000200");
-    put(44, "06e220e4e5edfc");
-    put(96, "ff000000");
-    put(100, "08e2fbf5eee4edeee9");
-    put(152, "0000ff00");
-    put(436, "0200");
-    return bytes;
-}
-
 std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
             static_cast<std::size_t>(bytes.size())};
-}
-
-rasprec AnySchedule() {
-    rasprec schedule{};
-    schedule.startdate = EncodeDate(2008, 1, 1);
-    schedule.cyclelen = 1;
-    schedule.cycle[0] = 1;
-    schedule.modes[0] = makeMode("a", 0);
-    schedule.modecount = 1;
-    return schedule;
 }
 
 } // namespace
@@ -58,7 +32,7 @@ protected:
     // Schedules with their files in the first slots, as earlier runs leave them.
     void storeSchedules(int count) const {
         for (int i = 0; i < count; ++i)
-            store().AddSchedule(std::to_string(i + 1), AnySchedule(), [](const std::string&) {});
+            store().AddSchedule(std::to_string(i + 1), oneDaySchedule(), [](const std::string&) {});
     }
     rasprec saved(const QString& fileName) const {
         return readRasprec(AsBytes(fileBytes(fileName)), toUtf8(fileName));
@@ -82,7 +56,7 @@ TEST_F(EditorSaveTest, WholeRunSavesTheWorkedExample) {
     click("Button_glob_ok");
 
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
-    EXPECT_EQ(fileBytes("rasp1.skd"), WorkedExample());
+    EXPECT_EQ(fileBytes("rasp1.skd"), toByteArray(workedExample2008File()));
     const std::vector<ScheduleEntry> entries = store().loadUsedSlots();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "Сменный график");
@@ -195,7 +169,7 @@ TEST_F(EditorSaveTest, FullIndexAtActivationShowsTheLimitAndCloses) {
 TEST_F(EditorSaveTest, IndexFilledAfterActivationMakesTheSaveWriteNothing) {
     storeSchedules(29);
     openEditor();
-    store().AddSchedule("30", AnySchedule(), [](const std::string&) {});
+    store().AddSchedule("30", oneDaySchedule(), [](const std::string&) {});
     // Only the first activation tests for a free slot.
     window->hide();
     window->show();

@@ -15,25 +15,6 @@ namespace {
 
 } // namespace
 
-rasprec MakeSchedule(int year, int month, int day, const std::vector<int>& cycle,
-                     const std::vector<std::pair<QString, TColor>>& modes) {
-    rasprec schedule;
-    schedule.startdate = EncodeDate(year, month, day);
-    schedule.cyclelen = static_cast<std::uint16_t>(cycle.size());
-    for (std::size_t i = 0; i < cycle.size(); ++i)
-        schedule.cycle[i] = static_cast<std::uint16_t>(cycle[i]);
-    schedule.modecount = static_cast<std::uint16_t>(modes.size());
-    for (std::size_t k = 0; k < modes.size(); ++k)
-        schedule.modes[k] = makeMode(toUtf8(modes[k].first), modes[k].second);
-    return schedule;
-}
-
-rasprec WorkedExample() {
-    return MakeSchedule(2008, 1, 1, {1, 1, 2},
-                        {{QStringLiteral("в день"), MakeColor(255, 0, 0)},
-                         {QStringLiteral("выходной"), MakeColor(0, 0, 255)}});
-}
-
 void ImportTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(StoreFixture::SetUp());
     storeInDir = std::make_unique<ScheduleStore>(toPath(dir.path()));

@@ -22,13 +22,6 @@ namespace {
 const QString kFirstName = QStringLiteral("Смена А");
 const QString kSecondName = QStringLiteral("Бригада 2");
 
-rasprec SecondSchedule() {
-    return MakeSchedule(2009, 6, 10, {1, 2, 3, 3},
-                        {{QStringLiteral("день"), MakeColor(200, 10, 10)},
-                         {QStringLiteral("ночь"), MakeColor(10, 10, 120)},
-                         {QStringLiteral("отдых"), MakeColor(10, 200, 10)}});
-}
-
 void ClickRow(QListWidget* list, int row) {
     const QRect place = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
@@ -46,7 +39,8 @@ QStringList Summaries(const QByteArray& text) {
 
 // A sound transfer file, as the list of its fields, for the bad-input cases to spoil.
 QJsonObject SoundTransfer() {
-    return QJsonDocument::fromJson(WriteTransferJson({kSecondName, SecondSchedule()})).object();
+    return QJsonDocument::fromJson(WriteTransferJson({kSecondName, dayNightRestSchedule()}))
+        .object();
 }
 
 QJsonArray ModeNumbers(int count, int number) {
@@ -63,9 +57,9 @@ QJsonObject Mode(const QJsonValue& name, const QJsonValue& color) {
 } // namespace
 
 TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
-    addSchedule(kFirstName, WorkedExample());
-    const ScheduleEntry middle = addSchedule(QStringLiteral("удалённое"), WorkedExample());
-    addSchedule(kSecondName, SecondSchedule());
+    addSchedule(kFirstName, workedExample2008());
+    const ScheduleEntry middle = addSchedule(QStringLiteral("удалённое"), workedExample2008());
+    addSchedule(kSecondName, dayNightRestSchedule());
     store().freeSlot(middle);
     Settings::writeHandshake(7);
 
@@ -100,7 +94,7 @@ TEST_F(ImportTest, FirstRunCreatesTheIndexAndOffersOnlyImport) {
 }
 
 TEST_F(ImportTest, IndexHeldByAnotherProgramLeavesNothingToExport) {
-    addSchedule(kFirstName, WorkedExample());
+    addSchedule(kFirstName, workedExample2008());
     const ExclusiveFile holder(store().indexPath(), ExclusiveFile::Mode::Read);
     openWindow();
     EXPECT_EQ(dialogs.errors.size(), 2); // the check and the list
@@ -110,7 +104,7 @@ TEST_F(ImportTest, IndexHeldByAnotherProgramLeavesNothingToExport) {
 }
 
 TEST_F(ImportTest, DamagedScheduleFileIsReportedAndNotExported) {
-    const ScheduleEntry entry = addSchedule(kFirstName, WorkedExample());
+    const ScheduleEntry entry = addSchedule(kFirstName, workedExample2008());
     WriteFileBytes(path(toQString(entry.filename)), QByteArray(20, '\1'));
     openWindow();
     ASSERT_EQ(dialogs.errors.size(), 1);
@@ -120,8 +114,8 @@ TEST_F(ImportTest, DamagedScheduleFileIsReportedAndNotExported) {
 }
 
 TEST_F(ImportTest, ExportsTheTickedModesToACalendarFile) {
-    addSchedule(kFirstName, WorkedExample());
-    addSchedule(kSecondName, SecondSchedule());
+    addSchedule(kFirstName, workedExample2008());
+    addSchedule(kSecondName, dayNightRestSchedule());
     openWindow();
     ClickRow(control<QListWidget>("scheduleList"), 1);
     auto* modes = control<QListWidget>("modeList");
@@ -145,7 +139,7 @@ TEST_F(ImportTest, ExportsTheTickedModesToACalendarFile) {
 }
 
 TEST_F(ImportTest, CancelledOrUnwritableExportWritesNothing) {
-    addSchedule(kFirstName, WorkedExample());
+    addSchedule(kFirstName, workedExample2008());
     openWindow();
     dialogs.fileAnswers = {QString()};
     click("fileExportButton");
@@ -161,7 +155,7 @@ TEST_F(ImportTest, CancelledOrUnwritableExportWritesNothing) {
 
 // What one store exports, another imports into its lowest free slot, byte for byte.
 TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
-    const ScheduleEntry original = addSchedule(kSecondName, SecondSchedule());
+    const ScheduleEntry original = addSchedule(kSecondName, dayNightRestSchedule());
     openWindow();
     const QString transfer = path(QStringLiteral("transfer.json"));
     dialogs.fileAnswers = {transfer};
@@ -172,7 +166,7 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
     QTemporaryDir other;
     ScheduleStore otherStore{toPath(other.path())};
     for (const char* name : {"один", "два", "три"})
-        otherStore.AddSchedule(name, WorkedExample(), [](const std::string&) {});
+        otherStore.AddSchedule(name, workedExample2008(), [](const std::string&) {});
     otherStore.freeSlot(otherStore.loadUsedSlots()[1]);
     window = std::make_unique<ImportWindow>(
         dialogs, [] { return kToday; }, QDir(other.path()));
@@ -250,7 +244,7 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
                     {QStringLiteral("pattern"), 1}}),
          "«modes[1].pattern»"},
     };
-    addSchedule(kFirstName, WorkedExample());
+    addSchedule(kFirstName, workedExample2008());
     openWindow();
     const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
     // Outside the store's folder, so that the snapshot shows the store alone.
@@ -272,13 +266,13 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
 }
 
 TEST_F(ImportTest, UnreadableOrOversizedFileWritesNothing) {
-    addSchedule(kFirstName, WorkedExample());
+    addSchedule(kFirstName, workedExample2008());
     openWindow();
     const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
     const QString missing = path(QStringLiteral("nowhere.json"));
     const QString huge = path(QStringLiteral("huge.json"));
     WriteFileBytes(huge, QByteArray(100 * 1024, ' ') +
-                             WriteTransferJson({kSecondName, SecondSchedule()}));
+                             WriteTransferJson({kSecondName, dayNightRestSchedule()}));
     // Opening a pipe that no program writes to would wait for ever.
     const QString pipe = path(QStringLiteral("pipe.json"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -296,11 +290,11 @@ TEST_F(ImportTest, UnreadableOrOversizedFileWritesNothing) {
 }
 
 TEST_F(ImportTest, ScheduleFileThatCannotBeWrittenGivesItsSlotBack) {
-    addSchedule(kFirstName, WorkedExample());
+    addSchedule(kFirstName, workedExample2008());
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rasp2.skd")));
     openWindow();
     const QString transfer = path(QStringLiteral("transfer.json"));
-    WriteFileBytes(transfer, WriteTransferJson({kSecondName, SecondSchedule()}));
+    WriteFileBytes(transfer, WriteTransferJson({kSecondName, dayNightRestSchedule()}));
     dialogs.fileAnswers = {transfer};
     click("fileImportButton");
     ASSERT_EQ(dialogs.errors.size(), 1);
@@ -311,7 +305,7 @@ TEST_F(ImportTest, ScheduleFileThatCannotBeWrittenGivesItsSlotBack) {
 
 TEST_F(ImportTest, FullIndexGivesTheLimitMessageBeforeAnyFileIsChosen) {
     for (std::size_t i = 0; i < kSlotCount; ++i)
-        addSchedule(QString::number(i + 1), WorkedExample());
+        addSchedule(QString::number(i + 1), workedExample2008());
     openWindow();
     click("fileImportButton");
     EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});

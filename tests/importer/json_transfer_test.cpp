@@ -22,7 +22,7 @@ std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
 } // namespace
 
 TEST(TransferJson, CarriesTheWorkedExampleFileWhole) {
-    const QByteArray golden = ReadFileBytes(QStringLiteral(WORKED_EXAMPLE_FILE));
+    const QByteArray golden = toByteArray(workedExample2008File());
     const rasprec record = readRasprec(AsBytes(golden), "schedule_2008.skd");
     const QByteArray json = WriteTransferJson({QStringLiteral("Смена А"), record});
 
@@ -44,16 +44,17 @@ TEST(TransferJson, CarriesTheWorkedExampleFileWhole) {
 }
 
 TEST(TransferJson, CarriesSchedulesAtTheLimitsOfTheStore) {
-    std::vector<std::pair<QString, TColor>> sevenModes;
+    std::vector<ModeSpec> sevenModes;
     for (int k = 0; k < kMaxModes; ++k)
-        sevenModes.emplace_back(QString(k == 0 ? kModeNameBytes : k, QChar(u'ж')),
-                                MakeColor(k * 30, 255 - k, k));
+        sevenModes.push_back({repeated("ж", k == 0 ? kModeNameBytes : static_cast<std::size_t>(k)),
+                              MakeColor(k * 30, 255 - k, k)});
     const std::pair<QString, rasprec> cases[] = {
         {QString(kScheduleNameBytes, QChar(u'Ё')),
-         MakeSchedule(1, 1, 1, {7, 6, 5, 4, 3, 2, 1, 1, 2, 3, 4, 5, 6, 7, 7, 1}, sevenModes)},
-        {QString(), MakeSchedule(9999, 12, 31, {1}, {{QString(), 0}})},
+         makeSchedule(EncodeDate(1, 1, 1), {7, 6, 5, 4, 3, 2, 1, 1, 2, 3, 4, 5, 6, 7, 7, 1},
+                      sevenModes)},
+        {QString(), makeSchedule(EncodeDate(9999, 12, 31), {1}, {{"", 0}})},
         {QStringLiteral("a \"quoted\" \\ name"),
-         MakeSchedule(1900, 3, 1, {1, 1, 1, 1, 1}, {sevenModes[1], sevenModes[2]})},
+         makeSchedule(EncodeDate(1900, 3, 1), {1, 1, 1, 1, 1}, {sevenModes[1], sevenModes[2]})},
     };
     for (const auto& [name, record] : cases) {
         const TransferReading reading = ReadTransferJson(WriteTransferJson({name, record}));
@@ -64,7 +65,7 @@ TEST(TransferJson, CarriesSchedulesAtTheLimitsOfTheStore) {
 }
 
 TEST(TransferJson, CutsNamesOverTheirFieldByEncodedBytes) {
-    rasprec record = MakeSchedule(2008, 1, 1, {1}, {{QStringLiteral("в день"), 0}});
+    rasprec record = makeSchedule(EncodeDate(2008, 1, 1), {1}, {{"в день", 0}});
     QJsonObject object =
         QJsonDocument::fromJson(WriteTransferJson({QStringLiteral("x"), record})).object();
     QJsonArray modes = object[QStringLiteral("modes")].toArray();

@@ -14,11 +14,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         store.emplace(toPath(dir.path()));
-        record.startdate = 0;
-        record.cyclelen = 1;
-        record.cycle[0] = 1;
-        record.modecount = 1;
-        entry = *store->AddSchedule("смена", record, [](const std::string&) {});
+        entry = *store->AddSchedule("смена", oneDaySchedule(), [](const std::string&) {});
     }
 
     QString indexPath() const { return fromPath(store->indexPath()); }
@@ -35,7 +31,6 @@ protected:
 
     QTemporaryDir dir;
     std::optional<ScheduleStore> store;
-    rasprec record;
     ScheduleEntry entry;
 };
 
@@ -53,7 +48,7 @@ TEST_F(ExclusiveOpenTest, IndexHeldByAnotherProcessIsNeitherReadNorWritten) {
         expectBusy([&] { store->CheckIndexFile(recordMessage); }, index);
         expectBusy([&] { store->HasFreeSlot(); }, index);
         expectBusy([&] { store->loadUsedSlots(); }, index);
-        expectBusy([&] { store->AddSchedule("другое", record, recordMessage); }, index);
+        expectBusy([&] { store->AddSchedule("другое", oneDaySchedule(), recordMessage); }, index);
         expectBusy([&] { store->freeSlot(entry); }, index);
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(ReadFileBytes(indexPath()), before);

@@ -11,21 +11,7 @@
 namespace {
 
 QByteArray goldenSchedule() {
-    return ReadFileBytes(testDataPath(QStringLiteral("schedule_2008.skd")));
-}
-
-// The schedule of 1 January 2008: "в день" in red, "выходной" in blue, cycle 1, 1, 2.
-rasprec scheduleOf2008() {
-    rasprec record;
-    record.startdate = EncodeDate(2008, 1, 1);
-    record.cyclelen = 3;
-    record.cycle[0] = 1;
-    record.cycle[1] = 1;
-    record.cycle[2] = 2;
-    record.modes[0] = makeMode("в день", MakeColor(255, 0, 0));
-    record.modes[1] = makeMode("выходной", MakeColor(0, 0, 255));
-    record.modecount = 2;
-    return record;
+    return toByteArray(workedExample2008File());
 }
 
 void putU16(QByteArray& bytes, int offset, std::uint16_t value) {
@@ -42,7 +28,7 @@ void putDouble(QByteArray& bytes, double value) {
 TEST(ScheduleRecord, WritesTheWorkedExampleByteForByte) {
     const QByteArray golden = goldenSchedule();
     ASSERT_EQ(golden.size(), 440);
-    EXPECT_EQ(toByteArray(writeRasprec(scheduleOf2008())).toHex(' '), golden.toHex(' '));
+    EXPECT_EQ(toByteArray(writeRasprec(workedExample2008())).toHex(' '), golden.toHex(' '));
 }
 
 TEST(ScheduleRecord, ReadsTheWorkedExampleBack) {

@@ -27,16 +27,6 @@ void putSlot(QByteArray& index, int slot, const QByteArray& bytes) {
     index.replace((slot - 1) * kSlotSize, kSlotSize, bytes);
 }
 
-rasprec oneDaySchedule() {
-    rasprec record;
-    record.startdate = EncodeDate(2010, 5, 1);
-    record.cyclelen = 1;
-    record.cycle[0] = 1;
-    record.modecount = 1;
-    record.modes[0] = makeMode("день", 0x00FF00);
-    return record;
-}
-
 // A store whose disk records every write, by file name, and refuses the writes for which
 // `fails` says so: a schedule file is then left created but empty.
 class StoreOnFailingDisk : public ScheduleStore {

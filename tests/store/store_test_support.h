@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <support/print_qstring.h>
+#include <support/schedules.h>
 #include <support/test_files.h>
 
 using ::testing::HasSubstr;
@@ -34,16 +35,4 @@ inline bool writtenSinceBackdated(const QString& path) {
 inline std::span<const std::uint8_t> asBytes(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
             static_cast<std::size_t>(bytes.size())};
-}
-
-// The text written count times, for names that fill their fields.
-inline std::string repeated(std::string_view text, int count) {
-    std::string result;
-    for (int i = 0; i < count; ++i)
-        result += text;
-    return result;
-}
-
-inline QString testDataPath(const QString& name) {
-    return QDir(qEnvironmentVariable("SMENOGRAD_TEST_DATA")).filePath(name);
 }

@@ -18,7 +18,7 @@ protected:
     BuildViewTest()
         : store(toPath(directory.path())),
           picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32), canvas(picture) {
-        store.writeSchedule(entry, MakeSchedule(EncodeDate(2010, 3, 1), {1, 1, 2, 3}, 3));
+        store.writeSchedule(entry, workedExampleView());
         BuildView(store, entry, 4, 2010, canvas);
         shown = picture.copy();
     }

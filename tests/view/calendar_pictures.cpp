@@ -26,13 +26,15 @@ int main(int argc, char** argv) {
     QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
     Canvas canvas(picture);
 
-    const rasprec worked = MakeSchedule(EncodeDate(2010, 3, 1), {1, 1, 2, 3}, 3, "режим ");
+    const rasprec worked =
+        makeSchedule(EncodeDate(2010, 3, 1), {1, 1, 2, 3}, numberedModes(3, "режим "));
     drawTo(out.filePath(QStringLiteral("worked-first.png")), canvas, worked,
            QStringLiteral("Бригада 1"), 5, 2010);
     drawTo(out.filePath(QStringLiteral("worked-again.png")), canvas, worked,
            QStringLiteral("Бригада 1"), 5, 2010);
 
-    rasprec seven = MakeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7, 7}, 7);
+    rasprec seven =
+        makeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7, 7}, numberedModes(7));
     const char* const names[] = {"с 8.00 до 17.00",   "с 20.00 до 8.00", "выходной", "отсыпной",
                                  "смена с 8 до 17ч.", "с 9.00 до 18.00", "отпуск"};
     for (std::size_t k = 0; k < 7; ++k)

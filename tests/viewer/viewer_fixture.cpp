@@ -21,19 +21,6 @@ namespace {
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
     AddApplicationEnvironment<QApplication>("viewer_test");
 
-// Day, night, off and off again, from 1 January 2008.
-rasprec SampleSchedule() {
-    rasprec record;
-    record.startdate = EncodeDate(2008, 1, 1);
-    record.cyclelen = 4;
-    record.cycle = {1, 2, 3, 3};
-    record.modes[0] = makeMode("день", MakeColor(250, 200, 60));
-    record.modes[1] = makeMode("ночь", MakeColor(60, 110, 180));
-    record.modes[2] = makeMode("выходной", MakeColor(120, 160, 100));
-    record.modecount = 3;
-    return record;
-}
-
 } // namespace
 
 void ViewerTest::SetUp() {
@@ -59,7 +46,7 @@ void ViewerTest::writeSchedule(int slot) const {
     ScheduleStore(toPath(storeDir.path()))
         .writeSchedule(
             {toUtf8(scheduleName(slot)), scheduleFileName(slot), static_cast<std::uint16_t>(slot)},
-            SampleSchedule());
+            dayNightRestSchedule());
 }
 
 void ViewerTest::writeStore(std::initializer_list<int> usedSlots) const {

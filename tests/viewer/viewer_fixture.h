@@ -10,6 +10,7 @@
 #include <platform/shell.h>
 #include <support/fake_dialogs.h>
 #include <support/find_control.h>
+#include <support/schedules.h>
 #include <support/store_fixture.h>
 #include <viewer/unit1.h>
 
@@ -21,9 +22,6 @@ public:
     QStringList started;
     QStringList opened;
 };
-
-inline constexpr std::chrono::year_month_day kToday{std::chrono::year{2010}, std::chrono::May,
-                                                    std::chrono::day{15}};
 
 // A store, a companion folder and settings of its own for every test; today is 15 May 2010;
 // the delete question is answered with Cancel unless a test says otherwise.

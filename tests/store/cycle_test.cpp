@@ -1,7 +1,7 @@
-#include "view_test_support.h"
+#include "store/cycle.h"
 
 #include <gtest/gtest.h>
-#include <store/cycle.h>
+#include <support/schedules.h>
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST(AlignCycleStart, MatchesSteppingOverSpansAndCycleLengths) {
 }
 
 TEST(CycleDay, ContinuesBackwardsFromTheStart) {
-    const rasprec schedule = MakeSchedule(EncodeDate(2008, 1, 1), {1, 1, 2}, 2);
+    const rasprec schedule = workedExample2008();
     const TDateTime start = schedule.startdate;
     EXPECT_EQ(cycleDayOf(schedule, start), 1);
     EXPECT_EQ(cycleDayOf(schedule, start + 2), 3);
