@@ -86,7 +86,7 @@ std::uint32_t ReadColor(const QJsonValue& value, const QString& field) {
     if (!value.isString() || !pattern.match(text).hasMatch())
         throw FieldFault{field, kBadColor};
     const int rgb = text.mid(1).toInt(nullptr, 16);
-    return MakeColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    return makeColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
 void ReadModes(const QJsonValue& value, rasprec& record) {
@@ -138,7 +138,7 @@ QString IsoDate(TDateTime date) {
 }
 
 QString HexColor(std::uint32_t color) {
-    return QString::asprintf("#%02x%02x%02x", RedOf(color), GreenOf(color), BlueOf(color));
+    return QString::asprintf("#%02x%02x%02x", redOf(color), greenOf(color), blueOf(color));
 }
 
 } // namespace

@@ -288,9 +288,9 @@ TEST_F(EditorWindowTest, ModesTakeTheColourLastConfirmed) {
 
     const auto& modes = window->state().ModeTable;
     EXPECT_EQ(modes[0].color, 0u);
-    EXPECT_EQ(modes[1].color, MakeColor(255, 0, 0));
-    EXPECT_EQ(modes[2].color, MakeColor(255, 0, 0));
-    EXPECT_EQ(modes[3].color, MakeColor(0, 0, 255));
+    EXPECT_EQ(modes[1].color, makeColor(255, 0, 0));
+    EXPECT_EQ(modes[2].color, makeColor(255, 0, 0));
+    EXPECT_EQ(modes[3].color, makeColor(0, 0, 255));
     const std::vector<QColor> starts = {black, black, red, red};
     EXPECT_EQ(dialogs.colourStarts, starts);
 }

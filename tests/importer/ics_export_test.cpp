@@ -104,14 +104,14 @@ struct CalendarCase {
 // and over three years the calendar shows exactly the schedule's ticked modes, day by day.
 TEST(CalendarExport, ShowsTheTickedModesOfEveryDayForThreeYears) {
     const std::vector<ModeSpec> sevenModes{
-        {"в день", MakeColor(255, 0, 0)},
-        {"в ночь", MakeColor(0, 0, 128)},
-        {"с 8.00 до 17.00, обед; перерыв", MakeColor(0, 128, 0)},
+        {"в день", makeColor(255, 0, 0)},
+        {"в ночь", makeColor(0, 0, 128)},
+        {"с 8.00 до 17.00, обед; перерыв", makeColor(0, 128, 0)},
         // 100 bytes of UTF-8: the line is folded inside the name.
-        {repeated("ы", kModeNameBytes), MakeColor(255, 255, 0)},
-        {"выходной", MakeColor(0, 0, 255)},
-        {"", MakeColor(10, 20, 30)},
-        {"не в цикле", MakeColor(1, 2, 3)}};
+        {repeated("ы", kModeNameBytes), makeColor(255, 255, 0)},
+        {"выходной", makeColor(0, 0, 255)},
+        {"", makeColor(10, 20, 30)},
+        {"не в цикле", makeColor(1, 2, 3)}};
     const CalendarCase cases[] = {
         {"worked example, chosen date after the start", workedExample2008(), Ticked({1, 2}),
          EncodeDate(2010, 5, 1)},
@@ -196,11 +196,11 @@ TEST(CalendarExport, KeepsTheUidsOfTheSameScheduleAcrossExports) {
 
 TEST(CalendarExport, NamesTheNearestCssColour) {
     const std::pair<TColor, const char*> cases[] = {
-        {MakeColor(255, 0, 0), "red"},       {MakeColor(0, 0, 255), "blue"},
-        {MakeColor(0, 255, 0), "lime"},      {MakeColor(0, 0, 0), "black"},
-        {MakeColor(255, 255, 255), "white"}, {MakeColor(250, 6, 4), "red"},
-        {MakeColor(130, 2, 0), "maroon"},    {MakeColor(255, 160, 3), "orange"},
-        {MakeColor(0, 126, 2), "green"},     {MakeColor(254, 254, 236), "ivory"},
+        {makeColor(255, 0, 0), "red"},       {makeColor(0, 0, 255), "blue"},
+        {makeColor(0, 255, 0), "lime"},      {makeColor(0, 0, 0), "black"},
+        {makeColor(255, 255, 255), "white"}, {makeColor(250, 6, 4), "red"},
+        {makeColor(130, 2, 0), "maroon"},    {makeColor(255, 160, 3), "orange"},
+        {makeColor(0, 126, 2), "green"},     {makeColor(254, 254, 236), "ivory"},
     };
     for (const auto& [color, name] : cases)
         EXPECT_EQ(NearestCssColorName(color), QString::fromLatin1(name)) << name;

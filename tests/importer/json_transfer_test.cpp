@@ -47,7 +47,7 @@ TEST(TransferJson, CarriesSchedulesAtTheLimitsOfTheStore) {
     std::vector<ModeSpec> sevenModes;
     for (int k = 0; k < kMaxModes; ++k)
         sevenModes.push_back({repeated("ж", k == 0 ? kModeNameBytes : static_cast<std::size_t>(k)),
-                              MakeColor(k * 30, 255 - k, k)});
+                              makeColor(k * 30, 255 - k, k)});
     const std::pair<QString, rasprec> cases[] = {
         {QString(kScheduleNameBytes, QChar(u'Ё')),
          makeSchedule(EncodeDate(1, 1, 1), {7, 6, 5, 4, 3, 2, 1, 1, 2, 3, 4, 5, 6, 7, 7, 1},

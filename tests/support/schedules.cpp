@@ -17,10 +17,10 @@ rasprec makeSchedule(TDateTime start, std::initializer_list<std::uint16_t> cycle
 }
 
 TColor modeColor(int mode) {
-    static const TColor colors[] = {MakeColor(230, 60, 50),  MakeColor(40, 110, 220),
-                                    MakeColor(250, 200, 40), MakeColor(60, 170, 80),
-                                    MakeColor(150, 70, 180), MakeColor(240, 130, 30),
-                                    MakeColor(120, 120, 120)};
+    static const TColor colors[] = {makeColor(230, 60, 50),  makeColor(40, 110, 220),
+                                    makeColor(250, 200, 40), makeColor(60, 170, 80),
+                                    makeColor(150, 70, 180), makeColor(240, 130, 30),
+                                    makeColor(120, 120, 120)};
     return colors[mode - 1];
 }
 
@@ -33,7 +33,7 @@ std::vector<ModeSpec> numberedModes(int count, std::string_view prefix) {
 
 rasprec workedExample2008() {
     return makeSchedule(EncodeDate(2008, 1, 1), {1, 1, 2},
-                        {{"в день", MakeColor(255, 0, 0)}, {"выходной", MakeColor(0, 0, 255)}});
+                        {{"в день", makeColor(255, 0, 0)}, {"выходной", makeColor(0, 0, 255)}});
 }
 
 std::vector<std::uint8_t> workedExample2008File() {
@@ -47,9 +47,9 @@ rasprec workedExampleView() {
 
 rasprec dayNightRestSchedule() {
     return makeSchedule(EncodeDate(2009, 6, 10), {1, 2, 3, 3},
-                        {{"день", MakeColor(200, 10, 10)},
-                         {"ночь", MakeColor(10, 10, 120)},
-                         {"отдых", MakeColor(10, 200, 10)}});
+                        {{"день", makeColor(200, 10, 10)},
+                         {"ночь", makeColor(10, 10, 120)},
+                         {"отдых", makeColor(10, 200, 10)}});
 }
 
 rasprec oneDaySchedule() {

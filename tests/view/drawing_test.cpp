@@ -59,7 +59,7 @@ protected:
 
     TColor at(int x, int y) const {
         const QRgb pixel = picture.pixel(x, y);
-        return MakeColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
+        return makeColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
     }
 
     // Counts the pixels of the area (clipped to the picture) that have the colour.

@@ -7,9 +7,9 @@
 
 // Squared distance of two colours.
 inline int ColourDistance(TColor a, TColor b) {
-    const int red = RedOf(a) - RedOf(b);
-    const int green = GreenOf(a) - GreenOf(b);
-    const int blue = BlueOf(a) - BlueOf(b);
+    const int red = redOf(a) - redOf(b);
+    const int green = greenOf(a) - greenOf(b);
+    const int blue = blueOf(a) - blueOf(b);
     return red * red + green * green + blue * blue;
 }
 
