@@ -9,6 +9,7 @@
 #include <platform/canvas.h>
 #include <platform/fonts.h>
 #include <platform/qt_color.h>
+#include <platform/qt_text.h>
 #include <store/cycle.h>
 #include <store/texts.h>
 #include <viewer/calendar/calendar_drawing.h>
@@ -21,9 +22,9 @@ rasprec sampleSchedule() {
     schedule.startdate = EncodeDate(2010, 3, 1);
     schedule.cyclelen = 4;
     schedule.cycle = {1, 1, 2, 3};
-    schedule.modes[0] = MakeMode(QStringLiteral("с 8.00 до 17.00"), MakeColor(230, 60, 50));
-    schedule.modes[1] = MakeMode(QStringLiteral("с 20.00 до 8.00"), MakeColor(40, 110, 220));
-    schedule.modes[2] = MakeMode(QStringLiteral("выходной"), MakeColor(250, 200, 40));
+    schedule.modes[0] = makeMode("с 8.00 до 17.00", makeColor(230, 60, 50));
+    schedule.modes[1] = makeMode("с 20.00 до 8.00", makeColor(40, 110, 220));
+    schedule.modes[2] = makeMode("выходной", makeColor(250, 200, 40));
     schedule.modecount = 3;
     return schedule;
 }
@@ -82,7 +83,8 @@ void BarePainter(benchmark::State& state) {
             const monthblock& block = view.blocks[static_cast<std::size_t>(b)];
             const int left = b * (w7 + 15);
             cellText(painter, metrics, left + 30, y0,
-                     MonthNames()[block.month - 1] + QLatin1Char(' ') + QString::number(block.year),
+                     toQString(kMonthNames[block.month - 1u]) + QLatin1Char(' ') +
+                         QString::number(block.year),
                      background, ink);
             for (int c = 0; c < 7; ++c)
                 cellText(painter, metrics, left + 3 * cw * c, y0 + lh, heads[c], background, ink);
@@ -108,11 +110,11 @@ void BarePainter(benchmark::State& state) {
                  background, ink);
         for (int i = 0; i < view.modecount; ++i) {
             const rezhrec& mode = view.modes[static_cast<std::size_t>(i)];
-            const QColor colour = ToQColor(mode.color);
+            const QColor color = ToQColor(mode.color);
             const int line = y0 + (i + 2) * lh;
-            painter.fillRect(3 * w7 + 60, line, 2 * cw, lh - 2, colour);
+            painter.fillRect(3 * w7 + 60, line, 2 * cw, lh - 2, color);
             cellText(painter, metrics, 3 * w7 + 60 + 3 * cw, line,
-                     QStringLiteral("- ") + mode.name.text(), background, ink);
+                     QStringLiteral("- ") + toQString(mode.name.text()), background, ink);
         }
         painter.end();
         benchmark::DoNotOptimize(picture.constBits());

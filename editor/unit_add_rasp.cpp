@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
+#include <platform/palette.h>
+#include <platform/qt_text.h>
 #include <platform/window_look.h>
 #include <store/settings.h>
 #include <store/texts.h>
@@ -90,7 +92,8 @@ QFont FittingFont(QFont font, const QString& text, QSize box) {
 
 TForm_add_rasp::TForm_add_rasp(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
                                QWidget* parent)
-    : QWidget(parent), dialogs(dialogs), today(std::move(today)), store(std::move(storeDirectory)) {
+    : QWidget(parent), dialogs(dialogs), today(std::move(today)),
+      store(toPath(storeDirectory.path())) {
     setObjectName(QStringLiteral("Form_add_rasp"));
     createControls();
     applyLook();
@@ -110,7 +113,7 @@ void TForm_add_rasp::createControls() {
         ComboBox_day->addItem(QString::number(day));
     Label3 = Place<QLabel>(this, "Label3", {313, 72, 24, 13}, kDayLabel);
     ComboBox_month = Place<QComboBox>(this, "ComboBox_month", {358, 52, 98, 21});
-    ComboBox_month->addItems(MonthNames());
+    ComboBox_month->addItems(toQStringList(kMonthNames));
     Label4 = Place<QLabel>(this, "Label4", {386, 72, 32, 13}, kMonthLabel);
     Edit_year = Place<QLineEdit>(this, "Edit_year", {472, 52, 49, 21});
     Edit_year->setReadOnly(true);
@@ -244,7 +247,7 @@ void TForm_add_rasp::enableFor(Step step) {
 }
 
 ShowMessage TForm_add_rasp::showMessage() {
-    return [this](const QString& text) { dialogs.message(this, text); };
+    return [this](const std::string& text) { dialogs.message(this, toQString(text)); };
 }
 
 // A failed index check leaves the wizard usable all the same: the save checks the index again.
@@ -265,7 +268,7 @@ void TForm_add_rasp::FormActivate() {
     RunGuarded(dialogs, this, [this] {
         if (store.HasFreeSlot())
             return;
-        dialogs.message(this, kLimitMessage);
+        dialogs.message(this, toQString(kLimitMessage));
         close();
     });
 }
@@ -276,7 +279,7 @@ void TForm_add_rasp::closeEvent(QCloseEvent* event) {
 }
 
 void TForm_add_rasp::FormClose() {
-    RunGuarded(dialogs, this, [] { Settings::RaiseHandshake(); });
+    RunGuarded(dialogs, this, [] { Settings::raiseHandshake(); });
 }
 
 void TForm_add_rasp::ResetEditor() {
@@ -302,7 +305,7 @@ void TForm_add_rasp::ResetEditor() {
 
     editor.ModeCount = 1;
     editor.CycleDays[0] = 1;
-    Settings::WriteHandshake(0);
+    Settings::writeHandshake(0);
 }
 
 void TForm_add_rasp::RefillDays() {
@@ -338,7 +341,7 @@ void TForm_add_rasp::fillSwatch() {
 
 void TForm_add_rasp::Button_rezh_addClick() {
     rezhrec& mode = editor.ModeTable[static_cast<std::size_t>(editor.ModeCount - 1)];
-    mode = MakeMode(Edit_rezh->text(), currentColor);
+    mode = makeMode(toUtf8(Edit_rezh->text()), currentColor);
     DrawModeLine(mode);
     if (editor.ModeCount >= kMaxModes) {
         Edit_rezh->setText(kModeLimitText);
@@ -355,7 +358,7 @@ void TForm_add_rasp::DrawModeLine(const rezhrec& mode) {
     canvas.setPenColor(kTextColor);
     canvas.setBrushColor(kFieldColor);
     const int y = 15 * editor.ModeCount + 15;
-    const QString name = mode.name.text();
+    const QString name = toQString(mode.name.text());
     canvas.TextOut(15, y, name);
     const int width = canvas.TextWidth(name);
     canvas.setBrushColor(mode.color);
@@ -373,7 +376,8 @@ void TForm_add_rasp::Button_rezh_okClick() {
     Edit_rezh->setReadOnly(true);
     enableFor(Step::DayChoice);
     for (int k = 0; k < editor.ModeCount; ++k)
-        ComboBox_rezh->addItem(editor.ModeTable[static_cast<std::size_t>(k)].name.text());
+        ComboBox_rezh->addItem(
+            toQString(editor.ModeTable[static_cast<std::size_t>(k)].name.text()));
     ComboBox_rezh->setCurrentIndex(0);
 }
 
@@ -423,15 +427,14 @@ void TForm_add_rasp::Button_glob_okClick() {
 // The date is encoded and the record built before a slot is claimed, so that a refused date
 // never leaves a claimed slot without its file.
 void TForm_add_rasp::saveSchedule() {
-    store.CheckIndexFile(showMessage());
     const rasprec schedule = composedSchedule();
-    const std::optional<ScheduleEntry> entry = store.ClaimSlot(Edit_rasp_name->text());
+    const std::optional<ScheduleEntry> entry =
+        store.AddSchedule(toUtf8(Edit_rasp_name->text()), schedule, showMessage());
     if (!entry) {
-        dialogs.message(this, kLimitMessage);
+        dialogs.message(this, toQString(kLimitMessage));
         return;
     }
-    store.WriteSchedule(*entry, schedule);
-    Settings::WriteHandshake(1);
+    Settings::writeHandshake(1);
     dialogs.message(this, kSavedMessage);
     close();
 }

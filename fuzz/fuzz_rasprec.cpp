@@ -1,5 +1,6 @@
 // Any bytes either read as a schedule within the format's limits or fail with StoreError;
 // what was read writes back as the same bytes, apart from the fillers, which are written as 0.
+#include "store/cp1251.h"
 #include "store/records.h"
 #include "store/store_error.h"
 
@@ -14,14 +15,15 @@ void check(bool condition) {
 }
 
 void checkLimits(const rasprec& record) {
-    check(IsValidStoredDate(record.startdate));
+    check(isValidStoredDate(record.startdate));
     check(record.cyclelen >= 1 && record.cyclelen <= kMaxCycleLength);
     check(record.modecount >= 1 && record.modecount <= kMaxModes);
     for (std::size_t day = 0; day < record.cyclelen; ++day)
         check(record.cycle[day] >= 1 && record.cycle[day] <= record.modecount);
     for (std::size_t mode = 0; mode < record.modecount; ++mode) {
         check(record.modes[mode].name.value().size() <= kModeNameBytes);
-        check(record.modes[mode].name.text().size() <= kModeNameBytes);
+        check(toCp1251(record.modes[mode].name.text()).size() ==
+              record.modes[mode].name.value().size());
     }
 }
 
@@ -39,13 +41,13 @@ std::array<std::uint8_t, kRasprecSize> withFillersCleared(const std::uint8_t* da
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     rasprec record;
     try {
-        record = ReadRasprec({data, size}, QStringLiteral("rasp1.skd"));
+        record = readRasprec({data, size}, "rasp1.skd");
     } catch (const StoreError&) {
         return 0;
     }
     checkLimits(record);
-    const auto written = WriteRasprec(record);
+    const auto written = writeRasprec(record);
     check(written == withFillersCleared(data));
-    check(WriteRasprec(ReadRasprec(written, QStringLiteral("rasp1.skd"))) == written);
+    check(writeRasprec(readRasprec(written, "rasp1.skd")) == written);
     return 0;
 }

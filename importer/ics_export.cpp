@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <platform/qt_color.h>
+#include <platform/qt_text.h>
 #include <store/cycle.h>
 
 namespace {
@@ -46,7 +47,7 @@ QString UidBase(const QString& scheduleName, const rasprec& schedule) {
         parts << QString::number(schedule.cycle[static_cast<std::size_t>(day)]);
     for (int k = 0; k < schedule.modecount; ++k) {
         const rezhrec& mode = schedule.modes[static_cast<std::size_t>(k)];
-        parts << mode.name.text() << QString::number(mode.color);
+        parts << toQString(mode.name.text()) << QString::number(mode.color);
     }
     const QByteArray digest =
         QCryptographicHash::hash(Utf8(parts.join(QLatin1Char('\n'))), QCryptographicHash::Sha1);
@@ -80,7 +81,7 @@ icalcomponent* NewEvent(const CalendarExport& request, const QString& uidBase, i
     rule.freq = ICAL_DAILY_RECURRENCE;
     rule.interval = static_cast<short>(schedule.cyclelen);
     AddProperty(event, icalproperty_new_rrule(rule));
-    AddProperty(event, icalproperty_new_summary(Utf8(record.name.text()).constData()));
+    AddProperty(event, icalproperty_new_summary(record.name.text().c_str()));
     AddProperty(event, icalproperty_new_color(Utf8(NearestCssColorName(record.color)).constData()));
     return event;
 }
@@ -134,7 +135,7 @@ QByteArray ExportCalendar(const CalendarExport& request) {
         if (!request.tickedModes.test(static_cast<std::size_t>(mode - 1)))
             continue;
         const TDateTime date = FirstDateOfCycleDay(schedule, cycleDay, request.firstDate);
-        if (!IsValidStoredDate(date + 1))
+        if (!isValidStoredDate(date + 1))
             continue;
         icalcomponent_add_component(calendar.get(), NewEvent(request, uidBase, cycleDay, date));
     }

@@ -1,5 +1,6 @@
 #include "import_window.h"
 
+#include "export_import_error.h"
 #include "ics_export.h"
 #include "json_transfer.h"
 
@@ -17,10 +18,10 @@
 #include <QSaveFile>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
+#include <platform/palette.h>
+#include <platform/qt_text.h>
 #include <platform/window_look.h>
-#include <store/colors.h>
 #include <store/settings.h>
-#include <store/store_error.h>
 #include <store/texts.h>
 #include <utility>
 
@@ -74,14 +75,15 @@ QIcon Swatch(TColor color) {
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw StoreError(kCannotWrite.arg(path));
+        throw ExportImportError(toUtf8(kCannotWrite.arg(path)));
 }
 
 } // namespace
 
 ImportWindow::ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
                            QWidget* parent)
-    : QWidget(parent), dialogs(dialogs), today(std::move(today)), store(std::move(storeDirectory)) {
+    : QWidget(parent), dialogs(dialogs), today(std::move(today)),
+      store(toPath(storeDirectory.path())) {
     setObjectName(QStringLiteral("ImportWindow"));
     createControls();
     applyLook();
@@ -140,7 +142,7 @@ void ImportWindow::connectHandlers() {
 }
 
 ShowMessage ImportWindow::showMessage() {
-    return [this](const QString& text) { dialogs.message(this, text); };
+    return [this](const std::string& text) { dialogs.message(this, toQString(text)); };
 }
 
 // As the editor starts: check the index, then tell a waiting viewer that a run has begun.
@@ -151,18 +153,18 @@ void ImportWindow::formCreate() {
     // Nothing to export until a schedule has been read.
     showModes();
     RunGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
-    RunGuarded(dialogs, this, [] { Settings::WriteHandshake(0); });
+    RunGuarded(dialogs, this, [] { Settings::writeHandshake(0); });
     RunGuarded(dialogs, this, [this] { loadScheduleList(0); });
 }
 
 void ImportWindow::closeEvent(QCloseEvent* event) {
-    RunGuarded(dialogs, this, [] { Settings::RaiseHandshake(); });
+    RunGuarded(dialogs, this, [] { Settings::raiseHandshake(); });
     event->accept();
 }
 
 // Selects the schedule of the given slot, or the first one when that slot is not listed.
 void ImportWindow::loadScheduleList(int selectSlot) {
-    std::vector<ScheduleEntry> loaded = store.LoadUsedSlots();
+    std::vector<ScheduleEntry> loaded = store.loadUsedSlots();
     const QSignalBlocker blocker(scheduleList);
     scheduleList->clear();
     entries = std::move(loaded);
@@ -170,7 +172,7 @@ void ImportWindow::loadScheduleList(int selectSlot) {
     for (const ScheduleEntry& entry : entries) {
         if (entry.slot == selectSlot)
             selectRow = scheduleList->count();
-        scheduleList->addItem(entry.name);
+        scheduleList->addItem(toQString(entry.name));
     }
     scheduleList->setCurrentRow(entries.empty() ? -1 : selectRow);
     scheduleChosen(scheduleList->currentRow());
@@ -180,7 +182,7 @@ void ImportWindow::scheduleChosen(int row) {
     chosen.reset();
     if (row >= 0)
         RunGuarded(dialogs, this, [this, row] {
-            chosen = store.ReadSchedule(entries[static_cast<std::size_t>(row)]);
+            chosen = store.readSchedule(entries[static_cast<std::size_t>(row)]);
         });
     showModes();
 }
@@ -193,7 +195,7 @@ void ImportWindow::showModes() {
         return;
     for (int k = 0; k < chosen->modecount; ++k) {
         const rezhrec& mode = chosen->modes[static_cast<std::size_t>(k)];
-        auto* item = new QListWidgetItem(Swatch(mode.color), mode.name.text(), modeList);
+        auto* item = new QListWidgetItem(Swatch(mode.color), toQString(mode.name.text()), modeList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
@@ -201,7 +203,7 @@ void ImportWindow::showModes() {
 
 QString ImportWindow::suggestedFileName(const QString& extension) const {
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
-    QString name = entries[static_cast<std::size_t>(scheduleList->currentRow())].name;
+    QString name = toQString(entries[static_cast<std::size_t>(scheduleList->currentRow())].name);
     name = name.replace(unsafe, QStringLiteral("_")).trimmed();
     return (name.isEmpty() ? kFallbackFileName : name) + extension;
 }
@@ -245,7 +247,7 @@ void ImportWindow::exportFileClick() {
 void ImportWindow::importFileClick() {
     RunGuarded(dialogs, this, [this] {
         if (!store.HasFreeSlot()) {
-            dialogs.message(this, kLimitMessage);
+            dialogs.message(this, toQString(kLimitMessage));
             return;
         }
         const QString path = dialogs.openFileName(this, kImportDialogCaption, kTransferFilter);
@@ -258,11 +260,11 @@ void ImportWindow::importFile(const QString& path) {
     QFile file(path);
     // Only a plain file: opening a pipe would wait for a writer that may never come.
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw StoreError(kCannotRead.arg(path));
+        throw ExportImportError(toUtf8(kCannotRead.arg(path)));
     // Read no further than the limit: the file may grow while it is read.
     const QByteArray bytes = file.read(kMaxTransferBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw StoreError(kCannotRead.arg(path));
+        throw ExportImportError(toUtf8(kCannotRead.arg(path)));
     if (bytes.size() > kMaxTransferBytes) {
         dialogs.error(this, kTooBig.arg(path).arg(kMaxTransferBytes / 1024));
         return;
@@ -275,21 +277,13 @@ void ImportWindow::importFile(const QString& path) {
     storeImported(reading.schedule.name, reading.schedule.record);
 }
 
-// Claim first, then the schedule file, as the editor saves. A file that cannot be written
-// gives its slot back, so that a failed import leaves no half-stored schedule.
 void ImportWindow::storeImported(const QString& name, const rasprec& record) {
-    store.CheckIndexFile(showMessage());
-    const std::optional<ScheduleEntry> entry = store.ClaimSlot(name);
+    const std::optional<ScheduleEntry> entry =
+        store.AddSchedule(toUtf8(name), record, showMessage());
     if (!entry) {
-        dialogs.message(this, kLimitMessage);
+        dialogs.message(this, toQString(kLimitMessage));
         return;
     }
-    try {
-        store.WriteSchedule(*entry, record);
-    } catch (const StoreError&) {
-        store.FreeSlot(*entry);
-        throw;
-    }
     loadScheduleList(entry->slot);
-    dialogs.message(this, kImported.arg(entry->name));
+    dialogs.message(this, kImported.arg(toQString(entry->name)));
 }

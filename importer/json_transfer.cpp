@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
+#include <platform/qt_text.h>
 #include <store/colors.h>
 #include <store/store_error.h>
 
@@ -85,7 +86,7 @@ std::uint32_t ReadColor(const QJsonValue& value, const QString& field) {
     if (!value.isString() || !pattern.match(text).hasMatch())
         throw FieldFault{field, kBadColor};
     const int rgb = text.mid(1).toInt(nullptr, 16);
-    return MakeColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    return makeColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
 void ReadModes(const QJsonValue& value, rasprec& record) {
@@ -99,7 +100,7 @@ void ReadModes(const QJsonValue& value, rasprec& record) {
         const QJsonObject mode = modes[i].toObject();
         RequireExactKeys(mode, {kNameKey, kColorKey}, path);
         record.modes[static_cast<std::size_t>(i)] =
-            MakeMode(ReadText(mode[kNameKey], MemberName(path, kNameKey)),
+            makeMode(toUtf8(ReadText(mode[kNameKey], MemberName(path, kNameKey))),
                      ReadColor(mode[kColorKey], MemberName(path, kColorKey)));
     }
     record.modecount = static_cast<std::uint16_t>(modes.size());
@@ -137,7 +138,7 @@ QString IsoDate(TDateTime date) {
 }
 
 QString HexColor(std::uint32_t color) {
-    return QString::asprintf("#%02x%02x%02x", RedOf(color), GreenOf(color), BlueOf(color));
+    return QString::asprintf("#%02x%02x%02x", redOf(color), greenOf(color), blueOf(color));
 }
 
 } // namespace
@@ -150,7 +151,8 @@ QByteArray WriteTransferJson(const TransferSchedule& schedule) {
     QJsonArray modes;
     for (int k = 0; k < record.modecount; ++k) {
         const rezhrec& mode = record.modes[static_cast<std::size_t>(k)];
-        modes.append(QJsonObject{{kNameKey, mode.name.text()}, {kColorKey, HexColor(mode.color)}});
+        modes.append(QJsonObject{{kNameKey, toQString(mode.name.text())},
+                                 {kColorKey, HexColor(mode.color)}});
     }
     const QJsonObject object{{kVersionKey, kTransferFormatVersion},
                              {kNameKey, schedule.name},

@@ -1,8 +1,10 @@
 #include "fonts.h"
 
+#include "platform_error.h"
+#include "qt_text.h"
+
 #include <QFontDatabase>
 #include <QStringList>
-#include <store/store_error.h>
 
 namespace {
 
@@ -10,7 +12,8 @@ QString registerFamily(const QString& resource) {
     const int id = QFontDatabase::addApplicationFont(resource);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty())
-        throw StoreError(QStringLiteral("Не удалось загрузить шрифт \"%1\".").arg(resource));
+        throw PlatformError(
+            toUtf8(QStringLiteral("Не удалось загрузить шрифт \"%1\".").arg(resource)));
     return families.first();
 }
 

@@ -1,9 +1,11 @@
 #include "jpeg_image.h"
 
+#include "platform_error.h"
+#include "qt_text.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
-#include <store/store_error.h>
 
 namespace {
 
@@ -68,7 +70,7 @@ QImage DecodeJpeg(const QByteArray& data, const QString& pictureName) {
     manager.base.emit_message = ignoreWarning;
     QImage image;
     if (!decode(info, manager, data, image))
-        throw StoreError(QStringLiteral("Не удаётся прочитать картинку \"%1\": %2.")
-                             .arg(pictureName, QString::fromLocal8Bit(manager.message)));
+        throw PlatformError(toUtf8(QStringLiteral("Не удаётся прочитать картинку \"%1\": %2.")
+                                       .arg(pictureName, QString::fromLocal8Bit(manager.message))));
     return image;
 }

@@ -4,6 +4,6 @@
 #include <QImage>
 #include <QString>
 
-// Decodes a baseline JPEG with libjpeg-turbo. Throws StoreError naming the picture when the
+// Decodes a baseline JPEG with libjpeg-turbo. Throws PlatformError naming the picture when the
 // data is not a JPEG it can decode.
 QImage DecodeJpeg(const QByteArray& data, const QString& pictureName);

@@ -4,9 +4,9 @@
 #include <store/colors.h>
 
 inline QColor ToQColor(TColor color) {
-    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+    return QColor(redOf(color), greenOf(color), blueOf(color));
 }
 
 inline TColor FromQColor(const QColor& color) {
-    return MakeColor(color.red(), color.green(), color.blue());
+    return makeColor(color.red(), color.green(), color.blue());
 }

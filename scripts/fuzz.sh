@@ -8,7 +8,7 @@ build="${1:-$root/build/fuzz}"
 seconds="${2:-20}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DSMENOGRAD_FUZZ=ON -DSMENOGRAD_SANITIZE=ON -DSMENOGRAD_BENCH=OFF >/dev/null
+    -DSMENOGRAD_FUZZ=ON -DSMENOGRAD_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzz_rasprec fuzz_index -j2
 
 artifacts="$build/fuzz-artifacts"

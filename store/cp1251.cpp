@@ -1,11 +1,16 @@
 #include "cp1251.h"
 
+#include "store_error.h"
+
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
-#include <stdexcept>
 
 namespace {
+
+constexpr const char* kNoConverter =
+    "Не удаётся перекодировать текст: в системе нет кодировки Windows-1251.";
+constexpr const char* kConversionFailed = "Не удаётся перекодировать текст в Windows-1251.";
 
 struct IconvCloser {
     void operator()(void* handle) const { iconv_close(static_cast<iconv_t>(handle)); }
@@ -15,7 +20,7 @@ using Converter = std::unique_ptr<void, IconvCloser>;
 Converter openConverter(const char* to, const char* from) {
     iconv_t handle = iconv_open(to, from);
     if (handle == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("iconv cannot convert between UTF-8 and CP1251");
+        throw StoreError(kNoConverter);
     return Converter(handle);
 }
 
@@ -34,20 +39,21 @@ std::size_t skipLength(const char* input, std::size_t left, bool utf8Input) {
     return length < left ? length : left;
 }
 
-// Converts the whole input; each unit that the target lacks becomes one '?'.
-QByteArray convert(const QByteArray& input, const char* to, const char* from, bool utf8Input) {
+// Converts the whole input; each unit that the target lacks becomes one '?'. No unit grows to
+// more than three bytes either way.
+std::string convert(std::string_view input, const char* to, const char* from, bool utf8Input) {
     Converter converter = openConverter(to, from);
-    QByteArray output(input.size() * 4 + 4, '\0');
-    char* in = const_cast<char*>(input.constData());
-    std::size_t inLeft = static_cast<std::size_t>(input.size());
+    std::string output(input.size() * 3, '\0');
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
     char* out = output.data();
-    std::size_t outLeft = static_cast<std::size_t>(output.size());
+    std::size_t outLeft = output.size();
     while (inLeft > 0) {
         if (iconv(static_cast<iconv_t>(converter.get()), &in, &inLeft, &out, &outLeft) !=
             static_cast<std::size_t>(-1))
             break;
         if (errno != EILSEQ && errno != EINVAL)
-            throw std::runtime_error("iconv failed");
+            throw StoreError(kConversionFailed);
         const std::size_t skip = skipLength(in, inLeft, utf8Input);
         in += skip;
         inLeft -= skip;
@@ -55,24 +61,32 @@ QByteArray convert(const QByteArray& input, const char* to, const char* from, bo
         --outLeft;
         iconv(static_cast<iconv_t>(converter.get()), nullptr, nullptr, nullptr, nullptr);
     }
-    output.truncate(static_cast<int>(out - output.data()));
+    output.resize(static_cast<std::size_t>(out - output.data()));
     return output;
+}
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
 }
 
 } // namespace
 
-QByteArray ToCp1251(const QString& text) {
-    return convert(text.toUtf8(), "CP1251", "UTF-8", true);
+std::vector<std::uint8_t> toCp1251(std::string_view text) {
+    return bytesOf(convert(text, "CP1251", "UTF-8", true));
 }
 
-QString FromCp1251(const QByteArray& bytes) {
-    return QString::fromUtf8(convert(bytes, "UTF-8", "CP1251", false));
+std::string fromCp1251(std::span<const std::uint8_t> bytes) {
+    return convert({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, "UTF-8", "CP1251",
+                   false);
 }
 
-QByteArray EncodeCut(const QString& text, int maxBytes) {
-    return ToCp1251(text).left(maxBytes);
+std::vector<std::uint8_t> encodeCut(std::string_view text, std::size_t maxBytes) {
+    std::vector<std::uint8_t> encoded = toCp1251(text);
+    if (encoded.size() > maxBytes)
+        encoded.resize(maxBytes);
+    return encoded;
 }
 
-QString StoredForm(const QString& text, int maxBytes) {
-    return FromCp1251(EncodeCut(text, maxBytes));
+std::string storedForm(std::string_view text, std::size_t maxBytes) {
+    return fromCp1251(encodeCut(text, maxBytes));
 }

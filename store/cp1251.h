@@ -1,14 +1,19 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
-// Names are Unicode in memory and Windows-1251 bytes in the files.
-// A character that Windows-1251 lacks becomes '?'.
-QByteArray ToCp1251(const QString& text);
-QString FromCp1251(const QByteArray& bytes);
+// Names are UTF-8 in memory and Windows-1251 bytes in the files. A character that Windows-1251
+// lacks, or a sequence that is not UTF-8, becomes one '?'; so does a byte that Windows-1251
+// leaves undefined.
+std::vector<std::uint8_t> toCp1251(std::string_view text);
+std::string fromCp1251(std::span<const std::uint8_t> bytes);
 
 // The text encoded and cut to at most maxBytes bytes.
-QByteArray EncodeCut(const QString& text, int maxBytes);
-// What will be stored, back as Unicode: the text after encoding and cutting.
-QString StoredForm(const QString& text, int maxBytes);
+std::vector<std::uint8_t> encodeCut(std::string_view text, std::size_t maxBytes);
+// What will be stored, back as UTF-8: the text after encoding and cutting.
+std::string storedForm(std::string_view text, std::size_t maxBytes);

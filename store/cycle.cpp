@@ -23,7 +23,7 @@ TDateTime AlignCycleStart(std::uint16_t cycleLength, TDateTime start, TDateTime 
     return target - static_cast<TDateTime>(floorMod(daysBetween(start, target), cycleLength));
 }
 
-int CycleDayOf(const rasprec& schedule, TDateTime date) {
+int cycleDayOf(const rasprec& schedule, TDateTime date) {
     if (schedule.cyclelen == 0)
         return 1;
     return static_cast<int>(floorMod(daysBetween(schedule.startdate, date), schedule.cyclelen)) + 1;
@@ -31,5 +31,5 @@ int CycleDayOf(const rasprec& schedule, TDateTime date) {
 
 int ModeOf(const rasprec& schedule, TDateTime date) {
     return schedule
-        .cycle[static_cast<std::size_t>(CycleDayOf(schedule, date) - 1) % schedule.cycle.size()];
+        .cycle[static_cast<std::size_t>(cycleDayOf(schedule, date) - 1) % schedule.cycle.size()];
 }

@@ -10,6 +10,6 @@
 TDateTime AlignCycleStart(std::uint16_t cycleLength, TDateTime start, TDateTime target);
 
 // 1-based cycle day of a date: ((date − startdate) mod cyclelen) + 1, never negative.
-int CycleDayOf(const rasprec& schedule, TDateTime date);
+int cycleDayOf(const rasprec& schedule, TDateTime date);
 // 1-based number of the work mode that falls on a date.
 int ModeOf(const rasprec& schedule, TDateTime date);

@@ -2,8 +2,8 @@
 
 #include "store_error.h"
 
-#include <QDate>
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -24,40 +24,42 @@ TDateTime EncodeDate(int yearValue, int monthValue, int dayValue) {
     // Checked before the chrono types see them: those keep only the low byte of a month or day.
     if (yearValue < 1 || yearValue > 9999 || monthValue < 1 || monthValue > 12 || dayValue < 1 ||
         dayValue > 31)
-        throw StoreError(QString::fromLatin1(kDateEncodeError));
+        throw StoreError(kDateEncodeError);
     const year_month_day date{year{yearValue}, month{static_cast<unsigned>(monthValue)},
                               day{static_cast<unsigned>(dayValue)}};
     if (!date.ok())
-        throw StoreError(QString::fromLatin1(kDateEncodeError));
-    return FromSysDays(sys_days{date});
+        throw StoreError(kDateEncodeError);
+    return fromSysDays(sys_days{date});
 }
 
-sys_days ToSysDays(TDateTime date) {
+sys_days toSysDays(TDateTime date) {
     return kEpoch + days{static_cast<long long>(std::floor(date))};
 }
 
-TDateTime FromSysDays(sys_days dayValue) {
+TDateTime fromSysDays(sys_days dayValue) {
     return static_cast<TDateTime>((dayValue - kEpoch).count());
 }
 
 DateParts DecodeDate(TDateTime date) {
-    const year_month_day parts{ToSysDays(date)};
+    const year_month_day parts{toSysDays(date)};
     return {static_cast<std::uint16_t>(static_cast<int>(parts.year())),
             static_cast<std::uint16_t>(static_cast<unsigned>(parts.month())),
             static_cast<std::uint16_t>(static_cast<unsigned>(parts.day()))};
 }
 
 int DayOfWeek(TDateTime date) {
-    return static_cast<int>(weekday{ToSysDays(date)}.c_encoding()) + 1;
+    return static_cast<int>(weekday{toSysDays(date)}.c_encoding()) + 1;
 }
 
-bool IsValidStoredDate(TDateTime date) {
-    return std::isfinite(date) && std::floor(date) == date && date >= FromSysDays(kFirstDay) &&
-           date <= FromSysDays(kLastDay);
+bool isValidStoredDate(TDateTime date) {
+    return std::isfinite(date) && std::floor(date) == date && date >= fromSysDays(kFirstDay) &&
+           date <= fromSysDays(kLastDay);
 }
 
-year_month_day SystemToday() {
-    const QDate today = QDate::currentDate(); // the user's local day, not UTC's
-    return year{today.year()} / month{static_cast<unsigned>(today.month())} /
-           day{static_cast<unsigned>(today.day())};
+year_month_day systemToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /
+           day{static_cast<unsigned>(local.tm_mday)};
 }

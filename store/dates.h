@@ -27,11 +27,12 @@ DateParts DecodeDate(TDateTime date);
 int DayOfWeek(TDateTime date);
 
 // True when the value is a whole day count from 1 January 1 to 31 December 9999.
-bool IsValidStoredDate(TDateTime date);
+bool isValidStoredDate(TDateTime date);
 
-std::chrono::sys_days ToSysDays(TDateTime date);
-TDateTime FromSysDays(std::chrono::sys_days day);
+std::chrono::sys_days toSysDays(TDateTime date);
+TDateTime fromSysDays(std::chrono::sys_days day);
 
 // Today's date comes through a seam so that windows can be tested on a fixed day.
 using TodayFunction = std::function<std::chrono::year_month_day()>;
-std::chrono::year_month_day SystemToday();
+// The user's local day, not UTC's.
+std::chrono::year_month_day systemToday();

@@ -2,9 +2,11 @@
 
 #include "cp1251.h"
 #include "store_error.h"
+#include "texts.h"
 
 #include <bit>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -62,49 +64,50 @@ void writeMode(std::span<std::uint8_t> bytes, std::size_t offset, const rezhrec&
     writeLittleEndian(bytes, offset + kColorOffset, mode.color, 4);
 }
 
-[[noreturn]] void damaged(const QString& fileName, const QString& reason) {
-    throw StoreError(QStringLiteral("Файл расписания \"%1\" повреждён: %2.").arg(fileName, reason));
-}
-
-void checkLimits(const rasprec& record, const QString& fileName) {
-    if (!IsValidStoredDate(record.startdate))
-        damaged(fileName, QStringLiteral("неверная дата начала"));
-    if (record.cyclelen < 1 || record.cyclelen > kMaxCycleLength)
-        damaged(fileName,
-                QStringLiteral("длина цикла %1 вне пределов от 1 до 16").arg(record.cyclelen));
-    if (record.modecount < 1 || record.modecount > kMaxModes)
-        damaged(fileName,
-                QStringLiteral("число режимов %1 вне пределов от 1 до 7").arg(record.modecount));
+std::string modeFault(const rasprec& record) {
     for (int day = 1; day <= record.cyclelen; ++day) {
         const int mode = record.cycle[static_cast<std::size_t>(day - 1)];
         if (mode < 1 || mode > record.modecount)
-            damaged(fileName, QStringLiteral("день цикла %1 указывает на режим %2, которого нет")
-                                  .arg(day)
-                                  .arg(mode));
+            return "день цикла " + std::to_string(day) + " указывает на режим " +
+                   std::to_string(mode) + ", которого нет";
     }
     for (int mode = 1; mode <= record.modecount; ++mode) {
         if (record.modes[static_cast<std::size_t>(mode - 1)].name.length > kModeNameBytes)
-            damaged(fileName, QStringLiteral("название режима %1 длиннее 50 байт").arg(mode));
+            return "название режима " + std::to_string(mode) + " длиннее 50 байт";
     }
+    return {};
 }
 
 } // namespace
 
-template <std::size_t N> QString ShortString<N>::text() const {
-    return FromCp1251(value());
+template <std::size_t N> std::string ShortString<N>::text() const {
+    return fromCp1251(value());
 }
 template struct ShortString<kModeNameBytes>;
 template struct ShortString<kScheduleNameBytes>;
 template struct ShortString<kFileNameBytes>;
 
-rezhrec MakeMode(const QString& name, std::uint32_t color) {
+std::optional<std::string> scheduleFault(const rasprec& record) {
+    if (!isValidStoredDate(record.startdate))
+        return "неверная дата начала";
+    if (record.cyclelen < 1 || record.cyclelen > kMaxCycleLength)
+        return "длина цикла " + std::to_string(record.cyclelen) + " вне пределов от 1 до 16";
+    if (record.modecount < 1 || record.modecount > kMaxModes)
+        return "число режимов " + std::to_string(record.modecount) + " вне пределов от 1 до 7";
+    std::string fault = modeFault(record);
+    if (fault.empty())
+        return std::nullopt;
+    return fault;
+}
+
+rezhrec makeMode(std::string_view name, std::uint32_t color) {
     rezhrec mode;
-    mode.name.assign(EncodeCut(name, kModeNameBytes));
+    mode.name.assign(encodeCut(name, kModeNameBytes));
     mode.color = color;
     return mode;
 }
 
-std::array<std::uint8_t, kRasprecSize> WriteRasprec(const rasprec& record) {
+std::array<std::uint8_t, kRasprecSize> writeRasprec(const rasprec& record) {
     std::array<std::uint8_t, kRasprecSize> bytes{};
     writeLittleEndian(bytes, 0, std::bit_cast<std::uint64_t>(record.startdate), 8);
     writeLittleEndian(bytes, 8, record.cyclelen, 2);
@@ -116,9 +119,9 @@ std::array<std::uint8_t, kRasprecSize> WriteRasprec(const rasprec& record) {
     return bytes;
 }
 
-rasprec ReadRasprec(std::span<const std::uint8_t> bytes, const QString& fileName) {
+rasprec readRasprec(std::span<const std::uint8_t> bytes, std::string_view fileName) {
     if (bytes.size() < kRasprecSize)
-        damaged(fileName, QStringLiteral("он короче 440 байт"));
+        throw StoreError(damagedFileMessage(fileName, "он короче 440 байт"));
     rasprec record;
     record.startdate = std::bit_cast<double>(readU64(bytes, 0));
     record.cyclelen = readU16(bytes, 8);
@@ -127,11 +130,12 @@ rasprec ReadRasprec(std::span<const std::uint8_t> bytes, const QString& fileName
     for (std::size_t k = 0; k < record.modes.size(); ++k)
         record.modes[k] = readMode(bytes, kModesOffset + k * kRezhrecSize);
     record.modecount = readU16(bytes, kModeCountOffset);
-    checkLimits(record, fileName);
+    if (const std::optional<std::string> fault = scheduleFault(record))
+        throw StoreError(damagedFileMessage(fileName, *fault));
     return record;
 }
 
-IndexSlots ReadIndex(std::span<const std::uint8_t> bytes) {
+IndexSlots readIndex(std::span<const std::uint8_t> bytes) {
     std::array<std::uint8_t, kIndexSize> full{};
     if (!bytes.empty())
         std::memcpy(full.data(), bytes.data(),
@@ -146,7 +150,7 @@ IndexSlots ReadIndex(std::span<const std::uint8_t> bytes) {
     return slots;
 }
 
-std::array<std::uint8_t, kIndexSize> WriteIndex(const IndexSlots& slots) {
+std::array<std::uint8_t, kIndexSize> writeIndex(const IndexSlots& slots) {
     std::array<std::uint8_t, kIndexSize> bytes{};
     for (std::size_t n = 0; n < kSlotCount; ++n) {
         const std::size_t offset = n * kRaspslotSize;

@@ -2,12 +2,14 @@
 
 #include "dates.h"
 
-#include <QByteArray>
-#include <QString>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 inline constexpr std::size_t kRezhrecSize = 56;
 inline constexpr std::size_t kRasprecSize = 440;
@@ -16,9 +18,9 @@ inline constexpr std::size_t kSlotCount = 30;
 inline constexpr std::size_t kIndexSize = kSlotCount * kRaspslotSize; // 3390
 inline constexpr int kMaxCycleLength = 16;
 inline constexpr int kMaxModes = 7;
-inline constexpr int kModeNameBytes = 50;
-inline constexpr int kScheduleNameBytes = 100;
-inline constexpr int kFileNameBytes = 10;
+inline constexpr std::size_t kModeNameBytes = 50;
+inline constexpr std::size_t kScheduleNameBytes = 100;
+inline constexpr std::size_t kFileNameBytes = 10;
 
 // A length-prefixed Windows-1251 byte string in a field of N bytes. The bytes after the length
 // are kept as read, so that a rewrite passes them on; a length over N counts as N.
@@ -26,20 +28,16 @@ template <std::size_t N> struct ShortString {
     std::uint8_t length = 0;
     std::array<std::uint8_t, N> bytes{};
 
-    QByteArray value() const {
-        return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                          static_cast<int>(length < N ? length : N));
-    }
+    // The counted bytes.
+    std::span<const std::uint8_t> value() const { return {bytes.data(), length < N ? length : N}; }
     // Sets the length and the first bytes; the rest of the field stays as it was.
-    void assign(const QByteArray& encoded) {
-        const std::size_t count = static_cast<std::size_t>(encoded.size()) < N
-                                      ? static_cast<std::size_t>(encoded.size())
-                                      : N;
+    void assign(std::span<const std::uint8_t> encoded) {
+        const std::size_t count = encoded.size() < N ? encoded.size() : N;
         length = static_cast<std::uint8_t>(count);
-        for (std::size_t i = 0; i < count; ++i)
-            bytes[i] = static_cast<std::uint8_t>(encoded[static_cast<int>(i)]);
+        std::copy_n(encoded.begin(), count, bytes.begin());
     }
-    QString text() const;
+    // The counted bytes decoded to UTF-8.
+    std::string text() const;
 };
 
 // One work mode: a name of up to 50 bytes and a colour (red in the lowest byte).
@@ -67,14 +65,18 @@ struct raspslot {
 using IndexSlots = std::array<raspslot, kSlotCount>;
 
 // A fresh mode record: the name encoded and cut to 50 bytes, zeros after it.
-rezhrec MakeMode(const QString& name, std::uint32_t color);
+rezhrec makeMode(std::string_view name, std::uint32_t color);
 
-std::array<std::uint8_t, kRasprecSize> WriteRasprec(const rasprec& record);
+// The one check of a schedule record against the format's limits: cycle length 1 to 16, 1 to 7
+// modes, used cycle entries naming a mode, names of at most 50 bytes, a whole start day in
+// years 1 to 9999. The first limit broken, as a Russian phrase; nullopt when it keeps them all.
+std::optional<std::string> scheduleFault(const rasprec& record);
+
+std::array<std::uint8_t, kRasprecSize> writeRasprec(const rasprec& record);
 // Throws StoreError naming fileName when the bytes are fewer than 440 or break the format's
-// limits (cycle length 1 to 16, 1 to 7 modes, used cycle entries naming a mode, names of at
-// most 50 bytes, a whole start day in years 1 to 9999). Reads nothing outside the bytes given.
-rasprec ReadRasprec(std::span<const std::uint8_t> bytes, const QString& fileName);
+// limits (scheduleFault). Reads nothing outside the bytes given.
+rasprec readRasprec(std::span<const std::uint8_t> bytes, std::string_view fileName);
 
 // Missing bytes of a short index read as 0 (free slots); bytes past 3390 are not read.
-IndexSlots ReadIndex(std::span<const std::uint8_t> bytes);
-std::array<std::uint8_t, kIndexSize> WriteIndex(const IndexSlots& slots);
+IndexSlots readIndex(std::span<const std::uint8_t> bytes);
+std::array<std::uint8_t, kIndexSize> writeIndex(const IndexSlots& slots);

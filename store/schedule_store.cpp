@@ -1,68 +1,56 @@
 #include "schedule_store.h"
 
 #include "cp1251.h"
-#include "exclusive_file.h"
+#include "file_access.h"
 #include "store_error.h"
 #include "texts.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
-const QString kIndexFileName = QStringLiteral("rasps.skd");
-
-QByteArray toBytes(const std::array<std::uint8_t, kIndexSize>& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
-}
-
-std::span<const std::uint8_t> asSpan(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-            static_cast<std::size_t>(bytes.size())};
-}
-
-void writeIndexTo(ExclusiveFile& file, const IndexSlots& slots) {
-    file.writeAtStart(toBytes(WriteIndex(slots)));
-}
+constexpr const char* kIndexFileName = "rasps.skd";
 
 bool isFreeSlot(const raspslot& slot) {
     return slot.used == 0;
 }
 
-// A removal is on disk only once its directory is flushed.
-void removeDurably(const QString& path) {
-    if (!QFile::remove(path))
-        return;
-    const int dirFd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+ScheduleEntry entryOf(const raspslot& slot, std::size_t index) {
+    return {slot.name.text(), slot.filename.text(), static_cast<std::uint16_t>(index + 1)};
 }
 
 } // namespace
 
-QString ScheduleFileName(int slot) {
-    return QStringLiteral("rasp%1.skd").arg(slot);
+std::string scheduleFileName(int slot) {
+    return "rasp" + std::to_string(slot) + ".skd";
 }
 
-ScheduleStore::ScheduleStore(QDir directory) : dir(std::move(directory)) {}
+ScheduleStore::ScheduleStore(std::filesystem::path directory) : dir(std::move(directory)) {}
 
-QString ScheduleStore::indexPath() const {
-    return dir.filePath(kIndexFileName);
+std::filesystem::path ScheduleStore::indexPath() const {
+    return dir / kIndexFileName;
 }
 
 IndexSlots ScheduleStore::readIndexFrom(ExclusiveFile& file) const {
-    return ReadIndex(asSpan(file.read(static_cast<qint64>(kIndexSize))));
+    return readIndex(file.read(kIndexSize));
+}
+
+void ScheduleStore::writeIndexTo(ExclusiveFile& file, const IndexSlots& slots) const {
+    writeFile(file, writeIndex(slots));
+}
+
+void ScheduleStore::writeFile(ExclusiveFile& file, std::span<const std::uint8_t> bytes) const {
+    file.writeAtStart(bytes);
 }
 
 void ScheduleStore::CheckIndexFile(const ShowMessage& showMessage) const {
-    if (!QFileInfo::exists(indexPath())) {
-        showMessage(kFirstRunMessage);
+    if (!fileExists(indexPath())) {
+        showMessage(std::string(kFirstRunMessage));
         ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Create);
         writeIndexTo(file, IndexSlots{});
         return;
@@ -71,9 +59,9 @@ void ScheduleStore::CheckIndexFile(const ShowMessage& showMessage) const {
     IndexSlots slots = readIndexFrom(file);
     for (std::size_t n = 0; n < kSlotCount; ++n) {
         raspslot& slot = slots[n];
-        if (isFreeSlot(slot) || QFileInfo::exists(dir.filePath(ScheduleFileName(int(n) + 1))))
+        if (isFreeSlot(slot) || fileExists(dir / scheduleFileName(static_cast<int>(n) + 1)))
             continue;
-        showMessage(MissingScheduleMessage(slot.name.text()));
+        showMessage(missingScheduleMessage(slot.name.text()));
         slot.used = 0;
     }
     writeIndexTo(file, slots);
@@ -85,7 +73,7 @@ bool ScheduleStore::HasFreeSlot() const {
     return std::any_of(slots.begin(), slots.end(), isFreeSlot);
 }
 
-std::vector<ScheduleEntry> ScheduleStore::LoadUsedSlots() const {
+std::vector<ScheduleEntry> ScheduleStore::loadUsedSlots() const {
     IndexSlots slots;
     {
         ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Read);
@@ -94,57 +82,85 @@ std::vector<ScheduleEntry> ScheduleStore::LoadUsedSlots() const {
     std::vector<ScheduleEntry> entries;
     for (std::size_t n = 0; n < kSlotCount; ++n) {
         if (!isFreeSlot(slots[n]))
-            entries.push_back({slots[n].name.text(), slots[n].filename.text(),
-                               static_cast<std::uint16_t>(n + 1)});
+            entries.push_back(entryOf(slots[n], n));
     }
     return entries;
 }
 
-std::optional<ScheduleEntry> ScheduleStore::ClaimSlot(const QString& name) const {
+std::optional<ScheduleEntry> ScheduleStore::AddSchedule(std::string_view name,
+                                                        const rasprec& record,
+                                                        const ShowMessage& showMessage) const {
+    CheckIndexFile(showMessage);
+    const std::optional<ScheduleEntry> entry = claimSlot(name);
+    if (entry)
+        writeOrGiveBack(*entry, record);
+    return entry;
+}
+
+std::optional<ScheduleEntry> ScheduleStore::claimSlot(std::string_view name) const {
     ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
     IndexSlots slots = readIndexFrom(file);
     const auto freeSlot = std::find_if(slots.begin(), slots.end(), isFreeSlot);
     if (freeSlot == slots.end())
         return std::nullopt;
-    const int number = static_cast<int>(freeSlot - slots.begin()) + 1;
+    const auto index = static_cast<std::size_t>(freeSlot - slots.begin());
     freeSlot->used = 1;
-    freeSlot->name.assign(EncodeCut(name, kScheduleNameBytes));
-    freeSlot->filename.assign(ScheduleFileName(number).toLatin1());
+    freeSlot->name.assign(encodeCut(name, kScheduleNameBytes));
+    freeSlot->filename.assign(bytesOf(scheduleFileName(static_cast<int>(index) + 1)));
     writeIndexTo(file, slots);
-    return ScheduleEntry{freeSlot->name.text(), freeSlot->filename.text(),
-                         static_cast<std::uint16_t>(number)};
+    return entryOf(*freeSlot, index);
 }
 
-void ScheduleStore::FreeSlot(const ScheduleEntry& entry) const {
-    const QString path = schedulePath(entry);
+void ScheduleStore::writeOrGiveBack(const ScheduleEntry& entry, const rasprec& record) const {
+    try {
+        writeSchedule(entry, record);
+    } catch (const StoreError&) {
+        giveBack(entry);
+        throw;
+    }
+}
+
+// A schedule file that could not be written whole holds nothing to keep, so it goes first.
+void ScheduleStore::giveBack(const ScheduleEntry& entry) const {
+    removeDurably(schedulePath(entry));
+    try {
+        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
+        clearUsed(file, entry);
+    } catch (const StoreError&) {
+        // The write's failure is what the user is told. The slot, its file gone, is freed by
+        // the next CheckIndexFile.
+    }
+}
+
+void ScheduleStore::freeSlot(const ScheduleEntry& entry) const {
+    const std::filesystem::path path = schedulePath(entry);
     // The index is held first, so that a delete it cannot finish leaves the schedule whole.
     ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
     removeDurably(path);
-    IndexSlots slots = readIndexFrom(file);
+    clearUsed(file, entry);
+}
+
+void ScheduleStore::clearUsed(ExclusiveFile& indexFile, const ScheduleEntry& entry) const {
+    IndexSlots slots = readIndexFrom(indexFile);
     slots[entry.slot - 1u].used = 0;
-    writeIndexTo(file, slots);
+    writeIndexTo(indexFile, slots);
 }
 
-rasprec ScheduleStore::ReadSchedule(const ScheduleEntry& entry) const {
+rasprec ScheduleStore::readSchedule(const ScheduleEntry& entry) const {
     ExclusiveFile file(schedulePath(entry), ExclusiveFile::Mode::Read);
-    const QByteArray bytes = file.read(static_cast<qint64>(kRasprecSize));
-    return ReadRasprec(asSpan(bytes), entry.filename);
+    return readRasprec(file.read(kRasprecSize), entry.filename);
 }
 
-void ScheduleStore::WriteSchedule(const ScheduleEntry& entry, const rasprec& record) const {
+void ScheduleStore::writeSchedule(const ScheduleEntry& entry, const rasprec& record) const {
     ExclusiveFile file(schedulePath(entry), ExclusiveFile::Mode::Create);
-    const auto bytes = WriteRasprec(record);
-    file.writeAtStart(
-        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    writeFile(file, writeRasprec(record));
 }
 
-QString ScheduleStore::schedulePath(const ScheduleEntry& entry) const {
+std::filesystem::path ScheduleStore::schedulePath(const ScheduleEntry& entry) const {
     // Only the slot's own file name in this directory is ever opened, created or deleted,
     // whatever a damaged index may say.
-    if (entry.slot < 1 || entry.slot > kSlotCount || entry.filename != ScheduleFileName(entry.slot))
-        throw StoreError(
-            QStringLiteral("Расписание \"%1\" повреждено: в индексе указан недопустимый файл "
-                           "\"%2\".")
-                .arg(entry.name, entry.filename));
-    return dir.filePath(entry.filename);
+    if (entry.slot < 1 || entry.slot > kSlotCount || entry.filename != scheduleFileName(entry.slot))
+        throw StoreError(damagedScheduleMessage(
+            entry.name, "в индексе указан недопустимый файл \"" + entry.filename + "\""));
+    return dir / entry.filename;
 }

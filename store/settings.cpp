@@ -10,16 +10,17 @@
 
 namespace {
 
-const QString kIndexSection = QStringLiteral("index");
-const QString kHandshakeSection = QStringLiteral("novoplan");
+constexpr std::string_view kIndexSection = "index";
+constexpr std::string_view kHandshakeSection = "novoplan";
 
 QSettings openSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pelvarix"),
                      QStringLiteral("smenograd"));
 }
 
-QString keyOf(const QString& section, const QString& name) {
-    return section + u'/' + name;
+QString keyOf(std::string_view section, std::string_view name) {
+    return QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + u'/' +
+           QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 // Plain decimal only: an optional minus sign, then digits, within 32 bits.
@@ -49,42 +50,44 @@ std::optional<int> parseDecimal(QStringView text) {
 
 namespace Settings {
 
-int ReadInteger(const QString& section, const QString& name, int defaultValue) {
+int readInteger(std::string_view section, std::string_view name, int defaultValue) {
     const QVariant value = openSettings().value(keyOf(section, name));
     if (!value.isValid())
         return defaultValue;
     if (value.typeId() != QMetaType::QString)
         throw StoreError(QStringLiteral("Настройка \"%1\" имеет неверный тип: ожидался текст.")
-                             .arg(keyOf(section, name)));
+                             .arg(keyOf(section, name))
+                             .toStdString());
     return parseDecimal(value.toString()).value_or(defaultValue);
 }
 
-void WriteInteger(const QString& section, const QString& name, int value) {
+void writeInteger(std::string_view section, std::string_view name, int value) {
     QSettings settings = openSettings();
     settings.setValue(keyOf(section, name), QString::number(value));
     settings.sync();
     if (settings.status() != QSettings::NoError)
         throw StoreError(QStringLiteral("Не удаётся записать настройку \"%1\" в файл \"%2\".")
-                             .arg(keyOf(section, name), settings.fileName()));
+                             .arg(keyOf(section, name), settings.fileName())
+                             .toStdString());
 }
 
-int ReadSelectedIndex() {
-    return ReadInteger(kIndexSection, kIndexSection, 0);
+int readSelectedIndex() {
+    return readInteger(kIndexSection, kIndexSection, 0);
 }
-void WriteSelectedIndex(int position) {
-    WriteInteger(kIndexSection, kIndexSection, position);
+void writeSelectedIndex(int position) {
+    writeInteger(kIndexSection, kIndexSection, position);
 }
 
-int ReadHandshake() {
-    return ReadInteger(kHandshakeSection, kHandshakeSection, 0);
+int readHandshake() {
+    return readInteger(kHandshakeSection, kHandshakeSection, 0);
 }
-void WriteHandshake(int value) {
-    WriteInteger(kHandshakeSection, kHandshakeSection, value);
+void writeHandshake(int value) {
+    writeInteger(kHandshakeSection, kHandshakeSection, value);
 }
 // Wraps at the 32-bit limit, as the stored value's own arithmetic does: a hand-edited maximum
 // must not overflow.
-void RaiseHandshake() {
-    WriteHandshake(static_cast<int>(static_cast<std::uint32_t>(ReadHandshake()) + 1u));
+void raiseHandshake() {
+    writeHandshake(static_cast<int>(static_cast<std::uint32_t>(readHandshake()) + 1u));
 }
 
 } // namespace Settings

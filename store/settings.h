@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string_view>
 
 // The two integers that the programs share, in the user's settings
 // (QSettings native format, organisation "Pelvarix", application "smenograd").
@@ -9,18 +9,18 @@ namespace Settings {
 
 // Missing key or value, empty text, text that is not a decimal integer: the default.
 // A value that is not text throws StoreError.
-int ReadInteger(const QString& section, const QString& name, int defaultValue);
+int readInteger(std::string_view section, std::string_view name, int defaultValue);
 // Stores the decimal text; throws StoreError when the settings cannot be written.
-void WriteInteger(const QString& section, const QString& name, int value);
+void writeInteger(std::string_view section, std::string_view name, int value);
 
 // The viewer's selected list position, "index" in section "index".
-int ReadSelectedIndex();
-void WriteSelectedIndex(int position);
+int readSelectedIndex();
+void writeSelectedIndex(int position);
 
 // The launch handshake, "novoplan" in section "novoplan".
-int ReadHandshake();
-void WriteHandshake(int value);
+int readHandshake();
+void writeHandshake(int value);
 // Reads (default 0), adds 1 and writes the sum.
-void RaiseHandshake();
+void raiseHandshake();
 
 } // namespace Settings

@@ -1,14 +1,15 @@
 #include "texts.h"
 
-QString MissingScheduleMessage(const QString& scheduleName) {
-    return QStringLiteral("Файл с расписанием \"%1\" не найден.").arg(scheduleName);
+std::string missingScheduleMessage(std::string_view scheduleName) {
+    return "Файл с расписанием \"" + std::string(scheduleName) + "\" не найден.";
 }
 
-const QStringList& MonthNames() {
-    static const QStringList names{
-        QStringLiteral("Январь"),  QStringLiteral("Февраль"), QStringLiteral("Март"),
-        QStringLiteral("Апрель"),  QStringLiteral("Май"),     QStringLiteral("Июнь"),
-        QStringLiteral("Июль"),    QStringLiteral("Август"),  QStringLiteral("Сентябрь"),
-        QStringLiteral("Октябрь"), QStringLiteral("Ноябрь"),  QStringLiteral("Декабрь")};
-    return names;
+std::string damagedFileMessage(std::string_view fileName, std::string_view reason) {
+    return "Файл расписания \"" + std::string(fileName) + "\" повреждён: " + std::string(reason) +
+           ".";
+}
+
+std::string damagedScheduleMessage(std::string_view scheduleName, std::string_view reason) {
+    return "Расписание \"" + std::string(scheduleName) + "\" повреждено: " + std::string(reason) +
+           ".";
 }

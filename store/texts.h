@@ -1,18 +1,25 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <array>
+#include <string>
+#include <string_view>
 
-// Texts that both programs show.
+// Texts that more than one program shows, in UTF-8.
 // The programs' name: the viewer's caption and the message box caption of the editor and the
 // import program.
-inline const QString kProgramName = QStringLiteral("Сменоград");
-inline const QString kLimitMessage = QStringLiteral(
-    "Количество расписаний достигло предела (30 штук) - удалите ненужные расписания.");
-inline const QString kFirstRunMessage = QStringLiteral(
+inline constexpr std::string_view kProgramName = "Сменоград";
+inline constexpr std::string_view kLimitMessage =
+    "Количество расписаний достигло предела (30 штук) - удалите ненужные расписания.";
+inline constexpr std::string_view kFirstRunMessage =
     "Файл с индексами расписаний не найден! Это может произойти, если вы запустили программу "
-    "впервые. Сейчас будет создан новый файл с индексами расписаний.");
-QString MissingScheduleMessage(const QString& scheduleName);
+    "впервые. Сейчас будет создан новый файл с индексами расписаний.";
+std::string missingScheduleMessage(std::string_view scheduleName);
+// A schedule that breaks the store's rules, with the reason (a phrase from the store's checks):
+// named by its file when it was read from one, else by its name.
+std::string damagedFileMessage(std::string_view fileName, std::string_view reason);
+std::string damagedScheduleMessage(std::string_view scheduleName, std::string_view reason);
 
 // Month names, January first.
-const QStringList& MonthNames();
+inline constexpr std::array<std::string_view, 12> kMonthNames = {
+    "Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
+    "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};

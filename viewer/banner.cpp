@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <platform/error_boundary.h>
 #include <platform/jpeg_image.h>
+#include <platform/platform_error.h>
+#include <platform/qt_text.h>
 #include <platform/window_look.h>
 
 namespace {
@@ -34,7 +36,7 @@ constexpr int kLabelGap = 4;
 QImage LoadPicture(const QString& resource) {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
-        throw StoreError(QStringLiteral("Картинка \"%1\" не найдена.").arg(resource));
+        throw PlatformError(toUtf8(QStringLiteral("Картинка \"%1\" не найдена.").arg(resource)));
     return DecodeJpeg(file.readAll(), resource);
 }
 

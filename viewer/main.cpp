@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
     QtDialogs dialogs;
     DesktopShell shell;
     TForm2 Form2(dialogs, shell);
-    TForm1 Form1(dialogs, shell, SystemToday, QDir::current(), ProgramDirectory());
+    TForm1 Form1(dialogs, shell, systemToday, QDir::current(), ProgramDirectory());
     Form2.setMainWindow(Form1);
     QObject::connect(&Form2, &TForm2::closed, &app, &QCoreApplication::quit);
 

@@ -12,8 +12,9 @@
 #include <QPushButton>
 #include <cstdint>
 #include <platform/error_boundary.h>
+#include <platform/palette.h>
+#include <platform/qt_text.h>
 #include <platform/window_look.h>
-#include <store/colors.h>
 #include <store/settings.h>
 #include <store/texts.h>
 #include <utility>
@@ -81,9 +82,9 @@ QImage BlankPicture() {
 TForm1::TForm1(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction todayFunction,
                QDir storeDirectory, QString companions, QWidget* parent)
     : QWidget(parent), dialogs(dialogsToUse), shell(shellToUse), today(std::move(todayFunction)),
-      store(std::move(storeDirectory)), companionDirectory(std::move(companions)) {
+      store(toPath(storeDirectory.path())), companionDirectory(std::move(companions)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kProgramName);
+    setWindowTitle(toQString(kProgramName));
     MakeFixedDialogWindow(*this, {697, 401});
     SetColour(*this, {QPalette::Window}, kBackgroundColor);
     setAutoFillBackground(true);
@@ -123,7 +124,7 @@ void TForm1::createTimeGroup() {
     Label1 = Place<QLabel>(time, "Label1", {161, 25, 75, 13}, kScheduleForText);
     FitToText(*Label1);
     ComboBox_month = Place<QComboBox>(time, "ComboBox_month", {242, 22, 80, 21});
-    ComboBox_month->addItems(MonthNames());
+    ComboBox_month->addItems(toQStringList(kMonthNames));
     ColourField(*ComboBox_month);
     Label2 = Place<QLabel>(time, "Label2", {324, 25, 26, 13}, kYearText);
     FitToText(*Label2);
@@ -179,7 +180,8 @@ void TForm1::FormActivate() {
         const std::chrono::year_month_day now = today();
         ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(now.month())) - 1);
         UpDown_year->setPosition(static_cast<int>(now.year()));
-        store.CheckIndexFile([this](const QString& text) { dialogs.message(this, text); });
+        store.CheckIndexFile(
+            [this](const std::string& text) { dialogs.message(this, toQString(text)); });
         LoadScheduleList();
         buildViewUnlessEmpty();
     });
@@ -188,12 +190,12 @@ void TForm1::FormActivate() {
 // Everything is read before the list changes, so a failed read leaves the list and the table
 // as they were.
 void TForm1::LoadScheduleList() {
-    const std::vector<ofcombobox> entries = store.LoadUsedSlots();
+    const std::vector<ofcombobox> entries = store.loadUsedSlots();
     const int selected =
-        entries.empty() ? -1 : RestoredPosition(Settings::ReadSelectedIndex(), entries.size());
+        entries.empty() ? -1 : RestoredPosition(Settings::readSelectedIndex(), entries.size());
     ComboBox_rasp->clear();
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        ComboBox_rasp->addItem(entries[k].name);
+        ComboBox_rasp->addItem(toQString(entries[k].name));
         ScheduleTable[k] = entries[k];
     }
     NoSchedules = entries.empty();
@@ -220,7 +222,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // A failed write of the selection is shown, but the program still ends: the user asked to
 // close it.
 void TForm1::FormClose() {
-    guarded([this] { Settings::WriteSelectedIndex(ComboBox_rasp->currentIndex()); });
+    guarded([this] { Settings::writeSelectedIndex(ComboBox_rasp->currentIndex()); });
     Q_EMIT closed();
 }
 
@@ -230,7 +232,7 @@ void TForm1::ComboBox_raspDropDown() {
     if (!NeedsRefresh)
         return;
     guarded([this] {
-        const auto handshake = static_cast<std::uint16_t>(Settings::ReadHandshake());
+        const auto handshake = static_cast<std::uint16_t>(Settings::readHandshake());
         if (handshake != 1 && handshake != 2)
             return;
         LoadScheduleList();
@@ -251,10 +253,10 @@ void TForm1::Button_del_raspClick() {
     if (position < 0)
         return;
     const ofcombobox& entry = ScheduleTable[static_cast<std::size_t>(position)];
-    if (!dialogs.confirm(this, kDeleteQuestion + u'"' + entry.name + u'"'))
+    if (!dialogs.confirm(this, kDeleteQuestion + u'"' + toQString(entry.name) + u'"'))
         return;
     guarded([this, &entry] {
-        store.FreeSlot(entry);
+        store.freeSlot(entry);
         LoadScheduleList();
     });
 }
@@ -275,7 +277,7 @@ void TForm1::Button_AddClick() {
         return;
     guarded([this] {
         if (!store.HasFreeSlot()) {
-            dialogs.message(this, kLimitMessage);
+            dialogs.message(this, toQString(kLimitMessage));
             return;
         }
         shell.startDetached(companionPath(kEditorProgram));

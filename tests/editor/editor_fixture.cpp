@@ -90,5 +90,5 @@ void EditorTest::chooseColour(const QColor& colour) {
 }
 
 int EditorTest::handshake() const {
-    return Settings::ReadHandshake();
+    return Settings::readHandshake();
 }

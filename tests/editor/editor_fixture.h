@@ -9,6 +9,7 @@
 #include <support/fake_dialogs.h>
 #include <support/find_control.h>
 #include <support/print_qstring.h>
+#include <support/schedules.h>
 #include <support/store_fixture.h>
 #include <vector>
 
@@ -37,9 +38,6 @@ protected:
     void chooseColour(const QColor& colour);
 
     int handshake() const;
-
-    static constexpr std::chrono::year_month_day kToday{
-        std::chrono::year{2010}, std::chrono::month{5}, std::chrono::day{15}};
 
     FakeDialogs dialogs;
     std::unique_ptr<TForm_add_rasp> window;

@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <platform/qt_text.h>
 #include <store/records.h>
 #include <store/schedule_store.h>
 #include <store/settings.h>
 #include <store/texts.h>
 #include <support/lock_holder.h>
+#include <support/test_files.h>
 
 using namespace std::chrono;
 
@@ -16,52 +18,24 @@ namespace {
 
 const QString kSavedMessage = QStringLiteral("Расписание успешно сохранено!");
 
-// The schedule of 1 January 2008: "в день" in pure red, "выходной" in pure blue, cycle 1, 1, 2.
-QByteArray WorkedExample() {
-    QByteArray bytes(440, '\0');
-    const auto put = [&bytes](int offset, const QByteArray& hex) {
-        bytes.replace(offset, hex.size() / 2, QByteArray::fromHex(hex));
-    };
-    put(0, "000000000043e340");
-    put(8, "0300");
-    put(10, "010001000200");
-    put(44, "06e220e4e5edfc");
-    put(96, "ff000000");
-    put(100, "08e2fbf5eee4edeee9");
-    put(152, "0000ff00");
-    put(436, "0200");
-    return bytes;
-}
-
 std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
             static_cast<std::size_t>(bytes.size())};
-}
-
-rasprec AnySchedule() {
-    rasprec schedule{};
-    schedule.startdate = EncodeDate(2008, 1, 1);
-    schedule.cyclelen = 1;
-    schedule.cycle[0] = 1;
-    schedule.modes[0] = MakeMode(QStringLiteral("a"), 0);
-    schedule.modecount = 1;
-    return schedule;
 }
 
 } // namespace
 
 class EditorSaveTest : public EditorTest {
 protected:
-    ScheduleStore store() const { return ScheduleStore(QDir(dir.path())); }
+    ScheduleStore store() const { return ScheduleStore(toPath(dir.path())); }
 
     // Schedules with their files in the first slots, as earlier runs leave them.
     void storeSchedules(int count) const {
-        store().CheckIndexFile([](const QString&) {});
         for (int i = 0; i < count; ++i)
-            store().WriteSchedule(*store().ClaimSlot(QString::number(i + 1)), AnySchedule());
+            store().AddSchedule(std::to_string(i + 1), oneDaySchedule(), [](const std::string&) {});
     }
     rasprec saved(const QString& fileName) const {
-        return ReadRasprec(AsBytes(fileBytes(fileName)), fileName);
+        return readRasprec(AsBytes(fileBytes(fileName)), toUtf8(fileName));
     }
     QStringList storeFiles() const { return QDir(dir.path()).entryList(QDir::Files); }
 };
@@ -82,11 +56,11 @@ TEST_F(EditorSaveTest, WholeRunSavesTheWorkedExample) {
     click("Button_glob_ok");
 
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
-    EXPECT_EQ(fileBytes("rasp1.skd"), WorkedExample());
-    const std::vector<ScheduleEntry> entries = store().LoadUsedSlots();
+    EXPECT_EQ(fileBytes("rasp1.skd"), toByteArray(workedExample2008File()));
+    const std::vector<ScheduleEntry> entries = store().loadUsedSlots();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].name, QStringLiteral("Сменный график"));
-    EXPECT_EQ(entries[0].filename, QStringLiteral("rasp1.skd"));
+    EXPECT_EQ(entries[0].name, "Сменный график");
+    EXPECT_EQ(entries[0].filename, "rasp1.skd");
     EXPECT_EQ(entries[0].slot, 1);
     EXPECT_EQ(dialogs.messages.last(), kSavedMessage);
     EXPECT_EQ(handshake(), 2);
@@ -114,7 +88,7 @@ TEST_F(EditorSaveTest, SavesTheComposedCycleAndEveryMode) {
         enterModes(c.modes);
         composeDays(c.days);
         click("Button_glob_ok");
-        const QString fileName = ScheduleFileName(++slot);
+        const QString fileName = toQString(scheduleFileName(++slot));
         const QByteArray bytes = fileBytes(fileName);
         ASSERT_EQ(bytes.size(), 440);
         const rasprec schedule = saved(fileName);
@@ -123,7 +97,7 @@ TEST_F(EditorSaveTest, SavesTheComposedCycleAndEveryMode) {
             EXPECT_EQ(schedule.cycle[day], day < c.days.size() ? c.days[day] : 0) << day;
         ASSERT_EQ(schedule.modecount, c.modes.size());
         for (qsizetype k = 0; k < c.modes.size(); ++k)
-            EXPECT_EQ(schedule.modes[std::size_t(k)].name.text(), c.modes[k]);
+            EXPECT_EQ(toQString(schedule.modes[std::size_t(k)].name.text()), c.modes[k]);
         const auto unusedRecords = 44 + 56 * c.modes.size();
         EXPECT_EQ(bytes.mid(unusedRecords, 436 - unusedRecords),
                   QByteArray(436 - unusedRecords, '\0'));
@@ -161,7 +135,7 @@ TEST_F(EditorSaveTest, DateShownAtTheSaveIsSaved) {
 
 TEST_F(EditorSaveTest, TakesTheLowestFreeSlotAndReplacesItsLeftOverFile) {
     storeSchedules(3);
-    store().FreeSlot(store().LoadUsedSlots()[1]);
+    store().freeSlot(store().loadUsedSlots()[1]);
     QFile leftOver(path("rasp2.skd"));
     ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
     leftOver.write(QByteArray(500, '\xAA'));
@@ -176,9 +150,9 @@ TEST_F(EditorSaveTest, TakesTheLowestFreeSlotAndReplacesItsLeftOverFile) {
     const QByteArray bytes = fileBytes("rasp2.skd");
     ASSERT_EQ(bytes.size(), 440);
     EXPECT_EQ(saved("rasp2.skd").modes[0].name.text(), "b");
-    const std::vector<ScheduleEntry> entries = store().LoadUsedSlots();
+    const std::vector<ScheduleEntry> entries = store().loadUsedSlots();
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[1].name, QStringLiteral("новое"));
+    EXPECT_EQ(entries[1].name, "новое");
     EXPECT_EQ(entries[1].slot, 2);
 }
 
@@ -186,7 +160,7 @@ TEST_F(EditorSaveTest, FullIndexAtActivationShowsTheLimitAndCloses) {
     storeSchedules(30);
     const QByteArray index = fileBytes("rasps.skd");
     openEditor();
-    EXPECT_EQ(dialogs.messages, QStringList{kLimitMessage});
+    EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(handshake(), 1);
     EXPECT_EQ(fileBytes("rasps.skd"), index);
@@ -195,7 +169,7 @@ TEST_F(EditorSaveTest, FullIndexAtActivationShowsTheLimitAndCloses) {
 TEST_F(EditorSaveTest, IndexFilledAfterActivationMakesTheSaveWriteNothing) {
     storeSchedules(29);
     openEditor();
-    store().WriteSchedule(*store().ClaimSlot("30"), AnySchedule());
+    store().AddSchedule("30", oneDaySchedule(), [](const std::string&) {});
     // Only the first activation tests for a free slot.
     window->hide();
     window->show();
@@ -208,7 +182,7 @@ TEST_F(EditorSaveTest, IndexFilledAfterActivationMakesTheSaveWriteNothing) {
     const QByteArray index = fileBytes("rasps.skd");
     const QStringList files = storeFiles();
     click("Button_glob_ok");
-    EXPECT_EQ(dialogs.messages, QStringList{kLimitMessage});
+    EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
     EXPECT_EQ(fileBytes("rasps.skd"), index);
     EXPECT_EQ(storeFiles(), files);
     EXPECT_EQ(handshake(), 0);
@@ -216,7 +190,7 @@ TEST_F(EditorSaveTest, IndexFilledAfterActivationMakesTheSaveWriteNothing) {
 }
 
 TEST_F(EditorSaveTest, IndexHeldByAnotherProcessStopsTheSaveUntilReleased) {
-    store().CheckIndexFile([](const QString&) {});
+    store().CheckIndexFile([](const std::string&) {});
     const QByteArray index = fileBytes("rasps.skd");
     LockHolder holder(path("rasps.skd"));
     ASSERT_TRUE(holder.isHolding());
@@ -242,4 +216,28 @@ TEST_F(EditorSaveTest, IndexHeldByAnotherProcessStopsTheSaveUntilReleased) {
     click("Button_glob_ok");
     EXPECT_EQ(fileBytes("rasp1.skd").size(), 440);
     EXPECT_EQ(handshake(), 2);
+}
+
+// Once the slot is claimed, a schedule file that cannot be created gives it back at once, so
+// that no listed schedule is left without its file.
+TEST_F(EditorSaveTest, ScheduleFileThatCannotBeCreatedGivesItsSlotBack) {
+    storeSchedules(1);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rasp2.skd")));
+    openEditor();
+    enterModes({"a"});
+    composeDays({1});
+    click("Button_glob_ok");
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp2.skd")))
+        << dialogs.errors[0].toStdString();
+    EXPECT_EQ(store().loadUsedSlots().size(), 1u);
+    EXPECT_EQ(handshake(), 0);
+    EXPECT_TRUE(window->isVisible());
+
+    // Saving again, once the way is clear, needs no missing-file message to free the slot.
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("rasp2.skd")));
+    click("Button_glob_ok");
+    EXPECT_EQ(dialogs.messages, QStringList{kSavedMessage});
+    EXPECT_EQ(fileBytes("rasp2.skd").size(), 440);
+    EXPECT_EQ(store().loadUsedSlots().size(), 2u);
 }

@@ -11,10 +11,12 @@
 #include <QToolButton>
 #include <editor/picture_box.h>
 #include <platform/canvas.h>
+#include <platform/qt_text.h>
 #include <store/colors.h>
 #include <store/settings.h>
 #include <store/texts.h>
 #include <string>
+#include <support/test_files.h>
 
 using namespace std::chrono;
 
@@ -152,7 +154,7 @@ TEST_F(EditorWindowTest, DisabledControlsLoseTheTextColour) {
 
 TEST_F(EditorWindowTest, WizardStepsEnableTheControlsOfTheirState) {
     openEditor();
-    EXPECT_EQ(dialogs.messages, QStringList{kFirstRunMessage});
+    EXPECT_EQ(dialogs.messages, QStringList{toQString(kFirstRunMessage)});
     EXPECT_EQ(fileBytes("rasps.skd"), QByteArray(3390, '\0'));
     EXPECT_EQ(control<QComboBox>("ComboBox_month")->currentIndex(), 4);
     EXPECT_EQ(yearShown(), "2010");
@@ -286,9 +288,9 @@ TEST_F(EditorWindowTest, ModesTakeTheColourLastConfirmed) {
 
     const auto& modes = window->state().ModeTable;
     EXPECT_EQ(modes[0].color, 0u);
-    EXPECT_EQ(modes[1].color, MakeColor(255, 0, 0));
-    EXPECT_EQ(modes[2].color, MakeColor(255, 0, 0));
-    EXPECT_EQ(modes[3].color, MakeColor(0, 0, 255));
+    EXPECT_EQ(modes[1].color, makeColor(255, 0, 0));
+    EXPECT_EQ(modes[2].color, makeColor(255, 0, 0));
+    EXPECT_EQ(modes[3].color, makeColor(0, 0, 255));
     const std::vector<QColor> starts = {black, black, red, red};
     EXPECT_EQ(dialogs.colourStarts, starts);
 }
@@ -301,8 +303,8 @@ TEST_F(EditorWindowTest, ModeLinesShowWhatWillBeStored) {
 
     const auto& modes = window->state().ModeTable;
     EXPECT_EQ(modes[0].name.length, 0);
-    EXPECT_EQ(modes[1].name.value(), QByteArray(50, 'i'));
-    EXPECT_EQ(modes[2].name.value(), QByteArray("a?b"));
+    EXPECT_EQ(toByteArray(modes[1].name.value()), QByteArray(50, 'i'));
+    EXPECT_EQ(toByteArray(modes[2].name.value()), QByteArray("a?b"));
     auto* modeList = control<QComboBox>("ComboBox_rezh");
     EXPECT_EQ(modeList->itemText(0), QString());
     EXPECT_EQ(modeList->itemText(1), QString(50, QLatin1Char('i')));
@@ -339,7 +341,7 @@ TEST_F(EditorWindowTest, ClearAllReturnsToModeEntryKeepingTheColour) {
     chooseColour(QColor(0, 128, 0));
     enterModes({"a", "b"});
     composeDays({1, 2, 1});
-    Settings::WriteHandshake(7);
+    Settings::writeHandshake(7);
 
     click("Button_clear");
     EXPECT_EQ(control<QLineEdit>("Edit_rasp_name")->text(), QString());

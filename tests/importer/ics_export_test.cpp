@@ -5,6 +5,7 @@
 #include <importer/ics_export.h>
 #include <libical/ical.h>
 #include <map>
+#include <platform/qt_text.h>
 #include <store/cycle.h>
 
 namespace {
@@ -102,26 +103,28 @@ struct CalendarCase {
 // Every event is an all-day event of one day that repeats every cycle length days without end,
 // and over three years the calendar shows exactly the schedule's ticked modes, day by day.
 TEST(CalendarExport, ShowsTheTickedModesOfEveryDayForThreeYears) {
-    const std::vector<std::pair<QString, TColor>> sevenModes{
-        {QStringLiteral("в день"), MakeColor(255, 0, 0)},
-        {QStringLiteral("в ночь"), MakeColor(0, 0, 128)},
-        {QStringLiteral("с 8.00 до 17.00, обед; перерыв"), MakeColor(0, 128, 0)},
+    const std::vector<ModeSpec> sevenModes{
+        {"в день", makeColor(255, 0, 0)},
+        {"в ночь", makeColor(0, 0, 128)},
+        {"с 8.00 до 17.00, обед; перерыв", makeColor(0, 128, 0)},
         // 100 bytes of UTF-8: the line is folded inside the name.
-        {QString(kModeNameBytes, QChar(u'ы')), MakeColor(255, 255, 0)},
-        {QStringLiteral("выходной"), MakeColor(0, 0, 255)},
-        {QString(), MakeColor(10, 20, 30)},
-        {QStringLiteral("не в цикле"), MakeColor(1, 2, 3)}};
+        {repeated("ы", kModeNameBytes), makeColor(255, 255, 0)},
+        {"выходной", makeColor(0, 0, 255)},
+        {"", makeColor(10, 20, 30)},
+        {"не в цикле", makeColor(1, 2, 3)}};
     const CalendarCase cases[] = {
-        {"worked example, chosen date after the start", WorkedExample(), Ticked({1, 2}),
+        {"worked example, chosen date after the start", workedExample2008(), Ticked({1, 2}),
          EncodeDate(2010, 5, 1)},
-        {"days off left out", WorkedExample(), Ticked({1}), EncodeDate(2010, 5, 1)},
+        {"days off left out", workedExample2008(), Ticked({1}), EncodeDate(2010, 5, 1)},
         {"16 days, 7 modes, starting years after the chosen date",
-         MakeSchedule(2015, 3, 17, {1, 2, 3, 4, 5, 6, 1, 1, 2, 2, 3, 4, 5, 5, 6, 3}, sevenModes),
+         makeSchedule(EncodeDate(2015, 3, 17), {1, 2, 3, 4, 5, 6, 1, 1, 2, 2, 3, 4, 5, 5, 6, 3},
+                      sevenModes),
          Ticked({1, 3, 4, 6, 7}), EncodeDate(2010, 2, 1)},
-        {"one-day cycle from its own start", MakeSchedule(2024, 2, 29, {1}, {sevenModes[0]}),
-         Ticked({1}), EncodeDate(2024, 2, 29)},
+        {"one-day cycle from its own start",
+         makeSchedule(EncodeDate(2024, 2, 29), {1}, {sevenModes[0]}), Ticked({1}),
+         EncodeDate(2024, 2, 29)},
         {"a century year without 29 February",
-         MakeSchedule(2099, 12, 30, {2, 1, 1, 2, 1}, {sevenModes[0], sevenModes[4]}),
+         makeSchedule(EncodeDate(2099, 12, 30), {2, 1, 1, 2, 1}, {sevenModes[0], sevenModes[4]}),
          Ticked({1, 2}), EncodeDate(2100, 2, 1)},
     };
     for (const CalendarCase& c : cases) {
@@ -144,7 +147,8 @@ TEST(CalendarExport, ShowsTheTickedModesOfEveryDayForThreeYears) {
             const int mode = ModeOf(c.schedule, date);
             QStringList expected;
             if (date >= c.firstDate && c.ticked.test(static_cast<std::size_t>(mode - 1)))
-                expected << c.schedule.modes[static_cast<std::size_t>(mode - 1)].name.text();
+                expected << toQString(
+                    c.schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());
             const auto found = days.find(static_cast<long long>(date));
             const QStringList actual = found == days.end() ? QStringList() : found->second;
             ASSERT_EQ(actual, expected) << "day " << date;
@@ -153,8 +157,8 @@ TEST(CalendarExport, ShowsTheTickedModesOfEveryDayForThreeYears) {
 }
 
 TEST(CalendarExport, WritesTheEventsInTheirPlainForm) {
-    const QByteArray text =
-        ExportCalendar(Request(QStringLiteral("Смена А"), WorkedExample(), EncodeDate(2010, 5, 1)));
+    const QByteArray text = ExportCalendar(
+        Request(QStringLiteral("Смена А"), workedExample2008(), EncodeDate(2010, 5, 1)));
     // 1 January 2008 + 3k: the latest cycle start by 1 May 2010 is 29 April.
     for (const char* line :
          {"BEGIN:VCALENDAR\r\n", "VERSION:2.0\r\n", "DTSTART;VALUE=DATE:20100502\r\n",
@@ -170,7 +174,7 @@ TEST(CalendarExport, WritesTheEventsInTheirPlainForm) {
 
 // A calendar that imports the file again replaces its events instead of doubling them.
 TEST(CalendarExport, KeepsTheUidsOfTheSameScheduleAcrossExports) {
-    const rasprec schedule = WorkedExample();
+    const rasprec schedule = workedExample2008();
     CalendarExport first = Request(QStringLiteral("Смена А"), schedule, EncodeDate(2010, 5, 1));
     CalendarExport later = first;
     later.firstDate = EncodeDate(2011, 9, 1);
@@ -192,11 +196,11 @@ TEST(CalendarExport, KeepsTheUidsOfTheSameScheduleAcrossExports) {
 
 TEST(CalendarExport, NamesTheNearestCssColour) {
     const std::pair<TColor, const char*> cases[] = {
-        {MakeColor(255, 0, 0), "red"},       {MakeColor(0, 0, 255), "blue"},
-        {MakeColor(0, 255, 0), "lime"},      {MakeColor(0, 0, 0), "black"},
-        {MakeColor(255, 255, 255), "white"}, {MakeColor(250, 6, 4), "red"},
-        {MakeColor(130, 2, 0), "maroon"},    {MakeColor(255, 160, 3), "orange"},
-        {MakeColor(0, 126, 2), "green"},     {MakeColor(254, 254, 236), "ivory"},
+        {makeColor(255, 0, 0), "red"},       {makeColor(0, 0, 255), "blue"},
+        {makeColor(0, 255, 0), "lime"},      {makeColor(0, 0, 0), "black"},
+        {makeColor(255, 255, 255), "white"}, {makeColor(250, 6, 4), "red"},
+        {makeColor(130, 2, 0), "maroon"},    {makeColor(255, 160, 3), "orange"},
+        {makeColor(0, 126, 2), "green"},     {makeColor(254, 254, 236), "ivory"},
     };
     for (const auto& [color, name] : cases)
         EXPECT_EQ(NearestCssColorName(color), QString::fromLatin1(name)) << name;

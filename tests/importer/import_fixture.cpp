@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <platform/qt_text.h>
 #include <support/application_environment.h>
 
 namespace {
@@ -14,37 +15,16 @@ namespace {
 
 } // namespace
 
-rasprec MakeSchedule(int year, int month, int day, const std::vector<int>& cycle,
-                     const std::vector<std::pair<QString, TColor>>& modes) {
-    rasprec schedule;
-    schedule.startdate = EncodeDate(year, month, day);
-    schedule.cyclelen = static_cast<std::uint16_t>(cycle.size());
-    for (std::size_t i = 0; i < cycle.size(); ++i)
-        schedule.cycle[i] = static_cast<std::uint16_t>(cycle[i]);
-    schedule.modecount = static_cast<std::uint16_t>(modes.size());
-    for (std::size_t k = 0; k < modes.size(); ++k)
-        schedule.modes[k] = MakeMode(modes[k].first, modes[k].second);
-    return schedule;
-}
-
-rasprec WorkedExample() {
-    return MakeSchedule(2008, 1, 1, {1, 1, 2},
-                        {{QStringLiteral("в день"), MakeColor(255, 0, 0)},
-                         {QStringLiteral("выходной"), MakeColor(0, 0, 255)}});
-}
-
 void ImportTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(StoreFixture::SetUp());
-    storeInDir = std::make_unique<ScheduleStore>(QDir(dir.path()));
+    storeInDir = std::make_unique<ScheduleStore>(toPath(dir.path()));
 }
 
 ScheduleEntry ImportTest::addSchedule(const QString& name, const rasprec& schedule) {
-    if (!QFile::exists(store().indexPath()))
-        store().CheckIndexFile([](const QString&) {});
-    const std::optional<ScheduleEntry> entry = store().ClaimSlot(name);
+    const std::optional<ScheduleEntry> entry =
+        store().AddSchedule(toUtf8(name), schedule, [](const std::string&) {});
     if (!entry)
         throw std::runtime_error("index full");
-    store().WriteSchedule(*entry, schedule);
     return *entry;
 }
 

@@ -11,16 +11,11 @@
 #include <support/fake_dialogs.h>
 #include <support/find_control.h>
 #include <support/print_qstring.h>
+#include <support/schedules.h>
 #include <support/store_fixture.h>
 #include <support/test_files.h>
 
 class QPushButton;
-
-// A schedule built as the editor builds one: names cut to their fields, zeros after them.
-rasprec MakeSchedule(int year, int month, int day, const std::vector<int>& cycle,
-                     const std::vector<std::pair<QString, TColor>>& modes);
-// 1 January 2008; "в день" red, "выходной" blue; cycle 1, 1, 2.
-rasprec WorkedExample();
 
 // A store and settings of their own for each test, and the import window over them.
 class ImportTest : public StoreFixture {
@@ -36,9 +31,6 @@ protected:
     }
     void click(const char* buttonName) const;
     QStringList listedNames() const;
-
-    static constexpr std::chrono::year_month_day kToday{
-        std::chrono::year{2010}, std::chrono::month{5}, std::chrono::day{15}};
 
     FakeDialogs dialogs;
     std::unique_ptr<ScheduleStore> storeInDir;

@@ -11,7 +11,8 @@
 #include <QTest>
 #include <importer/json_transfer.h>
 #include <libical/ical.h>
-#include <store/exclusive_file.h>
+#include <platform/qt_text.h>
+#include <store/file_access.h>
 #include <store/settings.h>
 #include <store/texts.h>
 #include <sys/stat.h>
@@ -20,13 +21,6 @@ namespace {
 
 const QString kFirstName = QStringLiteral("Смена А");
 const QString kSecondName = QStringLiteral("Бригада 2");
-
-rasprec SecondSchedule() {
-    return MakeSchedule(2009, 6, 10, {1, 2, 3, 3},
-                        {{QStringLiteral("день"), MakeColor(200, 10, 10)},
-                         {QStringLiteral("ночь"), MakeColor(10, 10, 120)},
-                         {QStringLiteral("отдых"), MakeColor(10, 200, 10)}});
-}
 
 void ClickRow(QListWidget* list, int row) {
     const QRect place = list->visualItemRect(list->item(row));
@@ -45,7 +39,8 @@ QStringList Summaries(const QByteArray& text) {
 
 // A sound transfer file, as the list of its fields, for the bad-input cases to spoil.
 QJsonObject SoundTransfer() {
-    return QJsonDocument::fromJson(WriteTransferJson({kSecondName, SecondSchedule()})).object();
+    return QJsonDocument::fromJson(WriteTransferJson({kSecondName, dayNightRestSchedule()}))
+        .object();
 }
 
 QJsonArray ModeNumbers(int count, int number) {
@@ -62,14 +57,14 @@ QJsonObject Mode(const QJsonValue& name, const QJsonValue& color) {
 } // namespace
 
 TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
-    addSchedule(kFirstName, WorkedExample());
-    const ScheduleEntry middle = addSchedule(QStringLiteral("удалённое"), WorkedExample());
-    addSchedule(kSecondName, SecondSchedule());
-    store().FreeSlot(middle);
-    Settings::WriteHandshake(7);
+    addSchedule(kFirstName, workedExample2008());
+    const ScheduleEntry middle = addSchedule(QStringLiteral("удалённое"), workedExample2008());
+    addSchedule(kSecondName, dayNightRestSchedule());
+    store().freeSlot(middle);
+    Settings::writeHandshake(7);
 
     openWindow();
-    EXPECT_EQ(Settings::ReadHandshake(), 0);
+    EXPECT_EQ(Settings::readHandshake(), 0);
     EXPECT_EQ(listedNames(), (QStringList{kFirstName, kSecondName}));
     EXPECT_EQ(control<QListWidget>("scheduleList")->currentRow(), 0);
     EXPECT_EQ(control<QDateEdit>("firstDateEdit")->date(), QDate(2010, 5, 1));
@@ -82,15 +77,16 @@ TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
     EXPECT_EQ(modes->item(2)->text(), QStringLiteral("отдых"));
 
     click("closeButton");
-    EXPECT_EQ(Settings::ReadHandshake(), 1);
+    EXPECT_EQ(Settings::readHandshake(), 1);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(ImportTest, FirstRunCreatesTheIndexAndOffersOnlyImport) {
     openWindow();
-    EXPECT_EQ(dialogs.messages, QStringList{kFirstRunMessage});
-    EXPECT_EQ(ReadFileBytes(store().indexPath()), QByteArray(static_cast<int>(kIndexSize), '\0'));
+    EXPECT_EQ(dialogs.messages, QStringList{toQString(kFirstRunMessage)});
+    EXPECT_EQ(ReadFileBytes(fromPath(store().indexPath())),
+              QByteArray(static_cast<int>(kIndexSize), '\0'));
     EXPECT_TRUE(listedNames().isEmpty());
     EXPECT_FALSE(control<QPushButton>("calendarButton")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("fileExportButton")->isEnabled());
@@ -98,7 +94,7 @@ TEST_F(ImportTest, FirstRunCreatesTheIndexAndOffersOnlyImport) {
 }
 
 TEST_F(ImportTest, IndexHeldByAnotherProgramLeavesNothingToExport) {
-    addSchedule(kFirstName, WorkedExample());
+    addSchedule(kFirstName, workedExample2008());
     const ExclusiveFile holder(store().indexPath(), ExclusiveFile::Mode::Read);
     openWindow();
     EXPECT_EQ(dialogs.errors.size(), 2); // the check and the list
@@ -108,18 +104,18 @@ TEST_F(ImportTest, IndexHeldByAnotherProgramLeavesNothingToExport) {
 }
 
 TEST_F(ImportTest, DamagedScheduleFileIsReportedAndNotExported) {
-    const ScheduleEntry entry = addSchedule(kFirstName, WorkedExample());
-    WriteFileBytes(path(entry.filename), QByteArray(20, '\1'));
+    const ScheduleEntry entry = addSchedule(kFirstName, workedExample2008());
+    WriteFileBytes(path(toQString(entry.filename)), QByteArray(20, '\1'));
     openWindow();
     ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_TRUE(dialogs.errors[0].contains(entry.filename));
+    EXPECT_TRUE(dialogs.errors[0].contains(toQString(entry.filename)));
     EXPECT_EQ(control<QListWidget>("modeList")->count(), 0);
     EXPECT_FALSE(control<QPushButton>("calendarButton")->isEnabled());
 }
 
 TEST_F(ImportTest, ExportsTheTickedModesToACalendarFile) {
-    addSchedule(kFirstName, WorkedExample());
-    addSchedule(kSecondName, SecondSchedule());
+    addSchedule(kFirstName, workedExample2008());
+    addSchedule(kSecondName, dayNightRestSchedule());
     openWindow();
     ClickRow(control<QListWidget>("scheduleList"), 1);
     auto* modes = control<QListWidget>("modeList");
@@ -143,7 +139,7 @@ TEST_F(ImportTest, ExportsTheTickedModesToACalendarFile) {
 }
 
 TEST_F(ImportTest, CancelledOrUnwritableExportWritesNothing) {
-    addSchedule(kFirstName, WorkedExample());
+    addSchedule(kFirstName, workedExample2008());
     openWindow();
     dialogs.fileAnswers = {QString()};
     click("fileExportButton");
@@ -159,7 +155,7 @@ TEST_F(ImportTest, CancelledOrUnwritableExportWritesNothing) {
 
 // What one store exports, another imports into its lowest free slot, byte for byte.
 TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
-    const ScheduleEntry original = addSchedule(kSecondName, SecondSchedule());
+    const ScheduleEntry original = addSchedule(kSecondName, dayNightRestSchedule());
     openWindow();
     const QString transfer = path(QStringLiteral("transfer.json"));
     dialogs.fileAnswers = {transfer};
@@ -168,12 +164,10 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
     window.reset();
 
     QTemporaryDir other;
-    ScheduleStore otherStore{QDir(other.path())};
-    otherStore.CheckIndexFile([](const QString&) {});
-    for (const QString& name :
-         {QStringLiteral("один"), QStringLiteral("два"), QStringLiteral("три")})
-        otherStore.WriteSchedule(*otherStore.ClaimSlot(name), WorkedExample());
-    otherStore.FreeSlot(otherStore.LoadUsedSlots()[1]);
+    ScheduleStore otherStore{toPath(other.path())};
+    for (const char* name : {"один", "два", "три"})
+        otherStore.AddSchedule(name, workedExample2008(), [](const std::string&) {});
+    otherStore.freeSlot(otherStore.loadUsedSlots()[1]);
     window = std::make_unique<ImportWindow>(
         dialogs, [] { return kToday; }, QDir(other.path()));
     dialogs.messages.clear();
@@ -187,8 +181,8 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
     EXPECT_EQ(control<QListWidget>("scheduleList")->currentRow(), 1);
     EXPECT_EQ(control<QListWidget>("modeList")->count(), 3);
     EXPECT_EQ(ReadFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.skd"))),
-              ReadFileBytes(path(original.filename)));
-    EXPECT_EQ(Settings::ReadHandshake(), 0);
+              ReadFileBytes(path(toQString(original.filename))));
+    EXPECT_EQ(Settings::readHandshake(), 0);
 }
 
 TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
@@ -250,7 +244,7 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
                     {QStringLiteral("pattern"), 1}}),
          "«modes[1].pattern»"},
     };
-    addSchedule(kFirstName, WorkedExample());
+    addSchedule(kFirstName, workedExample2008());
     openWindow();
     const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
     // Outside the store's folder, so that the snapshot shows the store alone.
@@ -272,13 +266,13 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
 }
 
 TEST_F(ImportTest, UnreadableOrOversizedFileWritesNothing) {
-    addSchedule(kFirstName, WorkedExample());
+    addSchedule(kFirstName, workedExample2008());
     openWindow();
     const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
     const QString missing = path(QStringLiteral("nowhere.json"));
     const QString huge = path(QStringLiteral("huge.json"));
     WriteFileBytes(huge, QByteArray(100 * 1024, ' ') +
-                             WriteTransferJson({kSecondName, SecondSchedule()}));
+                             WriteTransferJson({kSecondName, dayNightRestSchedule()}));
     // Opening a pipe that no program writes to would wait for ever.
     const QString pipe = path(QStringLiteral("pipe.json"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -296,24 +290,24 @@ TEST_F(ImportTest, UnreadableOrOversizedFileWritesNothing) {
 }
 
 TEST_F(ImportTest, ScheduleFileThatCannotBeWrittenGivesItsSlotBack) {
-    addSchedule(kFirstName, WorkedExample());
+    addSchedule(kFirstName, workedExample2008());
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rasp2.skd")));
     openWindow();
     const QString transfer = path(QStringLiteral("transfer.json"));
-    WriteFileBytes(transfer, WriteTransferJson({kSecondName, SecondSchedule()}));
+    WriteFileBytes(transfer, WriteTransferJson({kSecondName, dayNightRestSchedule()}));
     dialogs.fileAnswers = {transfer};
     click("fileImportButton");
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp2.skd")));
-    EXPECT_EQ(store().LoadUsedSlots().size(), 1u);
+    EXPECT_EQ(store().loadUsedSlots().size(), 1u);
     EXPECT_EQ(listedNames(), QStringList{kFirstName});
 }
 
 TEST_F(ImportTest, FullIndexGivesTheLimitMessageBeforeAnyFileIsChosen) {
     for (std::size_t i = 0; i < kSlotCount; ++i)
-        addSchedule(QString::number(i + 1), WorkedExample());
+        addSchedule(QString::number(i + 1), workedExample2008());
     openWindow();
     click("fileImportButton");
-    EXPECT_EQ(dialogs.messages, QStringList{kLimitMessage});
+    EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
     EXPECT_EQ(dialogs.fileDialogs, 0);
 }

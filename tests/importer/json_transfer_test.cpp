@@ -4,12 +4,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <importer/json_transfer.h>
+#include <platform/qt_text.h>
 #include <span>
 
 namespace {
 
 QByteArray RecordBytes(const rasprec& record) {
-    const auto bytes = WriteRasprec(record);
+    const auto bytes = writeRasprec(record);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
@@ -21,8 +22,8 @@ std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
 } // namespace
 
 TEST(TransferJson, CarriesTheWorkedExampleFileWhole) {
-    const QByteArray golden = ReadFileBytes(QStringLiteral(WORKED_EXAMPLE_FILE));
-    const rasprec record = ReadRasprec(AsBytes(golden), QStringLiteral("schedule_2008.skd"));
+    const QByteArray golden = toByteArray(workedExample2008File());
+    const rasprec record = readRasprec(AsBytes(golden), "schedule_2008.skd");
     const QByteArray json = WriteTransferJson({QStringLiteral("Смена А"), record});
 
     const QJsonObject object = QJsonDocument::fromJson(json).object();
@@ -43,16 +44,17 @@ TEST(TransferJson, CarriesTheWorkedExampleFileWhole) {
 }
 
 TEST(TransferJson, CarriesSchedulesAtTheLimitsOfTheStore) {
-    std::vector<std::pair<QString, TColor>> sevenModes;
+    std::vector<ModeSpec> sevenModes;
     for (int k = 0; k < kMaxModes; ++k)
-        sevenModes.emplace_back(QString(k == 0 ? kModeNameBytes : k, QChar(u'ж')),
-                                MakeColor(k * 30, 255 - k, k));
+        sevenModes.push_back({repeated("ж", k == 0 ? kModeNameBytes : static_cast<std::size_t>(k)),
+                              makeColor(k * 30, 255 - k, k)});
     const std::pair<QString, rasprec> cases[] = {
         {QString(kScheduleNameBytes, QChar(u'Ё')),
-         MakeSchedule(1, 1, 1, {7, 6, 5, 4, 3, 2, 1, 1, 2, 3, 4, 5, 6, 7, 7, 1}, sevenModes)},
-        {QString(), MakeSchedule(9999, 12, 31, {1}, {{QString(), 0}})},
+         makeSchedule(EncodeDate(1, 1, 1), {7, 6, 5, 4, 3, 2, 1, 1, 2, 3, 4, 5, 6, 7, 7, 1},
+                      sevenModes)},
+        {QString(), makeSchedule(EncodeDate(9999, 12, 31), {1}, {{"", 0}})},
         {QStringLiteral("a \"quoted\" \\ name"),
-         MakeSchedule(1900, 3, 1, {1, 1, 1, 1, 1}, {sevenModes[1], sevenModes[2]})},
+         makeSchedule(EncodeDate(1900, 3, 1), {1, 1, 1, 1, 1}, {sevenModes[1], sevenModes[2]})},
     };
     for (const auto& [name, record] : cases) {
         const TransferReading reading = ReadTransferJson(WriteTransferJson({name, record}));
@@ -63,7 +65,7 @@ TEST(TransferJson, CarriesSchedulesAtTheLimitsOfTheStore) {
 }
 
 TEST(TransferJson, CutsNamesOverTheirFieldByEncodedBytes) {
-    rasprec record = MakeSchedule(2008, 1, 1, {1}, {{QStringLiteral("в день"), 0}});
+    rasprec record = makeSchedule(EncodeDate(2008, 1, 1), {1}, {{"в день", 0}});
     QJsonObject object =
         QJsonDocument::fromJson(WriteTransferJson({QStringLiteral("x"), record})).object();
     QJsonArray modes = object[QStringLiteral("modes")].toArray();
@@ -75,5 +77,6 @@ TEST(TransferJson, CutsNamesOverTheirFieldByEncodedBytes) {
     const TransferReading reading = ReadTransferJson(QJsonDocument(object).toJson());
     ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
     EXPECT_EQ(reading.schedule.record.modes[0].name.length, kModeNameBytes);
-    EXPECT_EQ(reading.schedule.record.modes[0].name.text(), QString(kModeNameBytes, QChar(u'ф')));
+    EXPECT_EQ(toQString(reading.schedule.record.modes[0].name.text()),
+              QString(kModeNameBytes, QChar(u'ф')));
 }

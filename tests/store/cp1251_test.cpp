@@ -1,38 +1,49 @@
 #include "store/cp1251.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+} // namespace
 
 TEST(Cp1251, CyrillicRoundTrips) {
-    const QString alphabet =
-        QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя");
-    const QByteArray bytes = ToCp1251(alphabet);
-    EXPECT_EQ(bytes.size(), alphabet.size());
-    EXPECT_EQ(FromCp1251(bytes), alphabet);
-    EXPECT_EQ(ToCp1251(QStringLiteral("в день")), QByteArray("\xE2\x20\xE4\xE5\xED\xFC"));
-    EXPECT_EQ(ToCp1251(QStringLiteral("Ёё№€")), QByteArray("\xA8\xB8\xB9\x88"));
+    const std::string alphabet =
+        "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+    const std::vector<std::uint8_t> encoded = toCp1251(alphabet);
+    EXPECT_EQ(encoded.size(), 66u);
+    EXPECT_EQ(fromCp1251(encoded), alphabet);
+    EXPECT_EQ(toCp1251("в день"), bytes("\xE2\x20\xE4\xE5\xED\xFC"));
+    EXPECT_EQ(toCp1251("Ёё№€"), bytes("\xA8\xB8\xB9\x88"));
 }
 
 TEST(Cp1251, CharactersItLacksBecomeOneQuestionMarkEach) {
     struct Case {
-        QString text;
-        QByteArray bytes;
+        std::string text;
+        std::string bytes;
     };
-    for (const Case& c :
-         {Case{QStringLiteral("ä"), "?"}, Case{QStringLiteral("a中b"), "a?b"},
-          Case{QStringLiteral("😀день"), "?\xE4\xE5\xED\xFC"}, Case{QStringLiteral("ж😀😀"), "\xE6??"},
-          Case{QString(QChar(0xD800)) + u'x', "?x"}})
-        EXPECT_EQ(ToCp1251(c.text), c.bytes) << c.text.toStdString();
+    for (const Case& c : {Case{"ä", "?"}, Case{"a中b", "a?b"}, Case{"😀день", "?\xE4\xE5\xED\xFC"},
+                          Case{"ж😀😀", "\xE6??"}, Case{"\xED\xA0\x80x", "?x"}, Case{"a\x80z", "a?z"},
+                          Case{"ж\xD0", "\xE6?"}})
+        EXPECT_EQ(toCp1251(c.text), bytes(c.bytes)) << c.text;
 }
 
 TEST(Cp1251, UndefinedByteReadsAsQuestionMark) {
-    EXPECT_EQ(FromCp1251(QByteArray("a\x98z")), QStringLiteral("a?z"));
-    EXPECT_EQ(FromCp1251(QByteArray("\0b", 2)), QString(QChar(0)) + u'b');
+    EXPECT_EQ(fromCp1251(bytes("a\x98z")), "a?z");
+    EXPECT_EQ(fromCp1251(bytes(std::string_view("\0b", 2))), std::string("\0b", 2));
 }
 
 TEST(Cp1251, CutsByBytesAfterEncoding) {
-    EXPECT_EQ(EncodeCut(QString(60, QChar(u'ш')), 50), QByteArray(50, '\xF8'));
-    EXPECT_EQ(EncodeCut(QStringLiteral("中中中"), 2), QByteArray("??"));
-    EXPECT_EQ(EncodeCut(QStringLiteral("абв"), 10), QByteArray("\xE0\xE1\xE2"));
-    EXPECT_EQ(StoredForm(QString(49, QChar(u'x')) + QStringLiteral("яя"), 50),
-              QString(49, QChar(u'x')) + QChar(u'я'));
+    std::string sixty;
+    for (int i = 0; i < 60; ++i)
+        sixty += "ш";
+    EXPECT_EQ(encodeCut(sixty, 50), std::vector<std::uint8_t>(50, 0xF8));
+    EXPECT_EQ(encodeCut("中中中", 2), bytes("??"));
+    EXPECT_EQ(encodeCut("абв", 10), bytes("\xE0\xE1\xE2"));
+    EXPECT_EQ(storedForm(std::string(49, 'x') + "яя", 50), std::string(49, 'x') + "я");
 }

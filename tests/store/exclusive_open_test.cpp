@@ -1,3 +1,4 @@
+#include "store/file_access.h"
 #include "store/schedule_store.h"
 #include "store/store_error.h"
 #include "store_test_support.h"
@@ -12,24 +13,19 @@ class ExclusiveOpenTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        store.emplace(QDir(dir.path()));
-        store->CheckIndexFile([](const QString&) {});
-        entry = *store->ClaimSlot(QStringLiteral("смена"));
-        rasprec record;
-        record.startdate = 0;
-        record.cyclelen = 1;
-        record.cycle[0] = 1;
-        record.modecount = 1;
-        store->WriteSchedule(entry, record);
+        store.emplace(toPath(dir.path()));
+        entry = *store->AddSchedule("смена", oneDaySchedule(), [](const std::string&) {});
     }
 
-    void expectBusy(const std::function<void()>& operation, const QString& fileName) const {
+    QString indexPath() const { return fromPath(store->indexPath()); }
+
+    static void expectBusy(const std::function<void()>& operation, const std::string& fileName) {
         try {
             operation();
             ADD_FAILURE() << "opened a file that another process holds";
         } catch (const StoreError& error) {
-            EXPECT_TRUE(error.message().contains('"' + fileName + '"')) << error.what();
-            EXPECT_TRUE(error.message().contains(QStringLiteral("занят"))) << error.what();
+            EXPECT_THAT(error.what(), HasSubstr('"' + fileName + '"'));
+            EXPECT_THAT(error.what(), HasSubstr("занят"));
         }
     }
 
@@ -41,32 +37,33 @@ protected:
 } // namespace
 
 TEST_F(ExclusiveOpenTest, IndexHeldByAnotherProcessIsNeitherReadNorWritten) {
-    const QByteArray before = ReadFileBytes(store->indexPath());
-    backdate(store->indexPath());
+    const QByteArray before = ReadFileBytes(indexPath());
+    backdate(indexPath());
     {
-        LockHolder holder(store->indexPath());
+        LockHolder holder(indexPath());
         ASSERT_TRUE(holder.isHolding());
-        std::vector<QString> messages;
-        const QString index = QStringLiteral("rasps.skd");
-        expectBusy([&] { store->CheckIndexFile([&](const QString& m) { messages.push_back(m); }); },
-                   index);
+        std::vector<std::string> messages;
+        const ShowMessage recordMessage = [&](const std::string& m) { messages.push_back(m); };
+        const std::string index = "rasps.skd";
+        expectBusy([&] { store->CheckIndexFile(recordMessage); }, index);
         expectBusy([&] { store->HasFreeSlot(); }, index);
-        expectBusy([&] { store->LoadUsedSlots(); }, index);
-        expectBusy([&] { store->ClaimSlot(QStringLiteral("другое")); }, index);
-        expectBusy([&] { store->FreeSlot(entry); }, index);
+        expectBusy([&] { store->loadUsedSlots(); }, index);
+        expectBusy([&] { store->AddSchedule("другое", oneDaySchedule(), recordMessage); }, index);
+        expectBusy([&] { store->freeSlot(entry); }, index);
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(ReadFileBytes(store->indexPath()), before);
-        EXPECT_FALSE(writtenSinceBackdated(store->indexPath()));
-        EXPECT_TRUE(QFileInfo::exists(dir.filePath(entry.filename)))
+        EXPECT_EQ(ReadFileBytes(indexPath()), before);
+        EXPECT_FALSE(writtenSinceBackdated(indexPath()));
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(toQString(entry.filename))))
             << "a delete that cannot reach the index leaves the schedule file";
     }
-    EXPECT_EQ(store->LoadUsedSlots().size(), 1u) << "the index is free again after the holder";
+    EXPECT_EQ(store->loadUsedSlots().size(), 1u) << "the index is free again after the holder";
 }
 
 TEST_F(ExclusiveOpenTest, ScheduleFileHeldByAnotherProcessCannotBeRead) {
-    LockHolder holder(dir.filePath(entry.filename));
+    const QString schedulePath = dir.filePath(toQString(entry.filename));
+    LockHolder holder(schedulePath);
     ASSERT_TRUE(holder.isHolding());
-    expectBusy([&] { store->ReadSchedule(entry); }, entry.filename);
-    expectBusy([&] { store->WriteSchedule(entry, rasprec{}); }, entry.filename);
-    EXPECT_EQ(ReadFileBytes(dir.filePath(entry.filename)).size(), 440);
+    expectBusy([&] { store->readSchedule(entry); }, entry.filename);
+    expectBusy([&] { store->writeSchedule(entry, rasprec{}); }, entry.filename);
+    EXPECT_EQ(ReadFileBytes(schedulePath).size(), 440);
 }

@@ -1,4 +1,5 @@
 #include "store/cp1251.h"
+#include "store/file_access.h"
 #include "store/records.h"
 #include "store/schedule_store.h"
 #include "store/store_error.h"
@@ -6,6 +7,7 @@
 #include "store_test_support.h"
 
 #include <QFileInfo>
+#include <functional>
 
 namespace {
 
@@ -25,15 +27,28 @@ void putSlot(QByteArray& index, int slot, const QByteArray& bytes) {
     index.replace((slot - 1) * kSlotSize, kSlotSize, bytes);
 }
 
-rasprec oneDaySchedule() {
-    rasprec record;
-    record.startdate = EncodeDate(2010, 5, 1);
-    record.cyclelen = 1;
-    record.cycle[0] = 1;
-    record.modecount = 1;
-    record.modes[0] = MakeMode(QStringLiteral("день"), 0x00FF00);
-    return record;
-}
+// A store whose disk records every write, by file name, and refuses the writes for which
+// `fails` says so: a schedule file is then left created but empty.
+class StoreOnFailingDisk : public ScheduleStore {
+public:
+    using ScheduleStore::ScheduleStore;
+
+    std::function<bool(const std::string& fileName)> fails = [](const std::string&) {
+        return false;
+    };
+    mutable std::vector<std::string> written;
+
+protected:
+    void writeFile(ExclusiveFile& file, std::span<const std::uint8_t> bytes) const override {
+        const std::string name = file.path().filename().string();
+        written.push_back(name);
+        if (!fails(name)) {
+            ScheduleStore::writeFile(file, bytes);
+            return;
+        }
+        throw StoreError("Не удаётся записать файл \"" + name + "\": ошибка ввода-вывода.");
+    }
+};
 
 // A store in a working directory of its own, inside a parent that stands for the world outside.
 class ScheduleStoreTest : public testing::Test {
@@ -41,7 +56,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("work")));
-        store.emplace(QDir(workPath()));
+        store.emplace(toPath(workPath()));
     }
 
     QString workPath() const { return root.filePath(QStringLiteral("work")); }
@@ -50,30 +65,38 @@ protected:
     QByteArray index() const { return ReadFileBytes(indexPath()); }
     void setIndex(const QByteArray& bytes) const { WriteFileBytes(indexPath(), bytes); }
     void createScheduleFile(int slot) const {
-        WriteFileBytes(workFile(ScheduleFileName(slot)),
-                       toByteArray(WriteRasprec(oneDaySchedule())));
+        WriteFileBytes(workFile(toQString(scheduleFileName(slot))),
+                       toByteArray(writeRasprec(oneDaySchedule())));
     }
 
     // An index whose given slots are used, with their own file names and existing files.
     QByteArray indexOfUsedSlots(std::initializer_list<int> used) const {
         QByteArray bytes(3390, '\0');
         for (const int slot : used) {
-            putSlot(
-                bytes, slot,
-                slotBytes(1, "name" + QByteArray::number(slot), ScheduleFileName(slot).toLatin1()));
+            putSlot(bytes, slot,
+                    slotBytes(1, "name" + QByteArray::number(slot),
+                              QByteArray::fromStdString(scheduleFileName(slot))));
             createScheduleFile(slot);
         }
         return bytes;
     }
 
-    std::vector<QString> runCheck() const {
-        std::vector<QString> messages;
-        store->CheckIndexFile([&](const QString& text) { messages.push_back(text); });
+    std::vector<std::string> runCheck() const {
+        std::vector<std::string> messages;
+        store->CheckIndexFile([&](const std::string& text) { messages.push_back(text); });
         return messages;
     }
 
+    // Adds the one-day schedule under the name; the index check's messages are kept in
+    // `messages`.
+    std::optional<ScheduleEntry> add(std::string_view name) {
+        return store->AddSchedule(name, oneDaySchedule(),
+                                  [this](const std::string& text) { messages.push_back(text); });
+    }
+
     QTemporaryDir root;
-    std::optional<ScheduleStore> store;
+    std::optional<StoreOnFailingDisk> store;
+    std::vector<std::string> messages;
 };
 
 std::vector<std::uint16_t> slotNumbers(const std::vector<ScheduleEntry>& entries) {
@@ -86,34 +109,32 @@ std::vector<std::uint16_t> slotNumbers(const std::vector<ScheduleEntry>& entries
 } // namespace
 
 TEST_F(ScheduleStoreTest, FirstRunCreatesAnIndexOfFreeSlots) {
-    EXPECT_EQ(runCheck(), std::vector<QString>{kFirstRunMessage});
+    EXPECT_EQ(runCheck(), std::vector<std::string>{std::string(kFirstRunMessage)});
     EXPECT_EQ(index(), QByteArray(3390, '\0'));
-    EXPECT_TRUE(store->LoadUsedSlots().empty());
+    EXPECT_TRUE(store->loadUsedSlots().empty());
     EXPECT_TRUE(store->HasFreeSlot());
     EXPECT_TRUE(runCheck().empty()) << "the first-run message comes once";
 }
 
 TEST_F(ScheduleStoreTest, MissingScheduleFilesAreReportedInSlotOrderAndFreed) {
     QByteArray bytes = indexOfUsedSlots({1, 2, 9});
-    putSlot(bytes, 9, slotBytes(7, ToCp1251(QStringLiteral("девятое")), "rasp9.skd"));
-    putSlot(bytes, 2, slotBytes(1, ToCp1251(QStringLiteral("второе")), "rasp2.skd"));
+    putSlot(bytes, 9, slotBytes(7, toByteArray(toCp1251("девятое")), "rasp9.skd"));
+    putSlot(bytes, 2, slotBytes(1, toByteArray(toCp1251("второе")), "rasp2.skd"));
     setIndex(bytes);
     QFile::remove(workFile(QStringLiteral("rasp9.skd")));
     QFile::remove(workFile(QStringLiteral("rasp2.skd")));
 
-    EXPECT_EQ(runCheck(),
-              (std::vector<QString>{MissingScheduleMessage(QStringLiteral("второе")),
-                                    MissingScheduleMessage(QStringLiteral("девятое"))}));
+    EXPECT_EQ(runCheck(), (std::vector<std::string>{missingScheduleMessage("второе"),
+                                                    missingScheduleMessage("девятое")}));
     QByteArray expected = bytes;
     expected[1 * kSlotSize] = 0;
     expected[8 * kSlotSize] = 0;
     EXPECT_EQ(index(), expected) << "only the used bytes change";
-    EXPECT_EQ(slotNumbers(store->LoadUsedSlots()), std::vector<std::uint16_t>{1});
+    EXPECT_EQ(slotNumbers(store->loadUsedSlots()), std::vector<std::uint16_t>{1});
 }
 
 TEST(ScheduleTexts, MissingFileMessageQuotesTheName) {
-    EXPECT_EQ(MissingScheduleMessage(QStringLiteral("Смена А")),
-              QStringLiteral("Файл с расписанием \"Смена А\" не найден."));
+    EXPECT_EQ(missingScheduleMessage("Смена А"), "Файл с расписанием \"Смена А\" не найден.");
 }
 
 TEST_F(ScheduleStoreTest, SoundIndexIsRewrittenByteForByte) {
@@ -142,8 +163,8 @@ TEST_F(ScheduleStoreTest, AnyNonZeroUsedByteCountsAsUsed) {
     QByteArray bytes = indexOfUsedSlots({1});
     bytes[0] = 7;
     setIndex(bytes);
-    EXPECT_EQ(slotNumbers(store->LoadUsedSlots()), std::vector<std::uint16_t>{1});
-    EXPECT_EQ(store->ClaimSlot(QStringLiteral("новое"))->slot, 2);
+    EXPECT_EQ(slotNumbers(store->loadUsedSlots()), std::vector<std::uint16_t>{1});
+    EXPECT_EQ(add("новое")->slot, 2);
 }
 
 TEST_F(ScheduleStoreTest, HasFreeSlotOnlyWhileOneUsedByteIsZero) {
@@ -158,19 +179,18 @@ TEST_F(ScheduleStoreTest, HasFreeSlotOnlyWhileOneUsedByteIsZero) {
     EXPECT_FALSE(store->HasFreeSlot());
 }
 
-TEST_F(ScheduleStoreTest, ClaimCutsTheNameToHundredBytesAndKeepsTheRestOfTheField) {
+TEST_F(ScheduleStoreTest, AddCutsTheNameToHundredBytesAndKeepsTheRestOfTheField) {
     runCheck();
-    const auto longName = store->ClaimSlot(QString(150, QChar(u'щ')));
+    const auto longName = add(repeated("щ", 150));
     ASSERT_TRUE(longName);
-    EXPECT_EQ(longName->name, QString(100, QChar(u'щ')));
+    EXPECT_EQ(longName->name, repeated("щ", 100));
     const QByteArray slot1 = index().left(kSlotSize);
     EXPECT_EQ(slot1.mid(0, 2), QByteArray("\x01\x64"));
     EXPECT_EQ(slot1.mid(2, 100), QByteArray(100, '\xF9'));
 
     // Freed and claimed again with a shorter name: the old bytes after it are passed on.
-    createScheduleFile(1);
-    store->FreeSlot(*longName);
-    const auto shortName = store->ClaimSlot(QStringLiteral("ab"));
+    store->freeSlot(*longName);
+    const auto shortName = add("ab");
     ASSERT_TRUE(shortName);
     EXPECT_EQ(shortName->slot, 1);
     EXPECT_EQ(index().mid(1, 101), "\x02"
@@ -180,106 +200,183 @@ TEST_F(ScheduleStoreTest, ClaimCutsTheNameToHundredBytesAndKeepsTheRestOfTheFiel
 
 TEST_F(ScheduleStoreTest, NameOfExactlyHundredBytesIsStoredAndShownWhole) {
     runCheck();
-    const QString name = QString(99, QChar(u'ё')) + QChar(u'Я');
-    const auto entry = store->ClaimSlot(name);
+    const std::string name = repeated("ё", 99) + "Я";
+    const auto entry = add(name);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name, name);
-    EXPECT_EQ(store->LoadUsedSlots().front().name, name);
-    EXPECT_EQ(runCheck(), std::vector<QString>{MissingScheduleMessage(name)});
+    EXPECT_EQ(store->loadUsedSlots().front().name, name);
+    QFile::remove(workFile(QStringLiteral("rasp1.skd")));
+    EXPECT_EQ(runCheck(), std::vector<std::string>{missingScheduleMessage(name)});
 }
 
 TEST_F(ScheduleStoreTest, EmptyNameIsStoredAsLengthZero) {
     runCheck();
-    ASSERT_TRUE(store->ClaimSlot(QString()));
+    ASSERT_TRUE(add(""));
     EXPECT_EQ(index().mid(0, 2), QByteArray("\x01\x00", 2));
 }
 
 TEST_F(ScheduleStoreTest, SlotThirtyGetsATenByteFileName) {
-    QByteArray bytes(3390, '\0');
-    for (int slot = 1; slot <= 29; ++slot)
-        bytes[(slot - 1) * kSlotSize] = 1;
-    setIndex(bytes);
-    const auto entry = store->ClaimSlot(QStringLiteral("последнее"));
+    setIndex(indexOfUsedSlots({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                               16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}));
+    const auto entry = add("последнее");
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->slot, 30);
-    EXPECT_EQ(entry->filename, QStringLiteral("rasp30.skd"));
+    EXPECT_EQ(entry->filename, "rasp30.skd");
     EXPECT_EQ(index().mid(29 * kSlotSize + 102, 11), QByteArray("\x0Arasp30.skd"));
-
-    store->WriteSchedule(*entry, oneDaySchedule());
-    EXPECT_EQ(store->ReadSchedule(*entry).startdate, oneDaySchedule().startdate);
+    EXPECT_EQ(store->readSchedule(*entry).startdate, oneDaySchedule().startdate);
     EXPECT_FALSE(store->HasFreeSlot());
 }
 
-TEST_F(ScheduleStoreTest, ClaimWithNoFreeSlotWritesNothing) {
-    // All 30 used bytes are present but the file ends inside slot 30: any rewrite would lengthen
-    // it.
-    QByteArray bytes(29 * kSlotSize + 1, '\0');
-    for (int slot = 1; slot <= 30; ++slot)
-        bytes[(slot - 1) * kSlotSize] = 1;
+TEST_F(ScheduleStoreTest, AddWithNoFreeSlotWritesOnlyTheChecksRewrite) {
+    const QByteArray bytes =
+        indexOfUsedSlots({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                          16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
     setIndex(bytes);
-    backdate(indexPath());
-    EXPECT_EQ(store->ClaimSlot(QStringLiteral("лишнее")), std::nullopt);
-    EXPECT_EQ(index(), bytes);
-    EXPECT_FALSE(writtenSinceBackdated(indexPath()));
+    const QMap<QString, QByteArray> before = Snapshot(QDir(workPath()));
+    EXPECT_FALSE(add("лишнее"));
+    EXPECT_EQ(store->written, std::vector<std::string>{"rasps.skd"});
+    EXPECT_EQ(Snapshot(QDir(workPath())), before);
 }
 
-TEST_F(ScheduleStoreTest, DeletedSlotIsTakenByTheNextClaim) {
+TEST_F(ScheduleStoreTest, AddChecksTheIndexFirst) {
+    QByteArray bytes = indexOfUsedSlots({1, 2});
+    putSlot(bytes, 1, slotBytes(1, toByteArray(toCp1251("пропавшее")), "rasp1.skd"));
+    setIndex(bytes);
+    QFile::remove(workFile(QStringLiteral("rasp1.skd")));
+
+    const auto entry = add("новое");
+    EXPECT_EQ(messages, std::vector<std::string>{missingScheduleMessage("пропавшее")});
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->slot, 1);
+    EXPECT_EQ(ReadFileBytes(workFile(QStringLiteral("rasp1.skd"))),
+              toByteArray(writeRasprec(oneDaySchedule())));
+    EXPECT_EQ(slotNumbers(store->loadUsedSlots()), (std::vector<std::uint16_t>{1, 2}));
+}
+
+TEST_F(ScheduleStoreTest, FirstAddCreatesTheIndex) {
+    const auto entry = add("первое");
+    EXPECT_EQ(messages, std::vector<std::string>{std::string(kFirstRunMessage)});
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->slot, 1);
+    EXPECT_EQ(store->loadUsedSlots().front().name, "первое");
+}
+
+// A save that cannot write its schedule file leaves no listed schedule without its file, and
+// the next save takes the same slot without a missing-file message.
+TEST_F(ScheduleStoreTest, ScheduleFileThatCannotBeWrittenGivesItsSlotBack) {
+    struct Case {
+        const char* what;
+        std::function<void()> breakDisk;
+        std::function<void()> mendDisk;
+    };
+    const QString blocked = workFile(QStringLiteral("rasp2.skd"));
+    const Case cases[] = {
+        {"the write fails",
+         [&] { store->fails = [](const std::string& name) { return name == "rasp2.skd"; }; },
+         [&] { store->fails = [](const std::string&) { return false; }; }},
+        {"a folder stands where the file would be", [&] { QDir().mkdir(blocked); },
+         [&] { QDir().rmdir(blocked); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(workPath()).removeRecursively() && QDir().mkpath(workPath()));
+        setIndex(indexOfUsedSlots({1}));
+        c.breakDisk();
+        try {
+            add("второе");
+            ADD_FAILURE() << "the failed write was not reported";
+        } catch (const StoreError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("\"rasp2.skd\""));
+        }
+        EXPECT_EQ(index().at(kSlotSize), '\0') << "the slot is free again";
+        EXPECT_EQ(slotNumbers(store->loadUsedSlots()), std::vector<std::uint16_t>{1});
+        EXPECT_FALSE(QFileInfo(blocked).isFile()) << "no part of a schedule file is left";
+
+        c.mendDisk();
+        messages.clear();
+        const auto entry = add("второе");
+        EXPECT_TRUE(messages.empty());
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->slot, 2);
+        EXPECT_EQ(ReadFileBytes(blocked), toByteArray(writeRasprec(oneDaySchedule())));
+    }
+}
+
+// When the disk fails from the schedule file's write on, that failure is the one reported; the
+// slot, its file gone, is freed by the next check.
+TEST_F(ScheduleStoreTest, SlotThatCannotBeGivenBackIsFreedByTheNextCheck) {
+    setIndex(indexOfUsedSlots({1}));
+    bool broken = false;
+    store->fails = [&broken](const std::string& name) {
+        broken = broken || name == "rasp2.skd";
+        return broken;
+    };
+    try {
+        add("второе");
+        ADD_FAILURE() << "the failed write was not reported";
+    } catch (const StoreError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("\"rasp2.skd\""));
+    }
+    EXPECT_EQ(store->written.back(), "rasps.skd") << "the slot was to be given back";
+    EXPECT_FALSE(QFileInfo::exists(workFile(QStringLiteral("rasp2.skd"))));
+
+    store->fails = [](const std::string&) { return false; };
+    EXPECT_EQ(runCheck(), std::vector<std::string>{missingScheduleMessage("второе")});
+    EXPECT_EQ(slotNumbers(store->loadUsedSlots()), std::vector<std::uint16_t>{1});
+}
+
+TEST_F(ScheduleStoreTest, DeletedSlotIsTakenByTheNextAdd) {
     runCheck();
     std::vector<ScheduleEntry> entries;
-    for (int i = 1; i <= 5; ++i) {
-        entries.push_back(*store->ClaimSlot(QStringLiteral("график %1").arg(i)));
-        store->WriteSchedule(entries.back(), oneDaySchedule());
-    }
-    store->FreeSlot(entries[2]);
+    for (int i = 1; i <= 5; ++i)
+        entries.push_back(*add("график " + std::to_string(i)));
+    store->freeSlot(entries[2]);
     EXPECT_FALSE(QFileInfo::exists(workFile(QStringLiteral("rasp3.skd"))));
     EXPECT_EQ(index().mid(2 * kSlotSize, 3), QByteArray("\x00\x08\xE3", 3))
         << "freeing changes the used byte only";
 
-    const auto entry = store->ClaimSlot(QStringLiteral("новый"));
+    const auto entry = add("новый");
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->slot, 3);
-    EXPECT_EQ(entry->filename, QStringLiteral("rasp3.skd"));
-    const std::vector<ScheduleEntry> listed = store->LoadUsedSlots();
+    EXPECT_EQ(entry->filename, "rasp3.skd");
+    const std::vector<ScheduleEntry> listed = store->loadUsedSlots();
     ASSERT_EQ(listed.size(), 5u);
-    EXPECT_EQ(listed[2].name, QStringLiteral("новый"));
+    EXPECT_EQ(listed[2].name, "новый");
 }
 
 TEST_F(ScheduleStoreTest, FreeingASlotWhoseFileIsGoneStillFreesIt) {
-    runCheck();
-    const auto entry = store->ClaimSlot(QStringLiteral("без файла"));
-    store->FreeSlot(*entry);
-    EXPECT_TRUE(store->LoadUsedSlots().empty());
+    const auto entry = add("без файла");
+    QFile::remove(workFile(QStringLiteral("rasp1.skd")));
+    store->freeSlot(*entry);
+    EXPECT_TRUE(store->loadUsedSlots().empty());
 }
 
 TEST_F(ScheduleStoreTest, ScheduleFileReplacesALeftOverFileWhole) {
     runCheck();
-    const auto entry = store->ClaimSlot(QStringLiteral("а"));
-    WriteFileBytes(workFile(entry->filename), QByteArray(1000, '\x7F'));
-    store->WriteSchedule(*entry, oneDaySchedule());
-    EXPECT_EQ(ReadFileBytes(workFile(entry->filename)),
-              toByteArray(WriteRasprec(oneDaySchedule())));
+    WriteFileBytes(workFile(QStringLiteral("rasp1.skd")), QByteArray(1000, '\x7F'));
+    const auto entry = add("а");
+    EXPECT_EQ(ReadFileBytes(workFile(toQString(entry->filename))),
+              toByteArray(writeRasprec(oneDaySchedule())));
 }
 
 TEST_F(ScheduleStoreTest, UnreadableScheduleFilesFailNamingTheFile) {
-    runCheck();
-    const auto entry = store->ClaimSlot(QStringLiteral("а"));
+    const auto entry = add("а");
     for (const QByteArray& content : {QByteArray(), QByteArray(439, '\x01')}) {
-        WriteFileBytes(workFile(entry->filename), content);
+        WriteFileBytes(workFile(toQString(entry->filename)), content);
         try {
-            store->ReadSchedule(*entry);
+            store->readSchedule(*entry);
             ADD_FAILURE() << "read a file of " << content.size() << " bytes";
         } catch (const StoreError& error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("rasp1.skd"))) << error.what();
+            EXPECT_THAT(error.what(), HasSubstr("rasp1.skd"));
         }
     }
-    QFile::remove(workFile(entry->filename));
-    EXPECT_THROW(store->ReadSchedule(*entry), StoreError);
+    QFile::remove(workFile(toQString(entry->filename)));
+    EXPECT_THROW(store->readSchedule(*entry), StoreError);
 }
 
 TEST_F(ScheduleStoreTest, OperationsOtherThanTheCheckNeedAnIndex) {
     EXPECT_THROW(store->HasFreeSlot(), StoreError);
-    EXPECT_THROW(store->LoadUsedSlots(), StoreError);
-    EXPECT_THROW(store->ClaimSlot(QStringLiteral("a")), StoreError);
+    EXPECT_THROW(store->loadUsedSlots(), StoreError);
     EXPECT_FALSE(QFileInfo::exists(indexPath()));
 }
 
@@ -289,26 +386,26 @@ class ForeignFileName : public ScheduleStoreTest,
 
 TEST_P(ForeignFileName, IsRefusedWithAnErrorNamingTheSchedule) {
     const QString outside = root.filePath(QStringLiteral("x"));
-    WriteFileBytes(outside, toByteArray(WriteRasprec(oneDaySchedule())));
+    WriteFileBytes(outside, toByteArray(writeRasprec(oneDaySchedule())));
     QByteArray bytes = indexOfUsedSlots({1, 2});
-    putSlot(bytes, 1, slotBytes(1, ToCp1251(QStringLiteral("чужой")), GetParam()));
+    putSlot(bytes, 1, slotBytes(1, toByteArray(toCp1251("чужой")), GetParam()));
     setIndex(bytes);
 
-    const std::vector<ScheduleEntry> entries = store->LoadUsedSlots();
+    const std::vector<ScheduleEntry> entries = store->loadUsedSlots();
     ASSERT_EQ(entries.size(), 2u);
     const ScheduleEntry& damaged = entries[0];
     for (const auto& operation : std::initializer_list<std::function<void()>>{
-             [&] { store->ReadSchedule(damaged); }, [&] { store->FreeSlot(damaged); },
-             [&] { store->WriteSchedule(damaged, oneDaySchedule()); }}) {
+             [&] { store->readSchedule(damaged); }, [&] { store->freeSlot(damaged); },
+             [&] { store->writeSchedule(damaged, oneDaySchedule()); }}) {
         try {
             operation();
             ADD_FAILURE() << "used the file name " << GetParam();
         } catch (const StoreError& error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("\"чужой\""))) << error.what();
+            EXPECT_THAT(error.what(), HasSubstr("\"чужой\""));
         }
     }
     EXPECT_EQ(index(), bytes);
-    EXPECT_EQ(ReadFileBytes(outside), toByteArray(WriteRasprec(oneDaySchedule())));
+    EXPECT_EQ(ReadFileBytes(outside), toByteArray(writeRasprec(oneDaySchedule())));
     EXPECT_TRUE(QFileInfo::exists(workFile(QStringLiteral("rasp1.skd"))));
     EXPECT_TRUE(QFileInfo::exists(workFile(QStringLiteral("rasp2.skd"))));
 }

@@ -36,11 +36,11 @@ protected:
 } // namespace
 
 TEST_F(SettingsTest, MissingSettingsGiveTheDefault) {
-    EXPECT_EQ(Settings::ReadInteger(QStringLiteral("index"), QStringLiteral("index"), 5), 5);
-    EXPECT_EQ(Settings::ReadSelectedIndex(), 0);
-    EXPECT_EQ(Settings::ReadHandshake(), 0);
+    EXPECT_EQ(Settings::readInteger("index", "index", 5), 5);
+    EXPECT_EQ(Settings::readSelectedIndex(), 0);
+    EXPECT_EQ(Settings::readHandshake(), 0);
     writeSettingsText("[index]\nother=3\n");
-    EXPECT_EQ(Settings::ReadSelectedIndex(), 0);
+    EXPECT_EQ(Settings::readSelectedIndex(), 0);
 }
 
 TEST_F(SettingsTest, StoredTextReadsAsItsDecimalNumberOrTheDefault) {
@@ -56,8 +56,7 @@ TEST_F(SettingsTest, StoredTextReadsAsItsDecimalNumberOrTheDefault) {
           Case{"\"\"", -7}, Case{"\"1 2\"", -7}}) {
         useFreshLocation();
         writeSettingsText("[novoplan]\nnovoplan=" + c.stored + "\n");
-        EXPECT_EQ(Settings::ReadInteger(QStringLiteral("novoplan"), QStringLiteral("novoplan"), -7),
-                  c.expected)
+        EXPECT_EQ(Settings::readInteger("novoplan", "novoplan", -7), c.expected)
             << c.stored.toStdString();
     }
 }
@@ -69,39 +68,39 @@ TEST_F(SettingsTest, ValueThatIsNotTextIsAnError) {
         useFreshLocation();
         writeSettingsText("[index]\nindex=" + stored + "\n");
         try {
-            Settings::ReadSelectedIndex();
+            Settings::readSelectedIndex();
             ADD_FAILURE() << "read " << stored.toStdString();
         } catch (const StoreError& error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("index/index"))) << error.what();
+            EXPECT_THAT(error.what(), HasSubstr("index/index"));
         }
     }
 }
 
 TEST_F(SettingsTest, WritesDecimalTextUnderSectionAndName) {
-    Settings::WriteSelectedIndex(-1);
-    Settings::WriteHandshake(0);
-    EXPECT_EQ(Settings::ReadSelectedIndex(), -1);
+    Settings::writeSelectedIndex(-1);
+    Settings::writeHandshake(0);
+    EXPECT_EQ(Settings::readSelectedIndex(), -1);
     const QByteArray text = ReadFileBytes(settingsFile());
     EXPECT_TRUE(text.contains("[index]\nindex=-1\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("[novoplan]\nnovoplan=0\n")) << text.toStdString();
 }
 
 TEST_F(SettingsTest, HandshakeRisesByOneFromItsStoredValue) {
-    Settings::RaiseHandshake();
-    EXPECT_EQ(Settings::ReadHandshake(), 1) << "the first raise starts from the default 0";
-    Settings::WriteHandshake(1);
-    Settings::RaiseHandshake();
-    EXPECT_EQ(Settings::ReadHandshake(), 2);
+    Settings::raiseHandshake();
+    EXPECT_EQ(Settings::readHandshake(), 1) << "the first raise starts from the default 0";
+    Settings::writeHandshake(1);
+    Settings::raiseHandshake();
+    EXPECT_EQ(Settings::readHandshake(), 2);
     writeSettingsText("[novoplan]\nnovoplan=junk\n");
-    Settings::RaiseHandshake();
-    EXPECT_EQ(Settings::ReadHandshake(), 1);
-    Settings::WriteHandshake(std::numeric_limits<int>::max());
-    Settings::RaiseHandshake();
-    EXPECT_EQ(Settings::ReadHandshake(), std::numeric_limits<int>::min());
-    EXPECT_EQ(Settings::ReadSelectedIndex(), 0) << "the two settings are apart";
+    Settings::raiseHandshake();
+    EXPECT_EQ(Settings::readHandshake(), 1);
+    Settings::writeHandshake(std::numeric_limits<int>::max());
+    Settings::raiseHandshake();
+    EXPECT_EQ(Settings::readHandshake(), std::numeric_limits<int>::min());
+    EXPECT_EQ(Settings::readSelectedIndex(), 0) << "the two settings are apart";
 }
 
 TEST_F(SettingsTest, WriteThatCannotReachItsFileIsAnError) {
     WriteFileBytes(dir.filePath(QStringLiteral("Pelvarix")), "a file where the folder should be");
-    EXPECT_THROW(Settings::WriteHandshake(1), StoreError);
+    EXPECT_THROW(Settings::writeHandshake(1), StoreError);
 }

@@ -8,10 +8,17 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <platform/qt_text.h>
 #include <span>
+#include <string>
+#include <string_view>
 #include <support/print_qstring.h>
+#include <support/schedules.h>
 #include <support/test_files.h>
+
+using ::testing::HasSubstr;
 
 // Dates a file back, so that a later write shows in its modification time.
 inline const QDateTime kLongAgo(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
@@ -28,12 +35,4 @@ inline bool writtenSinceBackdated(const QString& path) {
 inline std::span<const std::uint8_t> asBytes(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
             static_cast<std::size_t>(bytes.size())};
-}
-
-template <std::size_t N> QByteArray toByteArray(const std::array<std::uint8_t, N>& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(N));
-}
-
-inline QString testDataPath(const QString& name) {
-    return QDir(qEnvironmentVariable("SMENOGRAD_TEST_DATA")).filePath(name);
 }

@@ -1,11 +1,11 @@
 // Holds one file open exclusively until its standard input closes, so that tests can meet
 // the lock of a real second process. Prints "held" once the lock is taken.
-#include "store/exclusive_file.h"
+#include "store/file_access.h"
 #include "store/store_error.h"
 
-#include <QString>
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        ExclusiveFile file(QString::fromLocal8Bit(argv[1]), ExclusiveFile::Mode::Read);
+        ExclusiveFile file(argv[1], ExclusiveFile::Mode::Read);
         std::printf("held\n");
         std::fflush(stdout);
         std::string line;

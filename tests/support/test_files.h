@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QMap>
 #include <QString>
+#include <cstdint>
+#include <span>
 
 // Fails the test when the file cannot be read.
 QByteArray ReadFileBytes(const QString& path);
@@ -13,3 +15,9 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes);
 
 // Every file of a directory with its bytes, to show that nothing was written.
 QMap<QString, QByteArray> Snapshot(const QDir& dir);
+
+// Bytes of the store's records and fields, for comparing with file contents.
+inline QByteArray toByteArray(std::span<const std::uint8_t> bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}

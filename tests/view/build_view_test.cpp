@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <platform/canvas.h>
+#include <platform/qt_text.h>
 #include <store/schedule_store.h>
 #include <store/store_error.h>
 #include <viewer/calendar/build_view.h>
@@ -15,9 +16,9 @@ namespace {
 class BuildViewTest : public ::testing::Test {
 protected:
     BuildViewTest()
-        : store(QDir(directory.path())),
+        : store(toPath(directory.path())),
           picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32), canvas(picture) {
-        store.WriteSchedule(entry, MakeSchedule(EncodeDate(2010, 3, 1), {1, 1, 2, 3}, 3));
+        store.writeSchedule(entry, workedExampleView());
         BuildView(store, entry, 4, 2010, canvas);
         shown = picture.copy();
     }
@@ -26,14 +27,14 @@ protected:
         try {
             BuildView(store, entry, monthIndex, year, canvas);
         } catch (const StoreError& error) {
-            return error.message();
+            return QString::fromUtf8(error.what());
         }
         return QString();
     }
 
     QTemporaryDir directory;
     ScheduleStore store;
-    ScheduleEntry entry{QStringLiteral("Бригада 1"), QStringLiteral("rasp1.skd"), 1};
+    ScheduleEntry entry{"Бригада 1", "rasp1.skd", 1};
     QImage picture;
     Canvas canvas;
     QImage shown;
@@ -42,7 +43,8 @@ protected:
 TEST_F(BuildViewTest, DrawsTheChosenMonthOfTheStoredSchedule) {
     QImage expected(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
     Canvas expectedCanvas(expected);
-    DrawView(expectedCanvas, ComputeView(store.ReadSchedule(entry), entry.name, 5, 2010));
+    DrawView(expectedCanvas,
+             ComputeView(store.readSchedule(entry), toQString(entry.name), 5, 2010));
     EXPECT_EQ(shown, expected);
 }
 
@@ -54,7 +56,7 @@ TEST_F(BuildViewTest, DatesOutOfRangeKeepThePicture) {
 }
 
 TEST_F(BuildViewTest, MissingOrDamagedFileKeepsThePicture) {
-    QFile file(QDir(directory.path()).filePath(entry.filename));
+    QFile file(QDir(directory.path()).filePath(toQString(entry.filename)));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.seek(8));
     ASSERT_EQ(file.write(QByteArray(2, '\0')), 2); // cycle length 0

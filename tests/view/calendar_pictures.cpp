@@ -27,22 +27,18 @@ int main(int argc, char** argv) {
     Canvas canvas(picture);
 
     const rasprec worked =
-        MakeSchedule(EncodeDate(2010, 3, 1), {1, 1, 2, 3}, 3, QStringLiteral("режим "));
+        makeSchedule(EncodeDate(2010, 3, 1), {1, 1, 2, 3}, numberedModes(3, "режим "));
     drawTo(out.filePath(QStringLiteral("worked-first.png")), canvas, worked,
            QStringLiteral("Бригада 1"), 5, 2010);
     drawTo(out.filePath(QStringLiteral("worked-again.png")), canvas, worked,
            QStringLiteral("Бригада 1"), 5, 2010);
 
-    rasprec seven = MakeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7, 7}, 7);
-    const QString names[] = {QStringLiteral("с 8.00 до 17.00"),
-                             QStringLiteral("с 20.00 до 8.00"),
-                             QStringLiteral("выходной"),
-                             QStringLiteral("отсыпной"),
-                             QStringLiteral("смена с 8 до 17ч."),
-                             QStringLiteral("с 9.00 до 18.00"),
-                             QStringLiteral("отпуск")};
+    rasprec seven =
+        makeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7, 7}, numberedModes(7));
+    const char* const names[] = {"с 8.00 до 17.00",   "с 20.00 до 8.00", "выходной", "отсыпной",
+                                 "смена с 8 до 17ч.", "с 9.00 до 18.00", "отпуск"};
     for (std::size_t k = 0; k < 7; ++k)
-        seven.modes[k] = MakeMode(names[k], seven.modes[k].color);
+        seven.modes[k] = makeMode(names[k], seven.modes[k].color);
     drawTo(out.filePath(QStringLiteral("seven-modes.png")), canvas, seven,
            QStringLiteral("Котельная №2, дежурные"), 8, 2010);
 

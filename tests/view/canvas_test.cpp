@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr TColor kWhite = MakeColor(255, 255, 255);
-constexpr TColor kRed = MakeColor(255, 0, 0);
-constexpr TColor kBlue = MakeColor(0, 0, 255);
+constexpr TColor kWhite = makeColor(255, 255, 255);
+constexpr TColor kRed = makeColor(255, 0, 0);
+constexpr TColor kBlue = makeColor(0, 0, 255);
 
 class CanvasTest : public ::testing::Test {
 protected:
@@ -16,7 +16,7 @@ protected:
 
     TColor at(int x, int y) const {
         const QRgb pixel = image.pixel(x, y);
-        return MakeColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
+        return makeColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
     }
 
     QImage image;

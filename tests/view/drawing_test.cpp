@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <platform/canvas.h>
+#include <platform/palette.h>
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/calendar/view.h>
 
@@ -58,7 +59,7 @@ protected:
 
     TColor at(int x, int y) const {
         const QRgb pixel = picture.pixel(x, y);
-        return MakeColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
+        return makeColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
     }
 
     // Counts the pixels of the area (clipped to the picture) that have the colour.
@@ -137,7 +138,7 @@ protected:
     Canvas canvas;
 };
 
-const rasprec kWorkedExample = MakeSchedule(EncodeDate(2010, 3, 1), {1, 1, 2, 3}, 3);
+const rasprec kWorkedExample = workedExampleView();
 
 TEST_F(DrawingTest, DayCellsRowsAndColumnsOfTheWorkedExample) {
     const ris view = ComputeView(kWorkedExample, QStringLiteral("Бригада 1"), 5, 2010);
@@ -186,7 +187,7 @@ TEST_F(DrawingTest, FourFiveAndSixRowsAndTheSundayColumn) {
 }
 
 TEST_F(DrawingTest, SeparatorAndLegend) {
-    const rasprec schedule = MakeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4}, 4);
+    const rasprec schedule = makeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4}, numberedModes(4));
     const ris view = ComputeView(schedule, QStringLiteral("x"), 5, 2010);
     DrawView(canvas, view);
     const Measures m = fixedMeasures();
@@ -204,7 +205,7 @@ TEST_F(DrawingTest, SeparatorAndLegend) {
     for (int i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
         const int line = y0 + (i + 1) * m.lh;
-        EXPECT_TRUE(allOf(QRect(legend, line, 2 * m.cw, m.lh - 2), ModeColour(i)));
+        EXPECT_TRUE(allOf(QRect(legend, line, 2 * m.cw, m.lh - 2), modeColor(i)));
         EXPECT_EQ(at(legend + 2 * m.cw, line), kBackgroundColor);
         EXPECT_EQ(at(legend, line + m.lh - 2), kBackgroundColor);
         EXPECT_GT(countInk(QRect(legend + 3 * m.cw, line, 9 * m.cw, m.th), kBackgroundColor), 20);
@@ -232,7 +233,8 @@ TEST_F(DrawingTest, LegendWithoutModesIsItsHeadingAlone) {
 TEST_F(DrawingTest, FullLegendStaysInsideThePicture) {
     const QString name = QStringLiteral("смена с 8 до 17ч.");
     ASSERT_EQ(name.size(), 17);
-    const rasprec schedule = MakeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7}, 7, name);
+    const rasprec schedule = makeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7},
+                                          numberedModes(7, name.toStdString()));
     const ris view = ComputeView(schedule, QStringLiteral("x"), 5, 2010);
     const Measures m = fixedMeasures();
     for (const bool fixedTitle : {false, true}) {
@@ -243,7 +245,7 @@ TEST_F(DrawingTest, FullLegendStaysInsideThePicture) {
                   kPictureWidth);
         EXPECT_LE(y0 + 8 * m.lh + m.th, kPictureHeight);
         // The last swatch is there whole.
-        EXPECT_TRUE(allOf(QRect(3 * m.w7 + 60, y0 + 8 * m.lh, 2 * m.cw, m.lh - 2), ModeColour(7)));
+        EXPECT_TRUE(allOf(QRect(3 * m.w7 + 60, y0 + 8 * m.lh, 2 * m.cw, m.lh - 2), modeColor(7)));
     }
 }
 
@@ -267,7 +269,7 @@ TEST_F(DrawingTest, CanvasStateCarriesIntoTheNextPicture) {
     EXPECT_TRUE(canvas.fixedPitch());
     EXPECT_EQ(canvas.fontColor(), kTextColor);
     EXPECT_EQ(canvas.brushColor(), kBackgroundColor);
-    EXPECT_EQ(canvas.penColor(), ModeColour(3));
+    EXPECT_EQ(canvas.penColor(), modeColor(3));
 
     DrawView(canvas, view);
     expectTitle(view.name, true);
@@ -279,7 +281,7 @@ TEST_F(DrawingTest, CanvasStateCarriesIntoTheNextPicture) {
 }
 
 TEST_F(DrawingTest, ShortYearIsCentredOnItsOwnWidth) {
-    const rasprec schedule = MakeSchedule(EncodeDate(900, 1, 1), {1}, 1);
+    const rasprec schedule = makeSchedule(EncodeDate(900, 1, 1), {1}, numberedModes(1));
     const ris view = ComputeView(schedule, QStringLiteral("x"), 6, 987);
     DrawView(canvas, view);
     const Measures m = fixedMeasures();

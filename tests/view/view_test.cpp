@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <store/store_error.h>
+#include <store/texts.h>
 #include <viewer/calendar/view.h>
 
 namespace {
@@ -52,35 +53,35 @@ TColor dayOf(const ris& view, int block, int day) {
 }
 
 TEST(ThreeMonthView, WorkedExampleOfMay2010) {
-    const rasprec schedule = MakeSchedule(EncodeDate(2010, 3, 1), {1, 1, 2, 3}, 3);
+    const rasprec schedule = workedExampleView();
     const ris view = ComputeView(schedule, QStringLiteral("Бригада 1"), 5, 2010);
 
     EXPECT_EQ(view.name, QStringLiteral("Бригада 1"));
     expectBlocks(view, {{{4, 2010, 5}, {5, 2010, 7}, {6, 2010, 3}}});
     // 1 April is cycle day 4, then the cycle starts again.
-    EXPECT_EQ(dayOf(view, 1, 1), ModeColour(3));
-    EXPECT_EQ(dayOf(view, 1, 2), ModeColour(1));
-    EXPECT_EQ(dayOf(view, 1, 3), ModeColour(1));
-    EXPECT_EQ(dayOf(view, 1, 4), ModeColour(2));
-    EXPECT_EQ(dayOf(view, 1, 5), ModeColour(3));
+    EXPECT_EQ(dayOf(view, 1, 1), modeColor(3));
+    EXPECT_EQ(dayOf(view, 1, 2), modeColor(1));
+    EXPECT_EQ(dayOf(view, 1, 3), modeColor(1));
+    EXPECT_EQ(dayOf(view, 1, 4), modeColor(2));
+    EXPECT_EQ(dayOf(view, 1, 5), modeColor(3));
     // 1 May is cycle day 2 and 1 June cycle day 1, both mode 1; the days after them tell which.
-    EXPECT_EQ(dayOf(view, 2, 2), ModeColour(2));
-    EXPECT_EQ(dayOf(view, 3, 3), ModeColour(2));
+    EXPECT_EQ(dayOf(view, 2, 2), modeColor(2));
+    EXPECT_EQ(dayOf(view, 3, 3), modeColor(2));
     expectEveryDayFollowsCycle(schedule, view);
 }
 
 TEST(ThreeMonthView, WorkedExampleStartingAfterTheView) {
-    const rasprec schedule = MakeSchedule(EncodeDate(2010, 6, 10), {1, 1, 2, 3}, 3);
+    const rasprec schedule = makeSchedule(EncodeDate(2010, 6, 10), {1, 1, 2, 3}, numberedModes(3));
     const ris view = ComputeView(schedule, QStringLiteral("x"), 5, 2010);
     // 1 April is cycle day 3: the cycle runs backwards from 10 June without a break.
-    EXPECT_EQ(dayOf(view, 1, 1), ModeColour(2));
-    EXPECT_EQ(dayOf(view, 1, 2), ModeColour(3));
-    EXPECT_EQ(dayOf(view, 1, 3), ModeColour(1));
+    EXPECT_EQ(dayOf(view, 1, 1), modeColor(2));
+    EXPECT_EQ(dayOf(view, 1, 2), modeColor(3));
+    EXPECT_EQ(dayOf(view, 1, 3), modeColor(1));
     expectEveryDayFollowsCycle(schedule, view);
 }
 
 TEST(ThreeMonthView, BlocksAroundTheYearsEnd) {
-    const rasprec schedule = MakeSchedule(EncodeDate(2010, 3, 1), {1, 2}, 2);
+    const rasprec schedule = makeSchedule(EncodeDate(2010, 3, 1), {1, 2}, numberedModes(2));
     struct Case {
         int month;
         std::array<BlockMonth, 3> blocks;
@@ -106,20 +107,18 @@ TEST(ThreeMonthView, EveryDayFollowsTheCycleWhereverItStarts) {
         int year;
     };
     const Case cases[] = {
-        {"one-day cycle", MakeSchedule(EncodeDate(2010, 3, 1), {2}, 2), 5, 2010},
-        {"16-day cycle",
-         MakeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 4, 5, 6, 7, 7, 1}, 7),
-         5, 2010},
+        {"one-day cycle", makeSchedule(EncodeDate(2010, 3, 1), {2}, numberedModes(2)), 5, 2010},
+        {"16-day cycle", sixteenDaysSevenModes(EncodeDate(2010, 3, 1)), 5, 2010},
         {"16-day cycle starting on block 1's first day",
-         MakeSchedule(EncodeDate(2010, 4, 1), {1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 4, 5, 6, 7, 7, 1}, 7),
-         5, 2010},
-        {"start inside the view", MakeSchedule(EncodeDate(2010, 5, 17), {1, 2, 2, 3, 3}, 3), 5,
-         2010},
-        {"start centuries later", MakeSchedule(EncodeDate(2999, 7, 4), {1, 2, 3, 3, 2, 1, 3}, 3), 5,
-         2010},
-        {"start centuries earlier", MakeSchedule(EncodeDate(1, 1, 1), {1, 2, 3, 3, 2, 1, 3}, 3), 12,
-         9998},
-        {"leap February of 2000", MakeSchedule(EncodeDate(2008, 1, 1), {1, 1, 2}, 2), 3, 2000},
+         sixteenDaysSevenModes(EncodeDate(2010, 4, 1)), 5, 2010},
+        {"start inside the view",
+         makeSchedule(EncodeDate(2010, 5, 17), {1, 2, 2, 3, 3}, numberedModes(3)), 5, 2010},
+        {"start centuries later",
+         makeSchedule(EncodeDate(2999, 7, 4), {1, 2, 3, 3, 2, 1, 3}, numberedModes(3)), 5, 2010},
+        {"start centuries earlier",
+         makeSchedule(EncodeDate(1, 1, 1), {1, 2, 3, 3, 2, 1, 3}, numberedModes(3)), 12, 9998},
+        {"leap February of 2000", makeSchedule(EncodeDate(2008, 1, 1), {1, 1, 2}, numberedModes(2)),
+         3, 2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,15 +128,15 @@ TEST(ThreeMonthView, EveryDayFollowsTheCycleWhereverItStarts) {
 }
 
 TEST(ThreeMonthView, StartOnTheFirstDayOfTheViewIsCycleDayOne) {
-    const rasprec schedule = MakeSchedule(EncodeDate(2010, 4, 1), {3, 1, 2}, 3);
+    const rasprec schedule = makeSchedule(EncodeDate(2010, 4, 1), {3, 1, 2}, numberedModes(3));
     const ris view = ComputeView(schedule, QStringLiteral("x"), 5, 2010);
-    EXPECT_EQ(dayOf(view, 1, 1), ModeColour(3));
-    EXPECT_EQ(dayOf(view, 1, 2), ModeColour(1));
+    EXPECT_EQ(dayOf(view, 1, 1), modeColor(3));
+    EXPECT_EQ(dayOf(view, 1, 2), modeColor(1));
 }
 
 // February 2100 has 28 days, so March and April show each day's own mode.
 TEST(ThreeMonthView, CenturyYearWithoutLeapDay) {
-    const rasprec schedule = MakeSchedule(EncodeDate(2008, 1, 1), {1, 2, 3}, 3);
+    const rasprec schedule = makeSchedule(EncodeDate(2008, 1, 1), {1, 2, 3}, numberedModes(3));
     const ris view = ComputeView(schedule, QStringLiteral("x"), 3, 2100);
     expectBlocks(view, {{{2, 2100, 2}, {3, 2100, 2}, {4, 2100, 5}}});
     EXPECT_EQ(MonthDays(view.blocks[0].month, view.blocks[0].year), 28);
@@ -145,18 +144,18 @@ TEST(ThreeMonthView, CenturyYearWithoutLeapDay) {
 }
 
 TEST(ThreeMonthView, CopiesOnlyTheUsedModes) {
-    rasprec schedule = MakeSchedule(EncodeDate(2010, 3, 1), {1, 2}, 2);
-    schedule.modes[2] = MakeMode(QStringLiteral("лишний"), ModeColour(3));
+    rasprec schedule = makeSchedule(EncodeDate(2010, 3, 1), {1, 2}, numberedModes(2));
+    schedule.modes[2] = makeMode("лишний", modeColor(3));
     const ris view = ComputeView(schedule, QStringLiteral("x"), 5, 2010);
     EXPECT_EQ(view.modecount, 2);
-    EXPECT_EQ(view.modes[1].name.text(), QStringLiteral("режим2"));
-    EXPECT_EQ(view.modes[1].color, ModeColour(2));
+    EXPECT_EQ(view.modes[1].name.text(), "режим2");
+    EXPECT_EQ(view.modes[1].color, modeColor(2));
     EXPECT_EQ(view.modes[2].name.length, 0);
     EXPECT_EQ(view.modes[2].color, 0u);
 }
 
 TEST(ThreeMonthView, MonthsOutsideTheCalendarFailWithTheDateError) {
-    const rasprec schedule = MakeSchedule(EncodeDate(2010, 3, 1), {1}, 1);
+    const rasprec schedule = makeSchedule(EncodeDate(2010, 3, 1), {1}, numberedModes(1));
     const std::pair<int, int> cases[] = {{1, 1}, {12, 9999}, {0, 2010}, {13, 2010}};
     for (const auto& [month, year] : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(month).arg(year).toStdString());
@@ -164,7 +163,7 @@ TEST(ThreeMonthView, MonthsOutsideTheCalendarFailWithTheDateError) {
             ComputeView(schedule, QStringLiteral("x"), month, year);
             ADD_FAILURE() << "no error";
         } catch (const StoreError& error) {
-            EXPECT_EQ(error.message(), QStringLiteral("Invalid argument to date encode"));
+            EXPECT_STREQ(error.what(), "Invalid argument to date encode");
         }
     }
     // The last months that still fit.
@@ -172,9 +171,10 @@ TEST(ThreeMonthView, MonthsOutsideTheCalendarFailWithTheDateError) {
     EXPECT_NO_THROW(ComputeView(schedule, QStringLiteral("x"), 11, 9999));
 }
 
-// Records that no reader lets through are refused rather than looping or reading past the modes.
+// Records that no reader lets through are refused rather than reading past the modes, with the
+// reason that the reader of the schedule files gives.
 TEST(ThreeMonthView, RefusesRecordsOutsideTheLimits) {
-    const rasprec sound = MakeSchedule(EncodeDate(2010, 3, 1), {1, 2}, 2);
+    const rasprec sound = makeSchedule(EncodeDate(2010, 3, 1), {1, 2}, numberedModes(2));
     const std::vector<std::pair<const char*, void (*)(rasprec&)>> damages = {
         {"cycle length 0", [](rasprec& r) { r.cyclelen = 0; }},
         {"cycle length 17", [](rasprec& r) { r.cyclelen = 17; }},
@@ -183,16 +183,25 @@ TEST(ThreeMonthView, RefusesRecordsOutsideTheLimits) {
         {"entry 0", [](rasprec& r) { r.cycle[1] = 0; }},
         {"entry past the modes", [](rasprec& r) { r.cycle[0] = 3; }},
         {"start date not a day", [](rasprec& r) { r.startdate = std::nan(""); }},
+        {"mode name over 50 bytes", [](rasprec& r) { r.modes[1].name.length = 51; }},
     };
     for (const auto& [what, damage] : damages) {
         SCOPED_TRACE(what);
         rasprec schedule = sound;
         damage(schedule);
+        const std::optional<std::string> fault = scheduleFault(schedule);
+        ASSERT_TRUE(fault);
         try {
             ComputeView(schedule, QStringLiteral("Смена"), 5, 2010);
             ADD_FAILURE() << "accepted";
         } catch (const StoreError& error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("Смена")));
+            EXPECT_EQ(std::string(error.what()), damagedScheduleMessage("Смена", *fault));
+        }
+        try {
+            readRasprec(writeRasprec(schedule), "rasp1.skd");
+            ADD_FAILURE() << "the reader accepted it";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(std::string(error.what()), damagedFileMessage("rasp1.skd", *fault));
         }
     }
 }

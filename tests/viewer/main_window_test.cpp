@@ -7,9 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cstdlib>
+#include <platform/palette.h>
 #include <platform/qt_color.h>
-#include <store/colors.h>
-#include <store/exclusive_file.h>
+#include <platform/qt_text.h>
+#include <store/file_access.h>
 #include <store/settings.h>
 #include <store/texts.h>
 #include <viewer/controls.h>
@@ -68,7 +69,7 @@ TEST_F(ViewerTest, FirstActivationOnEmptyStoreCreatesIndexAndDrawsNothing) {
     const QImage blank = picture(*window);
     window->FormActivate();
 
-    EXPECT_EQ(dialogs.messages, QStringList{kFirstRunMessage});
+    EXPECT_EQ(dialogs.messages, QStringList{toQString(kFirstRunMessage)});
     EXPECT_EQ(indexBytes(), QByteArray(3390, '\0'));
     EXPECT_TRUE(listItems(*window).isEmpty());
     EXPECT_FALSE(control<QPushButton>(*window, "Button_del_rasp")->isEnabled());
@@ -112,8 +113,8 @@ TEST_F(ViewerTest, ActivationListsSchedulesInSlotOrderAndDrawsTodaysMonth) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(listItems(*window), (QStringList{scheduleName(2), scheduleName(5), scheduleName(9)}));
     const auto& table = window->scheduleTable();
-    EXPECT_EQ(table[1].name, scheduleName(5));
-    EXPECT_EQ(table[1].filename, QStringLiteral("rasp5.skd"));
+    EXPECT_EQ(toQString(table[1].name), scheduleName(5));
+    EXPECT_EQ(table[1].filename, "rasp5.skd");
     EXPECT_EQ(table[2].slot, 9);
     EXPECT_EQ(scheduleList(*window)->currentIndex(), 0);
     EXPECT_TRUE(control<QPushButton>(*window, "Button_del_rasp")->isEnabled());
@@ -180,7 +181,7 @@ TEST_F(ViewerTest, DeleteAnsweredWithCancelChangesNothing) {
 
 TEST_F(ViewerTest, DeleteRemovesTheFileFreesTheSlotAndKeepsThePicture) {
     writeStore({2, 5, 9});
-    Settings::WriteSelectedIndex(1);
+    Settings::writeSelectedIndex(1);
     auto window = makeMainWindow();
     window->FormActivate();
     const QImage shown = picture(*window);
@@ -244,7 +245,7 @@ TEST_P(Launch, StartsTheCompanionBesideTheViewer) {
                                   .arg(program)};
     EXPECT_EQ(dialogs.errors, c.present ? QStringList() : missing);
     const bool limitShown = c.present && !c.launched;
-    EXPECT_EQ(dialogs.messages, limitShown ? QStringList{kLimitMessage} : QStringList());
+    EXPECT_EQ(dialogs.messages, limitShown ? QStringList{toQString(kLimitMessage)} : QStringList());
     EXPECT_EQ(shell.started,
               c.launched ? QStringList{CompanionPath(companionDir, program)} : QStringList());
     EXPECT_EQ(window->needsRefresh(), c.launched);
@@ -278,14 +279,14 @@ TEST_F(ViewerTest, DropDownAfterLaunchReloadsOnceTheHandshakeAllows) {
     auto window = makeMainWindow();
     window->FormActivate();
     click(*window, "Button_Add");
-    Settings::WriteHandshake(0);
+    Settings::writeHandshake(0);
     writeStore({2, 4});
 
     dropDown(*window);
     EXPECT_EQ(listItems(*window).size(), 1);
     EXPECT_TRUE(window->needsRefresh());
 
-    Settings::WriteHandshake(2);
+    Settings::writeHandshake(2);
     dropDown(*window);
     EXPECT_EQ(listItems(*window), (QStringList{scheduleName(2), scheduleName(4)}));
     EXPECT_FALSE(window->needsRefresh());
@@ -303,7 +304,7 @@ TEST_P(Handshake, ReloadsOnlyWhenItsLow16BitsAreOneOrTwo) {
     auto window = makeMainWindow();
     window->FormActivate();
     click(*window, "Button_save_load");
-    Settings::WriteHandshake(GetParam().first);
+    Settings::writeHandshake(GetParam().first);
     writeStore({2, 4});
 
     dropDown(*window);
@@ -356,7 +357,7 @@ TEST_F(ViewerTest, ClosingStoresTheSelectionAndEndsTheProgram) {
 
     click(*window, "Button_exit");
 
-    EXPECT_EQ(Settings::ReadSelectedIndex(), 2);
+    EXPECT_EQ(Settings::readSelectedIndex(), 2);
     EXPECT_EQ(ended.count(), 1);
 }
 
@@ -364,7 +365,7 @@ TEST_F(ViewerTest, ClosingWithAnEmptyListStoresMinusOne) {
     auto window = makeMainWindow();
     window->FormActivate();
     window->close();
-    EXPECT_EQ(Settings::ReadSelectedIndex(), -1);
+    EXPECT_EQ(Settings::readSelectedIndex(), -1);
 }
 
 TEST_F(ViewerTest, DateOutOfRangeShowsTheErrorAndKeepsThePicture) {
@@ -402,11 +403,11 @@ TEST_F(ViewerTest, IndexHeldByAnotherProgramLeavesListAndTableAsTheyWere) {
     auto window = makeMainWindow();
     window->FormActivate();
     click(*window, "Button_Add");
-    Settings::WriteHandshake(2);
+    Settings::writeHandshake(2);
     dialogs.confirmAnswer = true;
     const auto tableBefore = window->scheduleTable();
     {
-        ExclusiveFile held(ScheduleStore(storeDir).indexPath(), ExclusiveFile::Mode::Read);
+        ExclusiveFile held(toPath(indexPath()), ExclusiveFile::Mode::Read);
         dropDown(*window);
         click(*window, "Button_del_rasp");
     }

@@ -9,7 +9,8 @@
 #include <QTest>
 #include <QTimer>
 #include <platform/jpeg_image.h>
-#include <store/store_error.h>
+#include <platform/platform_error.h>
+#include <platform/qt_text.h>
 #include <store/texts.h>
 #include <viewer/banner.h>
 #include <viewer/controls.h>
@@ -85,7 +86,7 @@ TEST_F(SplashTest, HandOverShowsTheMainWindowAndActivatesItOnce) {
     EXPECT_TRUE(splash.isHidden());
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(timer1().isActive());
-    EXPECT_EQ(dialogs.messages, QStringList{kFirstRunMessage});
+    EXPECT_EQ(dialogs.messages, QStringList{toQString(kFirstRunMessage)});
     QApplication::processEvents(); // activation events of the toolkit start nothing more
     EXPECT_EQ(dialogs.messages.size(), 1);
 
@@ -104,7 +105,7 @@ TEST_F(SplashTest, ClosingBeforeTheHandOverEndsWithoutTouchingTheStore) {
 
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(QFile::exists(ScheduleStore(storeDir).indexPath()));
+    EXPECT_FALSE(QFile::exists(indexPath()));
     EXPECT_FALSE(settingStored(QStringLiteral("index/index")));
 }
 
@@ -125,8 +126,8 @@ TEST(JpegTest, DamagedDataFailsWithAnErrorNamingThePicture) {
         try {
             DecodeJpeg(damaged, QStringLiteral("slide1.jpg"));
             ADD_FAILURE() << "decoded " << damaged.size() << " bytes";
-        } catch (const StoreError& error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("slide1.jpg")));
+        } catch (const PlatformError& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("slide1.jpg")));
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <platform/canvas.h>
+#include <platform/qt_text.h>
 #include <store/cp1251.h>
 #include <store/records.h>
 #include <store/schedule_store.h>
@@ -19,19 +20,6 @@ namespace {
 
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
     AddApplicationEnvironment<QApplication>("viewer_test");
-
-// Day, night, off and off again, from 1 January 2008.
-rasprec SampleSchedule() {
-    rasprec record;
-    record.startdate = EncodeDate(2008, 1, 1);
-    record.cyclelen = 4;
-    record.cycle = {1, 2, 3, 3};
-    record.modes[0] = MakeMode(QStringLiteral("день"), MakeColor(250, 200, 60));
-    record.modes[1] = MakeMode(QStringLiteral("ночь"), MakeColor(60, 110, 180));
-    record.modes[2] = MakeMode(QStringLiteral("выходной"), MakeColor(120, 160, 100));
-    record.modecount = 3;
-    return record;
-}
 
 } // namespace
 
@@ -55,9 +43,10 @@ QString ViewerTest::scheduleName(int slot) {
 }
 
 void ViewerTest::writeSchedule(int slot) const {
-    ScheduleStore(storeDir).WriteSchedule(
-        {scheduleName(slot), ScheduleFileName(slot), static_cast<std::uint16_t>(slot)},
-        SampleSchedule());
+    ScheduleStore(toPath(storeDir.path()))
+        .writeSchedule(
+            {toUtf8(scheduleName(slot)), scheduleFileName(slot), static_cast<std::uint16_t>(slot)},
+            dayNightRestSchedule());
 }
 
 void ViewerTest::writeStore(std::initializer_list<int> usedSlots) const {
@@ -65,18 +54,21 @@ void ViewerTest::writeStore(std::initializer_list<int> usedSlots) const {
     for (const int slot : usedSlots) {
         raspslot& entry = slots[static_cast<std::size_t>(slot - 1)];
         entry.used = 1;
-        entry.name.assign(EncodeCut(scheduleName(slot), kScheduleNameBytes));
-        entry.filename.assign(ScheduleFileName(slot).toLatin1());
+        entry.name.assign(encodeCut(toUtf8(scheduleName(slot)), kScheduleNameBytes));
+        entry.filename.assign(toCp1251(scheduleFileName(slot)));
         writeSchedule(slot);
     }
-    const auto bytes = WriteIndex(slots);
-    WriteFileBytes(ScheduleStore(storeDir).indexPath(),
-                   QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                              static_cast<qsizetype>(bytes.size())));
+    const auto bytes = writeIndex(slots);
+    WriteFileBytes(indexPath(), QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                           static_cast<qsizetype>(bytes.size())));
+}
+
+QString ViewerTest::indexPath() const {
+    return storeDir.filePath(QStringLiteral("rasps.skd"));
 }
 
 QByteArray ViewerTest::indexBytes() const {
-    return ReadFileBytesIfAny(ScheduleStore(storeDir).indexPath());
+    return ReadFileBytesIfAny(indexPath());
 }
 
 void ViewerTest::addCompanion(const QString& baseName) const {
@@ -88,7 +80,8 @@ QImage ViewerTest::expectedPicture(std::initializer_list<ViewRequest> drawings) 
     QImage image = picture(*makeMainWindow());
     Canvas canvas(image);
     for (const ViewRequest& drawing : drawings)
-        BuildView(ScheduleStore(storeDir), drawing.entry, drawing.monthIndex, drawing.year, canvas);
+        BuildView(ScheduleStore(toPath(storeDir.path())), drawing.entry, drawing.monthIndex,
+                  drawing.year, canvas);
     return image;
 }
 

@@ -10,6 +10,7 @@
 #include <platform/shell.h>
 #include <support/fake_dialogs.h>
 #include <support/find_control.h>
+#include <support/schedules.h>
 #include <support/store_fixture.h>
 #include <viewer/unit1.h>
 
@@ -22,9 +23,6 @@ public:
     QStringList opened;
 };
 
-inline constexpr std::chrono::year_month_day kToday{std::chrono::year{2010}, std::chrono::May,
-                                                    std::chrono::day{15}};
-
 // A store, a companion folder and settings of its own for every test; today is 15 May 2010;
 // the delete question is answered with Cancel unless a test says otherwise.
 class ViewerTest : public StoreFixture {
@@ -36,6 +34,7 @@ protected:
     void writeStore(std::initializer_list<int> usedSlots) const;
     void writeSchedule(int slot) const;
     static QString scheduleName(int slot);
+    QString indexPath() const;
     QByteArray indexBytes() const;
     void addCompanion(const QString& baseName) const;
     struct ViewRequest {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <platform/palette.h>
+#include <platform/qt_text.h>
 #include <store/dates.h>
 #include <store/texts.h>
 
@@ -47,12 +49,12 @@ int columnOfFirst(const monthblock& block) {
     return block.weekday == 1 ? 7 : block.weekday - 1;
 }
 
-void drawDay(Canvas& canvas, int x, int y, int day, TColor colour, int cw) {
-    canvas.setBrushColor(colour);
+void drawDay(Canvas& canvas, int x, int y, int day, TColor color, int cw) {
+    canvas.setBrushColor(color);
     if (day < 10) {
         // The leading zero keeps the cell two characters wide; drawn on its own colour, it
         // does not show.
-        canvas.setFontColor(colour);
+        canvas.setFontColor(color);
         canvas.TextOut(x, y, kHiddenZero);
         canvas.setFontColor(kTextColor);
         canvas.TextOut(x + cw, y, QString::number(day));
@@ -97,7 +99,7 @@ void DrawMonth(Canvas& canvas, int x, int y, const monthblock& block) {
     const int blockWidth = canvas.TextWidth(kBlockMeasure);
 
     const QString caption =
-        MonthNames()[block.month - 1] + QLatin1Char(' ') + QString::number(block.year);
+        toQString(kMonthNames[block.month - 1u]) + QLatin1Char(' ') + QString::number(block.year);
     canvas.setFontColor(kTextColor);
     canvas.setBrushColor(kBackgroundColor);
     canvas.TextOut(x + roundHalfEven((blockWidth - canvas.TextWidth(caption)) / 2.0), y, caption);
@@ -132,7 +134,7 @@ void DrawLegend(Canvas& canvas, int x, int y, const ris& view) {
         canvas.setBrushColor(mode.color);
         canvas.Rectangle(x, line, x + 2 * m.cw, line + m.lh - 2);
         canvas.setBrushColor(kBackgroundColor);
-        canvas.TextOut(x + 3 * m.cw, line, kModePrefix + mode.name.text());
+        canvas.TextOut(x + 3 * m.cw, line, kModePrefix + toQString(mode.name.text()));
         line += m.lh;
     }
 }

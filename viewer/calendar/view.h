@@ -23,6 +23,7 @@ struct ris {
 };
 
 // The view of a schedule for a chosen month (1 to 12) and year: the month before, the month and
-// the month after. Throws StoreError with the date error when a block falls outside years
-// 1 to 9999.
+// the month after, each day in the colour of the mode that falls on it. Throws StoreError naming
+// the schedule when the record breaks the store's limits, and with the date error when a block
+// falls outside years 1 to 9999.
 ris ComputeView(const rasprec& schedule, const QString& name, int month, int year);

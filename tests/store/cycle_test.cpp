@@ -1,7 +1,7 @@
-#include "view_test_support.h"
+#include "store/cycle.h"
 
 #include <gtest/gtest.h>
-#include <store/cycle.h>
+#include <support/schedules.h>
 
 namespace {
 
@@ -53,14 +53,14 @@ TEST(AlignCycleStart, MatchesSteppingOverSpansAndCycleLengths) {
 }
 
 TEST(CycleDay, ContinuesBackwardsFromTheStart) {
-    const rasprec schedule = MakeSchedule(EncodeDate(2008, 1, 1), {1, 1, 2}, 2);
+    const rasprec schedule = workedExample2008();
     const TDateTime start = schedule.startdate;
-    EXPECT_EQ(CycleDayOf(schedule, start), 1);
-    EXPECT_EQ(CycleDayOf(schedule, start + 2), 3);
-    EXPECT_EQ(CycleDayOf(schedule, start + 3), 1);
-    EXPECT_EQ(CycleDayOf(schedule, start - 1), 3);
+    EXPECT_EQ(cycleDayOf(schedule, start), 1);
+    EXPECT_EQ(cycleDayOf(schedule, start + 2), 3);
+    EXPECT_EQ(cycleDayOf(schedule, start + 3), 1);
+    EXPECT_EQ(cycleDayOf(schedule, start - 1), 3);
     EXPECT_EQ(ModeOf(schedule, start - 1), 2);
-    EXPECT_EQ(CycleDayOf(schedule, start - 3000), 1);
+    EXPECT_EQ(cycleDayOf(schedule, start - 3000), 1);
     EXPECT_EQ(ModeOf(schedule, EncodeDate(2008, 1, 3)), 2);
     EXPECT_EQ(ModeOf(schedule, EncodeDate(2008, 1, 4)), 1);
 }
