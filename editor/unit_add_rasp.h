@@ -80,6 +80,7 @@ private:
     void DrawModeLine(const rezhrec& mode);
 
     void fillSwatch();
+    void showDayCaption(int day);
     void saveSchedule();
     rasprec composedSchedule() const;
     ShowMessage showMessage();

@@ -21,6 +21,11 @@ QString ProportionalFamily() {
     return family;
 }
 
+QString WindowFamily() {
+    static const QString family = registerFamily(QStringLiteral(":/fonts/PTS55F.ttf"));
+    return family;
+}
+
 QString FixedPitchFamily() {
     static const QString family =
         registerFamily(QStringLiteral(":/fonts/3270SemiCondensed-Regular.ttf"));

@@ -1,6 +1,5 @@
 #include "controls.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -82,17 +81,6 @@ PictureBox::PictureBox(const QImage& initial, QWidget* parent) : QWidget(parent)
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, image);
-}
-
-QFont WindowFont() {
-    QFont font = QApplication::font();
-    font.setPixelSize(11);
-    font.setStretch(QFont::SemiCondensed);
-    return font;
-}
-
-void FitToText(QLabel& label) {
-    label.resize(std::max(label.width(), label.sizeHint().width()), label.height());
 }
 
 void MakeFixedDialogWindow(QWidget& window, QSize clientSize) {

@@ -73,11 +73,6 @@ private:
     Canvas drawing{image};
 };
 
-// The windows' font: the application's sans face at 8 points (11 pixels), condensed, which
-// keeps the texts inside the controls' given widths.
-QFont WindowFont();
-// Widens a label to its text, as labels that size themselves do; never narrows it.
-void FitToText(QLabel& label);
 // A fixed-size window in the windows' font.
 void MakeFixedDialogWindow(QWidget& window, QSize clientSize);
 // Shows the window centred on the desktop.
