@@ -6,20 +6,8 @@
 #include <store/colors.h>
 #include <store/dates.h>
 #include <store/records.h>
+#include <support/pixels.h>
 #include <support/print_qstring.h>
-
-// Squared distance of two colours.
-inline int ColourDistance(TColor a, TColor b) {
-    const int red = RedOf(a) - RedOf(b);
-    const int green = GreenOf(a) - GreenOf(b);
-    const int blue = BlueOf(a) - BlueOf(b);
-    return red * red + green * green + blue * blue;
-}
-
-// A pixel of smoothed text: nearer to the text's colour than to the cell's.
-inline bool IsInk(TColor pixel, TColor ink, TColor cell) {
-    return ColourDistance(pixel, ink) < ColourDistance(pixel, cell);
-}
 
 // Seven clearly different colours, one per mode number.
 inline TColor ModeColour(int mode) {

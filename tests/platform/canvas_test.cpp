@@ -1,8 +1,7 @@
-#include "view_test_support.h"
-
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 #include <platform/canvas.h>
+#include <support/pixels.h>
 
 namespace {
 
