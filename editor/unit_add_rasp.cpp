@@ -141,8 +141,6 @@ void TForm_add_rasp::createModeBox() {
         Place<QPushButton>(GroupBox2, "Button_add_rezh", {35, 253, 123, 25}, kMoreModesButton);
     Button_rezh_ok =
         Place<QPushButton>(GroupBox2, "Button_rezh_ok", {166, 253, 123, 25}, kModesDoneButton);
-    modeCanvas = std::make_unique<Canvas>(Image_rezh->image());
-    swatchCanvas = std::make_unique<Canvas>(Image1->image());
 }
 
 void TForm_add_rasp::applyLook() {
@@ -264,9 +262,10 @@ void TForm_add_rasp::ResetEditor() {
     RefillDays();
     ComboBox_day->setCurrentIndex(static_cast<int>(static_cast<unsigned>(date.day())) - 1);
 
-    modeCanvas->setPenColor(kFieldColor);
-    modeCanvas->setBrushColor(kFieldColor);
-    modeCanvas->Rectangle(0, 0, kModePictureSize.width(), kModePictureSize.height());
+    Canvas& modeCanvas = Image_rezh->canvas();
+    modeCanvas.setPenColor(kFieldColor);
+    modeCanvas.setBrushColor(kFieldColor);
+    modeCanvas.Rectangle(0, 0, kModePictureSize.width(), kModePictureSize.height());
     Image_rezh->update();
 
     Edit_rezh->setText(kModePrompt);
@@ -308,8 +307,9 @@ void TForm_add_rasp::Button_ch_cvetClick() {
 }
 
 void TForm_add_rasp::fillSwatch() {
-    swatchCanvas->setBrushColor(currentColor);
-    swatchCanvas->FloodFill(1, 1, currentColor);
+    Canvas& swatchCanvas = Image1->canvas();
+    swatchCanvas.setBrushColor(currentColor);
+    swatchCanvas.FloodFill(1, 1, currentColor);
     Image1->update();
 }
 
@@ -328,7 +328,7 @@ void TForm_add_rasp::Button_rezh_addClick() {
 }
 
 void TForm_add_rasp::DrawModeLine(const rezhrec& mode) {
-    Canvas& canvas = *modeCanvas;
+    Canvas& canvas = Image_rezh->canvas();
     canvas.setPenColor(kTextColor);
     canvas.setBrushColor(kFieldColor);
     const int y = 15 * editor.ModeCount + 15;

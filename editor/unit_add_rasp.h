@@ -4,8 +4,6 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <platform/canvas.h>
 #include <store/colors.h>
 #include <store/dates.h>
 #include <store/records.h>
@@ -121,7 +119,4 @@ private:
     QPushButton* Button_rezh_ok;
     QPushButton* Button_clear;
     QPushButton* Button_exit;
-
-    std::unique_ptr<Canvas> modeCanvas;
-    std::unique_ptr<Canvas> swatchCanvas;
 };

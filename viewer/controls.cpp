@@ -76,10 +76,16 @@ void LinkLabel::leaveEvent(QEvent* event) {
     QLabel::leaveEvent(event);
 }
 
-PictureBox::PictureBox(const QImage& initial, QWidget* parent) : QWidget(parent), image(initial) {}
+PictureBox::PictureBox(const QImage& initial, QWidget* parent) : QWidget(parent), image(initial) {
+    drawing.setDevicePixelRatio(devicePixelRatioF());
+}
 
+// On a screen of another ratio the picture is drawn anew for it; a picture that was never drawn
+// on (a slide) is scaled smoothly.
 void PictureBox::paintEvent(QPaintEvent*) {
+    drawing.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(0, 0, image);
 }
 

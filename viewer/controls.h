@@ -57,8 +57,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 };
 
-// A picture control: shows its image unscaled at the top-left corner. Its canvas keeps its
-// state from one drawing to the next.
+// A picture control: shows its image at the top-left corner, drawn at the screen's device pixel
+// ratio. Its canvas keeps its state from one drawing to the next.
 class PictureBox : public QWidget {
 public:
     PictureBox(const QImage& image, QWidget* parent);
