@@ -9,6 +9,7 @@ namespace {
 
 // 8 points on a 96-dpi screen.
 constexpr int kWindowFontPixels = 11;
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 QList<QWidget*> ControlsBeside(QWidget& control) {
     QList<QWidget*> others =
@@ -48,6 +49,14 @@ void MakeFixedWindow(QWidget& window, QSize clientSize) {
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint);
     window.setFixedSize(clientSize);
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int size : kIconSizes)
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/smenograd.png").arg(size),
+                     QSize(size, size));
+    return icon;
 }
 
 QFont WindowFont() {

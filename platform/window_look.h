@@ -3,6 +3,7 @@
 #include "qt_color.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QPalette>
 #include <QRect>
 #include <QSize>
@@ -41,6 +42,8 @@ void SetTextColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> r
 // when the widget stands alone, so that a window can still be embedded.
 void MakeFixedWindow(QWidget& window, QSize clientSize);
 
+// The program's icon at every size of the icon theme, for the windows of all three programs.
+QIcon ProgramIcon();
 // The face of every window of the three programs, 8 points (11 pixels) high.
 QFont WindowFont();
 // Grows a label to its text where its given box is too small, as labels that size themselves

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QIcon>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <platform/dialogs.h>
 #include <platform/shell.h>
 #include <platform/translations.h>
+#include <platform/window_look.h>
 
 namespace {
 
@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     SetApplicationTitle(kApplicationTitle);
     InstallRussianTranslations(app);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/smenograd.png")));
+    QApplication::setWindowIcon(ProgramIcon());
     // The splash window ends the program, also while it is hidden after the hand-over.
     QApplication::setQuitOnLastWindowClosed(false);
 
