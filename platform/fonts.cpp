@@ -1,16 +1,21 @@
 #include "fonts.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 #include <store/store_error.h>
 
 namespace {
 
-QString registerFamily(const QString& resource) {
-    const int id = QFontDatabase::addApplicationFont(resource);
+// The face's bytes stay where the resource keeps them; nothing is copied.
+QString registerFamily(const QString& path) {
+    const QResource resource(path);
+    const int id = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+        reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size())));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty())
-        throw StoreError(QStringLiteral("Не удалось загрузить шрифт \"%1\".").arg(resource));
+        throw StoreError(QStringLiteral("Не удалось загрузить шрифт \"%1\".").arg(path));
     return families.first();
 }
 
