@@ -42,13 +42,28 @@ protected:
     }
 };
 
+// The eight sizes of the program's icon take some milliseconds to load and to hand to the window
+// system: they follow the splash window's first painting instead of delaying it.
+class IconAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(ProgramIcon()); });
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     SetApplicationTitle(kApplicationTitle);
     InstallRussianTranslations(app);
-    QApplication::setWindowIcon(ProgramIcon());
     // The splash window ends the program, also while it is hidden after the hand-over.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -59,6 +74,7 @@ int main(int argc, char* argv[]) {
     Form2.setMainWindow(Form1);
     QObject::connect(&Form2, &TForm2::closed, &app, &QCoreApplication::quit);
 
+    Form2.installEventFilter(new IconAfterFirstPaint(&app));
     if (qEnvironmentVariableIsSet("SMENOGRAD_STARTUP_PROBE"))
         Form2.installEventFilter(new StartupProbe(&app));
     ShowCentred(Form2);
