@@ -1,5 +1,6 @@
 #include "editor_fixture.h"
 
+#include <editor/picture_box.h>
 #include <functional>
 #include <support/window_look_checks.h>
 
@@ -42,5 +43,19 @@ TEST_F(EditorTest, EveryTextFitsItsControlAndDisabledControlsLookDisabled) {
         state.reach();
         ExpectTextsFit(*window, kTextControls);
         EXPECT_GT(ExpectDisabledLook(*window), 0);
+    }
+}
+
+// On a screen of device pixel ratio 2 (the suite runs once more on one) the mode picture and the
+// swatch are drawn at that ratio when they are painted.
+TEST_F(EditorTest, PicturesFollowTheScreensRatio) {
+    openEditor();
+    enterMode(QStringLiteral("день"));
+    for (const char* name : {"Image_rezh", "Image1"}) {
+        auto* box = control<PictureBox>(name);
+        box->repaint();
+        const qreal ratio = box->devicePixelRatioF();
+        EXPECT_EQ(box->image().devicePixelRatio(), ratio) << name;
+        EXPECT_EQ(box->image().size(), box->size() * ratio) << name;
     }
 }

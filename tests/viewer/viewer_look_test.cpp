@@ -27,3 +27,18 @@ TEST_F(ViewerTest, DisabledControlsOfTheMainWindowLookDisabled) {
     window->FormActivate();
     EXPECT_EQ(ExpectDisabledLook(*window), 1);
 }
+
+// On a screen of device pixel ratio 2 (the suite runs once more on one) the calendar is drawn at
+// that ratio when it is painted.
+TEST_F(ViewerTest, PictureFollowsTheScreensRatio) {
+    writeStore({1});
+    const std::unique_ptr<TForm1> window = makeMainWindow();
+    window->show();
+    window->FormActivate();
+    auto* img = control<QWidget>(*window, "Img");
+    img->repaint();
+    const qreal ratio = img->devicePixelRatioF();
+    EXPECT_EQ(picture(*window).devicePixelRatio(), ratio);
+    EXPECT_EQ(picture(*window).size(), QSize(649, 193) * ratio);
+    EXPECT_EQ(img->size(), QSize(649, 193));
+}
