@@ -29,16 +29,19 @@ rasprec sampleSchedule() {
     return schedule;
 }
 
+// At device pixel ratio 1 and 2 (the argument).
 void ComputeAndDraw(benchmark::State& state) {
     const rasprec schedule = sampleSchedule();
-    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    const auto ratio = static_cast<int>(state.range(0));
+    QImage picture(ratio * kPictureWidth, ratio * kPictureHeight, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
     Canvas canvas(picture);
     for (auto _ : state) {
         DrawView(canvas, ComputeView(schedule, QStringLiteral("Бригада 1"), 5, 2010));
         benchmark::DoNotOptimize(picture.constBits());
     }
 }
-BENCHMARK(ComputeAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ComputeAndDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 QFont faceOf(const QString& family, int pixels) {
     QFont font(family);

@@ -2,15 +2,17 @@
 
 #include <QImage>
 #include <QWidget>
+#include <platform/canvas.h>
 
-// A picture control: shows a bitmap of a fixed size that its owner draws on.
+// A picture control: shows a bitmap of a fixed logical size that its owner draws on through its
+// canvas, at the screen's device pixel ratio.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
     PictureBox(QSize bitmapSize, QWidget* parent);
 
     // Callers draw on it and then call update() to show the change.
-    QImage& image() { return bitmap; }
+    Canvas& canvas() { return drawing; }
     const QImage& image() const { return bitmap; }
 
 protected:
@@ -18,4 +20,5 @@ protected:
 
 private:
     QImage bitmap;
+    Canvas drawing{bitmap};
 };

@@ -5,7 +5,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,30 +61,10 @@ QString DayCaption(int day) {
     return QString::number(day) + kDayCaptionSuffix;
 }
 
-// Only for enabled controls: a disabled one keeps the platform's grey text, so that the wizard's
-// state can be read off the window.
-void SetEnabledTextColour(QWidget& control, std::initializer_list<QPalette::ColorRole> roles) {
-    QPalette palette = control.palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (const QPalette::ColorRole role : roles)
-            palette.setColor(group, role, ToQColor(kTextColor));
-    control.setPalette(palette);
-}
-
 // Fields and drop-down lists have the field colour behind text in the text colour.
 void PaintAsField(QWidget* control) {
     SetColour(*control, {QPalette::Base, QPalette::Button}, kFieldColor);
-    SetEnabledTextColour(*control, {QPalette::Text, QPalette::ButtonText});
-}
-
-// The largest size, up to the font's own, at which the text wraps within the box.
-QFont FittingFont(QFont font, const QString& text, QSize box) {
-    constexpr int kSmallestPixelSize = 6;
-    while (font.pixelSize() > kSmallestPixelSize &&
-           QFontMetrics(font).boundingRect(QRect(QPoint(), box), Qt::TextWordWrap, text).height() >
-               box.height())
-        font.setPixelSize(font.pixelSize() - 1);
-    return font;
+    SetTextColour(*control, {QPalette::Text, QPalette::ButtonText}, kTextColor);
 }
 
 } // namespace
@@ -165,8 +144,6 @@ void TForm_add_rasp::createModeBox() {
         Place<QPushButton>(GroupBox2, "Button_add_rezh", {35, 253, 123, 25}, kMoreModesButton);
     Button_rezh_ok =
         Place<QPushButton>(GroupBox2, "Button_rezh_ok", {166, 253, 123, 25}, kModesDoneButton);
-    modeCanvas = std::make_unique<Canvas>(Image_rezh->image());
-    swatchCanvas = std::make_unique<Canvas>(Image1->image());
 }
 
 void TForm_add_rasp::applyLook() {
@@ -176,13 +153,11 @@ void TForm_add_rasp::applyLook() {
     if (isWindow())
         move(kScreenPlace);
 
-    const QFont font = FormFont();
-    setFont(font);
-    // The stand-in faces run larger than the original one; the hint must keep to its three lines.
-    Label6->setFont(FittingFont(font, Label6->text(), Label6->size()));
+    setFont(WindowFont());
+    GrowLabelsToText(*this);
 
     SetColour(*this, {QPalette::Window}, kBackgroundColor);
-    SetColour(*this, {QPalette::WindowText}, kTextColor);
+    SetTextColour(*this, {QPalette::WindowText}, kTextColor);
     setAutoFillBackground(true);
 
     for (QWidget* field :
@@ -191,7 +166,7 @@ void TForm_add_rasp::applyLook() {
         PaintAsField(field);
     // Buttons inside the boxes take the box's font, colour included.
     for (QGroupBox* box : {GroupBox1, GroupBox2})
-        SetEnabledTextColour(*box, {QPalette::ButtonText});
+        SetTextColour(*box, {QPalette::ButtonText}, kTextColor);
 }
 
 void TForm_add_rasp::orderTabs() {
@@ -290,16 +265,17 @@ void TForm_add_rasp::ResetEditor() {
     RefillDays();
     ComboBox_day->setCurrentIndex(static_cast<int>(static_cast<unsigned>(date.day())) - 1);
 
-    modeCanvas->setPenColor(kFieldColor);
-    modeCanvas->setBrushColor(kFieldColor);
-    modeCanvas->Rectangle(0, 0, kModePictureSize.width(), kModePictureSize.height());
+    Canvas& modeCanvas = Image_rezh->canvas();
+    modeCanvas.setPenColor(kFieldColor);
+    modeCanvas.setBrushColor(kFieldColor);
+    modeCanvas.Rectangle(0, 0, kModePictureSize.width(), kModePictureSize.height());
     Image_rezh->update();
 
     Edit_rezh->setText(kModePrompt);
     Edit_rezh->setReadOnly(false);
     fillSwatch();
     Memo_raspisanie->clear();
-    Label8->setText(DayCaption(1));
+    showDayCaption(1);
     ComboBox_rezh->clear();
     enableFor(Step::ModeEntry);
 
@@ -334,8 +310,9 @@ void TForm_add_rasp::Button_ch_cvetClick() {
 }
 
 void TForm_add_rasp::fillSwatch() {
-    swatchCanvas->setBrushColor(currentColor);
-    swatchCanvas->FloodFill(1, 1, currentColor);
+    Canvas& swatchCanvas = Image1->canvas();
+    swatchCanvas.setBrushColor(currentColor);
+    swatchCanvas.FloodFill(1, 1, currentColor);
     Image1->update();
 }
 
@@ -354,7 +331,7 @@ void TForm_add_rasp::Button_rezh_addClick() {
 }
 
 void TForm_add_rasp::DrawModeLine(const rezhrec& mode) {
-    Canvas& canvas = *modeCanvas;
+    Canvas& canvas = Image_rezh->canvas();
     canvas.setPenColor(kTextColor);
     canvas.setBrushColor(kFieldColor);
     const int y = 15 * editor.ModeCount + 15;
@@ -416,8 +393,14 @@ void TForm_add_rasp::Button_rasp_addClick() {
 void TForm_add_rasp::Button_next_dayClick() {
     ++editor.CycleDays[0];
     enableFor(Step::DayChoice);
-    Label8->setText(DayCaption(editor.CycleDays[0]));
+    showDayCaption(editor.CycleDays[0]);
     ComboBox_rezh->setFocus();
+}
+
+// A longer caption ("16-й день графика:") widens the label, as labels that size themselves do.
+void TForm_add_rasp::showDayCaption(int day) {
+    Label8->setText(DayCaption(day));
+    GrowToText(*Label8);
 }
 
 void TForm_add_rasp::Button_glob_okClick() {

@@ -4,8 +4,6 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <platform/canvas.h>
 #include <store/colors.h>
 #include <store/dates.h>
 #include <store/records.h>
@@ -80,6 +78,7 @@ private:
     void DrawModeLine(const rezhrec& mode);
 
     void fillSwatch();
+    void showDayCaption(int day);
     void saveSchedule();
     rasprec composedSchedule() const;
     ShowMessage showMessage();
@@ -120,7 +119,4 @@ private:
     QPushButton* Button_rezh_ok;
     QPushButton* Button_clear;
     QPushButton* Button_exit;
-
-    std::unique_ptr<Canvas> modeCanvas;
-    std::unique_ptr<Canvas> swatchCanvas;
 };

@@ -35,7 +35,7 @@ const QString kFirstDateLabel = QStringLiteral("начиная с даты:");
 const QString kCalendarButton = QStringLiteral("Экспорт в календарь (.ics)");
 const QString kFileExportButton = QStringLiteral("Экспорт в файл");
 const QString kFileImportButton = QStringLiteral("Импорт из файла");
-const QString kCloseButton = QStringLiteral("закрыть");
+const QString kCloseButton = QStringLiteral("Закрыть");
 
 const QString kCalendarDialogCaption = QStringLiteral("Экспорт в календарь");
 const QString kCalendarFilter = QStringLiteral("Календарь iCalendar (*.ics)");
@@ -63,7 +63,7 @@ const QDate kEarliestFirstDate(100, 1, 1);
 
 void PaintAsField(QWidget* control) {
     SetColour(*control, {QPalette::Base}, kFieldColor);
-    SetColour(*control, {QPalette::Text}, kTextColor);
+    SetTextColour(*control, {QPalette::Text}, kTextColor);
 }
 
 QIcon Swatch(TColor color) {
@@ -122,15 +122,16 @@ void ImportWindow::createCalendarBox() {
 void ImportWindow::applyLook() {
     setWindowTitle(kCaption);
     MakeFixedWindow(*this, kClientSize);
-    setFont(FormFont());
+    setFont(WindowFont());
+    GrowLabelsToText(*this);
 
     SetColour(*this, {QPalette::Window}, kBackgroundColor);
-    SetColour(*this, {QPalette::WindowText}, kTextColor);
+    SetTextColour(*this, {QPalette::WindowText}, kTextColor);
     setAutoFillBackground(true);
 
     for (QWidget* field : std::initializer_list<QWidget*>{scheduleList, modeList, firstDateEdit})
         PaintAsField(field);
-    SetColour(*calendarBox, {QPalette::ButtonText}, kTextColor);
+    SetTextColour(*calendarBox, {QPalette::ButtonText}, kTextColor);
 }
 
 void ImportWindow::connectHandlers() {

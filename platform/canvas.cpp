@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -28,6 +29,13 @@ QFont makeFont(bool fixed, int points) {
     return font;
 }
 
+// Whole device pixels only: at a ratio such as 1.5 the last half pixel is left out rather than
+// left undrawn.
+QSize deviceSize(QSize logical, qreal ratio) {
+    return {static_cast<int>(std::floor(logical.width() * ratio)),
+            static_cast<int>(std::floor(logical.height() * ratio))};
+}
+
 } // namespace
 
 Canvas::Batch::Batch(Canvas& drawn) : canvas(drawn) {
@@ -40,7 +48,9 @@ Canvas::Batch::~Batch() {
 }
 
 Canvas::Canvas(QImage& image)
-    : target(&image), pointSize(kInitialPointSize), textColor(kBlack), brush(kWhite), pen(kBlack),
+    : target(&image), logicalSize(image.deviceIndependentSize().toSize()),
+      ratio(image.devicePixelRatio()), state{kInitialPointSize, kBlack, false, kWhite, kBlack,
+                                             QPoint()},
       font(makeFont(false, kInitialPointSize)), metrics(font, &image) {}
 
 Canvas::~Canvas() = default;
@@ -63,7 +73,7 @@ void Canvas::releasePainter() {
 }
 
 void Canvas::updateFont() {
-    font = makeFont(fixed, pointSize);
+    font = makeFont(state.fixed, state.pointSize);
     metrics = QFontMetrics(font, target);
     if (activePainter)
         activePainter->setFont(font);
@@ -73,10 +83,88 @@ void Canvas::fillPixels(const QRect& area, TColor color) {
     painter().fillRect(area, ToQColor(color));
 }
 
+bool Canvas::coversPicture(const QRect& area) const {
+    return area.contains(QRect(QPoint(), logicalSize));
+}
+
+void Canvas::remember(Operation operation) {
+    operation.state = state;
+    operations.push_back(std::move(operation));
+}
+
+void Canvas::restore(const State& saved) {
+    setFontSize(saved.pointSize);
+    setFixedPitch(saved.fixed);
+    state = saved;
+}
+
+void Canvas::drawAgain(const Operation& operation) {
+    restore(operation.state);
+    switch (operation.kind) {
+    case Operation::Kind::Text:
+        drawText(operation.first.x(), operation.first.y(), operation.text);
+        break;
+    case Operation::Kind::Rectangle:
+        drawRectangle(QRect(operation.first, operation.second));
+        break;
+    case Operation::Kind::Line:
+        drawLine(operation.first);
+        break;
+    case Operation::Kind::Fill:
+        fillArea(operation.first, operation.border);
+        break;
+    }
+}
+
+// Keeps what the image holds before the first drawing, and brings it to the wanted ratio.
+void Canvas::prepareToDraw() {
+    if (operations.empty() && original.isNull())
+        original = *target;
+    if (target->devicePixelRatio() != ratio)
+        redraw();
+}
+
+void Canvas::redraw() {
+    releasePainter();
+    QImage fresh(deviceSize(logicalSize, ratio), target->format());
+    fresh.setDevicePixelRatio(ratio);
+    if (!original.isNull()) {
+        QPainter scaling(&fresh);
+        scaling.drawImage(QRect(QPoint(), logicalSize), original);
+    }
+    *target = std::move(fresh);
+    metrics = QFontMetrics(font, target);
+    const State current = state;
+    {
+        const Batch batch(*this);
+        for (const Operation& operation : operations)
+            drawAgain(operation);
+    }
+    restore(current);
+}
+
+void Canvas::setDevicePixelRatio(qreal newRatio) {
+    if (newRatio == ratio)
+        return;
+    ratio = newRatio;
+    if (!operations.empty())
+        redraw();
+}
+
+qreal Canvas::devicePixelRatio() const {
+    return ratio;
+}
+
 void Canvas::TextOut(int x, int y, const QString& text) {
-    fillPixels(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), brush);
+    prepareToDraw();
+    remember({.kind = Operation::Kind::Text, .first = {x, y}, .text = text});
+    drawText(x, y, text);
+}
+
+void Canvas::drawText(int x, int y, const QString& text) {
+    fillPixels(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), state.brush);
     QPainter& active = painter();
-    active.setPen(ToQColor(textColor));
+    active.setPen(ToQColor(state.textColor));
     active.drawText(x, y + metrics.ascent(), text);
     endOperation();
 }
@@ -93,50 +181,69 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
     const QRect outline(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
     if (outline.isEmpty())
         return;
-    fillPixels(outline, pen);
+    prepareToDraw();
+    // Nothing drawn before shows any more: only what comes from here on is drawn again.
+    if (coversPicture(outline)) {
+        operations.clear();
+        original = QImage();
+    }
+    remember({.kind = Operation::Kind::Rectangle,
+              .first = outline.topLeft(),
+              .second = outline.bottomRight()});
+    drawRectangle(outline);
+}
+
+void Canvas::drawRectangle(const QRect& outline) {
+    fillPixels(outline, state.pen);
     const QRect inside = outline.adjusted(1, 1, -1, -1);
     if (!inside.isEmpty())
-        fillPixels(inside, brush);
+        fillPixels(inside, state.brush);
     endOperation();
 }
 
 void Canvas::MoveTo(int x, int y) {
-    penPosition = QPoint(x, y);
+    state.penPosition = QPoint(x, y);
 }
 
 void Canvas::LineTo(int x, int y) {
-    const QPoint end(x, y);
-    if (end.x() == penPosition.x() || end.y() == penPosition.y())
+    prepareToDraw();
+    remember({.kind = Operation::Kind::Line, .first = {x, y}});
+    drawLine({x, y});
+}
+
+void Canvas::drawLine(QPoint end) {
+    if (end.x() == state.penPosition.x() || end.y() == state.penPosition.y())
         drawStraightLine(end);
     else
         drawSlantedLine(end);
-    penPosition = end;
+    state.penPosition = end;
     endOperation();
 }
 
 void Canvas::drawStraightLine(QPoint end) {
-    if (end == penPosition)
+    const QPoint start = state.penPosition;
+    if (end == start)
         return;
     // The span from the pen position up to the pixel before the end point.
-    const QPoint towards(end.x() == penPosition.x() ? 0 : (end.x() > penPosition.x() ? 1 : -1),
-                         end.y() == penPosition.y() ? 0 : (end.y() > penPosition.y() ? 1 : -1));
+    const QPoint towards(end.x() == start.x() ? 0 : (end.x() > start.x() ? 1 : -1),
+                         end.y() == start.y() ? 0 : (end.y() > start.y() ? 1 : -1));
     const QPoint last = end - towards;
-    fillPixels(
-        QRect(QPoint(std::min(penPosition.x(), last.x()), std::min(penPosition.y(), last.y())),
-              QPoint(std::max(penPosition.x(), last.x()), std::max(penPosition.y(), last.y()))),
-        pen);
+    fillPixels(QRect(QPoint(std::min(start.x(), last.x()), std::min(start.y(), last.y())),
+                     QPoint(std::max(start.x(), last.x()), std::max(start.y(), last.y()))),
+               state.pen);
 }
 
 void Canvas::drawSlantedLine(QPoint end) {
     // Bresenham's steps from the pen position, stopping short of the end point.
-    const int dx = std::abs(end.x() - penPosition.x());
-    const int dy = -std::abs(end.y() - penPosition.y());
-    const int stepX = penPosition.x() < end.x() ? 1 : -1;
-    const int stepY = penPosition.y() < end.y() ? 1 : -1;
+    const QPoint start = state.penPosition;
+    const int dx = std::abs(end.x() - start.x());
+    const int dy = -std::abs(end.y() - start.y());
+    const int stepX = start.x() < end.x() ? 1 : -1;
+    const int stepY = start.y() < end.y() ? 1 : -1;
     int error = dx + dy;
-    QPoint point = penPosition;
+    QPoint point = start;
     while (point != end) {
-        fillPixels(QRect(point, QSize(1, 1)), pen);
+        fillPixels(QRect(point, QSize(1, 1)), state.pen);
         const int doubled = 2 * error;
         if (doubled >= dy) {
             error += dy;
@@ -150,14 +257,22 @@ void Canvas::drawSlantedLine(QPoint end) {
 }
 
 void Canvas::FloodFill(int x, int y, TColor color) {
-    // Works on the pixels themselves; an open painter would keep writing into a stale buffer.
+    prepareToDraw();
+    remember({.kind = Operation::Kind::Fill, .first = {x, y}, .border = color});
+    fillArea({x, y}, color);
+}
+
+// Works on the device pixels, from the one at the centre of the logical pixel.
+void Canvas::fillArea(QPoint start, TColor color) {
+    // An open painter would keep writing into a stale buffer.
     releasePainter();
     QImage& image = *target;
     const QRgb border = ToQColor(color).rgb();
-    const QRgb fill = ToQColor(brush).rgb();
+    const QRgb fill = ToQColor(state.brush).rgb();
     std::vector<bool> seen(static_cast<std::size_t>(image.width()) *
                            static_cast<std::size_t>(image.height()));
-    std::vector<QPoint> pending{QPoint(x, y)};
+    std::vector<QPoint> pending{QPoint(static_cast<int>(std::floor((start.x() + 0.5) * ratio)),
+                                       static_cast<int>(std::floor((start.y() + 0.5) * ratio)))};
     while (!pending.empty()) {
         const QPoint point = pending.back();
         pending.pop_back();
@@ -176,49 +291,49 @@ void Canvas::FloodFill(int x, int y, TColor color) {
 }
 
 void Canvas::setFontSize(int points) {
-    if (points == pointSize)
+    if (points == state.pointSize)
         return;
-    pointSize = points;
+    state.pointSize = points;
     updateFont();
 }
 
 void Canvas::setFontColor(TColor color) {
-    textColor = color;
+    state.textColor = color;
 }
 
 void Canvas::setFixedPitch(bool fixedFace) {
-    if (fixedFace == fixed)
+    if (fixedFace == state.fixed)
         return;
-    fixed = fixedFace;
+    state.fixed = fixedFace;
     updateFont();
 }
 
 void Canvas::setBrushColor(TColor color) {
-    brush = color;
+    state.brush = color;
 }
 
 void Canvas::setPenColor(TColor color) {
-    pen = color;
+    state.pen = color;
 }
 
 int Canvas::fontSize() const {
-    return pointSize;
+    return state.pointSize;
 }
 
 TColor Canvas::fontColor() const {
-    return textColor;
+    return state.textColor;
 }
 
 bool Canvas::fixedPitch() const {
-    return fixed;
+    return state.fixed;
 }
 
 TColor Canvas::brushColor() const {
-    return brush;
+    return state.brush;
 }
 
 TColor Canvas::penColor() const {
-    return pen;
+    return state.pen;
 }
 
 QFont Canvas::currentFont() const {

@@ -8,10 +8,15 @@
 #include <QString>
 #include <memory>
 #include <store/colors.h>
+#include <vector>
 
 // The drawing surface of a picture: exactly the operations that the calendar and the editor's
 // mode picture use, with the pixel rules of the platform they come from. Its state (font size,
 // colour and pitch, brush, pen, pen position) lasts from one drawing to the next.
+//
+// It works in the logical pixels of its image. On a screen of device pixel ratio 2 the image
+// holds 2 x 2 device pixels for each logical one, and texts are drawn at the full resolution
+// with the same layout as at ratio 1.
 class Canvas {
 public:
     // Keeps one painter open over a run of operations, which a drawing of a few hundred texts
@@ -28,6 +33,7 @@ public:
     };
 
     // The initial state: the proportional face at 8 points in black, white brush, black pen.
+    // The image's own device pixel ratio is the canvas's.
     explicit Canvas(QImage& image);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -61,9 +67,46 @@ public:
     TColor penColor() const;
     QFont currentFont() const;
 
+    // Draws the picture anew at another ratio: the image takes the same logical size in that
+    // many device pixels, what it held before the first drawing is scaled, and every operation
+    // since the picture was last cleared whole is drawn again. Until the first drawing the image
+    // stays as it is and only the ratio is kept.
+    void setDevicePixelRatio(qreal ratio);
+    qreal devicePixelRatio() const;
+
     QImage& image() { return *target; }
 
 private:
+    struct State {
+        int pointSize;
+        TColor textColor;
+        bool fixed;
+        TColor brush;
+        TColor pen;
+        QPoint penPosition;
+    };
+    // One drawing operation with the state it was drawn in, kept for drawing it again.
+    struct Operation {
+        enum class Kind { Text, Rectangle, Line, Fill };
+        Kind kind;
+        State state{};
+        QPoint first{};
+        QPoint second{};
+        QString text{};
+        TColor border = 0;
+    };
+
+    void remember(Operation operation);
+    void drawAgain(const Operation& operation);
+    void redraw();
+    void prepareToDraw();
+    void restore(const State& saved);
+    void drawText(int x, int y, const QString& text);
+    void drawRectangle(const QRect& outline);
+    void drawLine(QPoint end);
+    void fillArea(QPoint start, TColor border);
+    bool coversPicture(const QRect& area) const;
+
     QPainter& painter();
     void endOperation();
     void releasePainter();
@@ -73,12 +116,12 @@ private:
     void drawSlantedLine(QPoint end);
 
     QImage* target;
-    int pointSize;
-    TColor textColor;
-    bool fixed = false;
-    TColor brush;
-    TColor pen;
-    QPoint penPosition;
+    QSize logicalSize;
+    qreal ratio;
+    // What the image held before the first drawing; dropped once a drawing covers it all.
+    QImage original;
+    std::vector<Operation> operations;
+    State state;
     QFont font;
     QFontMetrics metrics;
     std::unique_ptr<QPainter> activePainter;

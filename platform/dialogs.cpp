@@ -1,23 +1,62 @@
 #include "dialogs.h"
 
 #include "app_title.h"
+#include "window_look.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QMessageBox>
+
+namespace {
+
+// A message box breaks its lines only between words, so a longer run without a blank (a long
+// schedule or file name) would run past the box and be cut off.
+constexpr int kLongestUnbrokenRun = 24;
+constexpr QChar kZeroWidthSpace(0x200B);
+
+bool IsBlank(QChar character) {
+    return character.isSpace() || character == kZeroWidthSpace;
+}
+
+} // namespace
+
+QString BreakableText(const QString& text) {
+    QString breakable;
+    breakable.reserve(text.size());
+    int run = 0;
+    for (const QChar character : text) {
+        run = IsBlank(character) ? 0 : run + 1;
+        if (run > kLongestUnbrokenRun) {
+            breakable += kZeroWidthSpace;
+            run = 1;
+        }
+        breakable += character;
+    }
+    return breakable;
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons) {
+    auto box = std::make_unique<QMessageBox>(icon, ApplicationTitle(), BreakableText(text), buttons,
+                                             parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setFont(WindowFont());
+    return box;
+}
 
 void QtDialogs::message(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, ApplicationTitle(), text, QMessageBox::Ok);
+    MakeMessageBox(parent, QMessageBox::Information, text, QMessageBox::Ok)->exec();
 }
 
 void QtDialogs::error(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, ApplicationTitle(), text, QMessageBox::Ok);
+    MakeMessageBox(parent, QMessageBox::Critical, text, QMessageBox::Ok)->exec();
 }
 
 bool QtDialogs::confirm(QWidget* parent, const QString& text) {
-    return QMessageBox::warning(parent, ApplicationTitle(), text,
-                                QMessageBox::Ok | QMessageBox::Cancel,
-                                QMessageBox::Cancel) == QMessageBox::Ok;
+    const std::unique_ptr<QMessageBox> box =
+        MakeMessageBox(parent, QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    return box->exec() == QMessageBox::Ok;
 }
 
 std::optional<QColor> QtDialogs::chooseColor(QWidget* parent, const QColor& initial) {

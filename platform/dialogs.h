@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QMessageBox>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -36,3 +38,12 @@ public:
                          const QString& filter) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
 };
+
+// The text with a break opportunity (an invisible zero-width space) in every run of letters too
+// long for a line, so that a long name without blanks wraps like the words around it.
+QString BreakableText(const QString& text);
+// The message box that QtDialogs shows: captioned with the application title, in the windows'
+// face, its text wrapping within the box.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons);

@@ -2,8 +2,11 @@
 
 #include <QString>
 
-// The faces of every canvas, embedded in the program so that pictures look the same on every
-// machine. Registered on first use; needs a running QGuiApplication.
+// The faces of every canvas and of the windows, embedded in the programs so that pictures and
+// windows look the same on every machine. Registered on first use; needs a running
+// QGuiApplication.
 QString ProportionalFamily();
+// Cyrillic letters about 5.5 pixels wide at 11 pixels, as the windows' given sizes expect.
+QString WindowFamily();
 // Cyrillic letters, 7 pixels wide at 11 points.
 QString FixedPitchFamily();

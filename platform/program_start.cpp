@@ -3,6 +3,7 @@
 #include "app_title.h"
 #include "dialogs.h"
 #include "translations.h"
+#include "window_look.h"
 
 #include <QApplication>
 #include <smenograd/version.h>
@@ -13,6 +14,7 @@ int RunWindowProgram(int argc, char* argv[], const QString& title,
     QApplication::setApplicationVersion(QString::fromLatin1(kSmenogradVersion));
     InstallRussianTranslations(app);
     SetApplicationTitle(title);
+    QApplication::setWindowIcon(ProgramIcon());
     QtDialogs dialogs;
     const std::unique_ptr<QWidget> window = makeWindow(dialogs);
     window->show();

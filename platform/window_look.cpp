@@ -1,9 +1,45 @@
 #include "window_look.h"
 
+#include "fonts.h"
+
+#include <QLabel>
+#include <algorithm>
+
+namespace {
+
+// 8 points on a 96-dpi screen.
+constexpr int kWindowFontPixels = 11;
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+QList<QWidget*> ControlsBeside(QWidget& control) {
+    QList<QWidget*> others =
+        control.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    others.removeAll(&control);
+    return others;
+}
+
+// The text's own size: a word-wrapped label keeps its width and takes the height of its lines.
+QSize TextSize(const QLabel& label) {
+    if (label.wordWrap())
+        return {label.width(), label.heightForWidth(label.width())};
+    return label.sizeHint();
+}
+
+} // namespace
+
 void SetColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles, TColor colour) {
     QPalette palette = widget.palette();
     for (const QPalette::ColorRole role : roles)
         palette.setColor(role, ToQColor(colour));
+    widget.setPalette(palette);
+}
+
+void SetTextColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles,
+                   TColor colour) {
+    QPalette palette = widget.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (const QPalette::ColorRole role : roles)
+            palette.setColor(group, role, ToQColor(colour));
     widget.setPalette(palette);
 }
 
@@ -15,10 +51,44 @@ void MakeFixedWindow(QWidget& window, QSize clientSize) {
     window.setFixedSize(clientSize);
 }
 
-QFont FormFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int size : kIconSizes)
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/smenograd.png").arg(size),
+                     QSize(size, size));
+    return icon;
+}
+
+QFont WindowFont() {
+    QFont font(WindowFamily());
+    font.setPixelSize(kWindowFontPixels);
+    // Whole-pixel advances on every desktop, so that a text measured here fits there too.
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
+}
+
+// Controls that overlap the label from the start (a label over a picture) are part of the
+// design and do not stop it.
+void GrowToText(QLabel& label) {
+    const QRect given = label.geometry();
+    QRect grown(given.topLeft(), given.size().expandedTo(TextSize(label)));
+    if (grown == given || !label.parentWidget())
+        return;
+    const QList<QWidget*> others = ControlsBeside(label);
+    for (const QWidget* other : others) {
+        const QRect place = other->geometry();
+        if (place.left() > given.right() && !place.intersects(given) && place.intersects(grown))
+            grown.setRight(std::max(given.right(), place.left() - 1));
+    }
+    for (const QWidget* other : others) {
+        const QRect place = other->geometry();
+        if (place.top() > given.bottom() && !place.intersects(given) && place.intersects(grown))
+            grown.setBottom(std::max(given.bottom(), place.top() - 1));
+    }
+    label.setGeometry(grown);
+}
+
+void GrowLabelsToText(QWidget& window) {
+    for (QLabel* label : window.findChildren<QLabel*>())
+        GrowToText(*label);
 }

@@ -3,12 +3,15 @@
 #include "qt_color.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QPalette>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 #include <initializer_list>
+
+class QLabel;
 
 // Names and positions a control already made, so that tests and forms find it by its name.
 template <typename Control> Control* Placed(Control* control, const char* name, QRect place) {
@@ -30,10 +33,21 @@ Control* Place(QWidget* parent, const char* name, QRect place, const QString& te
 
 // Sets only the given roles, so that the others stay inherited from the parent.
 void SetColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles, TColor colour);
+// The text colour of enabled controls only: a disabled one keeps the toolkit's grey text, which
+// tells the user that it cannot be used.
+void SetTextColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles,
+                   TColor colour);
 
 // Fixed border with system menu, close and minimize boxes, no maximize box; the frame only
 // when the widget stands alone, so that a window can still be embedded.
 void MakeFixedWindow(QWidget& window, QSize clientSize);
 
-// The editor's and the import window's font, 11 pixels high.
-QFont FormFont();
+// The program's icon at every size of the icon theme, for the windows of all three programs.
+QIcon ProgramIcon();
+// The face of every window of the three programs, 8 points (11 pixels) high.
+QFont WindowFont();
+// Grows a label to its text where its given box is too small, as labels that size themselves
+// do: to the right and downwards, but never over another control beside or below it.
+void GrowToText(QLabel& label);
+// Every label of the window, once its controls are placed and its font is set.
+void GrowLabelsToText(QWidget& window);

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Draws the viewer's splash pictures and icon into resources/ with ImageMagick:
-# a header naming the maker, three slides that together tell what the program does
-# (baseline JPEG) and a 32 x 32 icon of 256 colours.
+# Draws the viewer's splash pictures and the program's icons into resources/ with ImageMagick
+# and rsvg-convert: a header naming the maker, three slides that together tell what the program
+# does (baseline JPEG), and the icon at every size of the hicolor theme from its scalable picture
+# (resources/icons/hicolor/scalable/apps/smenograd.svg, the one source of the icon).
 set -eu
 
 out="$(cd "$(dirname "$0")/.." && pwd)/resources"
@@ -43,12 +44,10 @@ slide slide3.jpg 'Смотрите календарь' \
     'окрашен в цвет своей смены.' \
     'Листайте месяцы стрелками.'
 
-# icon: a small calendar page whose days are painted in shift colours
-convert -size 32x32 xc:none \
-    -fill '#f4f3ea' -stroke '#053618' -draw 'rectangle 2,4 29,29' \
-    -stroke none -fill '#053618' -draw 'rectangle 2,4 29,9' \
-    -fill '#e8b43a' -draw 'rectangle 5,12 10,16' -fill '#3a6fb8' -draw 'rectangle 13,12 18,16' \
-    -fill '#7a9a6a' -draw 'rectangle 21,12 26,16' -fill '#e8b43a' -draw 'rectangle 5,19 10,23' \
-    -fill '#3a6fb8' -draw 'rectangle 13,19 18,23' -fill '#7a9a6a' -draw 'rectangle 21,19 26,23' \
-    -fill '#c0504d' -draw 'rectangle 5,25 10,27' \
-    -colors 256 PNG8:"$out/smenograd.png"
+# icon: the set of the hicolor theme, every size drawn from the one scalable picture
+icons="$out/icons/hicolor"
+for size in 16 22 24 32 48 64 128 256; do
+    mkdir -p "$icons/${size}x${size}/apps"
+    rsvg-convert -w "$size" -h "$size" "$icons/scalable/apps/smenograd.svg" |
+        convert - -strip "$icons/${size}x${size}/apps/smenograd.png"
+done

@@ -20,6 +20,16 @@ run_suite() {
 echo "== Обычная сборка"
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMENOGRAD_BENCH=ON
 
+echo "== Установка: ярлык и значки"
+installed=$(mktemp -d)
+DESTDIR="$installed" cmake --install build/test --prefix /usr >/dev/null
+desktop-file-validate "$installed/usr/share/applications/smenograd.desktop"
+for icon in {16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/smenograd.png \
+    scalable/apps/smenograd.svg; do
+    [[ -s "$installed/usr/share/icons/hicolor/$icon" ]] || { echo "Нет значка $icon" >&2; exit 1; }
+done
+rm -rf "$installed"
+
 echo "== Фаззинг читателей файлов"
 scripts/fuzz.sh
 

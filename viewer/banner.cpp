@@ -111,8 +111,8 @@ void TForm2::createControls() {
 // A long host name would run past the window's edge: it moves left, and "Наш сайт:" stays
 // just before it.
 void TForm2::keepSiteLabelsInside() {
-    FitToText(*Label1);
-    FitToText(*Label2);
+    GrowToText(*Label1);
+    GrowToText(*Label2);
     Label2->move(std::min(Label2->x(), kWidth - kLabelMargin - Label2->width()), Label2->y());
     Label1->move(Label2->x() - kLabelGap - Label1->width(), Label1->y());
 }

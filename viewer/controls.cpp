@@ -1,6 +1,5 @@
 #include "controls.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -77,22 +76,17 @@ void LinkLabel::leaveEvent(QEvent* event) {
     QLabel::leaveEvent(event);
 }
 
-PictureBox::PictureBox(const QImage& initial, QWidget* parent) : QWidget(parent), image(initial) {}
+PictureBox::PictureBox(const QImage& initial, QWidget* parent) : QWidget(parent), image(initial) {
+    drawing.setDevicePixelRatio(devicePixelRatioF());
+}
 
+// On a screen of another ratio the picture is drawn anew for it; a picture that was never drawn
+// on (a slide) is scaled smoothly.
 void PictureBox::paintEvent(QPaintEvent*) {
+    drawing.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(0, 0, image);
-}
-
-QFont WindowFont() {
-    QFont font = QApplication::font();
-    font.setPixelSize(11);
-    font.setStretch(QFont::SemiCondensed);
-    return font;
-}
-
-void FitToText(QLabel& label) {
-    label.resize(std::max(label.width(), label.sizeHint().width()), label.height());
 }
 
 void MakeFixedDialogWindow(QWidget& window, QSize clientSize) {

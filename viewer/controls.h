@@ -57,8 +57,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 };
 
-// A picture control: shows its image unscaled at the top-left corner. Its canvas keeps its
-// state from one drawing to the next.
+// A picture control: shows its image at the top-left corner, drawn at the screen's device pixel
+// ratio. Its canvas keeps its state from one drawing to the next.
 class PictureBox : public QWidget {
 public:
     PictureBox(const QImage& image, QWidget* parent);
@@ -73,11 +73,6 @@ private:
     Canvas drawing{image};
 };
 
-// The windows' font: the application's sans face at 8 points (11 pixels), condensed, which
-// keeps the texts inside the controls' given widths.
-QFont WindowFont();
-// Widens a label to its text, as labels that size themselves do; never narrows it.
-void FitToText(QLabel& label);
 // A fixed-size window in the windows' font.
 void MakeFixedDialogWindow(QWidget& window, QSize clientSize);
 // Shows the window centred on the desktop.

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QIcon>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <platform/dialogs.h>
 #include <platform/shell.h>
 #include <platform/translations.h>
+#include <platform/window_look.h>
 #include <smenograd/version.h>
 
 namespace {
@@ -43,6 +43,22 @@ protected:
     }
 };
 
+// The eight sizes of the program's icon take some milliseconds to load and to hand to the window
+// system: they follow the splash window's first painting instead of delaying it.
+class IconAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(ProgramIcon()); });
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -50,7 +66,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromLatin1(kSmenogradVersion));
     SetApplicationTitle(kApplicationTitle);
     InstallRussianTranslations(app);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/smenograd.png")));
     // The splash window ends the program, also while it is hidden after the hand-over.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -61,6 +76,7 @@ int main(int argc, char* argv[]) {
     Form2.setMainWindow(Form1);
     QObject::connect(&Form2, &TForm2::closed, &app, &QCoreApplication::quit);
 
+    Form2.installEventFilter(new IconAfterFirstPaint(&app));
     if (qEnvironmentVariableIsSet("SMENOGRAD_STARTUP_PROBE"))
         Form2.installEventFilter(new StartupProbe(&app));
     ShowCentred(Form2);

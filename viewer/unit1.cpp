@@ -57,14 +57,8 @@ int RestoredPosition(int saved, std::size_t count) {
     return narrowed < count ? narrowed : 0;
 }
 
-// Only enabled controls take the text colour: a disabled button keeps the greyed text that
-// tells the user it cannot be pressed.
 void ColourGroup(QGroupBox& group) {
-    QPalette palette = group.palette();
-    for (const auto colourGroup : {QPalette::Active, QPalette::Inactive})
-        for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            palette.setColor(colourGroup, role, ToQColor(kTextColor));
-    group.setPalette(palette);
+    SetTextColour(group, {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}, kTextColor);
 }
 
 void ColourField(QWidget& field) {
@@ -94,6 +88,7 @@ TForm1::TForm1(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction todayFunc
     createCalendarGroup();
     createWindowControls();
     arrangeTabOrder();
+    GrowLabelsToText(*this);
     Button_exit->setFocus();
 }
 
@@ -122,12 +117,10 @@ void TForm1::createTimeGroup() {
     ColourGroup(*time);
     Button_rasp_left = Place<QPushButton>(time, "Button_rasp_left", {16, 32, 75, 25}, kBackText);
     Label1 = Place<QLabel>(time, "Label1", {161, 25, 75, 13}, kScheduleForText);
-    FitToText(*Label1);
     ComboBox_month = Place<QComboBox>(time, "ComboBox_month", {242, 22, 80, 21});
     ComboBox_month->addItems(toQStringList(kMonthNames));
     ColourField(*ComboBox_month);
     Label2 = Place<QLabel>(time, "Label2", {324, 25, 26, 13}, kYearText);
-    FitToText(*Label2);
     Edit_year = Place<QLineEdit>(time, "Edit_year", {354, 22, 41, 21});
     Edit_year->setReadOnly(true);
     ColourField(*Edit_year);
@@ -151,7 +144,6 @@ void TForm1::createCalendarGroup() {
 
 void TForm1::createWindowControls() {
     Label3 = Placed(new LinkLabel(SiteHostName(), this), "Label3", {304, 376, 82, 13});
-    FitToText(*Label3);
     Button_exit = Place<QPushButton>(this, "Button_exit", {616, 368, 75, 25}, kExitText);
 
     connect(Label3, &LinkLabel::clicked, this, &TForm1::Label3Click);

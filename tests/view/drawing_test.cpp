@@ -295,4 +295,73 @@ TEST_F(DrawingTest, ShortYearIsCentredOnItsOwnWidth) {
     EXPECT_TRUE(allOf(QRect(captionLeft + 7 * m.cw, y0, m.cw, m.th), kBackgroundColor));
 }
 
+// At device pixel ratio 2 every logical pixel is 2 x 2 device pixels, while the texts are drawn at
+// the full resolution with the layout of ratio 1: each day cell covers exactly its doubled
+// rectangle, in its mode's colour. Drawing again at ratio 2 what was drawn at ratio 1 gives the
+// same picture as drawing at ratio 2 from the start.
+TEST_F(DrawingTest, AtRatioTwoEveryDayCellCoversItsDoubledRectangle) {
+    const ris view = ComputeView(kWorkedExample, QStringLiteral("Бригада 1"), 5, 2010);
+    DrawView(canvas, view);
+    QImage doubled(2 * kPictureWidth, 2 * kPictureHeight, QImage::Format_RGB32);
+    doubled.setDevicePixelRatio(2);
+    Canvas doubledCanvas(doubled);
+    DrawView(doubledCanvas, view);
+
+    // Outside the picture counts as background.
+    const auto colourAt = [&doubled](int x, int y) {
+        if (!doubled.valid(x, y))
+            return kBackgroundColor;
+        const QRgb pixel = doubled.pixel(x, y);
+        return makeColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    };
+    const Measures m = fixedMeasures();
+    const int y0 = titleStrip(view.name, false, 0).height() + 10;
+    int cells = 0;
+    for (std::size_t b = 0; b < view.blocks.size(); ++b) {
+        const monthblock& block = view.blocks[b];
+        int column = block.weekday == 1 ? 7 : block.weekday - 1;
+        int row = y0 + 2 * m.lh;
+        for (int day = 1; day <= MonthDays(block.month, block.year); ++day) {
+            SCOPED_TRACE(testing::Message() << block.month << '/' << block.year << " day " << day);
+            const TColor colour = block.days[static_cast<std::size_t>(day)];
+            const QRect cell(static_cast<int>(b) * (m.w7 + 15) + 3 * m.cw * (column - 1), row,
+                             2 * m.cw, m.th);
+            const QRect device(2 * cell.topLeft(), 2 * cell.size());
+            // Inside: the cell's colour, and the digits' ink blended into it.
+            int inColour = 0;
+            for (int y = device.top(); y <= device.bottom(); ++y) {
+                for (int x = device.left(); x <= device.right(); ++x) {
+                    const TColor pixel = colourAt(x, y);
+                    ASSERT_NE(pixel, kBackgroundColor) << x << ',' << y;
+                    ASSERT_LE(ColourDistance(pixel, kTextColor), ColourDistance(colour, kTextColor))
+                        << x << ',' << y;
+                    inColour += pixel == colour;
+                }
+                ASSERT_EQ(colourAt(device.left() - 1, y), kBackgroundColor) << y;
+                ASSERT_EQ(colourAt(device.right() + 1, y), kBackgroundColor) << y;
+            }
+            // Around: background.
+            for (int x = device.left(); x <= device.right(); ++x) {
+                ASSERT_EQ(colourAt(x, device.top() - 1), kBackgroundColor) << x;
+                ASSERT_EQ(colourAt(x, device.bottom() + 1), kBackgroundColor) << x;
+            }
+            if (day < 10) {
+                for (int y = device.top(); y <= device.bottom(); ++y)
+                    for (int x = device.left(); x < device.left() + 2 * m.cw; ++x)
+                        ASSERT_EQ(colourAt(x, y), colour) << x << ',' << y;
+            }
+            EXPECT_GT(inColour, device.width() * device.height() / 2);
+            ++cells;
+            if (++column > 7) {
+                column = 1;
+                row += m.lh;
+            }
+        }
+    }
+    EXPECT_EQ(cells, 30 + 31 + 30);
+
+    canvas.setDevicePixelRatio(2);
+    EXPECT_EQ(picture, doubled);
+}
+
 } // namespace

@@ -2,18 +2,6 @@
 
 #include <QString>
 #include <store/colors.h>
+#include <support/pixels.h>
 #include <support/print_qstring.h>
 #include <support/schedules.h>
-
-// Squared distance of two colours.
-inline int ColourDistance(TColor a, TColor b) {
-    const int red = redOf(a) - redOf(b);
-    const int green = greenOf(a) - greenOf(b);
-    const int blue = blueOf(a) - blueOf(b);
-    return red * red + green * green + blue * blue;
-}
-
-// A pixel of smoothed text: nearer to the text's colour than to the cell's.
-inline bool IsInk(TColor pixel, TColor ink, TColor cell) {
-    return ColourDistance(pixel, ink) < ColourDistance(pixel, cell);
-}

@@ -1,8 +1,8 @@
-#include "view_test_support.h"
-
 #include <QFontMetrics>
+#include <functional>
 #include <gtest/gtest.h>
 #include <platform/canvas.h>
+#include <support/pixels.h>
 
 namespace {
 
@@ -167,6 +167,114 @@ TEST_F(CanvasTest, EmbeddedFaces) {
     const QFontMetrics proportionalMetrics(canvas.currentFont());
     for (const QChar letter : letters)
         EXPECT_TRUE(proportionalMetrics.inFont(letter)) << static_cast<int>(letter.unicode());
+}
+
+// The same drawing on a canvas of its own at the given device pixel ratio.
+QImage drawnAt(qreal ratio, const std::function<void(Canvas&)>& draw) {
+    QImage image(static_cast<int>(40 * ratio), static_cast<int>(30 * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    Canvas canvas(image);
+    draw(canvas);
+    return image;
+}
+
+void drawShapes(Canvas& canvas) {
+    canvas.setBrushColor(kRed);
+    canvas.setPenColor(kBlue);
+    canvas.Rectangle(2, 3, 15, 12);
+    canvas.MoveTo(20, 2);
+    canvas.LineTo(37, 25);
+    canvas.LineTo(37, 5);
+    canvas.setBrushColor(kWhite);
+    canvas.FloodFill(5, 5, kBlue);
+}
+
+TEST_F(CanvasTest, AtRatioTwoEveryLogicalPixelIsTwoByTwoDevicePixels) {
+    const QImage single = drawnAt(1, drawShapes);
+    const QImage doubled = drawnAt(2, drawShapes);
+    ASSERT_EQ(doubled.size(), 2 * single.size());
+    for (int y = 0; y < doubled.height(); ++y)
+        for (int x = 0; x < doubled.width(); ++x)
+            ASSERT_EQ(doubled.pixel(x, y), single.pixel(x / 2, y / 2)) << x << ',' << y;
+}
+
+// The text's cell is the doubled one, while the letters are drawn at the full resolution, not
+// as an enlarged picture of those at ratio 1.
+TEST_F(CanvasTest, TextAtRatioTwoIsDrawnAtTheFullResolution) {
+    const QString text = QStringLiteral("Жу2");
+    const auto drawText = [&text](Canvas& canvas) {
+        canvas.setFontSize(11);
+        canvas.setBrushColor(kRed);
+        canvas.setFontColor(kBlue);
+        canvas.TextOut(3, 4, text);
+    };
+    const QImage single = drawnAt(1, drawText);
+    const QImage doubled = drawnAt(2, drawText);
+    Canvas measuring(image);
+    measuring.setFontSize(11);
+    const QRect cell(3, 4, measuring.TextWidth(text), measuring.TextHeight(text));
+    int mixedBlocks = 0;
+    for (int y = 0; y < single.height(); ++y) {
+        for (int x = 0; x < single.width(); ++x) {
+            const QRgb block[] = {doubled.pixel(2 * x, 2 * y), doubled.pixel(2 * x + 1, 2 * y),
+                                  doubled.pixel(2 * x, 2 * y + 1),
+                                  doubled.pixel(2 * x + 1, 2 * y + 1)};
+            if (!cell.contains(x, y)) {
+                for (const QRgb pixel : block)
+                    ASSERT_EQ(pixel, qRgb(255, 255, 255)) << x << ',' << y;
+                continue;
+            }
+            for (const QRgb pixel : block)
+                ASSERT_NE(pixel, qRgb(255, 255, 255)) << x << ',' << y;
+            mixedBlocks += block[0] != block[1] || block[0] != block[2] || block[0] != block[3];
+        }
+    }
+    EXPECT_GT(mixedBlocks, 10);
+}
+
+// A move to a screen of another ratio: the picture is drawn anew, the same as if it had been
+// drawn at that ratio from the start, and the canvas's state stays as it was.
+TEST_F(CanvasTest, NewRatioDrawsThePictureAgain) {
+    drawShapes(canvas);
+    canvas.setFontSize(15);
+    canvas.setFixedPitch(true);
+    canvas.TextOut(1, 14, QStringLiteral("Ж"));
+    canvas.setPenColor(kRed);
+    canvas.MoveTo(7, 7);
+
+    canvas.setDevicePixelRatio(2);
+    EXPECT_EQ(image, drawnAt(2, [](Canvas& drawn) {
+                  drawShapes(drawn);
+                  drawn.setFontSize(15);
+                  drawn.setFixedPitch(true);
+                  drawn.TextOut(1, 14, QStringLiteral("Ж"));
+              }));
+    EXPECT_EQ(canvas.fontSize(), 15);
+    EXPECT_TRUE(canvas.fixedPitch());
+    EXPECT_EQ(canvas.brushColor(), kWhite);
+    EXPECT_EQ(canvas.penColor(), kRed);
+    canvas.LineTo(7, 9);
+    EXPECT_EQ(at(14, 14), kRed);
+
+    canvas.setDevicePixelRatio(1);
+    EXPECT_EQ(image.size(), QSize(40, 30));
+}
+
+// A picture that nothing has been drawn on (the splash window's slides) stays as it is; the
+// first drawing enlarges what it holds.
+TEST_F(CanvasTest, NewRatioLeavesAnUndrawnPictureAlone) {
+    image.setPixel(0, 0, qRgb(0, 200, 0));
+    canvas.setDevicePixelRatio(2);
+    EXPECT_EQ(image.size(), QSize(40, 30));
+    canvas.setBrushColor(kRed);
+    canvas.setPenColor(kRed);
+    canvas.Rectangle(10, 10, 12, 12);
+    ASSERT_EQ(image.size(), QSize(80, 60));
+    for (const QPoint device : {QPoint(0, 0), QPoint(1, 1)})
+        EXPECT_EQ(image.pixel(device), qRgb(0, 200, 0));
+    EXPECT_EQ(image.pixel(2, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(20, 20), qRgb(255, 0, 0));
 }
 
 } // namespace

@@ -1,0 +1,174 @@
+#include "window_look_checks.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
+#include <gtest/gtest.h>
+#include <optional>
+#include <support/print_qstring.h>
+
+namespace {
+
+// QLineEdit keeps this much between its contents rect and its text on either side, and one
+// pixel more for the cursor after the last letter (qlineedit.cpp).
+constexpr int kLineEditTextMargin = 2;
+constexpr int kLineEditCursorWidth = 1;
+// The style draws a drop-down list's text one pixel inside its edit field (qcommonstyle.cpp).
+constexpr int kComboLabelInset = 1;
+// Tall enough for any number of wrapped lines.
+constexpr int kUnlimitedHeight = 10000;
+
+QSize LineSize(const QWidget& control, const QString& text) {
+    return control.fontMetrics().size(Qt::TextSingleLine | Qt::TextShowMnemonic, text);
+}
+
+ShownText LabelText(const QLabel& label) {
+    const int margin = label.margin();
+    const QRect room = label.contentsRect().adjusted(margin, margin, -margin, -margin);
+    const QSize needed = label.wordWrap()
+                             ? label.fontMetrics()
+                                   .boundingRect(QRect(0, 0, room.width(), kUnlimitedHeight),
+                                                 Qt::TextWordWrap, label.text())
+                                   .size()
+                             : LineSize(label, label.text());
+    return {label.objectName(), label.text(), room.size(), needed};
+}
+
+ShownText ButtonText(const QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    const QRect room =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    return {button.objectName(), button.text(), room.size(), LineSize(button, button.text())};
+}
+
+// The title stands in the box's width, with the style's indent on both sides.
+ShownText GroupTitle(const QGroupBox& box) {
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = box.title();
+    option.textAlignment = box.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect title =
+        box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+    const QSize needed = LineSize(box, box.title());
+    return {box.objectName(), box.title(),
+            QSize(box.width() - 2 * title.left(), std::max(title.height(), needed.height())),
+            needed};
+}
+
+ShownText FieldText(const QLineEdit& field) {
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.rect = field.contentsRect();
+    option.lineWidth =
+        field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field)
+                         : 0;
+    const QMargins margins = field.textMargins();
+    const QRect room =
+        field.style()
+            ->subElementRect(QStyle::SE_LineEditContents, &option, &field)
+            .marginsRemoved(margins)
+            .adjusted(kLineEditTextMargin, 0, -kLineEditTextMargin - kLineEditCursorWidth, 0);
+    return {field.objectName(), field.text(), room.size(), LineSize(field, field.text())};
+}
+
+std::vector<ShownText> ListItems(const QComboBox& list) {
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    option.editable = list.isEditable();
+    option.frame = list.hasFrame();
+    const QRect room =
+        list.style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list)
+            .adjusted(kComboLabelInset, 0, -kComboLabelInset, 0);
+    std::vector<ShownText> items;
+    for (int i = 0; i < list.count(); ++i)
+        items.push_back(
+            {list.objectName(), list.itemText(i), room.size(), LineSize(list, list.itemText(i))});
+    return items;
+}
+
+// The palette role in which the control draws its text.
+std::optional<QPalette::ColorRole> TextRole(const QWidget& control) {
+    if (qobject_cast<const QPushButton*>(&control) || qobject_cast<const QComboBox*>(&control))
+        return QPalette::ButtonText;
+    if (qobject_cast<const QLineEdit*>(&control) ||
+        qobject_cast<const QAbstractItemView*>(&control) ||
+        qobject_cast<const QPlainTextEdit*>(&control) ||
+        qobject_cast<const QAbstractSpinBox*>(&control))
+        return QPalette::Text;
+    if (qobject_cast<const QLabel*>(&control) || qobject_cast<const QGroupBox*>(&control))
+        return QPalette::WindowText;
+    return std::nullopt;
+}
+
+QList<QWidget*> NamedControls(const QWidget& window) {
+    QList<QWidget*> named;
+    for (QWidget* control : window.findChildren<QWidget*>())
+        if (!control->objectName().isEmpty() && !control->objectName().startsWith(u"qt_"))
+            named << control;
+    return named;
+}
+
+} // namespace
+
+std::vector<ShownText> ShownTexts(const QWidget& window) {
+    std::vector<ShownText> texts;
+    for (const QWidget* control : NamedControls(window)) {
+        if (const auto* label = qobject_cast<const QLabel*>(control))
+            texts.push_back(LabelText(*label));
+        else if (const auto* button = qobject_cast<const QPushButton*>(control))
+            texts.push_back(ButtonText(*button));
+        else if (const auto* box = qobject_cast<const QGroupBox*>(control))
+            texts.push_back(GroupTitle(*box));
+        else if (const auto* field = qobject_cast<const QLineEdit*>(control))
+            texts.push_back(FieldText(*field));
+        else if (const auto* list = qobject_cast<const QComboBox*>(control)) {
+            const std::vector<ShownText> items = ListItems(*list);
+            texts.insert(texts.end(), items.begin(), items.end());
+        }
+    }
+    return texts;
+}
+
+void ExpectTextsFit(const QWidget& window, const QStringList& expectedControls) {
+    QStringList shown;
+    for (const ShownText& text : ShownTexts(window)) {
+        if (text.text.isEmpty())
+            continue;
+        shown << text.control;
+        EXPECT_TRUE(text.fits()) << text.control.toStdString() << ' ' << text.text.toStdString()
+                                 << " needs " << text.needed.width() << 'x' << text.needed.height()
+                                 << ", has " << text.room.width() << 'x' << text.room.height();
+    }
+    for (const QString& name : expectedControls)
+        EXPECT_TRUE(shown.contains(name)) << "no text shown by " << name.toStdString();
+}
+
+int ExpectDisabledLook(const QWidget& window) {
+    int disabled = 0;
+    for (const QWidget* control : NamedControls(window)) {
+        const std::optional<QPalette::ColorRole> role = TextRole(*control);
+        if (control->isEnabled() || !role)
+            continue;
+        ++disabled;
+        EXPECT_EQ(control->palette().color(QPalette::Disabled, *role),
+                  QApplication::palette(control).color(QPalette::Disabled, *role))
+            << control->objectName().toStdString() << " looks enabled";
+    }
+    return disabled;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+// One text of a named control: the room the style leaves it inside the control and the room
+// the text needs in the control's font.
+struct ShownText {
+    QString control;
+    QString text;
+    QSize room;
+    QSize needed;
+
+    bool fits() const { return needed.width() <= room.width() && needed.height() <= room.height(); }
+};
+
+// Every text of the window's named controls: labels (word-wrapped ones over their lines),
+// buttons, group titles, edit fields and the items of drop-down lists.
+std::vector<ShownText> ShownTexts(const QWidget& window);
+
+// Fails the test for every text that does not fit its control, and for every expected control
+// that shows no text at all.
+void ExpectTextsFit(const QWidget& window, const QStringList& expectedControls);
+
+// Fails the test for every disabled named control whose text colours are not the toolkit's
+// disabled ones; returns how many disabled controls it looked at.
+int ExpectDisabledLook(const QWidget& window);
