@@ -4,43 +4,16 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
 #include <QIcon>
-#include <QTimer>
-#include <chrono>
-#include <cstdio>
 #include <platform/app_title.h>
 #include <platform/dialogs.h>
 #include <platform/shell.h>
+#include <platform/startup_probe.h>
 #include <platform/translations.h>
 
 namespace {
 
 const QString kApplicationTitle = QStringLiteral("Pelvarix. Сменоград");
-
-// For the start-up measurement: with SMENOGRAD_STARTUP_PROBE set, the program prints the wall
-// clock in microseconds once its first window has painted, and quits.
-class StartupProbe : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [] {
-                const auto now = std::chrono::system_clock::now().time_since_epoch();
-                std::printf(
-                    "shown %lld\n",
-                    static_cast<long long>(
-                        std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -59,8 +32,7 @@ int main(int argc, char* argv[]) {
     Form2.setMainWindow(Form1);
     QObject::connect(&Form2, &TForm2::closed, &app, &QCoreApplication::quit);
 
-    if (qEnvironmentVariableIsSet("SMENOGRAD_STARTUP_PROBE"))
-        Form2.installEventFilter(new StartupProbe(&app));
+    InstallStartupProbe(Form2);
     ShowCentred(Form2);
     return app.exec();
 }
