@@ -79,6 +79,19 @@ void LinkLabel::leaveEvent(QEvent* event) {
 
 PictureBox::PictureBox(const QImage& initial, QWidget* parent) : QWidget(parent), image(initial) {}
 
+PictureBox::~PictureBox() = default;
+
+Canvas& PictureBox::canvas() {
+    if (!drawing)
+        drawing = std::make_unique<Canvas>(image);
+    return *drawing;
+}
+
+void PictureBox::setPicture(const QImage& picture) {
+    image = picture;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, image);
