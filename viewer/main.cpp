@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <platform/app_title.h>
 #include <platform/dialogs.h>
+#include <platform/font_configuration.h>
 #include <platform/shell.h>
 #include <platform/startup_probe.h>
 #include <platform/translations.h>
@@ -18,12 +19,16 @@ const QString kApplicationTitle = QStringLiteral("Pelvarix. Сменоград")
 } // namespace
 
 int main(int argc, char* argv[]) {
+    FontConfigurationLoader fontConfiguration;
     QApplication app(argc, argv);
     SetApplicationTitle(kApplicationTitle);
     InstallRussianTranslations(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/smenograd.png")));
     // The splash window ends the program, also while it is hidden after the hand-over.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Before the first text is measured.
+    fontConfiguration.wait();
 
     QtDialogs dialogs;
     DesktopShell shell;
