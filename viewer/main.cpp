@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <platform/app_title.h>
 #include <platform/dialogs.h>
 #include <platform/font_configuration.h>
@@ -16,6 +18,14 @@ namespace {
 
 const QString kApplicationTitle = QStringLiteral("Pelvarix. Сменоград");
 
+// Read as the PNG that it is, without asking every image plugin whether it knows the file,
+// which would load them all.
+QIcon ProgramIcon() {
+    QImageReader reader(QStringLiteral(":/pictures/smenograd.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -23,7 +33,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     SetApplicationTitle(kApplicationTitle);
     InstallRussianTranslations(app);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/smenograd.png")));
+    QApplication::setWindowIcon(ProgramIcon());
     // The splash window ends the program, also while it is hidden after the hand-over.
     QApplication::setQuitOnLastWindowClosed(false);
 
