@@ -2,7 +2,7 @@
 // does to show a window, an empty one of the splash window's size.
 #include <QApplication>
 #include <QWidget>
-#include <platform/startup_probe.h>
+#include <platform/first_paint.h>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -7,11 +7,12 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <optional>
 #include <platform/app_title.h>
 #include <platform/dialogs.h>
+#include <platform/first_paint.h>
 #include <platform/font_configuration.h>
 #include <platform/shell.h>
-#include <platform/startup_probe.h>
 #include <platform/translations.h>
 
 namespace {
@@ -43,10 +44,16 @@ int main(int argc, char* argv[]) {
     QtDialogs dialogs;
     DesktopShell shell;
     TForm2 Form2(dialogs, shell);
-    TForm1 Form1(dialogs, shell, SystemToday, QDir::current(), ProgramDirectory());
-    Form2.setMainWindow(Form1);
     QObject::connect(&Form2, &TForm2::closed, &app, &QCoreApplication::quit);
+    // The main window is seen only after "далее", seconds later: it is built once the splash
+    // has painted.
+    std::optional<TForm1> Form1;
+    AfterFirstPaint(Form2, [&] {
+        Form1.emplace(dialogs, shell, SystemToday, QDir::current(), ProgramDirectory());
+        Form2.setMainWindow(*Form1);
+    });
 
+    // Last, so that it reports before the main window is built.
     InstallStartupProbe(Form2);
     ShowCentred(Form2);
     return app.exec();
