@@ -41,19 +41,19 @@ measure() {
     awk -v start="$start" '{ printf "%.1f %d\n", ($2 - start * 1000000) / 1000, $3 }' <<<"$output"
 }
 
-# Column 1 or 2 of a file of runs: "<median> <mean> <min> <max>".
+# Numbers, one a line: "<median> <mean> <min> <max>".
 statistics() {
-    cut -d' ' -f"$2" "$1" | sort -n | awk '{ v[NR] = $1; s += $1 }
-        END { printf "%.1f %.1f %.1f %.1f\n", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2),
+    sort -n | awk '{ v[NR] = $1; s += $1 }
+        END { printf "%.3f %.1f %.1f %.1f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2,
               s / NR, v[1], v[NR] }'
 }
+median() { statistics | cut -d' ' -f1; }
 
 report() {
-    local time memory
-    read -ra time <<<"$(statistics "$2" 1)"
-    read -ra memory <<<"$(statistics "$2" 2)"
+    local time
+    read -ra time <<<"$(cut -d' ' -f1 "$2" | statistics)"
     printf '%-16s median %.1f ms (mean %.1f, min %.1f, max %.1f), peak memory median %.1f MiB\n' \
-        "$1:" "${time[@]}" "$(awk -v k="${memory[0]}" 'BEGIN { print k / 1024 }')"
+        "$1:" "${time[@]}" "$(cut -d' ' -f2 "$2" | median | awk '{ print $1 / 1024 }')"
 }
 
 # Once each to warm the caches, then in turns, each program first in half of the pairs, so that
@@ -75,8 +75,16 @@ done
 echo "runs: $runs each, taken in turns"
 report "bare window" "$scratch/baseline.txt"
 report "smenograd" "$scratch/viewer.txt"
+# Column 1 (time) or 2 (memory): the viewer's median over the bare window's.
 ratio() {
-    awk -v a="$(statistics "$scratch/baseline.txt" "$1" | cut -d' ' -f1)" \
-        -v b="$(statistics "$scratch/viewer.txt" "$1" | cut -d' ' -f1)" 'BEGIN { printf "%.2f", b / a }'
+    awk -v a="$(cut -d' ' -f"$1" "$scratch/baseline.txt" | median)" \
+        -v b="$(cut -d' ' -f"$1" "$scratch/viewer.txt" | median)" 'BEGIN { printf "%.2f", b / a }'
+}
+# Runs of one pair share the machine's load of the moment, which other work may change from
+# pair to pair: the median of the pairs' ratios is the steadier figure on a busy machine.
+pairedRatio() {
+    paste -d' ' "$scratch/baseline.txt" "$scratch/viewer.txt" | awk '{ print $3 / $1 }' | median |
+        awk '{ printf "%.2f", $1 }'
 }
 echo "ratio of medians: time $(ratio 1) (goal: at most 1.15), peak memory $(ratio 2) (goal: at most 1.30)"
+echo "median of the pairs' time ratios: $(pairedRatio)"
