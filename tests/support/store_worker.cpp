@@ -23,6 +23,12 @@ QByteArray StoreWorker::nextLine() {
     return process.readLine().trimmed();
 }
 
+// Notices an end without an event loop.
+bool StoreWorker::running() {
+    process.waitForFinished(0);
+    return process.state() != QProcess::NotRunning;
+}
+
 // SIGKILL, which no process can catch: as a crash or a killed session ends it.
 void StoreWorker::kill() {
     ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
@@ -31,7 +37,7 @@ void StoreWorker::kill() {
 
 QStringList StoreWorker::finish() {
     process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(kWaitMs));
+    EXPECT_TRUE(!running() || process.waitForFinished(kWaitMs));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);

@@ -15,6 +15,7 @@ public:
     // The next line it prints, without its line break; empty when none comes.
     QByteArray nextLine();
     void kill();
+    bool running();
     // Closes its input, waits for its end and gives what it printed, line by line; fails the
     // test unless it ended well.
     QStringList finish();

@@ -1,14 +1,16 @@
 // A second program at the store, for the tests of what crosses processes: saves that are
-// killed, a save that another program meets half made, a store that may only be read. One
-// command per run:
+// killed, a save that another program meets half made, a store that may only be read, and
+// settings written from two processes at once. One command per run:
 //   save-loop DIR          saves numbered schedules until killed (waiting for it once the store
 //                          is full); prints "ready" first
 //   save-paused DIR        saves one, stopping before its file is written until standard input
 //                          closes; prints "writing" at the stop and "saved N" at the end
 //   read-only DIR          as an unprivileged user when run as root: checks, lists, reads each
 //                          schedule, then tries to add and to delete one; prints what happened
+//   write-setting NAME N   writes 1 to N into the setting NAME/NAME, waiting out a busy file
 #include "store/file_access.h"
 #include "store/schedule_store.h"
+#include "store/settings.h"
 #include "store/store_error.h"
 #include "support/schedules.h"
 
@@ -98,6 +100,21 @@ int readOnly(const std::string& dir) {
     return 0;
 }
 
+int writeSetting(const std::string& name, int count) {
+    for (int value = 1; value <= count; ++value) {
+        for (;;) {
+            try {
+                Settings::writeInteger(name, name, value);
+                break;
+            } catch (const StoreError& error) {
+                if (std::string(error.what()).find("занят") == std::string::npos)
+                    throw;
+            }
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -109,11 +126,13 @@ int main(int argc, char** argv) {
             return savePaused(argv[2]);
         if (command == "read-only" && argc == 3)
             return readOnly(argv[2]);
+        if (command == "write-setting" && argc == 4)
+            return writeSetting(argv[2], std::atoi(argv[3]));
     } catch (const StoreError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: %s save-loop|save-paused|read-only DIR\n",
+    std::fprintf(stderr, "usage: %s save-loop|save-paused|read-only DIR | write-setting NAME N\n",
                  argv[0]);
     return 2;
 }
