@@ -377,7 +377,7 @@ TEST_F(ViewerTest, DateOutOfRangeShowsTheErrorAndKeepsThePicture) {
 
     click(*window, "Button_rasp_left"); // January of year 1 needs December of year 0
 
-    EXPECT_EQ(dialogs.errors, QStringList{QString::fromLatin1(kDateEncodeError)});
+    EXPECT_EQ(dialogs.errors, QStringList{toQString(missingDateMessage(0, 12, 1))});
     EXPECT_EQ(selectedMonth(*window), 0);
     EXPECT_EQ(picture(*window), shown);
 }
