@@ -79,6 +79,11 @@ void LinkLabel::leaveEvent(QEvent* event) {
 
 PictureBox::PictureBox(const QImage& initial, QWidget* parent) : QWidget(parent), image(initial) {}
 
+void PictureBox::setPicture(const QImage& picture) {
+    image = picture;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, image);

@@ -63,6 +63,8 @@ class PictureBox : public QWidget {
 public:
     PictureBox(const QImage& image, QWidget* parent);
     const QImage& picture() const { return image; }
+    // Replaces the image; the canvas keeps its state.
+    void setPicture(const QImage& picture);
     Canvas& canvas() { return drawing; }
 
 protected:
