@@ -14,14 +14,16 @@ run_suite() {
     shift
     cmake -S . -B "$dir" -G Ninja "$@"
     cmake --build "$dir" -j"$jobs"
+    scripts/check-runpath.sh "$dir"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
 echo "== Обычная сборка"
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMENOGRAD_BENCH=ON
 
-echo "== Фаззинг читателей файлов"
+echo "== Фаззинг"
 scripts/fuzz.sh
+scripts/check-runpath.sh build/fuzz
 
 echo "== Сборка с AddressSanitizer и UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
