@@ -68,10 +68,11 @@ public:
     // Made at the first drawing: a canvas loads the embedded faces, which a picture that is only
     // shown never needs.
     Canvas& canvas();
+    // Replaces the image; the canvas keeps its state.
+    void setPicture(const QImage& picture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void setPicture(const QImage& picture);
 
 private:
     QImage image;

@@ -48,7 +48,7 @@ ris ComputeView(const rasprec& schedule, const QString& name, int month, int yea
     if (const std::optional<std::string> fault = scheduleFault(schedule))
         throw StoreError(damagedScheduleMessage(toUtf8(name), *fault));
     if (month < 1 || month > 12)
-        throw StoreError(kDateEncodeError);
+        throw StoreError(missingDateMessage(year, month, 1));
 
     const MonthOfYear first = monthBefore({month, year});
     const MonthOfYear second = monthAfter(first);
