@@ -67,3 +67,20 @@ TEST(Dates, DayOfWeekCountsFromSunday) {
           Case{EncodeDate(1, 1, 1), 2}, Case{EncodeDate(9999, 12, 31), 6}})
         EXPECT_EQ(DayOfWeek(c.date), c.weekday) << c.date;
 }
+
+TEST(Dates, MonthStepsCrossYearEndsAndMayLeaveTheYearRange) {
+    using namespace std::chrono;
+    struct Case {
+        year_month from;
+        int step;
+        year_month to;
+    };
+    for (const Case c : {Case{year{2010} / May, 1, year{2010} / June},
+                         Case{year{2010} / May, -1, year{2010} / April},
+                         Case{year{2010} / December, 1, year{2011} / January},
+                         Case{year{2010} / January, -1, year{2009} / December},
+                         Case{year{1} / January, -1, year{0} / December},
+                         Case{year{9999} / December, 1, year{10000} / January}})
+        EXPECT_EQ(stepMonth(c.from, c.step), c.to)
+            << static_cast<int>(c.from.year()) << "-" << static_cast<unsigned>(c.from.month());
+}
