@@ -30,13 +30,15 @@ struct EditorState {
     std::array<std::uint16_t, kMaxCycleLength + 1> CycleDays{1};
 };
 
-// The editor's one window: a wizard that composes a new schedule and saves it into a free slot.
-class TForm_add_rasp : public QWidget {
+// The editor's one window: a wizard that composes a new schedule (its name and first day, up to
+// seven work modes, then the mode of each cycle day) in an EditorState and saves it into a free
+// slot of the store.
+class EditorWindow : public QWidget {
     Q_OBJECT
 public:
-    TForm_add_rasp(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
-                   QWidget* parent = nullptr);
-    ~TForm_add_rasp() override;
+    EditorWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
+                 QWidget* parent = nullptr);
+    ~EditorWindow() override;
 
     const EditorState& state() const { return editor; }
 

@@ -1,63 +1,18 @@
-#include "controls.h"
+#include "link_label.h"
 
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QScreen>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <algorithm>
-#include <platform/window_look.h>
 
-DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {}
-
-void DropDownList::showPopup() {
-    Q_EMIT droppingDown();
-    QComboBox::showPopup();
+namespace {
+const QColor kLinkColor(0, 0, 128);
 }
 
-UpDown::UpDown(QLineEdit& buddy, int minimum, int maximum, QWidget* parent)
-    : QWidget(parent), buddyField(buddy), lowest(minimum), highest(maximum), value(minimum) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (const auto arrow : {Qt::UpArrow, Qt::DownArrow}) {
-        auto* button = new QToolButton(this);
-        button->setArrowType(arrow);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setAutoRepeat(true);
-        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-        const int step = arrow == Qt::UpArrow ? 1 : -1;
-        connect(button, &QToolButton::clicked, this, [this, step] { setPosition(value + step); });
-        layout->addWidget(button);
-    }
-    setFocusPolicy(Qt::TabFocus);
-    buddyField.setText(QString::number(value));
-}
-
-void UpDown::setPosition(int position) {
-    value = std::clamp(position, lowest, highest);
-    buddyField.setText(QString::number(value));
-}
-
-void UpDown::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Up)
-        setPosition(value + 1);
-    else if (event->key() == Qt::Key_Down)
-        setPosition(value - 1);
-    else
-        QWidget::keyPressEvent(event);
-}
-
-LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     QPalette navy = palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    navy.setColor(QPalette::WindowText, kLinkColor);
     setPalette(navy);
-    SetUnderlined(*this, true);
+    setUnderlined(true);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -67,44 +22,17 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void LinkLabel::mouseMoveEvent(QMouseEvent* event) {
-    Q_EMIT mouseMoved();
+    setUnderlined(false);
     QLabel::mouseMoveEvent(event);
 }
 
 void LinkLabel::leaveEvent(QEvent* event) {
-    Q_EMIT mouseLeft();
+    setUnderlined(true);
     QLabel::leaveEvent(event);
 }
 
-PictureBox::PictureBox(const QImage& initial, QWidget* parent) : QWidget(parent), image(initial) {
-    drawing.setDevicePixelRatio(devicePixelRatioF());
-}
-
-// On a screen of another ratio the picture is drawn anew for it; a picture that was never drawn
-// on (a slide) is scaled smoothly.
-void PictureBox::paintEvent(QPaintEvent*) {
-    drawing.setDevicePixelRatio(devicePixelRatioF());
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(0, 0, image);
-}
-
-void MakeFixedDialogWindow(QWidget& window, QSize clientSize) {
-    MakeFixedWindow(window, clientSize);
-    window.setFont(WindowFont());
-}
-
-void ShowCentred(QWidget& window) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
-    }
-    window.show();
-}
-
-void SetUnderlined(QWidget& label, bool underlined) {
-    QFont font = label.font();
-    font.setUnderline(underlined);
-    label.setFont(font);
+void LinkLabel::setUnderlined(bool underlined) {
+    QFont underlinedFont = font();
+    underlinedFont.setUnderline(underlined);
+    setFont(underlinedFont);
 }

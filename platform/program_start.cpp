@@ -6,17 +6,59 @@
 #include "window_look.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <smenograd/version.h>
 
-int RunWindowProgram(int argc, char* argv[], const QString& title,
-                     const MakeProgramWindow& makeWindow) {
+namespace {
+
+class EndProgramOnClose : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            QCoreApplication::quit();
+        return false;
+    }
+};
+
+// The eight sizes of the icon take some milliseconds to load and to hand to the window system:
+// they follow the first window's first painting instead of delaying it.
+class IconAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(ProgramIcon()); });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void endProgramWithWindow(QWidget& window) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    window.installEventFilter(new EndProgramOnClose(&window));
+}
+
+int runWindowProgram(int argc, char* argv[], const QString& title,
+                     const MakeProgramWindows& makeWindows) {
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QString::fromLatin1(kSmenogradVersion));
     InstallRussianTranslations(app);
     SetApplicationTitle(title);
-    QApplication::setWindowIcon(ProgramIcon());
     QtDialogs dialogs;
-    const std::unique_ptr<QWidget> window = makeWindow(dialogs);
-    window->show();
+    ProgramWindows windows;
+    makeWindows(windows, dialogs);
+    QWidget& first = windows.first();
+    endProgramWithWindow(first);
+    first.installEventFilter(new IconAfterFirstPaint(&first));
+    first.show();
     return app.exec();
 }

@@ -1,7 +1,4 @@
-#include "unit1.h"
-
-#include "controls.h"
-#include "site_address.h"
+#include "main_window.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,9 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdint>
+#include <platform/drop_down_list.h>
 #include <platform/error_boundary.h>
+#include <platform/link_label.h>
 #include <platform/palette.h>
+#include <platform/picture_box.h>
 #include <platform/qt_text.h>
+#include <platform/site_address.h>
+#include <platform/up_down.h>
 #include <platform/window_look.h>
 #include <store/settings.h>
 #include <store/texts.h>
@@ -43,7 +45,6 @@ const QString kImportProgram = QStringLiteral("import");
 
 constexpr int kFirstYear = 1;
 constexpr int kLastYear = 9999;
-constexpr int kDecember = 11;
 
 QString MissingModuleMessage(const QString& fileName) {
     return QStringLiteral("Необходимый модуль (%1) не найден! Попробуйте переустановить "
@@ -57,31 +58,16 @@ int RestoredPosition(int saved, std::size_t count) {
     return narrowed < count ? narrowed : 0;
 }
 
-void ColourGroup(QGroupBox& group) {
-    SetTextColour(group, {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}, kTextColor);
-}
-
-void ColourField(QWidget& field) {
-    SetColour(field, {QPalette::Base, QPalette::Button}, kFieldColor);
-}
-
-QImage BlankPicture() {
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    image.fill(ToQColor(kBackgroundColor));
-    return image;
-}
-
 } // namespace
 
-TForm1::TForm1(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction todayFunction,
-               QDir storeDirectory, QString companions, QWidget* parent)
+MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction todayFunction,
+                       QDir storeDirectory, QString companions, QWidget* parent)
     : QWidget(parent), dialogs(dialogsToUse), shell(shellToUse), today(std::move(todayFunction)),
       store(toPath(storeDirectory.path())), companionDirectory(std::move(companions)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQString(kProgramName));
-    MakeFixedDialogWindow(*this, {697, 401});
-    SetColour(*this, {QPalette::Window}, kBackgroundColor);
-    setAutoFillBackground(true);
+    MakeFixedWindow(*this, {697, 401});
+    paintAsWindow(*this);
 
     createScheduleGroup();
     createTimeGroup();
@@ -92,11 +78,11 @@ TForm1::TForm1(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction todayFunc
     Button_exit->setFocus();
 }
 
-void TForm1::createScheduleGroup() {
+void MainWindow::createScheduleGroup() {
     raspisaniya = Placed(new QGroupBox(kScheduleGroupTitle, this), "raspisaniya", {8, 8, 681, 49});
-    ColourGroup(*raspisaniya);
+    paintAsGroup(*raspisaniya);
     ComboBox_rasp = Place<DropDownList>(raspisaniya, "ComboBox_rasp", {8, 17, 201, 21});
-    ColourField(*ComboBox_rasp);
+    paintAsField(*ComboBox_rasp);
     Button_rasp_vibor =
         Place<QPushButton>(raspisaniya, "Button_rasp_vibor", {216, 15, 75, 25}, kChooseText);
     Button_del_rasp =
@@ -105,54 +91,53 @@ void TForm1::createScheduleGroup() {
         Place<QPushButton>(raspisaniya, "Button_save_load", {424, 15, 113, 25}, kImportExportText);
     Button_Add = Place<QPushButton>(raspisaniya, "Button_Add", {597, 15, 75, 25}, kAddText);
 
-    connect(ComboBox_rasp, &DropDownList::droppingDown, this, &TForm1::ComboBox_raspDropDown);
-    connect(Button_rasp_vibor, &QPushButton::clicked, this, &TForm1::Button_rasp_viborClick);
-    connect(Button_del_rasp, &QPushButton::clicked, this, &TForm1::Button_del_raspClick);
-    connect(Button_save_load, &QPushButton::clicked, this, &TForm1::Button_save_loadClick);
-    connect(Button_Add, &QPushButton::clicked, this, &TForm1::Button_AddClick);
+    connect(ComboBox_rasp, &DropDownList::droppingDown, this, &MainWindow::ComboBox_raspDropDown);
+    connect(Button_rasp_vibor, &QPushButton::clicked, this, &MainWindow::Button_rasp_viborClick);
+    connect(Button_del_rasp, &QPushButton::clicked, this, &MainWindow::Button_del_raspClick);
+    connect(Button_save_load, &QPushButton::clicked, this, &MainWindow::Button_save_loadClick);
+    connect(Button_Add, &QPushButton::clicked, this, &MainWindow::Button_AddClick);
 }
 
-void TForm1::createTimeGroup() {
+void MainWindow::createTimeGroup() {
     time = Placed(new QGroupBox(kTimeGroupTitle, this), "time", {8, 64, 681, 65});
-    ColourGroup(*time);
+    paintAsGroup(*time);
     Button_rasp_left = Place<QPushButton>(time, "Button_rasp_left", {16, 32, 75, 25}, kBackText);
     Label1 = Place<QLabel>(time, "Label1", {161, 25, 75, 13}, kScheduleForText);
     ComboBox_month = Place<QComboBox>(time, "ComboBox_month", {242, 22, 80, 21});
     ComboBox_month->addItems(toQStringList(kMonthNames));
-    ColourField(*ComboBox_month);
+    paintAsField(*ComboBox_month);
     Label2 = Place<QLabel>(time, "Label2", {324, 25, 26, 13}, kYearText);
     Edit_year = Place<QLineEdit>(time, "Edit_year", {354, 22, 41, 21});
     Edit_year->setReadOnly(true);
-    ColourField(*Edit_year);
-    UpDown_year = Placed(new UpDown(*Edit_year, kFirstYear, kLastYear, time), "UpDown_year",
-                         {395, 22, 17, 21});
+    paintAsField(*Edit_year);
+    UpDown_year = Place<UpDown>(time, "UpDown_year", {395, 22, 17, 21});
+    UpDown_year->setRange(kFirstYear, kLastYear);
+    UpDown_year->setBuddy(Edit_year);
     Button1smotr = Place<QPushButton>(time, "Button1smotr", {425, 20, 97, 25}, kShowText);
     Button_rasp_right =
         Place<QPushButton>(time, "Button_rasp_right", {592, 32, 75, 25}, kForwardText);
 
-    connect(Button1smotr, &QPushButton::clicked, this, &TForm1::Button1smotrClick);
-    connect(Button_rasp_left, &QPushButton::clicked, this, &TForm1::Button_rasp_leftClick);
-    connect(Button_rasp_right, &QPushButton::clicked, this, &TForm1::Button_rasp_rightClick);
+    connect(Button1smotr, &QPushButton::clicked, this, &MainWindow::Button1smotrClick);
+    connect(Button_rasp_left, &QPushButton::clicked, this, &MainWindow::Button_rasp_leftClick);
+    connect(Button_rasp_right, &QPushButton::clicked, this, &MainWindow::Button_rasp_rightClick);
 }
 
-void TForm1::createCalendarGroup() {
+void MainWindow::createCalendarGroup() {
     kalendar = Placed(new QGroupBox(kCalendarGroupTitle, this), "kalendar", {8, 136, 681, 225});
-    ColourGroup(*kalendar);
-    Img = Placed(new PictureBox(BlankPicture(), kalendar), "Img",
-                 {16, 16, kPictureWidth, kPictureHeight});
+    paintAsGroup(*kalendar);
+    Img = Place<PictureBox>(kalendar, "Img", {16, 16, kPictureWidth, kPictureHeight});
+    Img->setBlank(ToQColor(kBackgroundColor));
 }
 
-void TForm1::createWindowControls() {
-    Label3 = Placed(new LinkLabel(SiteHostName(), this), "Label3", {304, 376, 82, 13});
+void MainWindow::createWindowControls() {
+    Label3 = Place<LinkLabel>(this, "Label3", {304, 376, 82, 13}, siteHostName());
     Button_exit = Place<QPushButton>(this, "Button_exit", {616, 368, 75, 25}, kExitText);
 
-    connect(Label3, &LinkLabel::clicked, this, &TForm1::Label3Click);
-    connect(Label3, &LinkLabel::mouseMoved, this, &TForm1::Label3MouseMove);
-    connect(Label3, &LinkLabel::mouseLeft, this, &TForm1::Label3MouseLeave);
-    connect(Button_exit, &QPushButton::clicked, this, &TForm1::Button_exitClick);
+    connect(Label3, &LinkLabel::clicked, this, &MainWindow::Label3Click);
+    connect(Button_exit, &QPushButton::clicked, this, &MainWindow::Button_exitClick);
 }
 
-void TForm1::arrangeTabOrder() {
+void MainWindow::arrangeTabOrder() {
     QWidget* const order[] = {Button_exit,    ComboBox_rasp,     Button_del_rasp,
                               Button_Add,     Button_rasp_vibor, Button_save_load,
                               ComboBox_month, Edit_year,         UpDown_year,
@@ -161,11 +146,11 @@ void TForm1::arrangeTabOrder() {
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-template <typename Handler> void TForm1::guarded(Handler&& handler) {
+template <typename Handler> void MainWindow::guarded(Handler&& handler) {
     RunGuarded(dialogs, this, std::forward<Handler>(handler));
 }
 
-void TForm1::FormActivate() {
+void MainWindow::FormActivate() {
     NeedsRefresh = false;
     NoSchedules = false;
     guarded([this] {
@@ -175,14 +160,14 @@ void TForm1::FormActivate() {
         store.CheckIndexFile(
             [this](const std::string& text) { dialogs.message(this, toQString(text)); });
         LoadScheduleList();
-        buildViewUnlessEmpty();
+        showSelectedView();
     });
 }
 
 // Everything is read before the list changes, so a failed read leaves the list and the table
 // as they were.
-void TForm1::LoadScheduleList() {
-    const std::vector<ofcombobox> entries = store.loadUsedSlots();
+void MainWindow::LoadScheduleList() {
+    const std::vector<ScheduleEntry> entries = store.loadUsedSlots();
     const int selected =
         entries.empty() ? -1 : RestoredPosition(Settings::readSelectedIndex(), entries.size());
     ComboBox_rasp->clear();
@@ -195,32 +180,29 @@ void TForm1::LoadScheduleList() {
     ComboBox_rasp->setCurrentIndex(selected);
 }
 
-void TForm1::BuildView() {
-    ::BuildView(store, ScheduleTable[static_cast<std::size_t>(ComboBox_rasp->currentIndex())],
-                ComboBox_month->currentIndex(), UpDown_year->position(), Img->canvas());
+void MainWindow::showSelectedView() {
+    if (NoSchedules)
+        return;
+    BuildView(store, ScheduleTable[static_cast<std::size_t>(ComboBox_rasp->currentIndex())],
+              ComboBox_month->currentIndex(), UpDown_year->position(), Img->canvas());
     Img->update();
 }
 
-void TForm1::buildViewUnlessEmpty() {
-    if (!NoSchedules)
-        BuildView();
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
 }
 
 // A failed write of the selection is shown, but the program still ends: the user asked to
 // close it.
-void TForm1::FormClose() {
+void MainWindow::FormClose() {
     guarded([this] { Settings::writeSelectedIndex(ComboBox_rasp->currentIndex()); });
     Q_EMIT closed();
 }
 
 // Looks at the handshake only after a launch. The flag is cleared once the list has been
 // reloaded, so that a failed reload is tried again at the next drop-down.
-void TForm1::ComboBox_raspDropDown() {
+void MainWindow::ComboBox_raspDropDown() {
     if (!NeedsRefresh)
         return;
     guarded([this] {
@@ -232,19 +214,19 @@ void TForm1::ComboBox_raspDropDown() {
     });
 }
 
-void TForm1::Button_rasp_viborClick() {
-    guarded([this] { buildViewUnlessEmpty(); });
+void MainWindow::Button_rasp_viborClick() {
+    guarded([this] { showSelectedView(); });
 }
 
-void TForm1::Button1smotrClick() {
-    guarded([this] { buildViewUnlessEmpty(); });
+void MainWindow::Button1smotrClick() {
+    guarded([this] { showSelectedView(); });
 }
 
-void TForm1::Button_del_raspClick() {
+void MainWindow::Button_del_raspClick() {
     const int position = ComboBox_rasp->currentIndex();
     if (position < 0)
         return;
-    const ofcombobox& entry = ScheduleTable[static_cast<std::size_t>(position)];
+    const ScheduleEntry& entry = ScheduleTable[static_cast<std::size_t>(position)];
     if (!dialogs.confirm(this, kDeleteQuestion + u'"' + toQString(entry.name) + u'"'))
         return;
     guarded([this, &entry] {
@@ -253,18 +235,18 @@ void TForm1::Button_del_raspClick() {
     });
 }
 
-QString TForm1::companionPath(const QString& baseName) const {
+QString MainWindow::companionPath(const QString& baseName) const {
     return CompanionPath(companionDirectory, baseName);
 }
 
-bool TForm1::companionExists(const QString& baseName) {
+bool MainWindow::companionExists(const QString& baseName) {
     if (QFileInfo::exists(companionPath(baseName)))
         return true;
     dialogs.error(this, MissingModuleMessage(CompanionFileName(baseName)));
     return false;
 }
 
-void TForm1::Button_AddClick() {
+void MainWindow::Button_AddClick() {
     if (!companionExists(kEditorProgram))
         return;
     guarded([this] {
@@ -277,47 +259,37 @@ void TForm1::Button_AddClick() {
     });
 }
 
-void TForm1::Button_save_loadClick() {
+void MainWindow::Button_save_loadClick() {
     if (!companionExists(kImportProgram))
         return;
     NeedsRefresh = true;
     shell.startDetached(companionPath(kImportProgram));
 }
 
-void TForm1::Button_rasp_leftClick() {
-    const int month = ComboBox_month->currentIndex();
-    if (month != 0) {
-        ComboBox_month->setCurrentIndex(month - 1);
-    } else {
-        ComboBox_month->setCurrentIndex(kDecember);
-        UpDown_year->setPosition(UpDown_year->position() - 1);
-    }
-    guarded([this] { buildViewUnlessEmpty(); });
+void MainWindow::Button_rasp_leftClick() {
+    stepShownMonth(-1);
+    guarded([this] { showSelectedView(); });
 }
 
-void TForm1::Button_rasp_rightClick() {
-    const int month = ComboBox_month->currentIndex();
-    if (month == kDecember) {
-        ComboBox_month->setCurrentIndex(0);
-        UpDown_year->setPosition(UpDown_year->position() + 1);
-    } else {
-        ComboBox_month->setCurrentIndex(month + 1);
-    }
-    guarded([this] { buildViewUnlessEmpty(); });
+void MainWindow::Button_rasp_rightClick() {
+    stepShownMonth(1);
+    guarded([this] { showSelectedView(); });
 }
 
-void TForm1::Label3Click() {
+// The spinner keeps the year within its range: past either end only the month moves.
+void MainWindow::stepShownMonth(int months) {
+    const std::chrono::year_month shown{
+        std::chrono::year{UpDown_year->position()},
+        std::chrono::month{static_cast<unsigned>(ComboBox_month->currentIndex() + 1)}};
+    const std::chrono::year_month next = stepMonth(shown, months);
+    ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(next.month())) - 1);
+    UpDown_year->setPosition(static_cast<int>(next.year()));
+}
+
+void MainWindow::Label3Click() {
     shell.openUrl(SiteAddress());
 }
 
-void TForm1::Label3MouseMove() {
-    SetUnderlined(*Label3, false);
-}
-
-void TForm1::Label3MouseLeave() {
-    SetUnderlined(*Label3, true);
-}
-
-void TForm1::Button_exitClick() {
+void MainWindow::Button_exitClick() {
     close();
 }

@@ -19,23 +19,23 @@ class QLineEdit;
 class QPushButton;
 class UpDown;
 
-// One item of the schedule list: its name, its schedule file and its index slot.
-using ofcombobox = ScheduleEntry;
-
-// The main window: the schedule list, the month and year being viewed and the calendar.
-class TForm1 : public QWidget {
+// The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
+// item), the month and year being viewed, and the calendar picture Img that BuildView draws for
+// them. It starts the editor and the import program and reloads the list when the launch
+// handshake says that they have changed the store.
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // The store lives in storeDirectory; the companion programs are looked up in
     // companionDirectory.
-    TForm1(Dialogs& dialogs, Shell& shell, TodayFunction today, QDir storeDirectory,
-           QString companionDirectory, QWidget* parent = nullptr);
+    MainWindow(Dialogs& dialogs, Shell& shell, TodayFunction today, QDir storeDirectory,
+               QString companionDirectory, QWidget* parent = nullptr);
 
     // Run once, when the splash window hands over.
     void FormActivate();
     void LoadScheduleList();
 
-    const std::array<ofcombobox, kSlotCount>& scheduleTable() const { return ScheduleTable; }
+    const std::array<ScheduleEntry, kSlotCount>& scheduleTable() const { return ScheduleTable; }
     bool needsRefresh() const { return NeedsRefresh; }
     bool noSchedules() const { return NoSchedules; }
 
@@ -63,12 +63,11 @@ private:
     void Button_rasp_leftClick();
     void Button_rasp_rightClick();
     void Label3Click();
-    void Label3MouseMove();
-    void Label3MouseLeave();
     void Button_exitClick();
 
-    void BuildView();
-    void buildViewUnlessEmpty();
+    // BuildView for the selected schedule, month and year, unless the list is empty.
+    void showSelectedView();
+    void stepShownMonth(int months);
     QString companionPath(const QString& baseName) const;
     bool companionExists(const QString& baseName);
     template <typename Handler> void guarded(Handler&& handler);
@@ -79,7 +78,7 @@ private:
     ScheduleStore store;
     QString companionDirectory;
 
-    std::array<ofcombobox, kSlotCount> ScheduleTable{};
+    std::array<ScheduleEntry, kSlotCount> ScheduleTable{};
     bool NeedsRefresh = false;
     bool NoSchedules = false;
 

@@ -1,10 +1,7 @@
-#include "banner.h"
+#include "splash_window.h"
 
-#include "controls.h"
-#include "site_address.h"
-#include "unit1.h"
+#include "main_window.h"
 
-#include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -13,8 +10,11 @@
 #include <algorithm>
 #include <platform/error_boundary.h>
 #include <platform/jpeg_image.h>
+#include <platform/link_label.h>
+#include <platform/picture_box.h>
 #include <platform/platform_error.h>
 #include <platform/qt_text.h>
+#include <platform/site_address.h>
 #include <platform/window_look.h>
 
 namespace {
@@ -49,35 +49,38 @@ void GiveWhiteBackground(QLabel& label) {
 
 } // namespace
 
-TForm2::TForm2(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* parent)
+SplashWindow::SplashWindow(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* parent)
     : QWidget(parent), dialogs(dialogsToUse), shell(shellToUse) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(kCaption);
-    MakeFixedDialogWindow(*this, {kWidth, 317});
+    MakeFixedWindow(*this, {kWidth, 317});
+    centreOnScreen(*this);
     createControls();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &SplashWindow::Timer1Timer);
     Timer1->start(kFirstTickMs);
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
-    connect(Timer2, &QTimer::timeout, this, &TForm2::Timer2Timer);
+    connect(Timer2, &QTimer::timeout, this, &SplashWindow::Timer2Timer);
     Timer2->start(kProgressTickMs);
 
     FormCreate();
 }
 
-PictureBox* TForm2::createPicture(const char* name, const QString& resource, int top, int height) {
-    QImage image(kWidth, height, QImage::Format_RGB32);
-    image.fill(palette().color(QPalette::Button));
-    RunGuarded(dialogs, this, [&image, &resource] { image = LoadPicture(resource); });
-    return Placed(new PictureBox(image, this), name, {0, top, kWidth, height});
+// A picture that cannot be read leaves a blank in the button colour.
+PictureBox* SplashWindow::createPicture(const char* name, const QString& resource, int top,
+                                        int height) {
+    auto* picture = Place<PictureBox>(this, name, {0, top, kWidth, height});
+    picture->setBlank(palette().color(QPalette::Button));
+    RunGuarded(dialogs, this, [picture, &resource] { picture->setPicture(LoadPicture(resource)); });
+    return picture;
 }
 
 // Later controls lie over earlier ones: slide 3 over slide 2 over slide 1, the labels over the
 // header, the button over the slides.
-void TForm2::createControls() {
+void SplashWindow::createControls() {
     Image1 = createPicture("Image1", QStringLiteral(":/pictures/slide1.jpg"), kHeaderHeight,
                            kSlideHeight);
     Image2 = createPicture("Image2", QStringLiteral(":/pictures/slide2.jpg"), kHeaderHeight,
@@ -90,7 +93,7 @@ void TForm2::createControls() {
 
     Label1 = Place<QLabel>(this, "Label1", {253, 84, 51, 13}, kOurSiteText);
     GiveWhiteBackground(*Label1);
-    Label2 = Placed(new LinkLabel(SiteHostName(), this), "Label2", {308, 84, 82, 13});
+    Label2 = Place<LinkLabel>(this, "Label2", {308, 84, 82, 13}, siteHostName());
     GiveWhiteBackground(*Label2);
     keepSiteLabelsInside();
 
@@ -102,31 +105,29 @@ void TForm2::createControls() {
     Button1 = Place<QPushButton>(this, "Button1", {322, 273, 75, 25}, kNextText);
     Button1->hide();
 
-    connect(Label2, &LinkLabel::clicked, this, &TForm2::Label2Click);
-    connect(Label2, &LinkLabel::mouseMoved, this, &TForm2::Label2MouseMove);
-    connect(Label2, &LinkLabel::mouseLeft, this, &TForm2::Label2MouseLeave);
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Label2, &LinkLabel::clicked, this, &SplashWindow::Label2Click);
+    connect(Button1, &QPushButton::clicked, this, &SplashWindow::Button1Click);
 }
 
 // A long host name would run past the window's edge: it moves left, and "Наш сайт:" stays
 // just before it.
-void TForm2::keepSiteLabelsInside() {
+void SplashWindow::keepSiteLabelsInside() {
     GrowToText(*Label1);
     GrowToText(*Label2);
     Label2->move(std::min(Label2->x(), kWidth - kLabelMargin - Label2->width()), Label2->y());
     Label1->move(Label2->x() - kLabelGap - Label1->width(), Label1->y());
 }
 
-void TForm2::setMainWindow(TForm1& form) {
-    mainWindow = &form;
-    connect(&form, &TForm1::closed, this, &QWidget::close);
+void SplashWindow::setMainWindow(MainWindow& window) {
+    mainWindow = &window;
+    connect(&window, &MainWindow::closed, this, &QWidget::close);
 }
 
-void TForm2::FormCreate() {
+void SplashWindow::FormCreate() {
     SplashStep = 1;
 }
 
-void TForm2::Timer1Timer() {
+void SplashWindow::Timer1Timer() {
     switch (SplashStep) {
     case 1:
         Image2->show();
@@ -151,36 +152,24 @@ void TForm2::Timer1Timer() {
     }
 }
 
-void TForm2::Timer2Timer() {
+void SplashWindow::Timer2Timer() {
     ProgressBar1->setValue(ProgressBar1->value() + 1);
     if (ProgressBar1->value() >= kProgressFull)
         Timer2->stop();
 }
 
 // Timer2 is left alone: the bar goes on filling on the hidden window.
-void TForm2::Button1Click() {
+void SplashWindow::Button1Click() {
     Timer1->stop();
     hide();
     if (!mainWindow)
         return;
-    ShowCentred(*mainWindow);
+    centreOnScreen(*mainWindow);
+    mainWindow->show();
     mainWindow->activateWindow();
     mainWindow->FormActivate();
 }
 
-void TForm2::closeEvent(QCloseEvent* event) {
-    event->accept();
-    Q_EMIT closed();
-}
-
-void TForm2::Label2Click() {
+void SplashWindow::Label2Click() {
     shell.openUrl(SiteAddress());
-}
-
-void TForm2::Label2MouseMove() {
-    SetUnderlined(*Label2, false);
-}
-
-void TForm2::Label2MouseLeave() {
-    SetUnderlined(*Label2, true);
 }

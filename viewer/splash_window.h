@@ -5,22 +5,23 @@
 #include <platform/shell.h>
 
 class LinkLabel;
+class MainWindow;
 class PictureBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class TForm1;
 
 // The splash window: the maker's header and a cycle of three slides until "далее" hands over
-// to the main window. It is the application's main window: the program ends when it closes.
-class TForm2 : public QWidget {
+// to the main window. It is the program's first window: the program ends when it closes, also
+// while it is hidden after the hand-over.
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    TForm2(Dialogs& dialogs, Shell& shell, QWidget* parent = nullptr);
+    SplashWindow(Dialogs& dialogs, Shell& shell, QWidget* parent = nullptr);
 
     // The window that "далее" shows; its closing closes this one.
-    void setMainWindow(TForm1& form);
+    void setMainWindow(MainWindow& window);
 
     void Timer1Timer();
     void Timer2Timer();
@@ -28,18 +29,9 @@ public:
 
     int splashStep() const { return SplashStep; }
 
-Q_SIGNALS:
-    // The program is to end.
-    void closed();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void FormCreate();
     void Label2Click();
-    void Label2MouseMove();
-    void Label2MouseLeave();
 
     PictureBox* createPicture(const char* name, const QString& resource, int top, int height);
     void createControls();
@@ -47,7 +39,7 @@ private:
 
     Dialogs& dialogs;
     Shell& shell;
-    TForm1* mainWindow = nullptr;
+    MainWindow* mainWindow = nullptr;
     int SplashStep = 0;
 
     PictureBox* Image1 = nullptr;
