@@ -21,28 +21,11 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Добавить новое расписание");
-const QString kNameLabel = QStringLiteral("название расписания:");
-const QString kDateLabel = QStringLiteral("дата, с которой начинается первый день расписания:");
-const QString kDayLabel = QStringLiteral("день");
-const QString kMonthLabel = QStringLiteral("месяц");
-const QString kYearLabel = QStringLiteral("год");
-const QString kCycleBoxCaption = QStringLiteral("составление расписания");
 const QString kDayCaptionSuffix = QStringLiteral("-й день графика:");
-const QString kAddButton = QStringLiteral("добавить");
-const QString kNextDayButton = QStringLiteral("следующий день");
-const QString kSaveButton = QStringLiteral("всё готово! Сохранить");
-const QString kModeBoxCaption = QStringLiteral("Какие бывают режимы работы");
 const QString kModeHint = QStringLiteral(
     "Какие бывают дни в расписании? (напр. \"в день\" , \"выходной\", или \"с 8.00 до 17.00\", "
     "и т.п.). Введите режим работы и выберете цвет для его обозначения.");
-const QString kModeFieldInForm = QStringLiteral("режим работы");
 const QString kModePrompt = QStringLiteral("название режима");
-const QString kColourButton = QStringLiteral("др. цвет");
-const QString kMoreModesButton = QStringLiteral("ещё режим");
-const QString kModesDoneButton = QStringLiteral("это все режимы");
-const QString kClearButton = QStringLiteral("очистить все");
-const QString kCloseButton = QStringLiteral("закрыть");
 const QString kModeLimitText = QStringLiteral("7 режимов-предел!");
 const QString kCycleLimitLine =
     QStringLiteral("Достигнут предел продолжительности цикла (16 дней)");
@@ -51,9 +34,7 @@ const QString kSavedMessage = QStringLiteral("Расписание успешн�
 constexpr int kYearInForm = 2008;
 constexpr int kFirstYear = 1;
 constexpr int kLastYear = 9999;
-constexpr QSize kClientSize(670, 397);
 constexpr QPoint kScreenPlace(213, 148);
-constexpr QSize kModePictureSize(273, 137);
 
 QString DayCaption(int day) {
     return QString::number(day) + kDayCaptionSuffix;
@@ -65,80 +46,24 @@ EditorWindow::EditorWindow(Dialogs& dialogs, TodayFunction today, QDir storeDire
                            QWidget* parent)
     : QWidget(parent), dialogs(dialogs), today(std::move(today)),
       store(toPath(storeDirectory.path())) {
-    setObjectName(QStringLiteral("Form_add_rasp"));
-    createControls();
+    setupUi(this);
+    for (int day = 1; day <= 31; ++day)
+        ComboBox_day->addItem(QString::number(day));
+    ComboBox_month->addItems(toQStringList(kMonthNames));
+    UpDown1->setRange(kFirstYear, kLastYear);
+    UpDown1->setBuddy(Edit_year);
+    UpDown1->setPosition(kYearInForm);
+    Image_rezh->setBlank(Qt::white);
+    Image1->setBlank(Qt::white);
     applyLook();
-    orderTabs();
     connectHandlers();
     FormCreate();
 }
 
 EditorWindow::~EditorWindow() = default;
 
-void EditorWindow::createControls() {
-    Label1 = Place<QLabel>(this, "Label1", {24, 24, 114, 13}, kNameLabel);
-    Edit_rasp_name = Place<QLineEdit>(this, "Edit_rasp_name", {141, 19, 396, 21});
-    Label2 = Place<QLabel>(this, "Label2", {24, 56, 274, 13}, kDateLabel);
-    ComboBox_day = Place<QComboBox>(this, "ComboBox_day", {304, 52, 49, 21});
-    for (int day = 1; day <= 31; ++day)
-        ComboBox_day->addItem(QString::number(day));
-    Label3 = Place<QLabel>(this, "Label3", {313, 72, 24, 13}, kDayLabel);
-    ComboBox_month = Place<QComboBox>(this, "ComboBox_month", {358, 52, 98, 21});
-    ComboBox_month->addItems(toQStringList(kMonthNames));
-    Label4 = Place<QLabel>(this, "Label4", {386, 72, 32, 13}, kMonthLabel);
-    Edit_year = Place<QLineEdit>(this, "Edit_year", {472, 52, 49, 21});
-    Edit_year->setReadOnly(true);
-    UpDown1 = Place<UpDown>(this, "UpDown1", {521, 52, 17, 21});
-    UpDown1->setRange(kFirstYear, kLastYear);
-    UpDown1->setBuddy(Edit_year);
-    UpDown1->setPosition(kYearInForm);
-    Label5 = Place<QLabel>(this, "Label5", {490, 72, 17, 13}, kYearLabel);
-    createCycleBox();
-    createModeBox();
-    Button_clear = Place<QPushButton>(this, "Button_clear", {552, 18, 97, 25}, kClearButton);
-    Button_exit = Place<QPushButton>(this, "Button_exit", {552, 56, 97, 25}, kCloseButton);
-}
-
-void EditorWindow::createCycleBox() {
-    GroupBox1 = Place<QGroupBox>(this, "GroupBox1", {336, 96, 313, 289});
-    GroupBox1->setTitle(kCycleBoxCaption);
-    Memo_raspisanie = Place<QPlainTextEdit>(GroupBox1, "Memo_raspisanie", {16, 24, 281, 185});
-    Memo_raspisanie->setReadOnly(true);
-    Memo_raspisanie->setFocusPolicy(Qt::ClickFocus);
-    Label8 = Place<QLabel>(GroupBox1, "Label8", {13, 221, 91, 13}, DayCaption(1));
-    ComboBox_rezh = Place<QComboBox>(GroupBox1, "ComboBox_rezh", {106, 218, 114, 21});
-    Button_rasp_add =
-        Place<QPushButton>(GroupBox1, "Button_rasp_add", {229, 216, 75, 25}, kAddButton);
-    Button_next_day =
-        Place<QPushButton>(GroupBox1, "Button_next_day", {24, 253, 129, 25}, kNextDayButton);
-    Button_glob_ok =
-        Place<QPushButton>(GroupBox1, "Button_glob_ok", {168, 253, 137, 25}, kSaveButton);
-}
-
-void EditorWindow::createModeBox() {
-    GroupBox2 = Place<QGroupBox>(this, "GroupBox2", {16, 96, 305, 289});
-    GroupBox2->setTitle(kModeBoxCaption);
-    Label6 = Place<QLabel>(GroupBox2, "Label6", {16, 23, 273, 39}, kModeHint);
-    Label6->setWordWrap(true);
-    Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image_rezh = Place<PictureBox>(GroupBox2, "Image_rezh", {{16, 72}, kModePictureSize});
-    Image_rezh->setBlank(Qt::white);
-    Edit_rezh = Place<QLineEdit>(GroupBox2, "Edit_rezh", {16, 220, 105, 21}, kModeFieldInForm);
-    Image1 = Place<PictureBox>(GroupBox2, "Image1", {126, 220, 20, 20});
-    Image1->setBlank(Qt::white);
-    Button_ch_cvet =
-        Place<QPushButton>(GroupBox2, "Button_ch_cvet", {151, 218, 50, 25}, kColourButton);
-    Button_rezh_add =
-        Place<QPushButton>(GroupBox2, "Button_rezh_add", {214, 218, 75, 25}, kAddButton);
-    Button_add_rezh =
-        Place<QPushButton>(GroupBox2, "Button_add_rezh", {35, 253, 123, 25}, kMoreModesButton);
-    Button_rezh_ok =
-        Place<QPushButton>(GroupBox2, "Button_rezh_ok", {166, 253, 123, 25}, kModesDoneButton);
-}
-
 void EditorWindow::applyLook() {
-    setWindowTitle(kCaption);
-    MakeFixedWindow(*this, kClientSize);
+    MakeFixedWindow(*this, size());
     // The place is that of the whole window, frame included.
     if (isWindow())
         move(kScreenPlace);
@@ -153,15 +78,6 @@ void EditorWindow::applyLook() {
     // Buttons inside the boxes take the box's font, colour included.
     for (QGroupBox* box : {GroupBox1, GroupBox2})
         paintAsGroup(*box);
-}
-
-void EditorWindow::orderTabs() {
-    QWidget* const order[] = {Edit_rasp_name,  ComboBox_day,   ComboBox_month,  Edit_year,
-                              UpDown1,         ComboBox_rezh,  Button_rasp_add, Button_next_day,
-                              Button_glob_ok,  Edit_rezh,      Button_ch_cvet,  Button_rezh_add,
-                              Button_add_rezh, Button_rezh_ok, Button_clear,    Button_exit};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void EditorWindow::connectHandlers() {
@@ -254,7 +170,7 @@ void EditorWindow::ResetEditor() {
     Canvas& modeCanvas = Image_rezh->canvas();
     modeCanvas.setPenColor(kFieldColor);
     modeCanvas.setBrushColor(kFieldColor);
-    modeCanvas.Rectangle(0, 0, kModePictureSize.width(), kModePictureSize.height());
+    modeCanvas.Rectangle(0, 0, Image_rezh->width(), Image_rezh->height());
     Image_rezh->update();
 
     Edit_rezh->setText(kModePrompt);

@@ -25,19 +25,6 @@
 
 namespace {
 
-const QString kScheduleGroupTitle = QStringLiteral("Выбор расписания");
-const QString kChooseText = QStringLiteral("выбрать");
-const QString kDeleteText = QStringLiteral("удалить");
-const QString kImportExportText = QStringLiteral("Импорт/Экспорт");
-const QString kAddText = QStringLiteral("добавить");
-const QString kTimeGroupTitle = QStringLiteral("Время обзора");
-const QString kBackText = QStringLiteral("<--");
-const QString kScheduleForText = QStringLiteral("расписание на");
-const QString kYearText = QStringLiteral(", год:");
-const QString kShowText = QStringLiteral("просмотреть");
-const QString kForwardText = QStringLiteral("-->");
-const QString kCalendarGroupTitle = QStringLiteral("календарь");
-const QString kExitText = QStringLiteral("выход");
 const QString kDeleteQuestion = QStringLiteral("Вы действительно хотите удалить расписание: ");
 
 const QString kEditorProgram = QStringLiteral("novoplan");
@@ -64,86 +51,35 @@ MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction t
                        QDir storeDirectory, QString companions, QWidget* parent)
     : QWidget(parent), dialogs(dialogsToUse), shell(shellToUse), today(std::move(todayFunction)),
       store(toPath(storeDirectory.path())), companionDirectory(std::move(companions)) {
-    setObjectName(QStringLiteral("Form1"));
+    setupUi(this);
     setWindowTitle(toQString(kProgramName));
-    MakeFixedWindow(*this, {697, 401});
+    MakeFixedWindow(*this, size());
     paintAsWindow(*this);
-
-    createScheduleGroup();
-    createTimeGroup();
-    createCalendarGroup();
-    createWindowControls();
-    arrangeTabOrder();
+    for (QGroupBox* group : {raspisaniya, time, kalendar})
+        paintAsGroup(*group);
+    for (QWidget* field : std::initializer_list<QWidget*>{ComboBox_rasp, ComboBox_month, Edit_year})
+        paintAsField(*field);
+    ComboBox_month->addItems(toQStringList(kMonthNames));
+    UpDown_year->setRange(kFirstYear, kLastYear);
+    UpDown_year->setBuddy(Edit_year);
+    Img->setBlank(ToQColor(kBackgroundColor));
+    Label3->setText(siteHostName());
     GrowLabelsToText(*this);
+    connectHandlers();
     Button_exit->setFocus();
 }
 
-void MainWindow::createScheduleGroup() {
-    raspisaniya = Placed(new QGroupBox(kScheduleGroupTitle, this), "raspisaniya", {8, 8, 681, 49});
-    paintAsGroup(*raspisaniya);
-    ComboBox_rasp = Place<DropDownList>(raspisaniya, "ComboBox_rasp", {8, 17, 201, 21});
-    paintAsField(*ComboBox_rasp);
-    Button_rasp_vibor =
-        Place<QPushButton>(raspisaniya, "Button_rasp_vibor", {216, 15, 75, 25}, kChooseText);
-    Button_del_rasp =
-        Place<QPushButton>(raspisaniya, "Button_del_rasp", {322, 15, 75, 25}, kDeleteText);
-    Button_save_load =
-        Place<QPushButton>(raspisaniya, "Button_save_load", {424, 15, 113, 25}, kImportExportText);
-    Button_Add = Place<QPushButton>(raspisaniya, "Button_Add", {597, 15, 75, 25}, kAddText);
-
+void MainWindow::connectHandlers() {
     connect(ComboBox_rasp, &DropDownList::droppingDown, this, &MainWindow::ComboBox_raspDropDown);
     connect(Button_rasp_vibor, &QPushButton::clicked, this, &MainWindow::Button_rasp_viborClick);
     connect(Button_del_rasp, &QPushButton::clicked, this, &MainWindow::Button_del_raspClick);
     connect(Button_save_load, &QPushButton::clicked, this, &MainWindow::Button_save_loadClick);
     connect(Button_Add, &QPushButton::clicked, this, &MainWindow::Button_AddClick);
-}
-
-void MainWindow::createTimeGroup() {
-    time = Placed(new QGroupBox(kTimeGroupTitle, this), "time", {8, 64, 681, 65});
-    paintAsGroup(*time);
-    Button_rasp_left = Place<QPushButton>(time, "Button_rasp_left", {16, 32, 75, 25}, kBackText);
-    Label1 = Place<QLabel>(time, "Label1", {161, 25, 75, 13}, kScheduleForText);
-    ComboBox_month = Place<QComboBox>(time, "ComboBox_month", {242, 22, 80, 21});
-    ComboBox_month->addItems(toQStringList(kMonthNames));
-    paintAsField(*ComboBox_month);
-    Label2 = Place<QLabel>(time, "Label2", {324, 25, 26, 13}, kYearText);
-    Edit_year = Place<QLineEdit>(time, "Edit_year", {354, 22, 41, 21});
-    Edit_year->setReadOnly(true);
-    paintAsField(*Edit_year);
-    UpDown_year = Place<UpDown>(time, "UpDown_year", {395, 22, 17, 21});
-    UpDown_year->setRange(kFirstYear, kLastYear);
-    UpDown_year->setBuddy(Edit_year);
-    Button1smotr = Place<QPushButton>(time, "Button1smotr", {425, 20, 97, 25}, kShowText);
-    Button_rasp_right =
-        Place<QPushButton>(time, "Button_rasp_right", {592, 32, 75, 25}, kForwardText);
-
     connect(Button1smotr, &QPushButton::clicked, this, &MainWindow::Button1smotrClick);
     connect(Button_rasp_left, &QPushButton::clicked, this, &MainWindow::Button_rasp_leftClick);
     connect(Button_rasp_right, &QPushButton::clicked, this, &MainWindow::Button_rasp_rightClick);
-}
-
-void MainWindow::createCalendarGroup() {
-    kalendar = Placed(new QGroupBox(kCalendarGroupTitle, this), "kalendar", {8, 136, 681, 225});
-    paintAsGroup(*kalendar);
-    Img = Place<PictureBox>(kalendar, "Img", {16, 16, kPictureWidth, kPictureHeight});
-    Img->setBlank(ToQColor(kBackgroundColor));
-}
-
-void MainWindow::createWindowControls() {
-    Label3 = Place<LinkLabel>(this, "Label3", {304, 376, 82, 13}, siteHostName());
-    Button_exit = Place<QPushButton>(this, "Button_exit", {616, 368, 75, 25}, kExitText);
-
     connect(Label3, &LinkLabel::clicked, this, &MainWindow::Label3Click);
     connect(Button_exit, &QPushButton::clicked, this, &MainWindow::Button_exitClick);
-}
-
-void MainWindow::arrangeTabOrder() {
-    QWidget* const order[] = {Button_exit,    ComboBox_rasp,     Button_del_rasp,
-                              Button_Add,     Button_rasp_vibor, Button_save_load,
-                              ComboBox_month, Edit_year,         UpDown_year,
-                              Button1smotr,   Button_rasp_left,  Button_rasp_right};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 template <typename Handler> void MainWindow::guarded(Handler&& handler) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_main_window.h"
+
 #include <QDir>
 #include <QString>
 #include <QWidget>
@@ -9,21 +11,11 @@
 #include <store/dates.h>
 #include <store/schedule_store.h>
 
-class DropDownList;
-class LinkLabel;
-class PictureBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class UpDown;
-
 // The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
 // item), the month and year being viewed, and the calendar picture Img that BuildView draws for
 // them. It starts the editor and the import program and reloads the list when the launch
 // handshake says that they have changed the store.
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, private Ui::MainWindow {
     Q_OBJECT
 public:
     // The store lives in storeDirectory; the companion programs are looked up in
@@ -47,11 +39,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void createScheduleGroup();
-    void createTimeGroup();
-    void createCalendarGroup();
-    void createWindowControls();
-    void arrangeTabOrder();
+    void connectHandlers();
 
     void FormClose();
     void ComboBox_raspDropDown();
@@ -81,24 +69,4 @@ private:
     std::array<ScheduleEntry, kSlotCount> ScheduleTable{};
     bool NeedsRefresh = false;
     bool NoSchedules = false;
-
-    QGroupBox* raspisaniya = nullptr;
-    DropDownList* ComboBox_rasp = nullptr;
-    QPushButton* Button_rasp_vibor = nullptr;
-    QPushButton* Button_del_rasp = nullptr;
-    QPushButton* Button_save_load = nullptr;
-    QPushButton* Button_Add = nullptr;
-    QGroupBox* time = nullptr;
-    QPushButton* Button_rasp_left = nullptr;
-    QLabel* Label1 = nullptr;
-    QComboBox* ComboBox_month = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* Edit_year = nullptr;
-    UpDown* UpDown_year = nullptr;
-    QPushButton* Button1smotr = nullptr;
-    QPushButton* Button_rasp_right = nullptr;
-    QGroupBox* kalendar = nullptr;
-    PictureBox* Img = nullptr;
-    LinkLabel* Label3 = nullptr;
-    QPushButton* Button_exit = nullptr;
 };

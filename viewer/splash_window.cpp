@@ -19,17 +19,9 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Pelvarix");
-const QString kOurSiteText = QStringLiteral("Наш сайт:");
-const QString kNextText = QStringLiteral("далее");
-
-constexpr int kWidth = 399;
-constexpr int kHeaderHeight = 100;
-constexpr int kSlideHeight = 200;
 constexpr int kFirstTickMs = 1000;
 constexpr int kLaterTicksMs = 2000;
 constexpr int kProgressTickMs = 46;
-constexpr int kProgressFull = 100;
 constexpr int kLabelMargin = 4;
 constexpr int kLabelGap = 4;
 
@@ -51,11 +43,19 @@ void GiveWhiteBackground(QLabel& label) {
 
 SplashWindow::SplashWindow(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* parent)
     : QWidget(parent), dialogs(dialogsToUse), shell(shellToUse) {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(kCaption);
-    MakeFixedWindow(*this, {kWidth, 317});
+    setupUi(this);
+    MakeFixedWindow(*this, size());
     centreOnScreen(*this);
-    createControls();
+    showPicture(*Image1, QStringLiteral(":/pictures/slide1.jpg"));
+    showPicture(*Image2, QStringLiteral(":/pictures/slide2.jpg"));
+    showPicture(*Image3, QStringLiteral(":/pictures/slide3.jpg"));
+    showPicture(*Image4, QStringLiteral(":/pictures/header.jpg"));
+    GiveWhiteBackground(*Label1);
+    Label2->setText(siteHostName());
+    GiveWhiteBackground(*Label2);
+    keepSiteLabelsInside();
+    connect(Label2, &LinkLabel::clicked, this, &SplashWindow::Label2Click);
+    connect(Button1, &QPushButton::clicked, this, &SplashWindow::Button1Click);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -70,43 +70,9 @@ SplashWindow::SplashWindow(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* pa
 }
 
 // A picture that cannot be read leaves a blank in the button colour.
-PictureBox* SplashWindow::createPicture(const char* name, const QString& resource, int top,
-                                        int height) {
-    auto* picture = Place<PictureBox>(this, name, {0, top, kWidth, height});
-    picture->setBlank(palette().color(QPalette::Button));
-    RunGuarded(dialogs, this, [picture, &resource] { picture->setPicture(LoadPicture(resource)); });
-    return picture;
-}
-
-// Later controls lie over earlier ones: slide 3 over slide 2 over slide 1, the labels over the
-// header, the button over the slides.
-void SplashWindow::createControls() {
-    Image1 = createPicture("Image1", QStringLiteral(":/pictures/slide1.jpg"), kHeaderHeight,
-                           kSlideHeight);
-    Image2 = createPicture("Image2", QStringLiteral(":/pictures/slide2.jpg"), kHeaderHeight,
-                           kSlideHeight);
-    Image2->hide();
-    Image3 = createPicture("Image3", QStringLiteral(":/pictures/slide3.jpg"), kHeaderHeight,
-                           kSlideHeight);
-    Image3->hide();
-    Image4 = createPicture("Image4", QStringLiteral(":/pictures/header.jpg"), 0, kHeaderHeight);
-
-    Label1 = Place<QLabel>(this, "Label1", {253, 84, 51, 13}, kOurSiteText);
-    GiveWhiteBackground(*Label1);
-    Label2 = Place<LinkLabel>(this, "Label2", {308, 84, 82, 13}, siteHostName());
-    GiveWhiteBackground(*Label2);
-    keepSiteLabelsInside();
-
-    ProgressBar1 = Place<QProgressBar>(this, "ProgressBar1", {0, 300, kWidth, 17});
-    ProgressBar1->setRange(0, kProgressFull);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-
-    Button1 = Place<QPushButton>(this, "Button1", {322, 273, 75, 25}, kNextText);
-    Button1->hide();
-
-    connect(Label2, &LinkLabel::clicked, this, &SplashWindow::Label2Click);
-    connect(Button1, &QPushButton::clicked, this, &SplashWindow::Button1Click);
+void SplashWindow::showPicture(PictureBox& picture, const QString& resource) {
+    picture.setBlank(palette().color(QPalette::Button));
+    RunGuarded(dialogs, this, [&picture, &resource] { picture.setPicture(LoadPicture(resource)); });
 }
 
 // A long host name would run past the window's edge: it moves left, and "Наш сайт:" stays
@@ -114,7 +80,7 @@ void SplashWindow::createControls() {
 void SplashWindow::keepSiteLabelsInside() {
     GrowToText(*Label1);
     GrowToText(*Label2);
-    Label2->move(std::min(Label2->x(), kWidth - kLabelMargin - Label2->width()), Label2->y());
+    Label2->move(std::min(Label2->x(), width() - kLabelMargin - Label2->width()), Label2->y());
     Label1->move(Label2->x() - kLabelGap - Label1->width(), Label1->y());
 }
 
@@ -154,7 +120,7 @@ void SplashWindow::Timer1Timer() {
 
 void SplashWindow::Timer2Timer() {
     ProgressBar1->setValue(ProgressBar1->value() + 1);
-    if (ProgressBar1->value() >= kProgressFull)
+    if (ProgressBar1->value() >= ProgressBar1->maximum())
         Timer2->stop();
 }
 

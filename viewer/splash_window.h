@@ -1,21 +1,18 @@
 #pragma once
 
+#include "ui_splash_window.h"
+
 #include <QWidget>
 #include <platform/dialogs.h>
 #include <platform/shell.h>
 
-class LinkLabel;
 class MainWindow;
-class PictureBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 class QTimer;
 
 // The splash window: the maker's header and a cycle of three slides until "далее" hands over
 // to the main window. It is the program's first window: the program ends when it closes, also
 // while it is hidden after the hand-over.
-class SplashWindow : public QWidget {
+class SplashWindow : public QWidget, private Ui::SplashWindow {
     Q_OBJECT
 public:
     SplashWindow(Dialogs& dialogs, Shell& shell, QWidget* parent = nullptr);
@@ -33,8 +30,7 @@ private:
     void FormCreate();
     void Label2Click();
 
-    PictureBox* createPicture(const char* name, const QString& resource, int top, int height);
-    void createControls();
+    void showPicture(PictureBox& picture, const QString& resource);
     void keepSiteLabelsInside();
 
     Dialogs& dialogs;
@@ -42,14 +38,6 @@ private:
     MainWindow* mainWindow = nullptr;
     int SplashStep = 0;
 
-    PictureBox* Image1 = nullptr;
-    PictureBox* Image2 = nullptr;
-    PictureBox* Image3 = nullptr;
-    PictureBox* Image4 = nullptr;
-    QLabel* Label1 = nullptr;
-    LinkLabel* Label2 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* Button1 = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
 };
