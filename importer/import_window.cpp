@@ -18,7 +18,6 @@
 #include <QSaveFile>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
-#include <platform/palette.h>
 #include <platform/qt_text.h>
 #include <platform/window_look.h>
 #include <store/settings.h>
@@ -60,11 +59,6 @@ constexpr QSize kSwatchSize(12, 12);
 const QDate kLastFirstDate(9999, 12, 31 - kMaxCycleLength);
 // The date field cannot show earlier years.
 const QDate kEarliestFirstDate(100, 1, 1);
-
-void PaintAsField(QWidget* control) {
-    SetColour(*control, {QPalette::Base}, kFieldColor);
-    SetTextColour(*control, {QPalette::Text}, kTextColor);
-}
 
 QIcon Swatch(TColor color) {
     QPixmap pixmap(kSwatchSize);
@@ -122,16 +116,12 @@ void ImportWindow::createCalendarBox() {
 void ImportWindow::applyLook() {
     setWindowTitle(kCaption);
     MakeFixedWindow(*this, kClientSize);
-    setFont(WindowFont());
     GrowLabelsToText(*this);
 
-    SetColour(*this, {QPalette::Window}, kBackgroundColor);
-    SetTextColour(*this, {QPalette::WindowText}, kTextColor);
-    setAutoFillBackground(true);
-
+    paintAsWindow(*this);
     for (QWidget* field : std::initializer_list<QWidget*>{scheduleList, modeList, firstDateEdit})
-        PaintAsField(field);
-    SetTextColour(*calendarBox, {QPalette::ButtonText}, kTextColor);
+        paintAsField(*field);
+    paintAsGroup(*calendarBox);
 }
 
 void ImportWindow::connectHandlers() {

@@ -5,7 +5,8 @@
 #include <store/texts.h>
 
 int main(int argc, char* argv[]) {
-    return RunWindowProgram(argc, argv, toQString(kProgramName), [](Dialogs& dialogs) {
-        return std::make_unique<ImportWindow>(dialogs, systemToday, QDir::current());
-    });
+    return runWindowProgram(argc, argv, toQString(kProgramName),
+                            [](ProgramWindows& windows, Dialogs& dialogs) {
+                                windows.add<ImportWindow>(dialogs, systemToday, QDir::current());
+                            });
 }

@@ -2,21 +2,55 @@
 
 #include "app_title.h"
 #include "dialogs.h"
+#include "first_paint.h"
+#include "font_configuration.h"
 #include "translations.h"
 #include "window_look.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <smenograd/version.h>
 
-int RunWindowProgram(int argc, char* argv[], const QString& title,
-                     const MakeProgramWindow& makeWindow) {
+namespace {
+
+class EndProgramOnClose : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            QCoreApplication::quit();
+        return false;
+    }
+};
+
+} // namespace
+
+void endProgramWithWindow(QWidget& window) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    window.installEventFilter(new EndProgramOnClose(&window));
+}
+
+int runWindowProgram(int argc, char* argv[], const QString& title,
+                     const MakeProgramWindows& makeWindows) {
+    FontConfigurationLoader fontConfiguration;
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QString::fromLatin1(kSmenogradVersion));
     InstallRussianTranslations(app);
     SetApplicationTitle(title);
-    QApplication::setWindowIcon(ProgramIcon());
+    // Before the first text is measured.
+    fontConfiguration.wait();
     QtDialogs dialogs;
-    const std::unique_ptr<QWidget> window = makeWindow(dialogs);
-    window->show();
+    ProgramWindows windows;
+    makeWindows(windows, dialogs);
+    QWidget& first = windows.first();
+    endProgramWithWindow(first);
+    // The eight sizes of the icon take some milliseconds to load and to hand to the window system:
+    // they follow the first window's first painting instead of delaying it.
+    AfterFirstPaint(first, [] { QApplication::setWindowIcon(ProgramIcon()); });
+    // Last, so that it reports before the rest is done.
+    InstallStartupProbe(first);
+    first.show();
     return app.exec();
 }

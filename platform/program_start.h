@@ -4,12 +4,38 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Dialogs;
 
-using MakeProgramWindow = std::function<std::unique_ptr<QWidget>(Dialogs& dialogs)>;
+// The windows of a program, made once the application runs. The first one added is shown at
+// start, and the program ends when it closes, also while it is hidden; the others stay hidden
+// until the program shows them.
+class ProgramWindows {
+public:
+    template <typename Window, typename... Arguments> Window& add(Arguments&&... arguments) {
+        auto window = std::make_unique<Window>(std::forward<Arguments>(arguments)...);
+        Window& added = *window;
+        windows.push_back(std::move(window));
+        return added;
+    }
 
-// Runs a program of one window: Russian standard dialogs, message boxes captioned with the
-// title, and the window that makeWindow builds over the real dialogs.
-int RunWindowProgram(int argc, char* argv[], const QString& title,
-                     const MakeProgramWindow& makeWindow);
+    QWidget& first() const { return *windows.front(); }
+
+private:
+    std::vector<std::unique_ptr<QWidget>> windows;
+};
+
+using MakeProgramWindows = std::function<void(ProgramWindows& windows, Dialogs& dialogs)>;
+
+// Ends the program when the window closes, also while it is hidden: the programs' windows never
+// refuse to close.
+void endProgramWithWindow(QWidget& window);
+
+// Runs a program: Russian standard dialogs, message boxes captioned with the title, the windows
+// that makeWindows adds over the real dialogs, and the program's icon once the first window has
+// painted. Windows that are not seen at once may be added after that painting (AfterFirstPaint).
+// With SMENOGRAD_STARTUP_PROBE set the program quits once its first window has painted.
+int runWindowProgram(int argc, char* argv[], const QString& title,
+                     const MakeProgramWindows& makeWindows);

@@ -1,8 +1,11 @@
 #include "window_look.h"
 
 #include "fonts.h"
+#include "palette.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <algorithm>
 
 namespace {
@@ -49,6 +52,30 @@ void MakeFixedWindow(QWidget& window, QSize clientSize) {
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint);
     window.setFixedSize(clientSize);
+    window.setFont(WindowFont());
+}
+
+void centreOnScreen(QWidget& window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = window.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window.move(frame.topLeft());
+    }
+}
+
+void paintAsWindow(QWidget& window) {
+    SetColour(window, {QPalette::Window}, kBackgroundColor);
+    SetTextColour(window, {QPalette::WindowText}, kTextColor);
+    window.setAutoFillBackground(true);
+}
+
+void paintAsGroup(QWidget& group) {
+    SetTextColour(group, {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}, kTextColor);
+}
+
+void paintAsField(QWidget& field) {
+    SetColour(field, {QPalette::Base, QPalette::Button}, kFieldColor);
+    SetTextColour(field, {QPalette::Text, QPalette::ButtonText}, kTextColor);
 }
 
 QIcon ProgramIcon() {

@@ -38,9 +38,18 @@ void SetColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles
 void SetTextColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles,
                    TColor colour);
 
-// Fixed border with system menu, close and minimize boxes, no maximize box; the frame only
-// when the widget stands alone, so that a window can still be embedded.
+// Fixed border with system menu, close and minimize boxes, no maximize box, in the windows'
+// face; the frame only when the widget stands alone, so that a window can still be embedded.
 void MakeFixedWindow(QWidget& window, QSize clientSize);
+// Moves a window that is about to show to the middle of the screen.
+void centreOnScreen(QWidget& window);
+
+// The windows' background colour behind texts in the text colour.
+void paintAsWindow(QWidget& window);
+// A group box, and every control inside it that does not say otherwise, in the text colour.
+void paintAsGroup(QWidget& group);
+// Edit fields, drop-down lists, memos and lists: the field colour behind the text colour.
+void paintAsField(QWidget& field);
 
 // The program's icon at every size of the icon theme, for the windows of all three programs.
 QIcon ProgramIcon();

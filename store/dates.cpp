@@ -58,6 +58,10 @@ int DayOfWeek(TDateTime date) {
     return static_cast<int>(weekday{toSysDays(date)}.c_encoding()) + 1;
 }
 
+year_month stepMonth(year_month month, int count) {
+    return month + months{count};
+}
+
 bool isValidStoredDate(TDateTime date) {
     return std::isfinite(date) && std::floor(date) == date && date >= fromSysDays(kFirstDay) &&
            date <= fromSysDays(kLastDay);

@@ -27,6 +27,11 @@ DateParts DecodeDate(TDateTime date);
 // 1 = Sunday to 7 = Saturday.
 int DayOfWeek(TDateTime date);
 
+// The month that lies the given number of months after (before, when negative) the given one,
+// across year ends. The year may leave 1 to 9999: EncodeDate refuses such a month, and a spinner
+// keeps its year within its range.
+std::chrono::year_month stepMonth(std::chrono::year_month month, int months);
+
 // True when the value is a whole day count from 1 January 1 to 31 December 9999.
 bool isValidStoredDate(TDateTime date);
 

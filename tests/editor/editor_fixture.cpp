@@ -16,8 +16,8 @@ namespace {
 
 } // namespace
 
-TForm_add_rasp& EditorTest::openEditor(std::chrono::year_month_day today) {
-    window = std::make_unique<TForm_add_rasp>(
+EditorWindow& EditorTest::openEditor(std::chrono::year_month_day today) {
+    window = std::make_unique<EditorWindow>(
         dialogs, [today] { return today; }, QDir(dir.path()));
     window->show();
     // The free-slot test is queued behind the first show.

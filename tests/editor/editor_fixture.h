@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QStringList>
 #include <chrono>
-#include <editor/unit_add_rasp.h>
+#include <editor/editor_window.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <support/fake_dialogs.h>
@@ -19,7 +19,7 @@ class QPushButton;
 // One editor window over a store and settings of its own, with a fixed today.
 class EditorTest : public StoreFixture {
 protected:
-    TForm_add_rasp& openEditor(std::chrono::year_month_day today = kToday);
+    EditorWindow& openEditor(std::chrono::year_month_day today = kToday);
 
     template <typename Control> Control* control(const char* name) const {
         return FindControl<Control>(*window, name);
@@ -40,5 +40,5 @@ protected:
     int handshake() const;
 
     FakeDialogs dialogs;
-    std::unique_ptr<TForm_add_rasp> window;
+    std::unique_ptr<EditorWindow> window;
 };

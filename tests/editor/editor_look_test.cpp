@@ -1,7 +1,7 @@
 #include "editor_fixture.h"
 
-#include <editor/picture_box.h>
 #include <functional>
+#include <platform/picture_box.h>
 #include <support/window_look_checks.h>
 
 namespace {
@@ -55,7 +55,7 @@ TEST_F(EditorTest, PicturesFollowTheScreensRatio) {
         auto* box = control<PictureBox>(name);
         box->repaint();
         const qreal ratio = box->devicePixelRatioF();
-        EXPECT_EQ(box->image().devicePixelRatio(), ratio) << name;
-        EXPECT_EQ(box->image().size(), box->size() * ratio) << name;
+        EXPECT_EQ(box->picture().devicePixelRatio(), ratio) << name;
+        EXPECT_EQ(box->picture().size(), box->size() * ratio) << name;
     }
 }

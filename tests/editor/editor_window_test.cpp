@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <editor/picture_box.h>
 #include <platform/canvas.h>
+#include <platform/picture_box.h>
 #include <platform/qt_text.h>
 #include <store/colors.h>
 #include <store/settings.h>
@@ -60,8 +60,8 @@ protected:
         EXPECT_EQ(days->currentText(), QString::number(selectedDay));
     }
     QString yearShown() const { return control<QLineEdit>("Edit_year")->text(); }
-    const QImage& modePicture() const { return control<PictureBox>("Image_rezh")->image(); }
-    const QImage& swatch() const { return control<PictureBox>("Image1")->image(); }
+    const QImage& modePicture() const { return control<PictureBox>("Image_rezh")->picture(); }
+    const QImage& swatch() const { return control<PictureBox>("Image1")->picture(); }
 };
 
 TEST_F(EditorWindowTest, ControlsStandInTheirPlacesAndTabOrder) {

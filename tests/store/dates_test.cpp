@@ -72,3 +72,20 @@ TEST(Dates, MissingDateIsNamedInTheMessage) {
     EXPECT_EQ(missingDateMessage(2100, 2, 29), "Даты 29.02.2100 не существует.");
     EXPECT_EQ(missingDateMessage(0, 12, 1), "Даты 01.12.0000 не существует.");
 }
+
+TEST(Dates, MonthStepsCrossYearEndsAndMayLeaveTheYearRange) {
+    using namespace std::chrono;
+    struct Case {
+        year_month from;
+        int step;
+        year_month to;
+    };
+    for (const Case c : {Case{year{2010} / May, 1, year{2010} / June},
+                         Case{year{2010} / May, -1, year{2010} / April},
+                         Case{year{2010} / December, 1, year{2011} / January},
+                         Case{year{2010} / January, -1, year{2009} / December},
+                         Case{year{1} / January, -1, year{0} / December},
+                         Case{year{9999} / December, 1, year{10000} / January}})
+        EXPECT_EQ(stepMonth(c.from, c.step), c.to)
+            << static_cast<int>(c.from.year()) << "-" << static_cast<unsigned>(c.from.month());
+}

@@ -10,10 +10,10 @@
 #include <platform/palette.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
+#include <platform/up_down.h>
 #include <store/file_access.h>
 #include <store/settings.h>
 #include <store/texts.h>
-#include <viewer/controls.h>
 
 namespace {
 
@@ -399,7 +399,7 @@ TEST_F(ViewerTest, ClosingStoresTheSelectionAndEndsTheProgram) {
     auto window = makeMainWindow();
     window->FormActivate();
     scheduleList(*window)->setCurrentIndex(2);
-    QSignalSpy ended(window.get(), &TForm1::closed);
+    QSignalSpy ended(window.get(), &MainWindow::closed);
 
     click(*window, "Button_exit");
 

@@ -5,16 +5,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <platform/jpeg_image.h>
-#include <platform/platform_error.h>
+#include <platform/link_label.h>
+#include <platform/picture_box.h>
 #include <platform/qt_text.h>
+#include <platform/site_address.h>
 #include <store/texts.h>
-#include <viewer/banner.h>
-#include <viewer/controls.h>
-#include <viewer/site_address.h>
+#include <viewer/splash_window.h>
 
 namespace {
 
@@ -24,6 +23,20 @@ bool settingStored(const QString& key) {
         .contains(key);
 }
 
+// Counts a window's closings: the program ends when the splash window closes.
+class CloseCounter : public QObject {
+public:
+    explicit CloseCounter(QWidget& window) { window.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class SplashTest : public ViewerTest {
@@ -31,7 +44,7 @@ protected:
     bool shown(const char* name) const { return !control<QWidget>(splash, name)->isHidden(); }
     const QTimer& timer1() const { return *control<QTimer>(splash, "Timer1"); }
 
-    TForm2 splash{dialogs, shell};
+    SplashWindow splash{dialogs, shell};
 };
 
 TEST_F(SplashTest, SlidesCycleAndTheButtonComesWithTheThirdTick) {
@@ -76,7 +89,7 @@ TEST_F(SplashTest, ProgressStopsAtExactlyOneHundred) {
 TEST_F(SplashTest, HandOverShowsTheMainWindowAndActivatesItOnce) {
     auto window = makeMainWindow();
     splash.setMainWindow(*window);
-    QSignalSpy ended(&splash, &TForm2::closed);
+    const CloseCounter ended(splash);
     splash.show();
     for (int tick = 0; tick < 3; ++tick)
         splash.Timer1Timer();
@@ -91,19 +104,19 @@ TEST_F(SplashTest, HandOverShowsTheMainWindowAndActivatesItOnce) {
     EXPECT_EQ(dialogs.messages.size(), 1);
 
     window->close();
-    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended.count, 1);
     EXPECT_TRUE(settingStored(QStringLiteral("index/index")));
 }
 
 TEST_F(SplashTest, ClosingBeforeTheHandOverEndsWithoutTouchingTheStore) {
     auto window = makeMainWindow();
     splash.setMainWindow(*window);
-    QSignalSpy ended(&splash, &TForm2::closed);
+    const CloseCounter ended(splash);
     splash.show();
 
     splash.close();
 
-    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended.count, 1);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(QFile::exists(indexPath()));
     EXPECT_FALSE(settingStored(QStringLiteral("index/index")));
@@ -135,20 +148,6 @@ TEST_F(SplashTest, PicturesAreDecodedWhenTheyFirstAppear) {
     // The header is not a blank stand-in.
     EXPECT_NE(picture("Image4").pixelColor(20, 30), picture("Image4").pixelColor(200, 5));
     EXPECT_TRUE(dialogs.errors.isEmpty());
-}
-
-TEST(JpegTest, DamagedDataFailsWithAnErrorNamingThePicture) {
-    QFile file(QStringLiteral(":/pictures/slide1.jpg"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray whole = file.readAll();
-    for (const QByteArray& damaged : {QByteArray(), QByteArray("not a picture"), whole.left(300)}) {
-        try {
-            DecodeJpeg(damaged, QStringLiteral("slide1.jpg"));
-            ADD_FAILURE() << "decoded " << damaged.size() << " bytes";
-        } catch (const PlatformError& error) {
-            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("slide1.jpg")));
-        }
-    }
 }
 
 TEST_F(SplashTest, LinkLabelsOpenTheSiteAndLoseTheirUnderlineUnderThePointer) {

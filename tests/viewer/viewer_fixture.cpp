@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <platform/canvas.h>
+#include <platform/picture_box.h>
 #include <platform/qt_text.h>
 #include <store/cp1251.h>
 #include <store/records.h>
@@ -14,7 +15,6 @@
 #include <support/test_files.h>
 #include <viewer/calendar/build_view.h>
 #include <viewer/calendar/calendar_drawing.h>
-#include <viewer/controls.h>
 
 namespace {
 
@@ -33,8 +33,8 @@ void ViewerTest::SetUp() {
     dialogs.confirmAnswer = false;
 }
 
-std::unique_ptr<TForm1> ViewerTest::makeMainWindow() {
-    return std::make_unique<TForm1>(
+std::unique_ptr<MainWindow> ViewerTest::makeMainWindow() {
+    return std::make_unique<MainWindow>(
         dialogs, shell, [] { return kToday; }, storeDir, companionDir);
 }
 

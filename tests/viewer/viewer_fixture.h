@@ -12,7 +12,7 @@
 #include <support/find_control.h>
 #include <support/schedules.h>
 #include <support/store_fixture.h>
-#include <viewer/unit1.h>
+#include <viewer/main_window.h>
 
 class FakeShell : public Shell {
 public:
@@ -29,7 +29,7 @@ class ViewerTest : public StoreFixture {
 protected:
     void SetUp() override;
 
-    std::unique_ptr<TForm1> makeMainWindow();
+    std::unique_ptr<MainWindow> makeMainWindow();
     // An index whose given slots are used, each with a schedule file ("Бригада N").
     void writeStore(std::initializer_list<int> usedSlots) const;
     void writeSchedule(int slot) const;
@@ -38,7 +38,7 @@ protected:
     QByteArray indexBytes() const;
     void addCompanion(const QString& baseName) const;
     struct ViewRequest {
-        ofcombobox entry;
+        ScheduleEntry entry;
         int monthIndex; // 0 = January
         int year;
     };

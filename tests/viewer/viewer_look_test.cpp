@@ -1,16 +1,16 @@
 #include "viewer_fixture.h"
 
 #include <support/window_look_checks.h>
-#include <viewer/banner.h>
+#include <viewer/splash_window.h>
 
 TEST_F(ViewerTest, EveryTextOfTheSplashWindowFitsItsControl) {
-    TForm2 splash(dialogs, shell);
+    SplashWindow splash(dialogs, shell);
     ExpectTextsFit(splash, {"Label1", "Label2", "Button1"});
 }
 
 TEST_F(ViewerTest, EveryTextOfTheMainWindowFitsItsControl) {
     writeStore({1, 2});
-    const std::unique_ptr<TForm1> window = makeMainWindow();
+    const std::unique_ptr<MainWindow> window = makeMainWindow();
     window->show();
     window->FormActivate();
     ExpectTextsFit(*window,
@@ -22,7 +22,7 @@ TEST_F(ViewerTest, EveryTextOfTheMainWindowFitsItsControl) {
 
 // An empty store disables "удалить".
 TEST_F(ViewerTest, DisabledControlsOfTheMainWindowLookDisabled) {
-    const std::unique_ptr<TForm1> window = makeMainWindow();
+    const std::unique_ptr<MainWindow> window = makeMainWindow();
     window->show();
     window->FormActivate();
     EXPECT_EQ(ExpectDisabledLook(*window), 1);
@@ -32,7 +32,7 @@ TEST_F(ViewerTest, DisabledControlsOfTheMainWindowLookDisabled) {
 // that ratio when it is painted.
 TEST_F(ViewerTest, PictureFollowsTheScreensRatio) {
     writeStore({1});
-    const std::unique_ptr<TForm1> window = makeMainWindow();
+    const std::unique_ptr<MainWindow> window = makeMainWindow();
     window->show();
     window->FormActivate();
     auto* img = control<QWidget>(*window, "Img");

@@ -6,6 +6,6 @@ QString SiteAddress() {
     return QStringLiteral(SMENOGRAD_SITE_ADDRESS);
 }
 
-QString SiteHostName() {
+QString siteHostName() {
     return QUrl(SiteAddress()).host();
 }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The maker's web address, opened by the link labels of both windows.
+// The maker's web address, opened by the viewer's link labels.
 QString SiteAddress();
 // What the link labels show: the address's host name.
-QString SiteHostName();
+QString siteHostName();

@@ -1,7 +1,4 @@
-#include "unit_add_rasp.h"
-
-#include "picture_box.h"
-#include "up_down.h"
+#include "editor_window.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,7 +11,9 @@
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
 #include <platform/palette.h>
+#include <platform/picture_box.h>
 #include <platform/qt_text.h>
+#include <platform/up_down.h>
 #include <platform/window_look.h>
 #include <store/settings.h>
 #include <store/store_error.h>
@@ -23,28 +22,11 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Добавить новое расписание");
-const QString kNameLabel = QStringLiteral("название расписания:");
-const QString kDateLabel = QStringLiteral("дата, с которой начинается первый день расписания:");
-const QString kDayLabel = QStringLiteral("день");
-const QString kMonthLabel = QStringLiteral("месяц");
-const QString kYearLabel = QStringLiteral("год");
-const QString kCycleBoxCaption = QStringLiteral("составление расписания");
 const QString kDayCaptionSuffix = QStringLiteral("-й день графика:");
-const QString kAddButton = QStringLiteral("добавить");
-const QString kNextDayButton = QStringLiteral("следующий день");
-const QString kSaveButton = QStringLiteral("всё готово! Сохранить");
-const QString kModeBoxCaption = QStringLiteral("Какие бывают режимы работы");
 const QString kModeHint = QStringLiteral(
     "Какие бывают дни в расписании? (напр. \"в день\" , \"выходной\", или \"с 8.00 до 17.00\", "
     "и т.п.). Введите режим работы и выберете цвет для его обозначения.");
-const QString kModeFieldInForm = QStringLiteral("режим работы");
 const QString kModePrompt = QStringLiteral("название режима");
-const QString kColourButton = QStringLiteral("др. цвет");
-const QString kMoreModesButton = QStringLiteral("ещё режим");
-const QString kModesDoneButton = QStringLiteral("это все режимы");
-const QString kClearButton = QStringLiteral("очистить все");
-const QString kCloseButton = QStringLiteral("закрыть");
 const QString kModeLimitText = QStringLiteral("7 режимов-предел!");
 const QString kCycleLimitLine =
     QStringLiteral("Достигнут предел продолжительности цикла (16 дней)");
@@ -56,148 +38,68 @@ const QString kViewerMayNotKnow =
 constexpr int kYearInForm = 2008;
 constexpr int kFirstYear = 1;
 constexpr int kLastYear = 9999;
-constexpr QSize kClientSize(670, 397);
 constexpr QPoint kScreenPlace(213, 148);
-constexpr QSize kModePictureSize(273, 137);
-constexpr QSize kSwatchSize(20, 20);
 
 QString DayCaption(int day) {
     return QString::number(day) + kDayCaptionSuffix;
 }
 
-// Fields and drop-down lists have the field colour behind text in the text colour.
-void PaintAsField(QWidget* control) {
-    SetColour(*control, {QPalette::Base, QPalette::Button}, kFieldColor);
-    SetTextColour(*control, {QPalette::Text, QPalette::ButtonText}, kTextColor);
-}
-
 } // namespace
 
-TForm_add_rasp::TForm_add_rasp(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
-                               QWidget* parent)
+EditorWindow::EditorWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
+                           QWidget* parent)
     : QWidget(parent), dialogs(dialogs), today(std::move(today)),
       store(toPath(storeDirectory.path())) {
-    setObjectName(QStringLiteral("Form_add_rasp"));
-    createControls();
+    setupUi(this);
+    for (int day = 1; day <= 31; ++day)
+        ComboBox_day->addItem(QString::number(day));
+    ComboBox_month->addItems(toQStringList(kMonthNames));
+    UpDown1->setRange(kFirstYear, kLastYear);
+    UpDown1->setBuddy(Edit_year);
+    UpDown1->setPosition(kYearInForm);
+    Image_rezh->setBlank(Qt::white);
+    Image1->setBlank(Qt::white);
     applyLook();
-    orderTabs();
     connectHandlers();
     FormCreate();
 }
 
-TForm_add_rasp::~TForm_add_rasp() = default;
+EditorWindow::~EditorWindow() = default;
 
-void TForm_add_rasp::createControls() {
-    Label1 = Place<QLabel>(this, "Label1", {24, 24, 114, 13}, kNameLabel);
-    Edit_rasp_name = Place<QLineEdit>(this, "Edit_rasp_name", {141, 19, 396, 21});
-    Label2 = Place<QLabel>(this, "Label2", {24, 56, 274, 13}, kDateLabel);
-    ComboBox_day = Place<QComboBox>(this, "ComboBox_day", {304, 52, 49, 21});
-    for (int day = 1; day <= 31; ++day)
-        ComboBox_day->addItem(QString::number(day));
-    Label3 = Place<QLabel>(this, "Label3", {313, 72, 24, 13}, kDayLabel);
-    ComboBox_month = Place<QComboBox>(this, "ComboBox_month", {358, 52, 98, 21});
-    ComboBox_month->addItems(toQStringList(kMonthNames));
-    Label4 = Place<QLabel>(this, "Label4", {386, 72, 32, 13}, kMonthLabel);
-    Edit_year = Place<QLineEdit>(this, "Edit_year", {472, 52, 49, 21});
-    Edit_year->setReadOnly(true);
-    UpDown1 = Place<UpDown>(this, "UpDown1", {521, 52, 17, 21});
-    UpDown1->setRange(kFirstYear, kLastYear);
-    UpDown1->setBuddy(Edit_year);
-    UpDown1->setPosition(kYearInForm);
-    Label5 = Place<QLabel>(this, "Label5", {490, 72, 17, 13}, kYearLabel);
-    createCycleBox();
-    createModeBox();
-    Button_clear = Place<QPushButton>(this, "Button_clear", {552, 18, 97, 25}, kClearButton);
-    Button_exit = Place<QPushButton>(this, "Button_exit", {552, 56, 97, 25}, kCloseButton);
-}
-
-void TForm_add_rasp::createCycleBox() {
-    GroupBox1 = Place<QGroupBox>(this, "GroupBox1", {336, 96, 313, 289});
-    GroupBox1->setTitle(kCycleBoxCaption);
-    Memo_raspisanie = Place<QPlainTextEdit>(GroupBox1, "Memo_raspisanie", {16, 24, 281, 185});
-    Memo_raspisanie->setReadOnly(true);
-    Memo_raspisanie->setFocusPolicy(Qt::ClickFocus);
-    Label8 = Place<QLabel>(GroupBox1, "Label8", {13, 221, 91, 13}, DayCaption(1));
-    ComboBox_rezh = Place<QComboBox>(GroupBox1, "ComboBox_rezh", {106, 218, 114, 21});
-    Button_rasp_add =
-        Place<QPushButton>(GroupBox1, "Button_rasp_add", {229, 216, 75, 25}, kAddButton);
-    Button_next_day =
-        Place<QPushButton>(GroupBox1, "Button_next_day", {24, 253, 129, 25}, kNextDayButton);
-    Button_glob_ok =
-        Place<QPushButton>(GroupBox1, "Button_glob_ok", {168, 253, 137, 25}, kSaveButton);
-}
-
-void TForm_add_rasp::createModeBox() {
-    GroupBox2 = Place<QGroupBox>(this, "GroupBox2", {16, 96, 305, 289});
-    GroupBox2->setTitle(kModeBoxCaption);
-    Label6 = Place<QLabel>(GroupBox2, "Label6", {16, 23, 273, 39}, kModeHint);
-    Label6->setWordWrap(true);
-    Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image_rezh = new PictureBox(kModePictureSize, GroupBox2);
-    Image_rezh->setObjectName(QStringLiteral("Image_rezh"));
-    Image_rezh->move(16, 72);
-    Edit_rezh = Place<QLineEdit>(GroupBox2, "Edit_rezh", {16, 220, 105, 21}, kModeFieldInForm);
-    Image1 = new PictureBox(kSwatchSize, GroupBox2);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->move(126, 220);
-    Button_ch_cvet =
-        Place<QPushButton>(GroupBox2, "Button_ch_cvet", {151, 218, 50, 25}, kColourButton);
-    Button_rezh_add =
-        Place<QPushButton>(GroupBox2, "Button_rezh_add", {214, 218, 75, 25}, kAddButton);
-    Button_add_rezh =
-        Place<QPushButton>(GroupBox2, "Button_add_rezh", {35, 253, 123, 25}, kMoreModesButton);
-    Button_rezh_ok =
-        Place<QPushButton>(GroupBox2, "Button_rezh_ok", {166, 253, 123, 25}, kModesDoneButton);
-}
-
-void TForm_add_rasp::applyLook() {
-    setWindowTitle(kCaption);
-    MakeFixedWindow(*this, kClientSize);
+void EditorWindow::applyLook() {
+    MakeFixedWindow(*this, size());
     // The place is that of the whole window, frame included.
     if (isWindow())
         move(kScreenPlace);
 
-    setFont(WindowFont());
     GrowLabelsToText(*this);
 
-    SetColour(*this, {QPalette::Window}, kBackgroundColor);
-    SetTextColour(*this, {QPalette::WindowText}, kTextColor);
-    setAutoFillBackground(true);
-
+    paintAsWindow(*this);
     for (QWidget* field :
          std::initializer_list<QWidget*>{Edit_rasp_name, ComboBox_day, ComboBox_month, Edit_year,
                                          Memo_raspisanie, ComboBox_rezh, Edit_rezh})
-        PaintAsField(field);
+        paintAsField(*field);
     // Buttons inside the boxes take the box's font, colour included.
     for (QGroupBox* box : {GroupBox1, GroupBox2})
-        SetTextColour(*box, {QPalette::ButtonText}, kTextColor);
+        paintAsGroup(*box);
 }
 
-void TForm_add_rasp::orderTabs() {
-    QWidget* const order[] = {Edit_rasp_name,  ComboBox_day,   ComboBox_month,  Edit_year,
-                              UpDown1,         ComboBox_rezh,  Button_rasp_add, Button_next_day,
-                              Button_glob_ok,  Edit_rezh,      Button_ch_cvet,  Button_rezh_add,
-                              Button_add_rezh, Button_rezh_ok, Button_clear,    Button_exit};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-}
-
-void TForm_add_rasp::connectHandlers() {
-    connect(ComboBox_month, &QComboBox::activated, this, &TForm_add_rasp::ComboBox_monthChange);
-    connect(UpDown1, &UpDown::stepped, this, &TForm_add_rasp::UpDown1Click);
-    connect(Button_ch_cvet, &QPushButton::clicked, this, &TForm_add_rasp::Button_ch_cvetClick);
-    connect(Button_rezh_add, &QPushButton::clicked, this, &TForm_add_rasp::Button_rezh_addClick);
-    connect(Button_add_rezh, &QPushButton::clicked, this, &TForm_add_rasp::Button_add_rezhClick);
-    connect(Button_rezh_ok, &QPushButton::clicked, this, &TForm_add_rasp::Button_rezh_okClick);
-    connect(Button_clear, &QPushButton::clicked, this, &TForm_add_rasp::Button_clearClick);
-    connect(Button_exit, &QPushButton::clicked, this, &TForm_add_rasp::Button_exitClick);
-    connect(Button_rasp_add, &QPushButton::clicked, this, &TForm_add_rasp::Button_rasp_addClick);
-    connect(Button_next_day, &QPushButton::clicked, this, &TForm_add_rasp::Button_next_dayClick);
-    connect(Button_glob_ok, &QPushButton::clicked, this, &TForm_add_rasp::Button_glob_okClick);
+void EditorWindow::connectHandlers() {
+    connect(ComboBox_month, &QComboBox::activated, this, &EditorWindow::ComboBox_monthChange);
+    connect(UpDown1, &UpDown::stepped, this, &EditorWindow::UpDown1Click);
+    connect(Button_ch_cvet, &QPushButton::clicked, this, &EditorWindow::Button_ch_cvetClick);
+    connect(Button_rezh_add, &QPushButton::clicked, this, &EditorWindow::Button_rezh_addClick);
+    connect(Button_add_rezh, &QPushButton::clicked, this, &EditorWindow::Button_add_rezhClick);
+    connect(Button_rezh_ok, &QPushButton::clicked, this, &EditorWindow::Button_rezh_okClick);
+    connect(Button_clear, &QPushButton::clicked, this, &EditorWindow::Button_clearClick);
+    connect(Button_exit, &QPushButton::clicked, this, &EditorWindow::Button_exitClick);
+    connect(Button_rasp_add, &QPushButton::clicked, this, &EditorWindow::Button_rasp_addClick);
+    connect(Button_next_day, &QPushButton::clicked, this, &EditorWindow::Button_next_dayClick);
+    connect(Button_glob_ok, &QPushButton::clicked, this, &EditorWindow::Button_glob_okClick);
     Edit_rezh->installEventFilter(this);
 }
 
-void TForm_add_rasp::enableFor(Step step) {
+void EditorWindow::enableFor(Step step) {
     struct Row {
         Step step;
         bool modeField, colour, storeMode, moreModes, modesDone, dayMode, storeDay, nextDay, save;
@@ -225,25 +127,25 @@ void TForm_add_rasp::enableFor(Step step) {
     }
 }
 
-ShowMessage TForm_add_rasp::showMessage() {
+ShowMessage EditorWindow::showMessage() {
     return [this](const std::string& text) { dialogs.message(this, toQString(text)); };
 }
 
 // A failed index check leaves the wizard usable all the same: the save checks the index again.
-void TForm_add_rasp::FormCreate() {
+void EditorWindow::FormCreate() {
     RunGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
     RunGuarded(dialogs, this, [this] { ResetEditor(); });
 }
 
-void TForm_add_rasp::showEvent(QShowEvent* event) {
+void EditorWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (std::exchange(activatedOnce, true))
         return;
     // Queued, so that the message box and the closing come after the window is up.
-    QTimer::singleShot(0, this, &TForm_add_rasp::FormActivate);
+    QTimer::singleShot(0, this, &EditorWindow::FormActivate);
 }
 
-void TForm_add_rasp::FormActivate() {
+void EditorWindow::FormActivate() {
     RunGuarded(dialogs, this, [this] {
         if (store.HasFreeSlot())
             return;
@@ -252,16 +154,16 @@ void TForm_add_rasp::FormActivate() {
     });
 }
 
-void TForm_add_rasp::closeEvent(QCloseEvent* event) {
+void EditorWindow::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
 }
 
-void TForm_add_rasp::FormClose() {
+void EditorWindow::FormClose() {
     RunGuarded(dialogs, this, [] { Settings::raiseHandshake(); });
 }
 
-void TForm_add_rasp::ResetEditor() {
+void EditorWindow::ResetEditor() {
     Edit_rasp_name->clear();
     const std::chrono::year_month_day date = today();
     ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(date.month())) - 1);
@@ -272,7 +174,7 @@ void TForm_add_rasp::ResetEditor() {
     Canvas& modeCanvas = Image_rezh->canvas();
     modeCanvas.setPenColor(kFieldColor);
     modeCanvas.setBrushColor(kFieldColor);
-    modeCanvas.Rectangle(0, 0, kModePictureSize.width(), kModePictureSize.height());
+    modeCanvas.Rectangle(0, 0, Image_rezh->width(), Image_rezh->height());
     Image_rezh->update();
 
     Edit_rezh->setText(kModePrompt);
@@ -288,7 +190,7 @@ void TForm_add_rasp::ResetEditor() {
     Settings::writeHandshake(0);
 }
 
-void TForm_add_rasp::RefillDays() {
+void EditorWindow::RefillDays() {
     const auto chosenDay = static_cast<std::uint16_t>(ComboBox_day->currentIndex() + 1);
     const auto month = static_cast<std::uint16_t>(ComboBox_month->currentIndex() + 1);
     const auto year = static_cast<std::uint16_t>(UpDown1->position());
@@ -299,28 +201,28 @@ void TForm_add_rasp::RefillDays() {
     ComboBox_day->setCurrentIndex((days < chosenDay ? days : chosenDay) - 1);
 }
 
-void TForm_add_rasp::ComboBox_monthChange() {
+void EditorWindow::ComboBox_monthChange() {
     RefillDays();
 }
 
-void TForm_add_rasp::UpDown1Click() {
+void EditorWindow::UpDown1Click() {
     RefillDays();
 }
 
-void TForm_add_rasp::Button_ch_cvetClick() {
+void EditorWindow::Button_ch_cvetClick() {
     if (const auto chosen = dialogs.chooseColor(this, ToQColor(currentColor)))
         currentColor = FromQColor(*chosen);
     fillSwatch();
 }
 
-void TForm_add_rasp::fillSwatch() {
+void EditorWindow::fillSwatch() {
     Canvas& swatchCanvas = Image1->canvas();
     swatchCanvas.setBrushColor(currentColor);
     swatchCanvas.FloodFill(1, 1, currentColor);
     Image1->update();
 }
 
-void TForm_add_rasp::Button_rezh_addClick() {
+void EditorWindow::Button_rezh_addClick() {
     rezhrec& mode = editor.ModeTable[static_cast<std::size_t>(editor.ModeCount - 1)];
     mode = makeMode(toUtf8(Edit_rezh->text()), currentColor);
     DrawModeLine(mode);
@@ -334,7 +236,7 @@ void TForm_add_rasp::Button_rezh_addClick() {
     }
 }
 
-void TForm_add_rasp::DrawModeLine(const rezhrec& mode) {
+void EditorWindow::DrawModeLine(const rezhrec& mode) {
     Canvas& canvas = Image_rezh->canvas();
     canvas.setPenColor(kTextColor);
     canvas.setBrushColor(kFieldColor);
@@ -347,13 +249,13 @@ void TForm_add_rasp::DrawModeLine(const rezhrec& mode) {
     Image_rezh->update();
 }
 
-void TForm_add_rasp::Button_add_rezhClick() {
+void EditorWindow::Button_add_rezhClick() {
     ++editor.ModeCount;
     enableFor(Step::ModeEntry);
     Edit_rezh->setFocus();
 }
 
-void TForm_add_rasp::Button_rezh_okClick() {
+void EditorWindow::Button_rezh_okClick() {
     Edit_rezh->setReadOnly(true);
     enableFor(Step::DayChoice);
     for (int k = 0; k < editor.ModeCount; ++k)
@@ -362,26 +264,26 @@ void TForm_add_rasp::Button_rezh_okClick() {
     ComboBox_rezh->setCurrentIndex(0);
 }
 
-bool TForm_add_rasp::eventFilter(QObject* watched, QEvent* event) {
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
     // After the field's own handling, which would otherwise undo the selection.
     if (watched == Edit_rezh && event->type() == QEvent::MouseButtonRelease)
-        QTimer::singleShot(0, this, &TForm_add_rasp::Edit_rezhClick);
+        QTimer::singleShot(0, this, &EditorWindow::Edit_rezhClick);
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm_add_rasp::Edit_rezhClick() {
+void EditorWindow::Edit_rezhClick() {
     Edit_rezh->selectAll();
 }
 
-void TForm_add_rasp::Button_clearClick() {
+void EditorWindow::Button_clearClick() {
     RunGuarded(dialogs, this, [this] { ResetEditor(); });
 }
 
-void TForm_add_rasp::Button_exitClick() {
+void EditorWindow::Button_exitClick() {
     close();
 }
 
-void TForm_add_rasp::Button_rasp_addClick() {
+void EditorWindow::Button_rasp_addClick() {
     const std::uint16_t day = editor.CycleDays[0];
     Memo_raspisanie->appendPlainText(Label8->text() + QLatin1Char(' ') +
                                      ComboBox_rezh->currentText());
@@ -394,7 +296,7 @@ void TForm_add_rasp::Button_rasp_addClick() {
     }
 }
 
-void TForm_add_rasp::Button_next_dayClick() {
+void EditorWindow::Button_next_dayClick() {
     ++editor.CycleDays[0];
     enableFor(Step::DayChoice);
     showDayCaption(editor.CycleDays[0]);
@@ -402,18 +304,18 @@ void TForm_add_rasp::Button_next_dayClick() {
 }
 
 // A longer caption ("16-й день графика:") widens the label, as labels that size themselves do.
-void TForm_add_rasp::showDayCaption(int day) {
+void EditorWindow::showDayCaption(int day) {
     Label8->setText(DayCaption(day));
     GrowToText(*Label8);
 }
 
-void TForm_add_rasp::Button_glob_okClick() {
+void EditorWindow::Button_glob_okClick() {
     RunGuarded(dialogs, this, [this] { saveSchedule(); });
 }
 
 // The date is encoded and the record built before a slot is claimed, so that a refused date
 // never leaves a claimed slot without its file.
-void TForm_add_rasp::saveSchedule() {
+void EditorWindow::saveSchedule() {
     const rasprec schedule = composedSchedule();
     const std::optional<ScheduleEntry> entry =
         store.AddSchedule(toUtf8(Edit_rasp_name->text()), schedule, showMessage());
@@ -433,7 +335,7 @@ void TForm_add_rasp::saveSchedule() {
     close();
 }
 
-rasprec TForm_add_rasp::composedSchedule() const {
+rasprec EditorWindow::composedSchedule() const {
     rasprec schedule{};
     schedule.startdate = EncodeDate(UpDown1->position(), ComboBox_month->currentIndex() + 1,
                                     ComboBox_day->currentIndex() + 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_editor_window.h"
+
 #include <QDir>
 #include <QWidget>
 #include <array>
@@ -10,14 +12,6 @@
 #include <store/schedule_store.h>
 
 class Dialogs;
-class PictureBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class UpDown;
 
 // What the wizard has collected; nothing of it is stored until the save.
 struct EditorState {
@@ -30,13 +24,15 @@ struct EditorState {
     std::array<std::uint16_t, kMaxCycleLength + 1> CycleDays{1};
 };
 
-// The editor's one window: a wizard that composes a new schedule and saves it into a free slot.
-class TForm_add_rasp : public QWidget {
+// The editor's one window: a wizard that composes a new schedule (its name and first day, up to
+// seven work modes, then the mode of each cycle day) in an EditorState and saves it into a free
+// slot of the store.
+class EditorWindow : public QWidget, private Ui::EditorWindow {
     Q_OBJECT
 public:
-    TForm_add_rasp(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
-                   QWidget* parent = nullptr);
-    ~TForm_add_rasp() override;
+    EditorWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
+                 QWidget* parent = nullptr);
+    ~EditorWindow() override;
 
     const EditorState& state() const { return editor; }
 
@@ -49,11 +45,7 @@ private:
     // The wizard's steps, each with its own set of enabled controls.
     enum class Step { ModeEntry, ModeStored, ModeLimit, DayChoice, DayStored, CycleFull };
 
-    void createControls();
-    void createModeBox();
-    void createCycleBox();
     void applyLook();
-    void orderTabs();
     void connectHandlers();
     void enableFor(Step step);
 
@@ -90,33 +82,4 @@ private:
     // The colour dialog's colour: black at start, then the colour last confirmed.
     TColor currentColor = 0;
     bool activatedOnce = false;
-
-    QLabel* Label1;
-    QLineEdit* Edit_rasp_name;
-    QLabel* Label2;
-    QComboBox* ComboBox_day;
-    QLabel* Label3;
-    QComboBox* ComboBox_month;
-    QLabel* Label4;
-    QLineEdit* Edit_year;
-    UpDown* UpDown1;
-    QLabel* Label5;
-    QGroupBox* GroupBox1;
-    QPlainTextEdit* Memo_raspisanie;
-    QLabel* Label8;
-    QComboBox* ComboBox_rezh;
-    QPushButton* Button_rasp_add;
-    QPushButton* Button_next_day;
-    QPushButton* Button_glob_ok;
-    QGroupBox* GroupBox2;
-    QLabel* Label6;
-    PictureBox* Image_rezh;
-    QLineEdit* Edit_rezh;
-    PictureBox* Image1;
-    QPushButton* Button_ch_cvet;
-    QPushButton* Button_rezh_add;
-    QPushButton* Button_add_rezh;
-    QPushButton* Button_rezh_ok;
-    QPushButton* Button_clear;
-    QPushButton* Button_exit;
 };

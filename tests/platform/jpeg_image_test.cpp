@@ -1,0 +1,18 @@
+#include <QFile>
+#include <gtest/gtest.h>
+#include <platform/jpeg_image.h>
+#include <platform/platform_error.h>
+
+TEST(JpegTest, DamagedDataFailsWithAnErrorNamingThePicture) {
+    QFile file(QStringLiteral(SLIDE_PICTURE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    for (const QByteArray& damaged : {QByteArray(), QByteArray("not a picture"), whole.left(300)}) {
+        try {
+            DecodeJpeg(damaged, QStringLiteral("slide1.jpg"));
+            ADD_FAILURE() << "decoded " << damaged.size() << " bytes";
+        } catch (const PlatformError& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("slide1.jpg")));
+        }
+    }
+}

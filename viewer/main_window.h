@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ui_main_window.h"
+
+#include <QDir>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <platform/dialogs.h>
+#include <platform/shell.h>
+#include <store/dates.h>
+#include <store/schedule_store.h>
+
+// The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
+// item), the month and year being viewed, and the calendar picture Img that BuildView draws for
+// them. It starts the editor and the import program and reloads the list when the launch
+// handshake says that they have changed the store.
+class MainWindow : public QWidget, private Ui::MainWindow {
+    Q_OBJECT
+public:
+    // The store lives in storeDirectory; the companion programs are looked up in
+    // companionDirectory.
+    MainWindow(Dialogs& dialogs, Shell& shell, TodayFunction today, QDir storeDirectory,
+               QString companionDirectory, QWidget* parent = nullptr);
+
+    // Run once, when the splash window hands over.
+    void FormActivate();
+    void LoadScheduleList();
+
+    const std::array<ScheduleEntry, kSlotCount>& scheduleTable() const { return ScheduleTable; }
+    bool needsRefresh() const { return NeedsRefresh; }
+    bool noSchedules() const { return NoSchedules; }
+
+Q_SIGNALS:
+    // The window has closed and stored its selection: the program is to end.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void connectHandlers();
+
+    void FormClose();
+    void ComboBox_raspDropDown();
+    void Button_rasp_viborClick();
+    void Button_del_raspClick();
+    void Button_save_loadClick();
+    void Button_AddClick();
+    void Button1smotrClick();
+    void Button_rasp_leftClick();
+    void Button_rasp_rightClick();
+    void Label3Click();
+    void Button_exitClick();
+
+    // BuildView for the selected schedule, month and year, unless the list is empty.
+    void showSelectedView();
+    void stepShownMonth(int months);
+    QString companionPath(const QString& baseName) const;
+    bool companionExists(const QString& baseName);
+    template <typename Handler> void guarded(Handler&& handler);
+
+    Dialogs& dialogs;
+    Shell& shell;
+    TodayFunction today;
+    ScheduleStore store;
+    QString companionDirectory;
+
+    std::array<ScheduleEntry, kSlotCount> ScheduleTable{};
+    bool NeedsRefresh = false;
+    bool NoSchedules = false;
+};

@@ -1,0 +1,160 @@
+#include "splash_window.h"
+
+#include "main_window.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <platform/error_boundary.h>
+#include <platform/jpeg_image.h>
+#include <platform/link_label.h>
+#include <platform/picture_box.h>
+#include <platform/platform_error.h>
+#include <platform/qt_text.h>
+#include <platform/site_address.h>
+#include <platform/window_look.h>
+
+namespace {
+
+constexpr int kFirstTickMs = 1000;
+constexpr int kLaterTicksMs = 2000;
+constexpr int kProgressTickMs = 46;
+constexpr int kLabelMargin = 4;
+constexpr int kLabelGap = 4;
+
+QImage LoadPicture(const QString& resource) {
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PlatformError(toUtf8(QStringLiteral("Картинка \"%1\" не найдена.").arg(resource)));
+    return DecodeJpeg(file.readAll(), resource);
+}
+
+void GiveWhiteBackground(QLabel& label) {
+    QPalette white = label.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    label.setPalette(white);
+    label.setAutoFillBackground(true);
+}
+
+} // namespace
+
+SplashWindow::SplashWindow(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* parent)
+    : QWidget(parent), dialogs(dialogsToUse), shell(shellToUse) {
+    setupUi(this);
+    MakeFixedWindow(*this, size());
+    centreOnScreen(*this);
+    showPictureWhenShown(*Image1, QStringLiteral(":/pictures/slide1.jpg"));
+    showPictureWhenShown(*Image2, QStringLiteral(":/pictures/slide2.jpg"));
+    showPictureWhenShown(*Image3, QStringLiteral(":/pictures/slide3.jpg"));
+    showPictureWhenShown(*Image4, QStringLiteral(":/pictures/header.jpg"));
+    GiveWhiteBackground(*Label1);
+    Label2->setText(siteHostName());
+    GiveWhiteBackground(*Label2);
+    keepSiteLabelsInside();
+    connect(Label2, &LinkLabel::clicked, this, &SplashWindow::Label2Click);
+    connect(Button1, &QPushButton::clicked, this, &SplashWindow::Button1Click);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, &SplashWindow::Timer1Timer);
+    Timer1->start(kFirstTickMs);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    connect(Timer2, &QTimer::timeout, this, &SplashWindow::Timer2Timer);
+    Timer2->start(kProgressTickMs);
+
+    FormCreate();
+}
+
+// Decoded when first shown: the slides that come later cost neither time nor memory before the
+// window appears.
+void SplashWindow::showPictureWhenShown(PictureBox& picture, const QString& resource) {
+    pictureResources.emplace(&picture, resource);
+    picture.installEventFilter(this);
+}
+
+// A picture that cannot be read leaves a blank in the button colour.
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        const auto waiting = pictureResources.find(watched);
+        if (waiting != pictureResources.end()) {
+            auto& picture = static_cast<PictureBox&>(*watched);
+            const QString resource = waiting->second;
+            pictureResources.erase(waiting);
+            watched->removeEventFilter(this);
+            picture.setBlank(palette().color(QPalette::Button));
+            RunGuarded(dialogs, this,
+                       [&picture, &resource] { picture.setPicture(LoadPicture(resource)); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A long host name would run past the window's edge: it moves left, and "Наш сайт:" stays
+// just before it.
+void SplashWindow::keepSiteLabelsInside() {
+    GrowToText(*Label1);
+    GrowToText(*Label2);
+    Label2->move(std::min(Label2->x(), width() - kLabelMargin - Label2->width()), Label2->y());
+    Label1->move(Label2->x() - kLabelGap - Label1->width(), Label1->y());
+}
+
+void SplashWindow::setMainWindow(MainWindow& window) {
+    mainWindow = &window;
+    connect(&window, &MainWindow::closed, this, &QWidget::close);
+}
+
+void SplashWindow::FormCreate() {
+    SplashStep = 1;
+}
+
+void SplashWindow::Timer1Timer() {
+    switch (SplashStep) {
+    case 1:
+        Image2->show();
+        Timer1->stop();
+        Timer1->start(kLaterTicksMs);
+        SplashStep = 2;
+        break;
+    case 2:
+        Image3->show();
+        SplashStep = 3;
+        break;
+    case 3:
+        Image1->show();
+        Image2->hide();
+        Image3->hide();
+        Button1->show();
+        Button1->setFocus();
+        SplashStep = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void SplashWindow::Timer2Timer() {
+    ProgressBar1->setValue(ProgressBar1->value() + 1);
+    if (ProgressBar1->value() >= ProgressBar1->maximum())
+        Timer2->stop();
+}
+
+// Timer2 is left alone: the bar goes on filling on the hidden window.
+void SplashWindow::Button1Click() {
+    Timer1->stop();
+    hide();
+    if (!mainWindow)
+        return;
+    centreOnScreen(*mainWindow);
+    mainWindow->show();
+    mainWindow->activateWindow();
+    mainWindow->FormActivate();
+}
+
+void SplashWindow::Label2Click() {
+    shell.openUrl(SiteAddress());
+}
