@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -58,15 +59,31 @@ void syncDirectoryOf(const std::filesystem::path& path) {
     ::close(dirFd);
 }
 
+// Takes the lock; while another program holds it, tries again until busyWait has passed.
+// Returns 0 or the error of the last try.
+int lockWithin(int fd, std::chrono::milliseconds busyWait) {
+    constexpr auto kRetryPause = std::chrono::milliseconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + busyWait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if ((error != EWOULDBLOCK && error != EINTR) ||
+            std::chrono::steady_clock::now() >= deadline)
+            return error;
+        std::this_thread::sleep_for(kRetryPause);
+    }
+    return 0;
+}
+
 } // namespace
 
-ExclusiveFile::ExclusiveFile(std::filesystem::path path, Mode mode) : filePath(std::move(path)) {
+ExclusiveFile::ExclusiveFile(std::filesystem::path path, Mode mode,
+                             std::chrono::milliseconds busyWait)
+    : filePath(std::move(path)) {
     const std::string action = mode == Mode::Create ? "создать" : "открыть";
     fd = ::open(filePath.c_str(), openFlags(mode) | O_CLOEXEC, 0644);
     if (fd < 0)
         fail(action, filePath, errno);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
+    if (const int error = lockWithin(fd, busyWait); error != 0) {
         ::close(fd);
         fail(action, filePath, error);
     }

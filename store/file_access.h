@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,8 +17,10 @@ public:
         ReadWrite, // an existing file, for reading and writing
         Create,    // a new file; an existing one is emptied
     };
-    // Throws StoreError naming the file when it cannot be opened or locked.
-    ExclusiveFile(std::filesystem::path path, Mode mode);
+    // Throws StoreError naming the file when it cannot be opened or locked. A file that another
+    // program holds is tried again, with short sleeps, until busyWait has passed.
+    ExclusiveFile(std::filesystem::path path, Mode mode,
+                  std::chrono::milliseconds busyWait = std::chrono::milliseconds::zero());
     ~ExclusiveFile();
     ExclusiveFile(const ExclusiveFile&) = delete;
     ExclusiveFile& operator=(const ExclusiveFile&) = delete;

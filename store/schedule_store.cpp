@@ -30,7 +30,8 @@ std::string scheduleFileName(int slot) {
     return "rasp" + std::to_string(slot) + ".skd";
 }
 
-ScheduleStore::ScheduleStore(std::filesystem::path directory) : dir(std::move(directory)) {}
+ScheduleStore::ScheduleStore(std::filesystem::path directory, std::chrono::milliseconds busyWait)
+    : dir(std::move(directory)), busyWait(busyWait) {}
 
 std::filesystem::path ScheduleStore::indexPath() const {
     return dir / kIndexFileName;
@@ -51,11 +52,11 @@ void ScheduleStore::writeFile(ExclusiveFile& file, std::span<const std::uint8_t>
 void ScheduleStore::CheckIndexFile(const ShowMessage& showMessage) const {
     if (!fileExists(indexPath())) {
         showMessage(std::string(kFirstRunMessage));
-        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Create);
+        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Create, busyWait);
         writeIndexTo(file, IndexSlots{});
         return;
     }
-    ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
+    ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite, busyWait);
     IndexSlots slots = readIndexFrom(file);
     for (std::size_t n = 0; n < kSlotCount; ++n) {
         raspslot& slot = slots[n];
@@ -68,7 +69,7 @@ void ScheduleStore::CheckIndexFile(const ShowMessage& showMessage) const {
 }
 
 bool ScheduleStore::HasFreeSlot() const {
-    ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Read);
+    ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Read, busyWait);
     const IndexSlots slots = readIndexFrom(file);
     return std::any_of(slots.begin(), slots.end(), isFreeSlot);
 }
@@ -76,7 +77,7 @@ bool ScheduleStore::HasFreeSlot() const {
 std::vector<ScheduleEntry> ScheduleStore::loadUsedSlots() const {
     IndexSlots slots;
     {
-        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Read);
+        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Read, busyWait);
         slots = readIndexFrom(file);
     }
     std::vector<ScheduleEntry> entries;
@@ -98,7 +99,7 @@ std::optional<ScheduleEntry> ScheduleStore::AddSchedule(std::string_view name,
 }
 
 std::optional<ScheduleEntry> ScheduleStore::claimSlot(std::string_view name) const {
-    ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
+    ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite, busyWait);
     IndexSlots slots = readIndexFrom(file);
     const auto freeSlot = std::find_if(slots.begin(), slots.end(), isFreeSlot);
     if (freeSlot == slots.end())
@@ -124,7 +125,7 @@ void ScheduleStore::writeOrGiveBack(const ScheduleEntry& entry, const rasprec& r
 void ScheduleStore::giveBack(const ScheduleEntry& entry) const {
     removeDurably(schedulePath(entry));
     try {
-        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
+        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite, busyWait);
         clearUsed(file, entry);
     } catch (const StoreError&) {
         // The write's failure is what the user is told. The slot, its file gone, is freed by
@@ -135,7 +136,7 @@ void ScheduleStore::giveBack(const ScheduleEntry& entry) const {
 void ScheduleStore::freeSlot(const ScheduleEntry& entry) const {
     const std::filesystem::path path = schedulePath(entry);
     // The index is held first, so that a delete it cannot finish leaves the schedule whole.
-    ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
+    ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite, busyWait);
     removeDurably(path);
     clearUsed(file, entry);
 }
@@ -147,12 +148,12 @@ void ScheduleStore::clearUsed(ExclusiveFile& indexFile, const ScheduleEntry& ent
 }
 
 rasprec ScheduleStore::readSchedule(const ScheduleEntry& entry) const {
-    ExclusiveFile file(schedulePath(entry), ExclusiveFile::Mode::Read);
+    ExclusiveFile file(schedulePath(entry), ExclusiveFile::Mode::Read, busyWait);
     return readRasprec(file.read(kRasprecSize), entry.filename);
 }
 
 void ScheduleStore::writeSchedule(const ScheduleEntry& entry, const rasprec& record) const {
-    ExclusiveFile file(schedulePath(entry), ExclusiveFile::Mode::Create);
+    ExclusiveFile file(schedulePath(entry), ExclusiveFile::Mode::Create, busyWait);
     writeFile(file, writeRasprec(record));
 }
 
