@@ -15,6 +15,7 @@
 #include <platform/palette.h>
 #include <platform/qt_text.h>
 #include <platform/window_look.h>
+#include <store/selection.h>
 #include <store/settings.h>
 #include <store/texts.h>
 #include <utility>
@@ -49,12 +50,6 @@ QString MissingModuleMessage(const QString& fileName) {
     return QStringLiteral("Необходимый модуль (%1) не найден! Попробуйте переустановить "
                           "приложение.")
         .arg(fileName);
-}
-
-// The saved position narrowed to 16 bits; a position past the last item selects the first.
-int RestoredPosition(int saved, std::size_t count) {
-    const auto narrowed = static_cast<std::uint16_t>(saved);
-    return narrowed < count ? narrowed : 0;
 }
 
 void ColourGroup(QGroupBox& group) {
@@ -184,7 +179,9 @@ void TForm1::FormActivate() {
 void TForm1::LoadScheduleList() {
     const std::vector<ofcombobox> entries = store.loadUsedSlots();
     const int selected =
-        entries.empty() ? -1 : RestoredPosition(Settings::readSelectedIndex(), entries.size());
+        entries.empty()
+            ? -1
+            : static_cast<int>(restoredPosition(Settings::readSelectedIndex(), entries.size()));
     ComboBox_rasp->clear();
     for (std::size_t k = 0; k < entries.size(); ++k) {
         ComboBox_rasp->addItem(toQString(entries[k].name));
