@@ -63,7 +63,6 @@ std::string inPlainColours(std::string_view text, bool today) {
     return std::string(kReverse) + std::string(text) + std::string(kReset);
 }
 
-std::string colourBlock(TColor colour, int columns) {
-    return "\x1b[48;2;" + rgbOf(colour) + 'm' +
-           std::string(static_cast<std::size_t>(columns), ' ') + std::string(kReset);
+std::string colourBlock(TColor colour, std::size_t columns) {
+    return "\x1b[48;2;" + rgbOf(colour) + 'm' + std::string(columns, ' ') + std::string(kReset);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <store/colors.h>
 #include <string>
 #include <string_view>
@@ -19,4 +20,4 @@ std::string onModeColour(std::string_view text, TColor background, bool today);
 // Text in the terminal's own colours, reversed for today.
 std::string inPlainColours(std::string_view text, bool today);
 // A block of the given columns in the colour, for the legend.
-std::string colourBlock(TColor colour, int columns);
+std::string colourBlock(TColor colour, std::size_t columns);

@@ -20,11 +20,10 @@ constexpr std::string_view kNoModeLetter = "-";
 // Between two months; with the column after each Sunday, two spaces part them.
 constexpr std::string_view kMonthGap = " ";
 constexpr std::string_view kLegendGap = "   ";
-constexpr int kFirstYear = 1;
-constexpr int kLastYear = 9999;
-
+// A mode's colour in the legend, and the marks beside it.
+constexpr std::size_t kColourSampleColumns = 2;
 bool isShownYear(int year) {
-    return year >= kFirstYear && year <= kLastYear;
+    return year >= kEarliestYear && year <= kLatestYear;
 }
 
 YearMonth monthBefore(YearMonth month) {
@@ -71,9 +70,11 @@ public:
 
 private:
     // A day's cell and the column after it, which holds the mark of a changed day.
-    int cellPitch() const { return look.colour ? 3 : 4; }
-    int monthWidth() const { return 7 * cellPitch() - 1; }
-    int rowWidth(int monthCount) const { return monthCount * monthWidth() + (monthCount - 1) * 2; }
+    std::size_t cellPitch() const { return look.colour ? 3 : 4; }
+    std::size_t monthWidth() const { return 7 * cellPitch() - 1; }
+    std::size_t rowWidth(std::size_t monthCount) const {
+        return monthCount * monthWidth() + (monthCount - 1) * (kMonthGap.size() + 1);
+    }
 
     void addLine(const std::string& line) { text += withoutTrailingSpaces(line) + '\n'; }
 
@@ -95,7 +96,7 @@ private:
 
     // The lines of one month, each as wide as seven cells with their mark columns.
     std::vector<std::string> monthPieces(YearMonth month, bool titleWithYear, int weeks) {
-        const std::size_t pitch = static_cast<std::size_t>(cellPitch());
+        const std::size_t pitch = cellPitch();
         std::string title(kMonthNames[static_cast<std::size_t>(month.month - 1)]);
         if (titleWithYear)
             title += ' ' + std::to_string(month.year);
@@ -138,12 +139,12 @@ private:
     // What stands for a mode in the legend: its colour, or its letter.
     std::string sampleOf(std::size_t mode) const {
         if (look.colour)
-            return colourBlock(schedule.modes[mode].colour, 2);
+            return colourBlock(schedule.modes[mode].colour, kColourSampleColumns);
         return letters[mode];
     }
     // Marks are as wide as a colour block in the coloured legend.
     std::string markSample(std::string_view mark) const {
-        return look.colour ? paddedTo(mark, 2) : std::string(mark);
+        return look.colour ? paddedTo(mark, kColourSampleColumns) : std::string(mark);
     }
 
     void writeLegend(const MonthRows& months) {
@@ -158,7 +159,7 @@ private:
         std::size_t widest = 1;
         for (const std::vector<YearMonth>& row : months.rows)
             widest = std::max(widest, row.size());
-        const std::size_t width = static_cast<std::size_t>(rowWidth(static_cast<int>(widest)));
+        const std::size_t width = rowWidth(widest);
         addLine({});
         addLine(printable(schedule.name) + ':');
         flowItems(items, width);
@@ -167,7 +168,7 @@ private:
     // Legend items side by side, a new line before an item that would pass the width.
     void flowItems(const std::vector<std::pair<std::string, std::string>>& items,
                    std::size_t width) {
-        const std::size_t sampleWidth = look.colour ? 2 : 1;
+        const std::size_t sampleWidth = look.colour ? kColourSampleColumns : 1;
         std::string line;
         std::size_t columns = 0;
         for (const auto& [sample, name] : items) {

@@ -199,7 +199,7 @@ int numberIn(const std::string& word, int first, int last, std::string_view what
 }
 
 int yearOf(const std::string& word) {
-    return numberIn(word, 1, 9999, kBadYear, kYearRange);
+    return numberIn(word, kEarliestYear, kLatestYear, kBadYear, kYearRange);
 }
 
 int monthOf(const std::string& word) {
