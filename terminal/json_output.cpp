@@ -3,14 +3,18 @@
 #include "date_words.h"
 #include "terminal_text.h"
 
-#include <cstdio>
-
 namespace {
 
+// The value's lowest hexadecimal digits, lower case.
+std::string hexDigits(unsigned value, std::size_t digits) {
+    std::string text(digits, '0');
+    for (std::size_t k = digits; k > 0; --k, value >>= 4)
+        text[k - 1] = "0123456789abcdef"[value & 0xF];
+    return text;
+}
+
 std::string hexEscape(char32_t code) {
-    char escape[8];
-    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(code));
-    return escape;
+    return "\\u" + hexDigits(static_cast<unsigned>(code), 4);
 }
 
 std::string escapedCharacter(const Character& character, JsonStyle style) {
@@ -46,9 +50,9 @@ std::string jsonString(std::string_view text, JsonStyle style) {
 }
 
 std::string hexColour(TColor colour) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", redOf(colour), greenOf(colour), blueOf(colour));
-    return hex;
+    return '#' + hexDigits(static_cast<unsigned>(redOf(colour)), 2) +
+           hexDigits(static_cast<unsigned>(greenOf(colour)), 2) +
+           hexDigits(static_cast<unsigned>(blueOf(colour)), 2);
 }
 
 std::string boolean(bool value) {

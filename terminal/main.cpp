@@ -38,7 +38,9 @@ void writeAll(int fd, std::string_view text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::setlocale(LC_ALL, "");
+    // The encoding is all that smena takes from the locale; loading the other categories would
+    // cost start-up time for nothing.
+    std::setlocale(LC_CTYPE, "");
     Invocation invocation;
     invocation.arguments.assign(argv + 1, argv + argc);
     invocation.codeset = nl_langinfo(CODESET);

@@ -125,7 +125,8 @@ private:
         const ShownMode* mode = schedule.modeOf(day);
         anyWithoutMode = anyWithoutMode || mode == nullptr;
         anyChanged = anyChanged || day.changed;
-        const std::string number = (dayNumber < 10 ? " " : "") + std::to_string(dayNumber);
+        std::string number(dayNumber < 10 ? 1 : 0, ' ');
+        number += std::to_string(dayNumber);
         const bool today = date == look.today;
         std::string cell;
         if (look.colour)
