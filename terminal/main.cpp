@@ -23,16 +23,17 @@ std::filesystem::path currentFolder() {
     return error ? std::filesystem::path(".") : folder;
 }
 
-// The whole text in as few writes as it takes, so that nothing is cut off by a signal.
-void writeAll(int fd, std::string_view text) {
+// The whole text in as few writes as it takes; false when it could not all be written.
+bool writeAll(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return;
+            return false;
         text.remove_prefix(static_cast<std::size_t>(written));
     }
+    return true;
 }
 
 } // namespace
@@ -52,8 +53,9 @@ int main(int argc, char** argv) {
                          currentFolder()};
     invocation.savedSelection = [] { return Settings::readSelectedIndex(); };
 
-    const Outcome outcome = runSmena(invocation);
-    writeAll(STDOUT_FILENO, outcome.output);
+    Outcome outcome = runSmena(invocation);
+    if (!writeAll(STDOUT_FILENO, outcome.output))
+        outcome = outputFailure(invocation);
     writeAll(STDERR_FILENO, outcome.errors);
     return outcome.status;
 }

@@ -14,6 +14,8 @@ namespace {
 constexpr std::string_view kProgram = "smena: ";
 constexpr std::string_view kHelpHint = ". Подробнее: smena --help";
 constexpr std::string_view kUnexpected = "непредвиденная ошибка: ";
+constexpr std::string_view kOutputFailed =
+    "не удаётся записать вывод: стандартный вывод закрыт или на диске нет места";
 
 std::string badDateMessage(const std::string& word) {
     return "неверная дата «" + word +
@@ -122,4 +124,8 @@ Outcome runSmena(const Invocation& invocation) {
     } catch (const std::exception& error) {
         return failure(1, std::string(kUnexpected) + error.what(), locale);
     }
+}
+
+Outcome outputFailure(const Invocation& invocation) {
+    return failure(1, std::string(kOutputFailed), LocaleText(invocation.codeset));
 }

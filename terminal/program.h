@@ -29,3 +29,5 @@ struct Outcome {
 };
 
 Outcome runSmena(const Invocation& invocation);
+// What is told when the output could not be written (a full disk, a closed output).
+Outcome outputFailure(const Invocation& invocation);

@@ -151,6 +151,18 @@ TEST_F(ProgramTest, WritesInTheLocalesEncoding) {
     EXPECT_EQ(failed.errors, expected) << "one '?' for each character that ASCII lacks";
 }
 
+TEST_F(ProgramTest, OutputThatCannotBeWrittenIsAFailure) {
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(qEnvironmentVariable("SMENOGRAD_BIN_DIR") + QStringLiteral("/smena"),
+                  {storeOption(), QStringLiteral("-y")});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError().toStdString(),
+              "smena: не удаётся записать вывод: стандартный вывод закрыт или на диске нет "
+              "места\n");
+}
+
 // As in GNU programs, --help and --version answer at once, whatever follows them.
 TEST_F(ProgramTest, HelpAndVersion) {
     const RunResult help = runChild({QStringLiteral("-l"), QStringLiteral("--help"),
