@@ -6,6 +6,8 @@
 #include <chrono>
 #include <store/file_access.h>
 #include <store/selection.h>
+#include <store/store_error.h>
+#include <store/texts.h>
 
 namespace {
 
@@ -97,6 +99,20 @@ std::optional<ScheduleEntry> namedSchedule(const std::vector<ScheduleEntry>& ent
     return std::nullopt;
 }
 
+// A listed schedule whose file is gone is named as the store names it to the viewer; smena
+// frees no slot for it, as it writes nothing.
+rasprec scheduleRecord(const ScheduleStore& store, const ScheduleEntry& entry) {
+    try {
+        return store.readSchedule(entry);
+    } catch (const StoreError&) {
+        const bool ownFileGone = entry.filename == scheduleFileName(entry.slot) &&
+                                 !fileExists(store.directory() / entry.filename);
+        if (ownFileGone)
+            throw SmenaError(missingScheduleMessage(entry.name));
+        throw;
+    }
+}
+
 } // namespace
 
 ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std::string>& named,
@@ -112,7 +128,7 @@ ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std
 }
 
 ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry) {
-    const rasprec record = store.readSchedule(entry);
+    const rasprec record = scheduleRecord(store, entry);
     ShownSchedule shown{entry.name, {}};
     for (std::size_t mode = 0; mode < record.modecount; ++mode)
         shown.modes.push_back({record.modes[mode].name.text(), record.modes[mode].color});

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                   StoreState::MissingFile,
                   {kStore, "-y"},
                   1,
-                  "smena: Не удаётся открыть файл \"rasp1.skd\": файл не найден.\n"},
+                  "smena: Файл с расписанием \"Смена\" не найден.\n"},
         ErrorCase{"ForeignFileName",
                   StoreState::ForeignFileName,
                   {kStore},
