@@ -1,8 +1,6 @@
 #include "day_source.h"
 
-#include <store/cycle.h>
-
 // Every mode that smena shows comes from here.
-DaySource scheduleDays(const rasprec& schedule) {
-    return [schedule](TDateTime date) { return DayMode{ModeOf(schedule, date), false}; };
+DaySource scheduleDays(const rasprec& schedule, const DayChanges& changes) {
+    return [schedule, changes](TDateTime date) { return effectiveModeOf(schedule, changes, date); };
 }

@@ -132,5 +132,7 @@ ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry
     ShownSchedule shown{entry.name, {}};
     for (std::size_t mode = 0; mode < record.modecount; ++mode)
         shown.modes.push_back({record.modes[mode].name.text(), record.modes[mode].color});
-    return {shown, scheduleDays(record)};
+    // The store cannot read a schedule's changes file yet; without changes every day shows the
+    // mode of its cycle.
+    return {shown, scheduleDays(record, DayChanges{})};
 }

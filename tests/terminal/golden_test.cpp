@@ -2,6 +2,8 @@
 #include "terminal_fixture.h"
 
 #include <support/schedules.h>
+#include <terminal/day_source.h>
+#include <terminal/json_output.h>
 #include <terminal/month_layout.h>
 #include <terminal/store_access.h>
 
@@ -55,20 +57,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// Day changes come from the store later; here a day source stands in for them: 14 May 2010 in
-// mode 3 and 20 May 2010 without a mode, both changed, and one of them today.
+// The store does not read changes files yet, so the changes are made here: 14 May 2010 in mode 3
+// and 20 May 2010 without a mode, today. The days come through smena's one day source.
 TEST_F(TerminalTest, ChangedDaysAreMarkedWithoutMovingTheColumns) {
-    const ScheduleEntry entry = addSchedule("Смена", workedExampleView());
+    const rasprec record = workedExampleView();
+    const ScheduleEntry entry = addSchedule("Смена", record);
     const ReadSchedule schedule = readSchedule(ScheduleStore(storeFolder()), entry);
     const TDateTime changedToMode = EncodeDate(2010, 5, 14);
     const TDateTime changedToNone = EncodeDate(2010, 5, 20);
-    const DaySource days = [&](TDateTime date) {
-        if (date == changedToMode)
-            return DayMode{3, true};
-        if (date == changedToNone)
-            return DayMode{0, true};
-        return schedule.days(date);
-    };
+    DayChanges changes;
+    changes.set(changedToMode, 3);
+    changes.set(changedToNone, kNoMode);
+    const DaySource days = scheduleDays(record, changes);
     for (const bool colour : {false, true}) {
         const CalendarLook look{colour, changedToNone};
         expectGolden(colour ? "changed-days-colour.txt" : "changed-days-plain.txt",
@@ -78,6 +78,9 @@ TEST_F(TerminalTest, ChangedDaysAreMarkedWithoutMovingTheColumns) {
         calendarText(threeMonths({2010, 5}), schedule.shown, schedule.days, {false, 0});
     EXPECT_EQ(unchanged.find("изменённый день"), std::string::npos)
         << "the legend explains the mark only when a changed day is shown";
+    EXPECT_EQ(dateJson(changedToNone, schedule.shown, days(changedToNone), {false}),
+              "{\"date\": \"2010-05-20\", \"schedule\": \"Смена\", \"mode\": null, "
+              "\"changed\": true}\n");
 }
 
 TEST_F(TerminalTest, JsonOfMonthsAndListMatchTheirFiles) {
