@@ -7,6 +7,10 @@
 // The day count of the store's files: days since 30 December 1899 as a double, whole days only.
 using TDateTime = double;
 
+// The years that dates may have.
+inline constexpr int kEarliestYear = 1;
+inline constexpr int kLatestYear = 9999;
+
 // The platform's message for a date that cannot be encoded.
 inline constexpr const char* kDateEncodeError = "Invalid argument to date encode";
 
