@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "site_address.h"
+#include "year_window.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -36,6 +37,7 @@ const QString kShowText = QStringLiteral("просмотреть");
 const QString kForwardText = QStringLiteral("-->");
 const QString kCalendarGroupTitle = QStringLiteral("календарь");
 const QString kExitText = QStringLiteral("выход");
+const QString kWholeYearText = QStringLiteral("весь год");
 const QString kDeleteQuestion = QStringLiteral("Вы действительно хотите удалить расписание: ");
 
 const QString kEditorProgram = QStringLiteral("novoplan");
@@ -63,6 +65,12 @@ void ColourGroup(QGroupBox& group) {
 
 void ColourField(QWidget& field) {
     SetColour(field, {QPalette::Base, QPalette::Button}, kFieldColor);
+}
+
+// The day changes that the year window shows. Until the store reads a schedule's changes file,
+// every schedule is shown as its cycle gives it.
+DayChanges DayChangesOf(const ScheduleStore&, const ofcombobox&) {
+    return {};
 }
 
 QImage BlankPicture() {
@@ -145,11 +153,13 @@ void TForm1::createCalendarGroup() {
 void TForm1::createWindowControls() {
     Label3 = Placed(new LinkLabel(SiteHostName(), this), "Label3", {304, 376, 82, 13});
     Button_exit = Place<QPushButton>(this, "Button_exit", {616, 368, 75, 25}, kExitText);
+    Button_glob_god = Place<QPushButton>(this, "Button_glob_god", {8, 368, 75, 25}, kWholeYearText);
 
     connect(Label3, &LinkLabel::clicked, this, &TForm1::Label3Click);
     connect(Label3, &LinkLabel::mouseMoved, this, &TForm1::Label3MouseMove);
     connect(Label3, &LinkLabel::mouseLeft, this, &TForm1::Label3MouseLeave);
     connect(Button_exit, &QPushButton::clicked, this, &TForm1::Button_exitClick);
+    connect(Button_glob_god, &QPushButton::clicked, this, &TForm1::Button_glob_godClick);
 }
 
 void TForm1::arrangeTabOrder() {
@@ -159,6 +169,7 @@ void TForm1::arrangeTabOrder() {
                               Button1smotr,   Button_rasp_left,  Button_rasp_right};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    QWidget::setTabOrder(Button_exit, Button_glob_god);
 }
 
 template <typename Handler> void TForm1::guarded(Handler&& handler) {
@@ -192,6 +203,7 @@ void TForm1::LoadScheduleList() {
     }
     NoSchedules = entries.empty();
     Button_del_rasp->setEnabled(!NoSchedules);
+    Button_glob_god->setEnabled(!NoSchedules);
     ComboBox_rasp->setCurrentIndex(selected);
 }
 
@@ -320,4 +332,18 @@ void TForm1::Label3MouseLeave() {
 
 void TForm1::Button_exitClick() {
     close();
+}
+
+// The year of the selected schedule that the year spinner shows, in a window of its own.
+void TForm1::Button_glob_godClick() {
+    const int position = ComboBox_rasp->currentIndex();
+    if (position < 0)
+        return;
+    guarded([this, position] {
+        const ofcombobox& entry = ScheduleTable[static_cast<std::size_t>(position)];
+        auto* year = new YearWindow(dialogs, toQString(entry.name), store.readSchedule(entry),
+                                    DayChangesOf(store, entry), UpDown_year->position(), this);
+        year->setAttribute(Qt::WA_DeleteOnClose);
+        ShowCentred(*year);
+    });
 }

@@ -66,6 +66,7 @@ private:
     void Label3MouseMove();
     void Label3MouseLeave();
     void Button_exitClick();
+    void Button_glob_godClick();
 
     void BuildView();
     void buildViewUnlessEmpty();
@@ -102,4 +103,5 @@ private:
     PictureBox* Img = nullptr;
     LinkLabel* Label3 = nullptr;
     QPushButton* Button_exit = nullptr;
+    QPushButton* Button_glob_god = nullptr;
 };
