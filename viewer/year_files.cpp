@@ -19,7 +19,8 @@ namespace {
 
 const QString kFileNameFormat = QStringLiteral("%1 %2.%3");
 const QString kUnnamed = QStringLiteral("расписание");
-constexpr double kInchesPerMetre = 1 / 0.0254;
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kInchesPerMetre = 1000 / kMillimetresPerInch;
 
 QString cannotPrintMessage(const QString& title) {
     return QStringLiteral("Не удалось начать печать «%1»: принтер недоступен.").arg(title);
@@ -77,7 +78,10 @@ void SaveYearPdf(const QString& path, const QString& name, const YearView& view)
 }
 
 void SaveYearPng(const QString& path, const QString& name, const YearView& view) {
-    QImage picture(yearPageLayout().fullRectPixels(kYearPictureDpi).size(), QImage::Format_RGB32);
+    // Millimetres are the page size's exact unit; inches are rounded to hundredths.
+    const QSizeF millimetres = yearPageLayout().fullRect(QPageLayout::Millimeter).size();
+    QImage picture((millimetres / kMillimetresPerInch * kYearPictureDpi).toSize(),
+                   QImage::Format_RGB32);
     const int dotsPerMetre = qRound(kYearPictureDpi * kInchesPerMetre);
     picture.setDotsPerMeterX(dotsPerMetre);
     picture.setDotsPerMeterY(dotsPerMetre);

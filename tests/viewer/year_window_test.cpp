@@ -9,6 +9,8 @@
 #include <QTest>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
+#include <platform/qt_text.h>
+#include <store/texts.h>
 #include <support/pixels.h>
 #include <support/test_files.h>
 #include <viewer/calendar/year_page.h>

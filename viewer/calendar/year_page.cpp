@@ -33,7 +33,7 @@ constexpr double kTitleHeight = 48;
 constexpr double kMonthsTop = kMargin + kTitleHeight + 8;
 constexpr int kLegendColumns = 3;
 constexpr int kLegendRows = 3; // seven modes, "без режима" and the changed days
-constexpr double kLegendRowHeight = 26;
+constexpr double kLegendRowHeight = 28;
 constexpr double kLegendTop = kYearPageHeight - kMargin - kLegendRows * kLegendRowHeight;
 constexpr double kMonthGapX = 36;
 constexpr double kMonthGapY = 14;
@@ -47,6 +47,7 @@ constexpr double kColumnWidth = kMonthWidth / 7;
 constexpr double kCellGapX = 4;
 constexpr double kCellGapY = 3;
 constexpr int kTextPixels = 15;
+constexpr int kLegendPixels = 17;
 constexpr double kSwatchWidth = kColumnWidth - kCellGapX;
 constexpr double kSwatchHeight = kDayRowHeight - kCellGapY;
 constexpr double kOutlineWidth = 1;
@@ -66,6 +67,8 @@ struct PageFonts {
     QFont caption = pageFont(kCaptionPixels);
     QFont text = pageFont(kTextPixels);
     QFontMetricsF textMetrics{text};
+    QFont legend = pageFont(kLegendPixels);
+    QFontMetricsF legendMetrics{legend};
 };
 
 // Relative luminance of a colour, from 0 (black) to 1 (white).
@@ -183,7 +186,7 @@ std::vector<LegendLine> legendLines(const YearView& view) {
 void drawLegend(QPainter& painter, const PageFonts& fonts, const YearView& view) {
     constexpr double columnWidth = (kYearPageWidth - 2 * kMargin) / kLegendColumns;
     constexpr double textGap = 10;
-    painter.setFont(fonts.text);
+    painter.setFont(fonts.legend);
     const std::vector<LegendLine> lines = legendLines(view);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LegendLine& line = lines[i];
