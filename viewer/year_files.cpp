@@ -31,7 +31,7 @@ QString fileNameSafe(const QString& name) {
     static const QRegularExpression forbidden(QStringLiteral(R"([\\/:*?"<>|\x00-\x1F\x7F])"));
     QString safe = name;
     safe.replace(forbidden, QStringLiteral("_"));
-    // A name may not end in a blank or a dot on Windows, nor start with a dot unseen.
+    // Windows refuses a name ending in a blank or a dot; a leading dot would hide the file.
     while (safe.endsWith(u' ') || safe.endsWith(u'.'))
         safe.chop(1);
     while (safe.startsWith(u'.') || safe.startsWith(u' '))
