@@ -80,6 +80,9 @@ QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const Q
 void QtDialogs::print(QWidget* parent, QPrinter& printer,
                       const std::function<void(QPrinter&)>& paintPages) {
     QPrintPreviewDialog preview(&printer, parent);
+    // As large as the window that prints, so that the page reads without zooming.
+    if (parent)
+        preview.resize(parent->window()->size());
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&paintPages](QPrinter* target) { paintPages(*target); });
     preview.exec();

@@ -345,5 +345,6 @@ void TForm1::Button_glob_godClick() {
                                     DayChangesOf(store, entry), UpDown_year->position(), this);
         year->setAttribute(Qt::WA_DeleteOnClose);
         ShowCentred(*year);
+        year->activateWindow();
     });
 }
