@@ -7,9 +7,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <platform/palette.h>
 #include <platform/platform_error.h>
-#include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <platform/saved_file.h>
 #include <store/texts.h>

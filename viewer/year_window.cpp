@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <platform/error_boundary.h>
 #include <platform/palette.h>
+#include <platform/qt_text.h>
 #include <platform/window_look.h>
 #include <utility>
 #include <viewer/calendar/year_page.h>
