@@ -5,6 +5,8 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -73,4 +75,15 @@ QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const Q
 
 QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+void QtDialogs::print(QWidget* parent, QPrinter& printer,
+                      const std::function<void(QPrinter&)>& paintPages) {
+    QPrintPreviewDialog preview(&printer, parent);
+    // As large as the window that prints, so that the page reads without zooming.
+    if (parent)
+        preview.resize(parent->window()->size());
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&paintPages](QPrinter* target) { paintPages(*target); });
+    preview.exec();
 }

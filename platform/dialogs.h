@@ -3,12 +3,14 @@
 #include <QColor>
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
-// The message boxes, the colour dialog and the file dialogs that the windows use.
+// The message boxes, the colour dialog, the file dialogs and printing that the windows use.
 // Tests put a scripted fake in its place, so that no test opens a modal dialog.
 class Dialogs {
 public:
@@ -25,6 +27,10 @@ public:
                                  const QString& filter) = 0;
     virtual QString openFileName(QWidget* parent, const QString& caption,
                                  const QString& filter) = 0;
+    // The print preview, from which the user reaches the print dialog; paintPages draws the
+    // pages whenever the preview or the printer asks for them.
+    virtual void print(QWidget* parent, QPrinter& printer,
+                       const std::function<void(QPrinter&)>& paintPages) = 0;
 };
 
 // The real dialogs, in Russian.
@@ -37,6 +43,8 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                          const QString& filter) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    void print(QWidget* parent, QPrinter& printer,
+               const std::function<void(QPrinter&)>& paintPages) override;
 };
 
 // The text with a break opportunity (an invisible zero-width space) in every run of letters too

@@ -1,5 +1,6 @@
 #include "fake_dialogs.h"
 
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 void FakeDialogs::message(QWidget*, const QString& text) {
@@ -43,4 +44,17 @@ QString FakeDialogs::openFileName(QWidget*, const QString&, const QString&) {
     const QString answer = fileAnswers.front();
     fileAnswers.pop_front();
     return answer;
+}
+
+void FakeDialogs::print(QWidget*, QPrinter& printer,
+                        const std::function<void(QPrinter&)>& paintPages) {
+    printLayouts.push_back(printer.pageLayout());
+    if (printAnswers.empty()) {
+        ADD_FAILURE() << "print dialog not scripted";
+        return;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printAnswers.front());
+    printAnswers.pop_front();
+    paintPages(printer);
 }

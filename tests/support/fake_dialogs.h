@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPageLayout>
 #include <QStringList>
 #include <deque>
 #include <optional>
@@ -18,6 +19,9 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                          const QString& filter) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    // Prints to the next scripted PDF file, as a user who picks printing to a file does.
+    void print(QWidget* parent, QPrinter& printer,
+               const std::function<void(QPrinter&)>& paintPages) override;
 
     QStringList messages;
     QStringList errors;
@@ -31,4 +35,8 @@ public:
     std::deque<QString> fileAnswers;
     QStringList suggestedNames;
     int fileDialogs = 0;
+    // The files the next print dialogs print to; printing without one fails the test.
+    std::deque<QString> printAnswers;
+    // The page size and orientation the window set before each print dialog.
+    std::vector<QPageLayout> printLayouts;
 };
