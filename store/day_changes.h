@@ -1,0 +1,55 @@
+#pragma once
+
+#include "dates.h"
+#include "records.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// The mode number of a change that takes a day out of every mode ("без режима").
+inline constexpr std::uint16_t kNoMode = 0;
+// More than a lifetime of swapped shifts, and small enough to read in a few milliseconds.
+inline constexpr std::size_t kMaxDayChanges = 20000;
+
+// One date of a schedule given another mode than its cycle's, or no mode.
+struct DayChange {
+    TDateTime date = 0;
+    std::uint16_t mode = kNoMode;
+
+    friend bool operator==(const DayChange&, const DayChange&) = default;
+};
+
+// The day changes of one schedule: at most one per date, kept in date order.
+class DayChanges {
+public:
+    // Sets or replaces the change of a date; throws StoreError when a new date would exceed
+    // kMaxDayChanges.
+    void set(TDateTime date, std::uint16_t mode);
+    // Back to the cycle; false when the date had no change.
+    bool clear(TDateTime date);
+
+    std::optional<std::uint16_t> modeOn(TDateTime date) const;
+    // The changes from first to last, both included.
+    std::span<const DayChange> between(TDateTime first, TDateTime last) const;
+    std::span<const DayChange> all() const { return changes; }
+    std::size_t size() const { return changes.size(); }
+    bool empty() const { return changes.empty(); }
+
+    friend bool operator==(const DayChanges&, const DayChanges&) = default;
+
+private:
+    std::vector<DayChange> changes;
+};
+
+// What a day shows: its change if it has one, else the mode its cycle gives.
+struct DayMode {
+    std::uint16_t mode = kNoMode; // 1 to modecount, or kNoMode
+    bool changed = false;
+
+    friend bool operator==(const DayMode&, const DayMode&) = default;
+};
+
+DayMode effectiveModeOf(const rasprec& schedule, const DayChanges& changes, TDateTime date);
