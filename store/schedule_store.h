@@ -77,9 +77,10 @@ public:
     // file is left. nullopt when no slot is free; then nothing is written.
     std::optional<ScheduleEntry> AddSchedule(std::string_view name, const rasprec& record,
                                              const ShowMessage& showMessage) const;
-    // Deletes the entry's changes file and schedule file, then clears the slot's used byte, with the index held
-    // throughout. When the file cannot be deleted the slot stays and the failure is thrown. An
-    // entry whose stored file name is not its slot's own has its slot cleared and no file touched.
+    // Deletes the entry's changes file and schedule file, then clears the slot's used byte, with
+    // the index held throughout. When the file cannot be deleted the slot stays and the failure is
+    // thrown. An entry whose stored file name is not its slot's own has its slot cleared and no
+    // file touched.
     void freeSlot(const ScheduleEntry& entry) const;
 
     rasprec readSchedule(const ScheduleEntry& entry) const;
@@ -132,6 +133,18 @@ private:
     std::optional<std::filesystem::path> ownPath(const ScheduleEntry& entry) const;
     // As ownPath, but a stored name that is not the slot's own is thrown.
     std::filesystem::path schedulePath(const ScheduleEntry& entry) const;
+    // The entry's changes file beside its schedule file; a stored name that is not the slot's own
+    // is thrown.
+    std::filesystem::path changesPath(const ScheduleEntry& entry) const;
+    // What a change starts from, under the folder's change lock.
+    DayChanges changesToChange(const ScheduleEntry& entry, const rasprec& schedule,
+                               DamagedChanges damaged) const;
+    // The changes put in place whole; no changes, no file.
+    void writeChanges(const std::filesystem::path& path, const DayChanges& changes) const;
+    // The entry's schedule file rewritten with one mode's bytes changed by the patch.
+    rasprec rewriteMode(const ScheduleEntry& entry, int mode,
+                        const std::function<void(std::span<std::uint8_t>)>& patch) const;
+    void removeLeftoverChangesTemporaries() const;
     IndexSlots readIndexFrom(ExclusiveFile& file) const;
     void writeIndexTo(ExclusiveFile& file, const IndexSlots& slots) const;
 
