@@ -93,8 +93,6 @@ private:
     }
 
     void readChangeLine(std::string_view line) {
-        if (changes.size() >= kMaxDayChanges)
-            fail(lineNumber, "изменений больше " + std::to_string(kMaxDayChanges));
         const TDateTime date = dateOf(line);
         const std::optional<unsigned> mode = numberOf(line.substr(11));
         if (!mode)

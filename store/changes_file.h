@@ -21,7 +21,8 @@
 // break. A schedule without changes has no such file.
 inline constexpr std::string_view kChangesFormatName = "smenograd-changes";
 inline constexpr int kChangesFormatVersion = 1;
-// The largest sound file: the first line and kMaxDayChanges lines of one-digit modes.
+// The largest sound file: the first line and kMaxDayChanges lines of one-digit modes. No change
+// line is shorter, so a file within it holds at most kMaxDayChanges changes.
 inline constexpr std::size_t kMaxChangesFileBytes =
     kChangesFormatName.size() + 3 + kMaxDayChanges * std::string_view("YYYY-MM-DD N\n").size();
 

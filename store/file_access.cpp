@@ -21,7 +21,7 @@ constexpr std::string_view kTemporaryAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kTemporaryRandomLength = 6;
 constexpr int kTemporaryNameAttempts = 100;
-constexpr std::chrono::milliseconds kLockRetryPause{5};
+constexpr std::chrono::milliseconds kLockRetryPause{2};
 
 int openFlags(ExclusiveFile::Mode mode) {
     switch (mode) {

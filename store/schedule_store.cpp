@@ -198,7 +198,7 @@ std::optional<ScheduleEntry> ScheduleStore::AddSchedule(std::string_view name,
     const ScheduleEntry entry = entryOf(*slot, position);
     // A new schedule starts without the changes of one that was in its slot before.
     const FolderLock lock(dir, changesPath(entry));
-    deleteFile(changesPath(entry));
+    deleteChangesFile(entry);
     writeSchedule(entry, record);
     try {
         writeIndexTo(index, slots);
@@ -221,7 +221,7 @@ void ScheduleStore::freeSlot(const ScheduleEntry& entry) const {
     // whatever the name points at stays untouched.
     if (const std::optional<std::filesystem::path> path = ownPath(entry)) {
         const FolderLock lock(dir, *path);
-        deleteFile(changesPath(entry));
+        deleteChangesFile(entry);
         deleteFile(*path);
     }
     slots[entry.slot - 1u].used = 0;
@@ -256,6 +256,13 @@ std::filesystem::path ScheduleStore::schedulePath(const ScheduleEntry& entry) co
 
 std::filesystem::path ScheduleStore::changesPath(const ScheduleEntry& entry) const {
     return schedulePath(entry).parent_path() / changesFileName(entry.slot);
+}
+
+// Most schedules have no changes: their deletion touches nothing more than before.
+void ScheduleStore::deleteChangesFile(const ScheduleEntry& entry) const {
+    const std::filesystem::path path = changesPath(entry);
+    if (fileExists(path))
+        deleteFile(path);
 }
 
 DayChanges ScheduleStore::readChanges(const ScheduleEntry& entry, const rasprec& schedule) const {

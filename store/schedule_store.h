@@ -136,6 +136,8 @@ private:
     // The entry's changes file beside its schedule file; a stored name that is not the slot's own
     // is thrown.
     std::filesystem::path changesPath(const ScheduleEntry& entry) const;
+    // Under the folder's change lock.
+    void deleteChangesFile(const ScheduleEntry& entry) const;
     // What a change starts from, under the folder's change lock.
     DayChanges changesToChange(const ScheduleEntry& entry, const rasprec& schedule,
                                DamagedChanges damaged) const;
