@@ -54,6 +54,7 @@ public:
     DayChanges read(std::string_view text) {
         if (text.size() > kMaxChangesFileBytes)
             fail(0, "он больше " + std::to_string(kMaxChangesFileBytes) + " байт");
+        changes.reserve(text.size() / (kChangesLinePattern.size() + 1));
         std::size_t start = 0;
         while (start < text.size() || lineNumber == 0) {
             ++lineNumber;
