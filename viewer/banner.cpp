@@ -16,6 +16,7 @@
 #include <platform/platform_error.h>
 #include <platform/qt_text.h>
 #include <platform/window_look.h>
+#include <utility>
 
 namespace {
 
@@ -39,6 +40,34 @@ QImage LoadPicture(const QString& resource) {
         throw PlatformError(toUtf8(QStringLiteral("Картинка \"%1\" не найдена.").arg(resource)));
     return DecodeJpeg(file.readAll(), resource);
 }
+
+// A splash picture, decoded when it is first shown: the slides that come later cost neither
+// time nor memory before the window appears. A picture that cannot be read is a blank in the
+// button colour.
+class SplashPicture : public PictureBox {
+public:
+    SplashPicture(QString pictureResource, Dialogs& dialogsToUse, QWidget& window)
+        : PictureBox(QImage(), &window), resource(std::move(pictureResource)),
+          dialogs(dialogsToUse) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        if (picture().isNull() &&
+            !RunGuarded(dialogs, parentWidget(), [this] { setPicture(LoadPicture(resource)); }))
+            setPicture(blank());
+        PictureBox::showEvent(event);
+    }
+
+private:
+    QImage blank() const {
+        QImage image(size(), QImage::Format_RGB32);
+        image.fill(parentWidget()->palette().color(QPalette::Button));
+        return image;
+    }
+
+    QString resource;
+    Dialogs& dialogs;
+};
 
 void GiveWhiteBackground(QLabel& label) {
     QPalette white = label.palette();
@@ -69,10 +98,7 @@ TForm2::TForm2(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* parent)
 }
 
 PictureBox* TForm2::createPicture(const char* name, const QString& resource, int top, int height) {
-    QImage image(kWidth, height, QImage::Format_RGB32);
-    image.fill(palette().color(QPalette::Button));
-    RunGuarded(dialogs, this, [&image, &resource] { image = LoadPicture(resource); });
-    return Placed(new PictureBox(image, this), name, {0, top, kWidth, height});
+    return Placed(new SplashPicture(resource, dialogs, *this), name, {0, top, kWidth, height});
 }
 
 // Later controls lie over earlier ones: slide 3 over slide 2 over slide 1, the labels over the

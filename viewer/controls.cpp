@@ -76,14 +76,28 @@ void LinkLabel::leaveEvent(QEvent* event) {
     QLabel::leaveEvent(event);
 }
 
-PictureBox::PictureBox(const QImage& initial, QWidget* parent) : QWidget(parent), image(initial) {
-    drawing.setDevicePixelRatio(devicePixelRatioF());
+PictureBox::PictureBox(const QImage& initial, QWidget* parent) : QWidget(parent), image(initial) {}
+
+PictureBox::~PictureBox() = default;
+
+Canvas& PictureBox::canvas() {
+    if (!drawing) {
+        drawing = std::make_unique<Canvas>(image);
+        drawing->setDevicePixelRatio(devicePixelRatioF());
+    }
+    return *drawing;
+}
+
+void PictureBox::setPicture(const QImage& picture) {
+    image = picture;
+    update();
 }
 
 // On a screen of another ratio the picture is drawn anew for it; a picture that was never drawn
 // on (a slide) is scaled smoothly.
 void PictureBox::paintEvent(QPaintEvent*) {
-    drawing.setDevicePixelRatio(devicePixelRatioF());
+    if (drawing)
+        drawing->setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(0, 0, image);

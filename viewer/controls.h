@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
+#include <memory>
 #include <platform/canvas.h>
 
 class QLineEdit;
@@ -62,15 +63,19 @@ protected:
 class PictureBox : public QWidget {
 public:
     PictureBox(const QImage& image, QWidget* parent);
+    ~PictureBox() override;
     const QImage& picture() const { return image; }
-    Canvas& canvas() { return drawing; }
+    // Made at the first drawing: a canvas loads the embedded faces, which a picture that is only
+    // shown never needs.
+    Canvas& canvas();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void setPicture(const QImage& picture);
 
 private:
     QImage image;
-    Canvas drawing{image};
+    std::unique_ptr<Canvas> drawing;
 };
 
 // A fixed-size window in the windows' font.

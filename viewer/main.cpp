@@ -4,12 +4,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
-#include <QTimer>
-#include <chrono>
-#include <cstdio>
+#include <optional>
 #include <platform/app_title.h>
 #include <platform/dialogs.h>
+#include <platform/first_paint.h>
+#include <platform/font_configuration.h>
 #include <platform/shell.h>
 #include <platform/translations.h>
 #include <platform/window_look.h>
@@ -19,49 +18,10 @@ namespace {
 
 const QString kApplicationTitle = QStringLiteral("Pelvarix. Сменоград");
 
-// For the start-up measurement: with SMENOGRAD_STARTUP_PROBE set, the program prints the wall
-// clock in microseconds once its first window has painted, and quits.
-class StartupProbe : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [] {
-                const auto now = std::chrono::system_clock::now().time_since_epoch();
-                std::printf(
-                    "shown %lld\n",
-                    static_cast<long long>(
-                        std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-};
-
-// The eight sizes of the program's icon take some milliseconds to load and to hand to the window
-// system: they follow the splash window's first painting instead of delaying it.
-class IconAfterFirstPaint : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(ProgramIcon()); });
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 int main(int argc, char* argv[]) {
+    FontConfigurationLoader fontConfiguration;
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QString::fromLatin1(kSmenogradVersion));
     SetApplicationTitle(kApplicationTitle);
@@ -69,16 +29,23 @@ int main(int argc, char* argv[]) {
     // The splash window ends the program, also while it is hidden after the hand-over.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Before the first text is measured.
+    fontConfiguration.wait();
+
     QtDialogs dialogs;
     DesktopShell shell;
     TForm2 Form2(dialogs, shell);
-    TForm1 Form1(dialogs, shell, systemToday, QDir::current(), ProgramDirectory());
-    Form2.setMainWindow(Form1);
     QObject::connect(&Form2, &TForm2::closed, &app, &QCoreApplication::quit);
-
-    Form2.installEventFilter(new IconAfterFirstPaint(&app));
-    if (qEnvironmentVariableIsSet("SMENOGRAD_STARTUP_PROBE"))
-        Form2.installEventFilter(new StartupProbe(&app));
+    // The main window is seen only after "далее", seconds later, and the eight sizes of the icon
+    // take some milliseconds to load: both follow the splash's first painting.
+    std::optional<TForm1> Form1;
+    AfterFirstPaint(Form2, [&] {
+        Form1.emplace(dialogs, shell, systemToday, QDir::current(), ProgramDirectory());
+        Form2.setMainWindow(*Form1);
+    });
+    AfterFirstPaint(Form2, [] { QApplication::setWindowIcon(ProgramIcon()); });
+    // Last, so that it reports before the rest is done.
+    InstallStartupProbe(Form2);
     ShowCentred(Form2);
     return app.exec();
 }
