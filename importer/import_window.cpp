@@ -218,11 +218,19 @@ void ImportWindow::exportCalendarClick() {
         const QDate first = firstDateEdit->date();
         request.scheduleName = scheduleList->currentItem()->text();
         request.schedule = *chosen;
+        request.changes = chosenChanges();
         request.firstDate = EncodeDate(first.year(), first.month(), first.day());
         request.stamp = QDateTime::currentDateTimeUtc();
         WriteFile(path, ExportCalendar(request));
         dialogs.message(this, kWritten.arg(path));
     });
+}
+
+// A damaged changes file stops the export: a file without the changes would pass for the whole
+// schedule.
+DayChanges ImportWindow::chosenChanges() const {
+    return store.readChanges(entries[static_cast<std::size_t>(scheduleList->currentRow())],
+                             *chosen);
 }
 
 void ImportWindow::exportFileClick() {
@@ -231,7 +239,8 @@ void ImportWindow::exportFileClick() {
             this, kFileDialogCaption, suggestedFileName(QStringLiteral(".json")), kTransferFilter);
         if (path.isEmpty())
             return;
-        WriteFile(path, WriteTransferJson({scheduleList->currentItem()->text(), *chosen, {}}));
+        WriteFile(path, WriteTransferJson(
+                            {scheduleList->currentItem()->text(), *chosen, chosenChanges()}));
         dialogs.message(this, kWritten.arg(path));
     });
 }
@@ -266,12 +275,12 @@ void ImportWindow::importFile(const QString& path) {
         dialogs.error(this, reading.error);
         return;
     }
-    storeImported(reading.schedule.name, reading.schedule.record);
+    storeImported(reading.schedule);
 }
 
-void ImportWindow::storeImported(const QString& name, const rasprec& record) {
+void ImportWindow::storeImported(const TransferSchedule& imported) {
     const std::optional<ScheduleEntry> entry =
-        store.AddSchedule(toUtf8(name), record, showMessage());
+        store.AddSchedule(toUtf8(imported.name), imported.record, showMessage(), imported.changes);
     if (!entry) {
         dialogs.message(this, toQString(kLimitMessage));
         return;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QWidget>
+#include <importer/json_transfer.h>
 #include <optional>
 #include <store/dates.h>
 #include <store/records.h>
@@ -42,7 +43,8 @@ private:
     void exportFileClick();
     void importFileClick();
     void importFile(const QString& path);
-    void storeImported(const QString& name, const rasprec& record);
+    void storeImported(const TransferSchedule& imported);
+    DayChanges chosenChanges() const;
 
     ShowMessage showMessage();
     QString suggestedFileName(const QString& extension) const;

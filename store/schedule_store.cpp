@@ -188,7 +188,8 @@ std::vector<ScheduleEntry> ScheduleStore::loadUsedSlots() const {
 
 std::optional<ScheduleEntry> ScheduleStore::AddSchedule(std::string_view name,
                                                         const rasprec& record,
-                                                        const ShowMessage& showMessage) const {
+                                                        const ShowMessage& showMessage,
+                                                        const DayChanges& changes) const {
     IndexSlots slots;
     ExclusiveFile index = openCheckedIndex(showMessage, slots, true);
     const auto slot = std::find_if(slots.begin(), slots.end(), isFreeSlot);
@@ -199,18 +200,24 @@ std::optional<ScheduleEntry> ScheduleStore::AddSchedule(std::string_view name,
     slot->name.assign(encodeCut(name, kScheduleNameBytes));
     slot->filename.assign(bytesOf(scheduleFileName(static_cast<int>(position) + 1)));
     const ScheduleEntry entry = entryOf(*slot, position);
+    for (const DayChange& change : changes.all())
+        if (change.mode != kNoMode)
+            checkMode(entry, record, change.mode);
     // A new schedule starts without the changes of one that was in its slot before.
     const FolderLock lock(dir, changesPath(entry));
     deleteChangesFile(entry);
     writeSchedule(entry, record);
     try {
+        if (!changes.empty())
+            writeChanges(changesPath(entry), changes);
         writeIndexTo(index, slots);
     } catch (const StoreError&) {
-        // The slot stays free, so its new file would only be in the way of the next save.
+        // The slot stays free, so its new files would only be in the way of the next save.
         try {
+            deleteChangesFile(entry);
             deleteFile(schedulePath(entry));
         } catch (const StoreError&) {
-            // The index's failure is what the user is told; the next save replaces the file.
+            // The first failure is what the user is told; the next save replaces the files.
         }
         throw;
     }

@@ -77,9 +77,11 @@ public:
     // takes the lowest free slot for the name (cut to 100 bytes), puts the schedule file in place
     // whole, and only then writes the claimed slot. The index is held throughout, so that no
     // other program sees the slot half made. On a failure the slot stays free and no part of the
-    // file is left. nullopt when no slot is free; then nothing is written.
+    // file is left. nullopt when no slot is free; then nothing is written. Day changes given
+    // (an imported schedule's) are put in place with the schedule file, before the index.
     std::optional<ScheduleEntry> AddSchedule(std::string_view name, const rasprec& record,
-                                             const ShowMessage& showMessage) const;
+                                             const ShowMessage& showMessage,
+                                             const DayChanges& changes = {}) const;
     // Deletes the entry's changes file and schedule file, then clears the slot's used byte, with
     // the index held throughout. When the file cannot be deleted the slot stays and the failure is
     // thrown. An entry whose stored file name is not its slot's own has its slot cleared and no

@@ -119,7 +119,9 @@ TEST_F(ImportTest, DamagedScheduleFileIsReportedAndNotExported) {
 
 TEST_F(ImportTest, ExportsTheTickedModesToACalendarFile) {
     addSchedule(kFirstName, workedExample2008());
-    addSchedule(kSecondName, dayNightRestSchedule());
+    const ScheduleEntry second = addSchedule(kSecondName, dayNightRestSchedule());
+    // A stored change to a day off gives a day-off event of its own.
+    ScheduleStore(toPath(dir.path())).setDayChange(second, EncodeDate(2011, 1, 10), 3);
     openWindow();
     ClickRow(control<QListWidget>("scheduleList"), 1);
     auto* modes = control<QListWidget>("modeList");
@@ -136,8 +138,10 @@ TEST_F(ImportTest, ExportsTheTickedModesToACalendarFile) {
     click("calendarButton");
     EXPECT_EQ(dialogs.suggestedNames, QStringList{kSecondName + QStringLiteral(".ics")});
     // Cycle days 3 and 4 are days off; both start on or after 1 January 2011.
-    EXPECT_EQ(Summaries(ReadFileBytes(target)),
-              (QStringList{QStringLiteral("отдых"), QStringLiteral("отдых")}));
+    EXPECT_EQ(
+        Summaries(ReadFileBytes(target)),
+        (QStringList{QStringLiteral("отдых"), QStringLiteral("отдых"), QStringLiteral("отдых")}));
+    EXPECT_TRUE(ReadFileBytes(target).contains("DTSTART;VALUE=DATE:20110110"));
     EXPECT_TRUE(ReadFileBytes(target).contains("DTSTART;VALUE=DATE:20110101"));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -157,9 +161,13 @@ TEST_F(ImportTest, CancelledOrUnwritableExportWritesNothing) {
               (QStringList{QStringLiteral("rasp1.skd"), QStringLiteral("rasps.skd")}));
 }
 
-// What one store exports, another imports into its lowest free slot, byte for byte.
+// What one store exports, another imports into its lowest free slot, byte for byte, with its
+// day changes.
 TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
     const ScheduleEntry original = addSchedule(kSecondName, dayNightRestSchedule());
+    const ScheduleStore store(toPath(dir.path()));
+    store.setDayChange(original, EncodeDate(2027, 1, 14), 2);
+    store.setDayChange(original, EncodeDate(2027, 1, 15), kNoMode);
     openWindow();
     const QString transfer = path(QStringLiteral("transfer.json"));
     dialogs.fileAnswers = {transfer};
@@ -186,6 +194,8 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
     EXPECT_EQ(control<QListWidget>("modeList")->count(), 3);
     EXPECT_EQ(ReadFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.skd"))),
               ReadFileBytes(path(toQString(original.filename))));
+    EXPECT_EQ(ReadFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.chg"))),
+              ReadFileBytes(path(QStringLiteral("rasp1.chg"))));
     EXPECT_EQ(Settings::readHandshake(), 0);
 }
 

@@ -331,6 +331,38 @@ TEST_F(ScheduleStoreTest, IndexThatCannotBeWrittenLeavesTheSlotFreeAndNoFile) {
     EXPECT_EQ(add("второе")->slot, 2);
 }
 
+// An imported schedule comes with its day changes, all or nothing: a failure at any of its three
+// files leaves the store as it was.
+TEST_F(ScheduleStoreTest, NewScheduleWithChangesIsStoredWholeOrNotAtAll) {
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 1, 14), 1);
+    changes.set(EncodeDate(2027, 1, 15), kNoMode);
+    const auto addWithChanges = [&] {
+        return store->AddSchedule(
+            "второе", oneDaySchedule(), [](const std::string&) {}, changes);
+    };
+    setIndex(indexOfUsedSlots({1}));
+    const QMap<QString, QByteArray> before = Snapshot(QDir(workPath()));
+    for (const char* failing : {"rasp2.skd", "rasp2.chg", "rasps.skd"}) {
+        SCOPED_TRACE(failing);
+        store->fails = [failing](const std::string& name) { return name == failing; };
+        EXPECT_THROW(addWithChanges(), StoreError);
+        EXPECT_EQ(Snapshot(QDir(workPath())), before);
+    }
+    store->fails = [](const std::string&) { return false; };
+    const auto entry = addWithChanges();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(store->readChanges(*entry, oneDaySchedule()).all().size(), 2u);
+
+    DayChanges outsideTheModes;
+    outsideTheModes.set(EncodeDate(2027, 1, 14), 2);
+    const QMap<QString, QByteArray> full = Snapshot(QDir(workPath()));
+    EXPECT_THROW(store->AddSchedule(
+                     "третье", oneDaySchedule(), [](const std::string&) {}, outsideTheModes),
+                 StoreError);
+    EXPECT_EQ(Snapshot(QDir(workPath())), full);
+}
+
 TEST_F(ScheduleStoreTest, DeletedSlotIsTakenByTheNextAdd) {
     runCheck();
     std::vector<ScheduleEntry> entries;
