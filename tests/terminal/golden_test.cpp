@@ -55,6 +55,25 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The forms that cal takes give what their explicit forms give; today is 15 May 2010.
+TEST_F(TerminalTest, ShortFormsOfMonthsAreTheirExplicitForms) {
+    addSchedule("Смена", dayNightRestSchedule());
+    using Arguments = std::vector<std::string>;
+    for (const auto& [shortForm, explicitForm] :
+         {std::pair{Arguments{}, Arguments{"-3", "5", "2010"}},
+          std::pair{Arguments{"5", "2010"}, Arguments{"-3", "5", "2010"}},
+          std::pair{Arguments{"-1"}, Arguments{"-1", "5", "2010"}},
+          std::pair{Arguments{"2027"}, Arguments{"-y", "2027"}},
+          std::pair{Arguments{"-y"}, Arguments{"-y", "2010"}},
+          std::pair{Arguments{"--year", "2", "2027"}, Arguments{"-y", "2027"}}}) {
+        const RunResult run = runHere(shortForm);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.output, runHere(explicitForm).output) << testing::PrintToString(shortForm);
+    }
+    EXPECT_NE(runHere({"-1"}).output, runHere({"-3"}).output);
+    EXPECT_NE(runHere({"2027"}).output, runHere({"2028"}).output);
+}
+
 // Changes stored in the schedule's changes file and read back by the whole run: 14 May 2010 in
 // mode 3, today (15 May) without a mode, Sunday 16 May in mode 1 (its mark at the end of the
 // week's row) and Monday 31 May in mode 2.
