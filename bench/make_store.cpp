@@ -1,7 +1,8 @@
 // Makes a store of schedules through the store's own API, for measuring smena and for showing it:
 //   make_store FOLDER [COUNT]     (COUNT from 1 to 30, default 30)
-// Schedule 1 is a common four-day rota (day, night, the day to sleep after it, a day off); the
-// others step through cycle lengths of 1 to 16 days and 1 to 7 modes.
+// Schedule 1 is a common four-day rota (day, night, the day to sleep after it, a day off) with two
+// days swapped in January 2027, so that smena reads a changes file; the others step through cycle
+// lengths of 1 to 16 days and 1 to 7 modes.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,12 @@ rasprec stepped(int number) {
     return record;
 }
 
+// A day off worked and the next day's shift taken off in its place.
+void swapTwoDays(const ScheduleStore& store, const ScheduleEntry& entry) {
+    store.setDayChange(entry, EncodeDate(2027, 1, 20), 1);
+    store.setDayChange(entry, EncodeDate(2027, 1, 21), 4);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +62,9 @@ int main(int argc, char** argv) {
     try {
         const ScheduleStore store(argv[1]);
         const ShowMessage quiet = [](const std::string&) {};
-        store.AddSchedule("Бригада 1", rota(), quiet);
+        if (const std::optional<ScheduleEntry> first =
+                store.AddSchedule("Бригада 1", rota(), quiet))
+            swapTwoDays(store, *first);
         for (int number = 2; number <= count; ++number)
             store.AddSchedule("Бригада " + std::to_string(number), stepped(number), quiet);
     } catch (const StoreError& error) {

@@ -3,17 +3,17 @@
 #   smena -3 on a store of 30 schedules against cal -3   (goal: at most 1.5 times cal's time)
 #   smena --date завтра against cal                       (goal: at most 1.2 times cal's time)
 # once as typed (the default schedule comes from the viewer's settings) and once with -s 1,
-# which reads no settings. A Release build of its own, in build/bench.
+# which reads no settings. From the Release build in build/release, configured here when missing.
 #   scripts/bench-smena.sh [runs]      (default 300)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-300}
 
-build="$root/build/bench"
+build="$root/build/release"
 generator=()
 [[ -f "$build/CMakeCache.txt" ]] || generator=(-G Ninja)
-cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DSMENOGRAD_TESTS=OFF \
-    -DSMENOGRAD_BENCH=ON >/dev/null
+cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DSMENOGRAD_BENCH=ON \
+    >/dev/null
 cmake --build "$build" --target smena make_store compare_commands -j"$(nproc)" >/dev/null
 command -v cal >/dev/null || { echo "cal не найден: его ставит scripts/install-deps.sh (пакет ncal)" >&2; exit 1; }
 

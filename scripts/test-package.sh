@@ -46,6 +46,11 @@ if dpkg-query -W -f='${Status}' smenograd 2>/dev/null | grep -q ' installed$'; t
 fi
 apt_get install --no-install-recommends "$package" >/dev/null
 dpkg-query -L smenograd >"$scratch/files"
+# smena is typed, so it goes into bin itself, with its manual pages and its bash completion.
+for file in /usr/bin/smena /usr/share/man/man1/smena.1.gz /usr/share/man/ru/man1/smena.1.gz \
+    /usr/share/bash-completion/completions/smena; do
+    grep -qxF "$file" "$scratch/files" || { echo "Пакет не установил $file" >&2; exit 1; }
+done
 
 echo "== Запуск установленной программы под Xvfb (дисплей :$display)"
 # Started both as typed and as the menu entry starts it; each prints "shown" once its splash
@@ -68,8 +73,8 @@ fi
 [[ -d "$scratch/data/smenograd" ]] || { echo "Пункт меню не создал папку данных" >&2; exit 1; }
 
 echo "== Версия установленной smena"
-if ! smena --version | grep -qF " $version"; then
-    echo "smena --version не называет версию $version: $(smena --version 2>&1)" >&2
+if ! /usr/bin/smena --version | grep -qF " $version"; then
+    echo "smena --version не называет версию $version: $(/usr/bin/smena --version 2>&1)" >&2
     exit 1
 fi
 

@@ -66,6 +66,16 @@ int openRegularFile(const std::filesystem::path& path, int flags, const std::str
     return fd;
 }
 
+// The file's size and one byte more, so that a file longer than maxBytes is told; the buffer
+// grows should the file be longer than its size said. Zeroing the whole limit (a quarter of a
+// megabyte for a changes file) cost every short smena run more than reading the file.
+std::size_t initialReadRoom(int fd, std::size_t maxBytes) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || status.st_size < 0)
+        return maxBytes;
+    return std::min(maxBytes, static_cast<std::size_t>(status.st_size) + 1);
+}
+
 void writeWhole(int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& path) {
     ssize_t count;
     do {
@@ -250,10 +260,12 @@ std::optional<std::vector<std::uint8_t>> readReplacedFile(const std::filesystem:
         return std::nullopt;
     if (fd < 0)
         throwFileError("открыть", path, errno);
-    std::vector<std::uint8_t> bytes(maxBytes);
+    std::vector<std::uint8_t> bytes(initialReadRoom(fd, maxBytes));
     std::size_t count = 0;
     while (count < maxBytes) {
-        const ssize_t got = ::read(fd, bytes.data() + count, maxBytes - count);
+        if (count == bytes.size())
+            bytes.resize(std::min(maxBytes, bytes.size() * 2));
+        const ssize_t got = ::read(fd, bytes.data() + count, bytes.size() - count);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {

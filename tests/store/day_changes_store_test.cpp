@@ -136,6 +136,10 @@ TEST_F(DayChangesStoreTest, TheTwentyThousandthChangeIsTheLast) {
     EXPECT_THAT(refusalOf([&] { store->setDayChange(entry, kDay - 1, 2); }),
                 HasSubstr("20000 изменённых дней"));
     EXPECT_EQ(changesFile(), before);
+    EXPECT_EQ(stored().size(), kMaxDayChanges) << "the largest sound file is read whole";
+    putChangesFile(before + "\n");
+    EXPECT_THAT(refusalOf([&] { stored(); }), HasSubstr("он больше 260020 байт"));
+    putChangesFile(before);
     EXPECT_EQ(store->setDayChange(entry, kDay, 2).size(), kMaxDayChanges) << "a change of one";
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <platform/qt_text.h>
 #include <random>
 #include <support/schedules.h>
@@ -14,12 +15,13 @@ namespace {
 
 using namespace std::chrono;
 
-// A schedule described apart from the store, so that its modes can be worked out from the
-// calendar alone.
+// A schedule described apart from the store, with the changes that the store was told, so that
+// its modes can be worked out from the calendar alone.
 struct ReferenceSchedule {
     year_month_day start;
     std::vector<std::uint16_t> cycle;
     std::vector<ModeSpec> modes;
+    std::map<sys_days, std::uint16_t> changes{};
 
     rasprec record() const {
         rasprec schedule = makeSchedule(fromSysDays(sys_days{start}), {}, modes);
@@ -28,13 +30,62 @@ struct ReferenceSchedule {
         return schedule;
     }
 
-    // The mode on a day: the cycle continued from its start both ways.
-    const ModeSpec& modeOn(sys_days day) const {
+    // The mode number on a day (kNoMode for none): its change, else the cycle continued from its
+    // start both ways.
+    std::uint16_t modeOn(sys_days day) const {
+        if (const auto change = changes.find(day); change != changes.end())
+            return change->second;
         const long long n = static_cast<long long>(cycle.size());
         const long long offset = ((day - sys_days{start}).count() % n + n) % n;
-        return modes[cycle[static_cast<std::size_t>(offset)] - 1u];
+        return cycle[static_cast<std::size_t>(offset)];
     }
 };
+
+const sys_days kFirstDay{year{1} / January / 1};
+const sys_days kLastDay{year{9999} / December / 31};
+
+sys_days randomDay(std::mt19937& random, sys_days first = kFirstDay, sys_days last = kLastDay) {
+    std::uniform_int_distribution<int> offset(0, (last - first).count());
+    return first + std::chrono::days{offset(random)};
+}
+
+// About a hundred and fifty changes through the store, as the viewer sets them: runs of up to 30
+// days, single days, some of them set twice and some taken back to the cycle. Returns every day
+// touched, for the queries to hit.
+std::vector<sys_days> setRandomChanges(const ScheduleStore& store, const ScheduleEntry& entry,
+                                       ReferenceSchedule& reference, std::mt19937& random) {
+    std::uniform_int_distribution<int> modes(kNoMode, static_cast<int>(reference.modes.size()));
+    std::vector<sys_days> touched;
+    for (int run = 0; run < 6; ++run) {
+        const sys_days first = randomDay(random, kFirstDay, kLastDay - std::chrono::days{29});
+        const sys_days last =
+            first + std::chrono::days{std::uniform_int_distribution(0, 29)(random)};
+        const auto mode = static_cast<std::uint16_t>(modes(random));
+        store.setDayChanges(entry, fromSysDays(first), fromSysDays(last), mode);
+        for (sys_days day = first; day <= last; day += std::chrono::days{1}) {
+            reference.changes[day] = mode;
+            touched.push_back(day);
+        }
+    }
+    for (int single = 0; single < 60; ++single) {
+        // Every sixth a day already touched: taken back to the cycle, or set again.
+        const bool again = single % 6 == 5;
+        const sys_days day =
+            again
+                ? touched[std::uniform_int_distribution<std::size_t>(0, touched.size() - 1)(random)]
+                : randomDay(random);
+        if (again && single % 12 == 5) {
+            store.setDayChange(entry, fromSysDays(day), std::nullopt);
+            reference.changes.erase(day);
+        } else {
+            const auto mode = static_cast<std::uint16_t>(modes(random));
+            store.setDayChange(entry, fromSysDays(day), mode);
+            reference.changes[day] = mode;
+        }
+        touched.push_back(day);
+    }
+    return touched;
+}
 
 std::string iso(year_month_day day) {
     char text[16];
@@ -50,8 +101,32 @@ std::string hex(TColor colour) {
     return text;
 }
 
-TEST_F(TerminalTest, DateModeMatchesTheCycleOverTwoThousandRandomDates) {
-    const std::vector<ReferenceSchedule> schedules = {
+std::string jsonEscaped(const std::string& text) {
+    std::string escaped;
+    for (const char c : text)
+        escaped += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    return escaped;
+}
+
+// What smena -d prints for the day, plain or as JSON.
+std::string expectedAnswer(const ReferenceSchedule& schedule, const std::string& name, sys_days day,
+                           bool json) {
+    const std::uint16_t number = schedule.modeOn(day);
+    const ModeSpec* mode = number == kNoMode ? nullptr : &schedule.modes[number - 1u];
+    if (!json)
+        return (mode ? mode->name : std::string("без режима")) + "\n";
+    const std::string shownMode = mode ? "{\"number\": " + std::to_string(number) +
+                                             ", \"name\": \"" + jsonEscaped(mode->name) +
+                                             "\", \"color\": \"" + hex(mode->color) + "\"}"
+                                       : std::string("null");
+    return "{\"date\": \"" + iso(year_month_day{day}) + "\", \"schedule\": \"" + name +
+           "\", \"mode\": " + shownMode +
+           ", \"changed\": " + (schedule.changes.contains(day) ? "true" : "false") + "}\n";
+}
+
+// Half the dates are days whose changes were set or taken back, half anywhere in years 1 to 9999.
+TEST_F(TerminalTest, DateModeMatchesTheStoredChangesAndTheCycleOverTwoThousandRandomDates) {
+    std::vector<ReferenceSchedule> schedules = {
         {year{2009} / June / 10,
          {1, 2, 3, 3},
          {{"день", 0x0A0AC8}, {"ночь", 0x780A0A}, {"отдых", 0x0AC80A}}},
@@ -60,40 +135,37 @@ TEST_F(TerminalTest, DateModeMatchesTheCycleOverTwoThousandRandomDates) {
          numberedModes(7)},
         {year{1} / January / 1, {1}, {{"каждый день \"в\\ночь\"", 0x123456}}},
     };
+    std::mt19937 random(20270114);
+    const ScheduleStore store(storeFolder());
     std::vector<std::string> names;
+    std::vector<std::vector<sys_days>> touched;
+    std::size_t changeCount = 0;
     for (std::size_t k = 0; k < schedules.size(); ++k) {
         names.push_back("График " + std::to_string(k + 1));
-        addSchedule(names.back(), schedules[k].record());
+        const ScheduleEntry entry = addSchedule(names.back(), schedules[k].record());
+        touched.push_back(setRandomChanges(store, entry, schedules[k], random));
+        ASSERT_EQ(store.readChanges(entry, schedules[k].record()).size(),
+                  schedules[k].changes.size());
+        changeCount += schedules[k].changes.size();
     }
-    std::mt19937 random(20270114);
-    const int first = sys_days{year{1} / January / 1}.time_since_epoch().count();
-    const int last = sys_days{year{9999} / December / 31}.time_since_epoch().count();
-    std::uniform_int_distribution<int> days(first, last);
+    ASSERT_GE(changeCount, 300u);
     for (int run = 0; run < 2000; ++run) {
-        const sys_days day{std::chrono::days{days(random)}};
         const std::size_t k = static_cast<std::size_t>(run) % schedules.size();
-        const ModeSpec& mode = schedules[k].modeOn(day);
-        const std::string date = iso(year_month_day{day});
-        const std::string slot = std::to_string(k + 1);
+        const std::vector<sys_days>& days = touched[k];
+        const sys_days day =
+            run % 4 < 2
+                ? days[std::uniform_int_distribution<std::size_t>(0, days.size() - 1)(random)]
+                : randomDay(random);
         const bool json = run % 2 == 1;
-        std::vector<std::string> arguments = {"-s", slot, "-d", date};
+        const std::string slot = std::to_string(k + 1);
+        std::vector<std::string> arguments = {"-s", slot, "-d", iso(year_month_day{day})};
         if (json)
             arguments.push_back("--json");
         const RunResult result = runHere(arguments);
-        ASSERT_EQ(result.status, 0) << date << ": " << result.errors;
-        int number = 1;
-        while (schedules[k].modes[static_cast<std::size_t>(number - 1)].name != mode.name)
-            ++number;
-        std::string escapedName;
-        for (const char c : mode.name)
-            escapedName += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
-        const std::string expected =
-            json ? "{\"date\": \"" + date + "\", \"schedule\": \"" + names[k] +
-                       "\", \"mode\": {\"number\": " + std::to_string(number) + ", \"name\": \"" +
-                       escapedName + "\", \"color\": \"" + hex(mode.color) +
-                       "\"}, \"changed\": false}\n"
-                 : mode.name + "\n";
-        ASSERT_EQ(result.output, expected) << "schedule " << slot << ", " << date;
+        ASSERT_EQ(result.status, 0) << result.errors;
+        ASSERT_EQ(result.errors, "");
+        ASSERT_EQ(result.output, expectedAnswer(schedules[k], names[k], day, json))
+            << "schedule " << slot;
     }
 }
 

@@ -4,10 +4,6 @@
 #include <fstream>
 #include <store/changes_file.h>
 #include <support/schedules.h>
-#include <terminal/day_source.h>
-#include <terminal/json_output.h>
-#include <terminal/month_layout.h>
-#include <terminal/store_access.h>
 
 namespace {
 
@@ -59,30 +55,53 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// Changes stored beside the schedule: 14 May 2010 in mode 3 and 20 May 2010 without a mode,
-// today. The days come through smena's one day source.
+// The forms that cal takes give what their explicit forms give; today is 15 May 2010.
+TEST_F(TerminalTest, ShortFormsOfMonthsAreTheirExplicitForms) {
+    addSchedule("Смена", dayNightRestSchedule());
+    using Arguments = std::vector<std::string>;
+    for (const auto& [shortForm, explicitForm] :
+         {std::pair{Arguments{}, Arguments{"-3", "5", "2010"}},
+          std::pair{Arguments{"5", "2010"}, Arguments{"-3", "5", "2010"}},
+          std::pair{Arguments{"-1"}, Arguments{"-1", "5", "2010"}},
+          std::pair{Arguments{"2027"}, Arguments{"-y", "2027"}},
+          std::pair{Arguments{"-y"}, Arguments{"-y", "2010"}},
+          std::pair{Arguments{"--year", "2", "2027"}, Arguments{"-y", "2027"}}}) {
+        const RunResult run = runHere(shortForm);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.output, runHere(explicitForm).output) << testing::PrintToString(shortForm);
+    }
+    EXPECT_NE(runHere({"-1"}).output, runHere({"-3"}).output);
+    EXPECT_NE(runHere({"2027"}).output, runHere({"2028"}).output);
+}
+
+// Changes stored in the schedule's changes file and read back by the whole run: 14 May 2010 in
+// mode 3, today (15 May) without a mode, Sunday 16 May in mode 1 (its mark at the end of the
+// week's row) and Monday 31 May in mode 2.
 TEST_F(TerminalTest, ChangedDaysAreMarkedWithoutMovingTheColumns) {
     const ScheduleEntry entry = addSchedule("Смена", workedExampleView());
-    const ScheduleStore store(storeFolder());
-    const ReadSchedule unchangedSchedule = readSchedule(store, entry);
-    const TDateTime changedToMode = EncodeDate(2010, 5, 14);
-    const TDateTime changedToNone = EncodeDate(2010, 5, 20);
-    store.setDayChange(entry, changedToMode, 3);
-    store.setDayChange(entry, changedToNone, kNoMode);
-    const ReadSchedule schedule = readSchedule(store, entry);
-    EXPECT_TRUE(schedule.warning.empty()) << schedule.warning;
-    for (const bool colour : {false, true}) {
-        const CalendarLook look{colour, changedToNone};
-        expectGolden(colour ? "changed-days-colour.txt" : "changed-days-plain.txt",
-                     calendarText(threeMonths({2010, 5}), schedule.shown, schedule.days, look));
-    }
-    const std::string unchanged = calendarText(threeMonths({2010, 5}), unchangedSchedule.shown,
-                                               unchangedSchedule.days, {false, 0});
-    EXPECT_EQ(unchanged.find("изменённый день"), std::string::npos)
+    const std::vector<std::string> may = {"5", "2010"};
+    const RunResult unchanged = runHere(may);
+    ASSERT_EQ(unchanged.status, 0) << unchanged.errors;
+    EXPECT_EQ(unchanged.output.find("изменённый день"), std::string::npos)
         << "the legend explains the mark only when a changed day is shown";
-    EXPECT_EQ(dateJson(changedToNone, schedule.shown, schedule.days(changedToNone), {false}),
-              "{\"date\": \"2010-05-20\", \"schedule\": \"Смена\", \"mode\": null, "
-              "\"changed\": true}\n");
+
+    const ScheduleStore store(storeFolder());
+    store.setDayChange(entry, EncodeDate(2010, 5, 14), 3);
+    store.setDayChanges(entry, EncodeDate(2010, 5, 15), EncodeDate(2010, 5, 16), kNoMode);
+    store.setDayChange(entry, EncodeDate(2010, 5, 16), 1);
+    store.setDayChange(entry, EncodeDate(2010, 5, 31), 2);
+    for (const bool colour : {false, true}) {
+        std::vector<std::string> arguments = may;
+        if (colour)
+            arguments.push_back("--color=always");
+        const RunResult run = runHere(arguments);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        expectGolden(colour ? "changed-days-colour.txt" : "changed-days-plain.txt", run.output);
+    }
+    const RunResult today = runHere({"-d", "сегодня", "--json"});
+    EXPECT_EQ(today.output, "{\"date\": \"2010-05-15\", \"schedule\": \"Смена\", \"mode\": null, "
+                            "\"changed\": true}\n");
 }
 
 // A damaged changes file is told on standard error; the cycle is still shown, and the run
