@@ -14,7 +14,9 @@
 #include <store/texts.h>
 #include <support/pixels.h>
 #include <support/test_files.h>
+#include <support/window_look_checks.h>
 #include <viewer/calendar/year_page.h>
+#include <viewer/year_files.h>
 #include <viewer/year_window.h>
 
 namespace {
@@ -113,6 +115,10 @@ TEST_F(YearWindowTest, WholeYearButtonOpensTheSelectedScheduleInTheSpinnersYear)
     auto* button = control<QPushButton>(*main, "Button_glob_god");
     EXPECT_EQ(button->geometry(), QRect(8, 368, 75, 25));
     EXPECT_EQ(button->text(), QStringLiteral("весь год"));
+    const auto* exit = control<QPushButton>(*main, "Button_exit");
+    EXPECT_EQ(button->font(), exit->font());
+    EXPECT_EQ(button->palette(), exit->palette());
+    EXPECT_EQ(button->size(), exit->size());
     main->FormActivate();
     EXPECT_TRUE(button->isEnabled());
     control<QComboBox>(*main, "ComboBox_rasp")->setCurrentIndex(1);
@@ -200,7 +206,11 @@ TEST_F(YearWindowTest, PdfHoldsTheYearAsTextAndColouredCells) {
     EXPECT_TRUE(text.contains(kName)) << text.toStdString();
     for (const std::string_view month : kMonthNames)
         EXPECT_TRUE(text.contains(toQString(month) + QStringLiteral(" 2027"))) << month;
-    EXPECT_TRUE(text.contains(QStringLiteral("режим1 — ")));
+    // The legend counts the effective modes: 11 January is taken from mode 3 and left without
+    // one; 10 January, 5 and 6 August keep the mode the cycle gives them.
+    for (const char* line : {"режим1 — 92 дн.", "режим2 — 91 дн.", "режим3 — 181 дн.",
+                             "без режима — 1 дн.", "изменённые дни — 4 дн."})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
 
     const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << info.toStdString();
@@ -242,6 +252,38 @@ TEST_F(YearWindowTest, PictureIsThePageAt300Dpi) {
     expectCellsOfMonths(picture, YearPagePlace(QRectF(picture.rect())), window->shownYear(),
                         {2, 11});
 }
+
+TEST_F(YearWindowTest, EveryTextOfTheYearWindowFitsItsControl) {
+    auto window = makeYearWindow(2027);
+    ExpectTextsFit(*window, {"Button_year_left", "Button_year_right", "Button_print",
+                             "Button_save_pdf", "Button_save_picture", "Button_close"});
+}
+
+struct FileNameCase {
+    const char* name;
+    const char* suggested;
+};
+
+void PrintTo(const FileNameCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SuggestedName : public ::testing::TestWithParam<FileNameCase> {};
+
+// Characters that a file system or a desktop refuses become "_"; blanks and dots that would hide
+// the file or that Windows drops are cut; a name left empty gives way to a word.
+TEST_P(SuggestedName, ReplacesWhatFileNamesDoNotAllow) {
+    EXPECT_EQ(SuggestedFileName(QString::fromUtf8(GetParam().name), 2027, QStringLiteral("pdf")),
+              QString::fromUtf8(GetParam().suggested));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SuggestedName,
+                         ::testing::Values(FileNameCase{"Бригада 1", "Бригада 1 2027.pdf"},
+                                           FileNameCase{R"(a\b/c:d*e?f"g<h>i|j)",
+                                                        "a_b_c_d_e_f_g_h_i_j 2027.pdf"},
+                                           FileNameCase{"смена\tночь\x7f", "смена_ночь_ 2027.pdf"},
+                                           FileNameCase{"..скрытое. .", "скрытое 2027.pdf"},
+                                           FileNameCase{" . ", "расписание 2027.pdf"}));
 
 struct UnwritableCase {
     const char* label;

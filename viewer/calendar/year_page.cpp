@@ -34,6 +34,8 @@ constexpr double kMonthsTop = kMargin + kTitleHeight + 8;
 constexpr int kLegendColumns = 3;
 constexpr int kLegendRows = 3; // seven modes, "без режима" and the changed days
 constexpr double kLegendRowHeight = 28;
+constexpr double kLegendColumnWidth = (kYearPageWidth - 2 * kMargin) / kLegendColumns;
+constexpr double kLegendTextGap = 10;
 constexpr double kLegendTop = kYearPageHeight - kMargin - kLegendRows * kLegendRowHeight;
 constexpr double kMonthGapX = 36;
 constexpr double kMonthGapY = 14;
@@ -184,28 +186,23 @@ std::vector<LegendLine> legendLines(const YearView& view) {
 }
 
 void drawLegend(QPainter& painter, const PageFonts& fonts, const YearView& view) {
-    constexpr double columnWidth = (kYearPageWidth - 2 * kMargin) / kLegendColumns;
-    constexpr double textGap = 10;
     painter.setFont(fonts.legend);
     const std::vector<LegendLine> lines = legendLines(view);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LegendLine& line = lines[i];
-        const double left = kMargin + static_cast<double>(i % kLegendColumns) * columnWidth;
-        const double top = kLegendTop + static_cast<double>(i / kLegendColumns) * kLegendRowHeight;
-        const QRectF swatch(left, top + (kLegendRowHeight - kSwatchHeight) / 2, kSwatchWidth,
-                            kSwatchHeight);
+        const QRectF box = LegendLineRect(static_cast<int>(i));
+        const QRectF swatch(box.left(), box.top() + (box.height() - kSwatchHeight) / 2,
+                            kSwatchWidth, kSwatchHeight);
         drawCell(painter, swatch, line.swatch, line.withoutMode);
         if (line.marked)
             drawMark(painter, swatch, kTextColor);
 
         const QString count = kCountFormat.arg(line.days);
-        const double textLeft = swatch.right() + textGap;
-        const double room =
-            left + columnWidth - textGap - textLeft - fonts.textMetrics.horizontalAdvance(count);
-        const QString label = fonts.textMetrics.elidedText(line.label, Qt::ElideRight, room);
+        const QRectF textBox = box.adjusted(swatch.width() + kLegendTextGap, 0, 0, 0);
+        const double room = textBox.width() - fonts.legendMetrics.horizontalAdvance(count);
+        const QString label = fonts.legendMetrics.elidedText(line.label, Qt::ElideRight, room);
         painter.setPen(ToQColor(kTextColor));
-        painter.drawText(QRectF(textLeft, top, columnWidth, kLegendRowHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, label + count);
+        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, label + count);
     }
 }
 
@@ -221,6 +218,12 @@ QRectF YearPagePlace(const QRectF& target) {
     QRectF place(0, 0, kYearPageWidth * scale, kYearPageHeight * scale);
     place.moveCenter(target.center());
     return place;
+}
+
+QRectF LegendLineRect(int line) {
+    return {kMargin + (line % kLegendColumns) * kLegendColumnWidth,
+            kLegendTop + (line / kLegendColumns) * kLegendRowHeight,
+            kLegendColumnWidth - kLegendTextGap, kLegendRowHeight};
 }
 
 QRectF DayCellRect(const YearView& view, int month, int day) {

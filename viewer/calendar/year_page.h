@@ -25,6 +25,9 @@ void DrawYearPage(QPainter& painter, const QRectF& target, const QString& name,
 QRectF YearPagePlace(const QRectF& target);
 // The cell of a day, in page units.
 QRectF DayCellRect(const YearView& view, int month, int day);
+// The room of a legend line (0 = mode 1), swatch and text, in page units; lines run across
+// three columns.
+QRectF LegendLineRect(int line);
 // What a day's cell is filled with: its mode's colour, or the background for no mode.
 TColor CellColor(const YearView& view, const DayMode& day);
 // Day numbers in the text colour, or in white where that reads better (dark mode colours).

@@ -1,7 +1,13 @@
 #include "view_test_support.h"
 
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QtMath>
 #include <gtest/gtest.h>
 #include <platform/palette.h>
+#include <platform/qt_color.h>
 #include <viewer/calendar/year_page.h>
 
 namespace {
@@ -49,6 +55,97 @@ TEST(YearPage, DayCellsLieInsideThePageWithoutOverlapping) {
         EXPECT_TRUE(page.contains(cells[i])) << i;
         for (std::size_t j = i + 1; j < cells.size(); ++j)
             EXPECT_FALSE(cells[i].intersects(cells[j])) << i << ' ' << j;
+    }
+}
+
+// Keeps every text drawn on it, with the font it was drawn in; draws nothing.
+class TextRecorder : public QPaintDevice, public QPaintEngine {
+public:
+    struct Drawn {
+        QString text;
+        double width; // in the painter's units
+    };
+    std::vector<Drawn> texts;
+
+    QPaintEngine* paintEngine() const override { return const_cast<TextRecorder*>(this); }
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    Type type() const override { return User; }
+    void drawTextItem(const QPointF&, const QTextItem& item) override {
+        texts.push_back({item.text(), QFontMetricsF(item.font()).horizontalAdvance(item.text())});
+    }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return static_cast<int>(kYearPageWidth);
+        case PdmHeight:
+            return static_cast<int>(kYearPageHeight);
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 96;
+        }
+    }
+};
+
+// A legend line too long for its column gives up letters of the name, never its count.
+TEST(YearPage, LegendLinesKeepTheirCountsAndFitTheirRoom) {
+    const YearView view =
+        ComputeYear(sixteenDaysSevenLongNames(EncodeDate(2027, 1, 1)), {}, 2027, "Бригада 1");
+    TextRecorder recorder;
+    {
+        QPainter painter(&recorder);
+        DrawYearPage(painter, QRectF(0, 0, kYearPageWidth, kYearPageHeight),
+                     QStringLiteral("Бригада 1"), view);
+    }
+    // The swatch, as wide as a day cell, comes first.
+    const double textRoom = LegendLineRect(0).width() - DayCellRect(view, 1, 1).width();
+    static const QRegularExpression countAtTheEnd(QStringLiteral(" — \\d+ дн\\.$"));
+    int legendLines = 0;
+    for (const TextRecorder::Drawn& drawn : recorder.texts) {
+        if (!drawn.text.contains(QStringLiteral(" дн.")))
+            continue;
+        ++legendLines;
+        const std::string shown = drawn.text.toStdString();
+        EXPECT_TRUE(countAtTheEnd.match(drawn.text).hasMatch()) << shown;
+        EXPECT_LE(drawn.width, textRoom) << shown;
+        if (drawn.text.contains(QStringLiteral("смена"))) {
+            EXPECT_TRUE(drawn.text.contains(QStringLiteral("…"))) << shown;
+        }
+    }
+    EXPECT_EQ(legendLines, 8); // seven modes and the changed days
+}
+
+// Mode names that fill their 50 bytes are cut short in the legend, not drawn over the next column.
+TEST(YearPage, LongModeNamesStayInTheirLegendColumn) {
+    constexpr double scale = 2;
+    const YearView view =
+        ComputeYear(sixteenDaysSevenLongNames(EncodeDate(2027, 1, 1)), {}, 2027, "Бригада 1");
+    QImage page((QSizeF(kYearPageWidth, kYearPageHeight) * scale).toSize(), QImage::Format_RGB32);
+    {
+        QPainter painter(&page);
+        DrawYearPage(painter, QRectF(page.rect()), QStringLiteral("Бригада 1"), view);
+    }
+    for (int line = 0; line < 7; ++line) {
+        if (line % 3 == 2)
+            continue; // the last column has the margin to its right
+        const QRectF box = LegendLineRect(line);
+        const QRectF gap(box.right(), box.top(), LegendLineRect(line + 1).left() - box.right(),
+                         box.height());
+        int inked = 0;
+        for (int y = qCeil(gap.top() * scale); y < gap.bottom() * scale; ++y)
+            for (int x = qCeil(gap.left() * scale); x + 1 < gap.right() * scale; ++x)
+                inked += ColourDistance(FromQColor(page.pixelColor(x, y)), kBackgroundColor) > 0;
+        EXPECT_EQ(inked, 0) << "legend line " << line;
     }
 }
 
