@@ -18,6 +18,12 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                          const QString& filter) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
+                                   const QString& initial) override;
+    std::optional<DateRangeChoice> chooseDateRange(QWidget* parent,
+                                                   const DateRangeRequest& request) override;
+    std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
+                                              const std::vector<MenuItem>& items) override;
 
     QStringList messages;
     QStringList errors;
@@ -31,4 +37,14 @@ public:
     std::deque<QString> fileAnswers;
     QStringList suggestedNames;
     int fileDialogs = 0;
+    // The texts the next prompts return; nullopt is a cancel. The initial texts they were given.
+    std::deque<std::optional<QString>> textAnswers;
+    QStringList textStarts;
+    // The ranges the next range dialogs return; nullopt is a cancel.
+    std::deque<std::optional<DateRangeChoice>> rangeAnswers;
+    std::vector<DateRangeRequest> rangeRequests;
+    // The texts of the items the next menus choose, which must be there and enabled; an empty
+    // text closes the menu without a choice. Every menu shown, in order.
+    std::deque<QString> menuAnswers;
+    std::vector<std::vector<MenuItem>> menus;
 };

@@ -15,17 +15,17 @@ inline const QString kChangedDayLegend = QStringLiteral("— изменённы�
 
 // Where a drawing put its clickable things, in the picture's logical pixels.
 struct DayCell {
-    QRect area;
+    QRect area{};
     TDateTime date = 0;
 };
 struct LegendLine {
-    QRect area;   // swatch and text
+    QRect area{}; // swatch and text
     int mode = 1; // 1 to modecount
 };
 struct PictureLayout {
-    QRect title; // the part of the title inside the picture
-    std::vector<DayCell> days;
-    std::vector<LegendLine> legend;
+    QRect title{}; // the part of the title inside the picture
+    std::vector<DayCell> days{};
+    std::vector<LegendLine> legend{};
 };
 
 PictureLayout DrawView(Canvas& canvas, const ris& view);
