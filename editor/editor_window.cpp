@@ -16,6 +16,7 @@
 #include <platform/up_down.h>
 #include <platform/window_look.h>
 #include <store/settings.h>
+#include <store/store_error.h>
 #include <store/texts.h>
 #include <utility>
 
@@ -30,6 +31,9 @@ const QString kModeLimitText = QStringLiteral("7 режимов-предел!");
 const QString kCycleLimitLine =
     QStringLiteral("Достигнут предел продолжительности цикла (16 дней)");
 const QString kSavedMessage = QStringLiteral("Расписание успешно сохранено!");
+const QString kViewerMayNotKnow =
+    QStringLiteral("Программа просмотра может не узнать о нём сама: если его нет в её списке "
+                   "расписаний, закройте её и откройте снова.");
 
 constexpr int kYearInForm = 2008;
 constexpr int kFirstYear = 1;
@@ -319,8 +323,15 @@ void EditorWindow::saveSchedule() {
         dialogs.message(this, toQString(kLimitMessage));
         return;
     }
-    Settings::writeHandshake(1);
-    dialogs.message(this, kSavedMessage);
+    // The schedule is on disk, so the save has succeeded: the window closes as after any save,
+    // which also keeps a second save from storing it twice.
+    QString message = kSavedMessage;
+    try {
+        Settings::writeHandshake(1);
+    } catch (const StoreError&) {
+        message += u'\n' + kViewerMayNotKnow;
+    }
+    dialogs.message(this, message);
     close();
 }
 

@@ -1,6 +1,7 @@
 #include "picture_box.h"
 
 #include <QPainter>
+#include <platform/qt_color.h>
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
@@ -9,22 +10,43 @@ PictureBox::~PictureBox() = default;
 void PictureBox::setPicture(const QImage& image) {
     drawing.reset();
     bitmap = image;
-    drawing = std::make_unique<Canvas>(bitmap);
-    drawing->setDevicePixelRatio(devicePixelRatioF());
+    update();
 }
 
 void PictureBox::setBlank(const QColor& color) {
-    QImage blank(size(), QImage::Format_RGB32);
-    blank.fill(color);
-    setPicture(blank);
+    if (!drawing) {
+        QImage blank(size(), QImage::Format_RGB32);
+        blank.fill(color);
+        setPicture(blank);
+        return;
+    }
+    // Through the canvas, so that it stays at the screen's ratio and forgets what it drew.
+    const TColor brush = drawing->brushColor();
+    const TColor pen = drawing->penColor();
+    drawing->setBrushColor(FromQColor(color));
+    drawing->setPenColor(FromQColor(color));
+    const QSize whole = bitmap.deviceIndependentSize().toSize();
+    drawing->Rectangle(0, 0, whole.width(), whole.height());
+    drawing->setBrushColor(brush);
+    drawing->setPenColor(pen);
+    update();
+}
+
+Canvas& PictureBox::canvas() {
+    if (!drawing) {
+        drawing = std::make_unique<Canvas>(bitmap);
+        drawing->setDevicePixelRatio(devicePixelRatioF());
+    }
+    return *drawing;
 }
 
 // On a screen of another ratio the picture is drawn anew for it; a picture that was never drawn
 // on (a slide) is scaled smoothly.
 void PictureBox::paintEvent(QPaintEvent*) {
-    if (!drawing)
+    if (bitmap.isNull())
         return;
-    drawing->setDevicePixelRatio(devicePixelRatioF());
+    if (drawing)
+        drawing->setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(0, 0, bitmap);

@@ -14,13 +14,16 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
     ~PictureBox() override;
 
-    // A new bitmap: a given picture, or one of the control's size in one colour. Either comes
-    // with a new canvas, which is there from then on.
+    // A new bitmap. The canvas starts afresh on it.
     void setPicture(const QImage& image);
+    // The whole picture in one colour, of the control's size. A canvas already drawn with keeps
+    // its state (face, colours, pen), as it does between drawings.
     void setBlank(const QColor& color);
 
     const QImage& picture() const { return bitmap; }
-    Canvas& canvas() { return *drawing; }
+    // Made at the first drawing: a canvas loads the embedded faces, which a picture that is only
+    // shown never needs.
+    Canvas& canvas();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

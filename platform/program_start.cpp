@@ -2,12 +2,13 @@
 
 #include "app_title.h"
 #include "dialogs.h"
+#include "first_paint.h"
+#include "font_configuration.h"
 #include "translations.h"
 #include "window_look.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <smenograd/version.h>
 
 namespace {
@@ -24,22 +25,6 @@ protected:
     }
 };
 
-// The eight sizes of the icon take some milliseconds to load and to hand to the window system:
-// they follow the first window's first painting instead of delaying it.
-class IconAfterFirstPaint : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(ProgramIcon()); });
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 void endProgramWithWindow(QWidget& window) {
@@ -49,16 +34,23 @@ void endProgramWithWindow(QWidget& window) {
 
 int runWindowProgram(int argc, char* argv[], const QString& title,
                      const MakeProgramWindows& makeWindows) {
+    FontConfigurationLoader fontConfiguration;
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QString::fromLatin1(kSmenogradVersion));
     InstallRussianTranslations(app);
     SetApplicationTitle(title);
+    // Before the first text is measured.
+    fontConfiguration.wait();
     QtDialogs dialogs;
     ProgramWindows windows;
     makeWindows(windows, dialogs);
     QWidget& first = windows.first();
     endProgramWithWindow(first);
-    first.installEventFilter(new IconAfterFirstPaint(&first));
+    // The eight sizes of the icon take some milliseconds to load and to hand to the window system:
+    // they follow the first window's first painting instead of delaying it.
+    AfterFirstPaint(first, [] { QApplication::setWindowIcon(ProgramIcon()); });
+    // Last, so that it reports before the rest is done.
+    InstallStartupProbe(first);
     first.show();
     return app.exec();
 }

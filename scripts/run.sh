@@ -17,7 +17,5 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && ( -z "$platform" || "$pl
     exit 1
 fi
 
-data="${XDG_DATA_HOME:-$HOME/.local/share}/smenograd"
-mkdir -p "$data"
-cd "$data"
-exec "$root/build/run/bin/smenograd"
+# As the menu entry does: in the data folder, with no library search path that reads it.
+exec "$root/resources/smenograd-desktop.sh" "$root/build/run/bin/smenograd"

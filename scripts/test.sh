@@ -14,6 +14,7 @@ run_suite() {
     shift
     cmake -S . -B "$dir" -G Ninja "$@"
     cmake --build "$dir" -j"$jobs"
+    scripts/check-runpath.sh "$dir"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
@@ -30,8 +31,9 @@ for icon in {16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/smenograd
 done
 rm -rf "$installed"
 
-echo "== Фаззинг читателей файлов"
+echo "== Фаззинг"
 scripts/fuzz.sh
+scripts/check-runpath.sh build/fuzz
 
 echo "== Сборка с AddressSanitizer и UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

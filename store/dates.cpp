@@ -3,6 +3,7 @@
 #include "store_error.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -15,6 +16,12 @@ constexpr sys_days kLastDay = sys_days{year{9999} / December / 31};
 
 } // namespace
 
+std::string missingDateMessage(int year, int month, int day) {
+    char date[40];
+    std::snprintf(date, sizeof date, "%02d.%02d.%04d", day, month, year);
+    return "Даты " + std::string(date) + " не существует.";
+}
+
 std::uint16_t MonthDays(std::uint16_t month, std::uint16_t year) {
     const auto last = std::chrono::year{year} / std::chrono::month{month} / std::chrono::last;
     return static_cast<std::uint16_t>(static_cast<unsigned>(last.day()));
@@ -24,11 +31,11 @@ TDateTime EncodeDate(int yearValue, int monthValue, int dayValue) {
     // Checked before the chrono types see them: those keep only the low byte of a month or day.
     if (yearValue < 1 || yearValue > 9999 || monthValue < 1 || monthValue > 12 || dayValue < 1 ||
         dayValue > 31)
-        throw StoreError(kDateEncodeError);
+        throw StoreError(missingDateMessage(yearValue, monthValue, dayValue));
     const year_month_day date{year{yearValue}, month{static_cast<unsigned>(monthValue)},
                               day{static_cast<unsigned>(dayValue)}};
     if (!date.ok())
-        throw StoreError(kDateEncodeError);
+        throw StoreError(missingDateMessage(yearValue, monthValue, dayValue));
     return fromSysDays(sys_days{date});
 }
 

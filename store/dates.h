@@ -3,12 +3,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // The day count of the store's files: days since 30 December 1899 as a double, whole days only.
 using TDateTime = double;
 
-// The platform's message for a date that cannot be encoded.
-inline constexpr const char* kDateEncodeError = "Invalid argument to date encode";
+// The message for a date that the calendar does not have, naming it.
+std::string missingDateMessage(int year, int month, int day);
 
 struct DateParts {
     std::uint16_t year;
@@ -19,7 +20,7 @@ struct DateParts {
 // Days of a month in the Gregorian calendar (February 1900 and 2100 have 28).
 std::uint16_t MonthDays(std::uint16_t month, std::uint16_t year);
 
-// Years 1 to 9999 and only days that exist; otherwise throws StoreError(kDateEncodeError).
+// Years 1 to 9999 and only days that exist; otherwise throws StoreError(missingDateMessage).
 TDateTime EncodeDate(int year, int month, int day);
 // The calendar day of a whole day count inside years 1 to 9999.
 DateParts DecodeDate(TDateTime date);

@@ -1,45 +1,32 @@
 #include "file_access.h"
 
-#include "store_error.h"
+#include "system_errors.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
-#include <string>
+#include <random>
+#include <string_view>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
-std::string reasonOf(int error) {
-    switch (error) {
-    case ENOENT:
-        return "файл не найден";
-    case EACCES:
-    case EPERM:
-        return "нет доступа";
-    case EWOULDBLOCK:
-        return "файл занят другой программой";
-    case EISDIR:
-        return "это папка, а не файл";
-    case ENOSPC:
-        return "на диске нет места";
-    default:
-        return std::strerror(error);
-    }
-}
-
-[[noreturn]] void fail(const std::string& action, const std::filesystem::path& path, int error) {
-    throw StoreError("Не удаётся " + action + " файл \"" + path.filename().string() +
-                     "\": " + reasonOf(error) + ".");
-}
+constexpr std::string_view kTemporaryMarker = ".tmp-";
+constexpr std::string_view kTemporaryAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kTemporaryRandomLength = 6;
+constexpr int kTemporaryNameAttempts = 100;
 
 int openFlags(ExclusiveFile::Mode mode) {
     switch (mode) {
     case ExclusiveFile::Mode::Read:
         return O_RDONLY;
     case ExclusiveFile::Mode::ReadWrite:
+    case ExclusiveFile::Mode::ReadWriteOrRead:
         return O_RDWR;
     case ExclusiveFile::Mode::Create:
         return O_RDWR | O_CREAT; // emptied only once the lock is held
@@ -47,38 +34,128 @@ int openFlags(ExclusiveFile::Mode mode) {
     return O_RDONLY;
 }
 
-// A new or removed directory entry is on disk only once its directory is flushed.
-void syncDirectoryOf(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::path directory = std::filesystem::absolute(path, error).parent_path();
-    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool refusesWriting(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+void closeKeepingErrno(int fd) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+}
+
+// No link is followed and no pipe is waited on: the open itself must not write, create, hang
+// or reach outside, and only then is the file checked to be a regular one.
+int openRegularFile(const std::filesystem::path& path, int flags, const std::string& action) {
+    const int fd =
+        ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        closeKeepingErrno(fd);
+        return -1;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw FileError(action, path, notRegularFileText(status.st_mode));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+void writeWhole(int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& path) {
+    ssize_t count;
+    do {
+        count = ::pwrite(fd, bytes.data(), bytes.size(), 0);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0)
+        throwFileError("записать", path, errno);
+    // A regular file takes fewer bytes than asked only when its disk is full.
+    if (static_cast<std::size_t>(count) != bytes.size())
+        throwFileError("записать", path, ENOSPC);
+    if (::fsync(fd) != 0)
+        throwFileError("записать", path, errno);
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// A new, renamed or removed directory entry is on disk only once its folder is flushed.
+void syncFolder(const std::filesystem::path& folder) {
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
     ::fsync(dirFd);
     ::close(dirFd);
 }
 
+std::string randomSuffix() {
+    static std::random_device device;
+    std::uniform_int_distribution<std::size_t> pick(0, kTemporaryAlphabet.size() - 1);
+    std::string suffix;
+    for (std::size_t i = 0; i < kTemporaryRandomLength; ++i)
+        suffix += kTemporaryAlphabet[pick(device)];
+    return suffix;
+}
+
+// The target's name of a temporary name made by ReplacementFile; empty for any other name.
+std::string_view targetOfTemporary(std::string_view name) {
+    if (name.size() < kTemporaryMarker.size() + kTemporaryRandomLength)
+        return {};
+    const std::size_t markerAt = name.size() - kTemporaryRandomLength - kTemporaryMarker.size();
+    const std::string_view suffix = name.substr(markerAt + kTemporaryMarker.size());
+    const bool random = std::all_of(suffix.begin(), suffix.end(), [](char c) {
+        return kTemporaryAlphabet.find(c) != std::string_view::npos;
+    });
+    if (!random || name.substr(markerAt, kTemporaryMarker.size()) != kTemporaryMarker)
+        return {};
+    return name.substr(0, markerAt);
+}
+
 } // namespace
+
+FileError::FileError(const std::string& action, const std::filesystem::path& path,
+                     std::string reason)
+    : StoreError("Не удаётся " + action + " файл \"" + path.filename().string() + "\": " + reason +
+                 "."),
+      why(std::move(reason)) {}
+
+void throwFileError(const std::string& action, const std::filesystem::path& path, int error) {
+    throw FileError(action, path, systemErrorText(error));
+}
 
 ExclusiveFile::ExclusiveFile(std::filesystem::path path, Mode mode) : filePath(std::move(path)) {
     const std::string action = mode == Mode::Create ? "создать" : "открыть";
-    fd = ::open(filePath.c_str(), openFlags(mode) | O_CLOEXEC, 0644);
+    fd = openRegularFile(filePath, openFlags(mode), action);
+    if (fd < 0 && mode == Mode::ReadWriteOrRead && refusesWriting(errno)) {
+        writeRefusalError = errno;
+        fd = openRegularFile(filePath, O_RDONLY, action);
+    }
     if (fd < 0)
-        fail(action, filePath, errno);
+        throwFileError(action, filePath, errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        fail(action, filePath, error);
+        throwFileError(action, filePath, error);
     }
     if (mode == Mode::Create && ::ftruncate(fd, 0) != 0) {
         const int error = errno;
         ::close(fd);
-        fail(action, filePath, error);
+        throwFileError(action, filePath, error);
     }
+    created = mode == Mode::Create;
 }
 
+ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept
+    : filePath(std::move(other.filePath)), fd(std::exchange(other.fd, -1)),
+      writeRefusalError(other.writeRefusalError), created(other.created) {}
+
 ExclusiveFile::~ExclusiveFile() {
-    ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 std::vector<std::uint8_t> ExclusiveFile::read(std::size_t maxBytes) {
@@ -88,32 +165,100 @@ std::vector<std::uint8_t> ExclusiveFile::read(std::size_t maxBytes) {
         count = ::pread(fd, bytes.data(), maxBytes, 0);
     } while (count < 0 && errno == EINTR);
     if (count < 0)
-        fail("прочитать", filePath, errno);
+        throwFileError("прочитать", filePath, errno);
     bytes.resize(static_cast<std::size_t>(count));
     return bytes;
 }
 
-void ExclusiveFile::writeAtStart(std::span<const std::uint8_t> bytes) {
-    ssize_t count;
-    do {
-        count = ::pwrite(fd, bytes.data(), bytes.size(), 0);
-    } while (count < 0 && errno == EINTR);
-    if (count < 0)
-        fail("записать", filePath, errno);
-    if (static_cast<std::size_t>(count) != bytes.size())
-        fail("записать", filePath, ENOSPC);
-    if (::fsync(fd) != 0)
-        fail("записать", filePath, errno);
-    syncDirectoryOf(filePath);
+std::optional<std::string> ExclusiveFile::writeRefusal() const {
+    if (writeRefusalError == 0)
+        return std::nullopt;
+    return FileError("записать", filePath, systemErrorText(writeRefusalError)).what();
+}
+
+void ExclusiveFile::write(std::span<const std::uint8_t> bytes) {
+    if (const std::optional<std::string> refusal = writeRefusal())
+        throw StoreError(*refusal);
+    writeWhole(fd, bytes, filePath);
+    if (std::exchange(created, false))
+        syncFolder(folderOf(filePath));
+}
+
+ReplacementFile::ReplacementFile(std::filesystem::path target) : targetPath(std::move(target)) {
+    struct stat replaced {};
+    const bool keepsPermissions =
+        ::lstat(targetPath.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    for (int attempt = 0; fd < 0 && attempt < kTemporaryNameAttempts; ++attempt) {
+        temporaryPath = targetPath;
+        temporaryPath += std::string(kTemporaryMarker) + randomSuffix();
+        // O_EXCL creates a new entry or fails; it never opens what a link points to.
+        fd =
+            ::open(temporaryPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) {
+            temporaryPath.clear();
+            throwFileError("записать", targetPath, errno);
+        }
+    }
+    if (fd < 0) {
+        temporaryPath.clear();
+        throwFileError("записать", targetPath, EEXIST);
+    }
+    if (keepsPermissions)
+        ::fchmod(fd, replaced.st_mode & 07777);
+}
+
+ReplacementFile::~ReplacementFile() {
+    if (fd >= 0)
+        ::close(fd);
+    if (!temporaryPath.empty())
+        ::unlink(temporaryPath.c_str());
+}
+
+void ReplacementFile::write(std::span<const std::uint8_t> bytes) {
+    writeWhole(fd, bytes, targetPath);
+}
+
+void ReplacementFile::commit() {
+    if (::rename(temporaryPath.c_str(), targetPath.c_str()) != 0)
+        throwFileError("записать", targetPath, errno);
+    temporaryPath.clear();
+    syncFolder(folderOf(targetPath));
 }
 
 bool fileExists(const std::filesystem::path& path) {
-    return ::access(path.c_str(), F_OK) == 0;
+    struct stat status {};
+    // Only "not there" counts as missing: a folder that cannot be searched hides nothing.
+    return ::lstat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-bool removeDurably(const std::filesystem::path& path) {
-    if (::unlink(path.c_str()) != 0)
+bool removeFile(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) == 0) {
+        syncFolder(folderOf(path));
+        return true;
+    }
+    if (errno == ENOENT)
         return false;
-    syncDirectoryOf(path);
-    return true;
+    throwFileError("удалить", path, errno);
+}
+
+// A temporary file that cannot be removed is left for the next time: it holds nothing of value.
+void removeLeftoverTemporaries(const std::filesystem::path& folder,
+                               const std::vector<std::string>& targetNames) {
+    DIR* const listing = ::opendir(folder.c_str());
+    if (listing == nullptr)
+        return;
+    bool removed = false;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view target = targetOfTemporary(entry->d_name);
+        if (target.empty() ||
+            std::find(targetNames.begin(), targetNames.end(), target) == targetNames.end())
+            continue;
+        struct stat status {};
+        if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode))
+            removed = ::unlinkat(::dirfd(listing), entry->d_name, 0) == 0 || removed;
+    }
+    ::closedir(listing);
+    if (removed)
+        syncFolder(folder);
 }

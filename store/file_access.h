@@ -1,40 +1,111 @@
 #pragma once
 
+#include "store_error.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
-// The store's access to its folder. A store file is held with no sharing for one whole-file read
-// or write: open(2) with flock(LOCK_EX | LOCK_NB), so that a second open, in this or another
-// process, fails at once. Every change of the folder is flushed to disk before it counts as done.
-class ExclusiveFile {
+// The store's access to its folders. Nothing is ever opened through a symbolic link, and only
+// regular files are read or written: a link, a folder, a pipe or a device in a store file's place
+// is refused with a message that names the file, before anything is read or written. Every change
+// of a folder is flushed to disk before it counts as done. Failures throw StoreError.
+
+// A failure of a file. Its message names the file; its reason alone serves messages that say
+// more about what the file is for.
+class FileError : public StoreError {
+public:
+    FileError(const std::string& action, const std::filesystem::path& path, std::string reason);
+    const std::string& reason() const { return why; }
+
+private:
+    std::string why;
+};
+
+// A file open for writing whole; every write of a store file passes through one.
+class WritableFile {
+public:
+    virtual ~WritableFile() = default;
+    // Writes the bytes in one call and flushes them to disk.
+    virtual void write(std::span<const std::uint8_t> bytes) = 0;
+    // The file's own name, by which messages name it.
+    virtual const std::filesystem::path& path() const = 0;
+};
+
+// A store file held with no sharing for one whole-file read or write: open(2) with
+// flock(LOCK_EX | LOCK_NB), so that a second open, in this or another process, fails at once.
+class ExclusiveFile : public WritableFile {
 public:
     enum class Mode {
         Read,      // an existing file, for reading
         ReadWrite, // an existing file, for reading and writing
-        Create,    // a new file; an existing one is emptied
+        // An existing file, for reading and writing where that is allowed and else for reading;
+        // a write then fails with the reason.
+        ReadWriteOrRead,
+        Create, // a new file; an existing one is emptied
     };
-    // Throws StoreError naming the file when it cannot be opened or locked.
     ExclusiveFile(std::filesystem::path path, Mode mode);
-    ~ExclusiveFile();
+    ~ExclusiveFile() override;
+    ExclusiveFile(ExclusiveFile&& other) noexcept;
+    ExclusiveFile& operator=(ExclusiveFile&&) = delete;
     ExclusiveFile(const ExclusiveFile&) = delete;
     ExclusiveFile& operator=(const ExclusiveFile&) = delete;
 
     // Up to maxBytes from the start, in one read; fewer when the file is shorter.
     std::vector<std::uint8_t> read(std::size_t maxBytes);
-    // Writes the bytes at the start in one call and flushes them to disk; bytes past them stay.
-    void writeAtStart(std::span<const std::uint8_t> bytes);
+    // Writes the bytes at the start in one call and flushes them; bytes past them stay.
+    void write(std::span<const std::uint8_t> bytes) override;
+    // Why the file cannot be written, when it was opened for reading only.
+    std::optional<std::string> writeRefusal() const;
 
-    const std::filesystem::path& path() const { return filePath; }
+    const std::filesystem::path& path() const override { return filePath; }
 
 private:
     std::filesystem::path filePath;
     int fd = -1;
+    int writeRefusalError = 0; // what kept a ReadWriteOrRead open from writing
+    bool created = false;      // a new entry of its folder, on disk once the folder is flushed
 };
 
-// Whether a file (or anything else) of that name is there, following links as the opens do.
+// The new content of a file, written under a temporary name in the file's folder
+// ("<name>.tmp-XXXXXX") and put in place of the file by commit(), a rename: the name shows the
+// old file or the new one whole, never a part. Unless committed, the temporary file is removed
+// when this goes. A new file takes the permissions of the file it replaces.
+class ReplacementFile : public WritableFile {
+public:
+    explicit ReplacementFile(std::filesystem::path target);
+    ~ReplacementFile() override;
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    void write(std::span<const std::uint8_t> bytes) override;
+    // Renames the written file over the target (a link there is replaced, never followed) and
+    // flushes the folder.
+    void commit();
+
+    const std::filesystem::path& path() const override { return targetPath; }
+
+private:
+    std::filesystem::path targetPath;
+    std::filesystem::path temporaryPath;
+    int fd = -1;
+};
+
+// Whether an entry of that name is in its folder, whatever it is; a link is not followed.
 bool fileExists(const std::filesystem::path& path);
-// Deletes a file, never a folder, and flushes the folder; false when nothing was deleted.
-bool removeDurably(const std::filesystem::path& path);
+// Deletes the directory entry (a link itself, never what it points to; never a folder) and
+// flushes the folder. False when there was nothing to delete; throws when it stays.
+bool removeFile(const std::filesystem::path& path);
+// Removes from the folder the temporary files that a ReplacementFile of one of the named files
+// left when its process was killed. Only while no other process can be writing one: under the
+// lock that their writers hold.
+void removeLeftoverTemporaries(const std::filesystem::path& folder,
+                               const std::vector<std::string>& targetNames);
+
+// FileError "Не удаётся <action> файл "<name>": <reason>." for a system error number.
+[[noreturn]] void throwFileError(const std::string& action, const std::filesystem::path& path,
+                                 int error);

@@ -44,27 +44,58 @@ void ScheduleStore::writeIndexTo(ExclusiveFile& file, const IndexSlots& slots) c
     writeFile(file, writeIndex(slots));
 }
 
-void ScheduleStore::writeFile(ExclusiveFile& file, std::span<const std::uint8_t> bytes) const {
-    file.writeAtStart(bytes);
+void ScheduleStore::writeFile(WritableFile& file, std::span<const std::uint8_t> bytes) const {
+    file.write(bytes);
+}
+
+bool ScheduleStore::deleteFile(const std::filesystem::path& path) const {
+    return removeFile(path);
 }
 
 void ScheduleStore::CheckIndexFile(const ShowMessage& showMessage) const {
+    IndexSlots slots;
+    openCheckedIndex(showMessage, slots, false);
+}
+
+ExclusiveFile ScheduleStore::openCheckedIndex(const ShowMessage& showMessage, IndexSlots& slots,
+                                              bool forChange) const {
     if (!fileExists(indexPath())) {
         showMessage(std::string(kFirstRunMessage));
         ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Create);
-        writeIndexTo(file, IndexSlots{});
-        return;
+        slots = IndexSlots{};
+        writeIndexTo(file, slots);
+        return file;
     }
-    ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
-    IndexSlots slots = readIndexFrom(file);
+    ExclusiveFile file(indexPath(), forChange ? ExclusiveFile::Mode::ReadWrite
+                                              : ExclusiveFile::Mode::ReadWriteOrRead);
+    checkHeldIndex(file, showMessage, slots);
+    return file;
+}
+
+// A store that may only be read is checked all the same, so that its schedules still show.
+void ScheduleStore::checkHeldIndex(ExclusiveFile& file, const ShowMessage& showMessage,
+                                   IndexSlots& slots) const {
+    const std::vector<std::uint8_t> stored = file.read(kIndexSize);
+    slots = readIndex(stored);
+    std::vector<std::string> fileNames;
     for (std::size_t n = 0; n < kSlotCount; ++n) {
+        fileNames.push_back(scheduleFileName(static_cast<int>(n) + 1));
         raspslot& slot = slots[n];
-        if (isFreeSlot(slot) || fileExists(dir / scheduleFileName(static_cast<int>(n) + 1)))
+        if (isFreeSlot(slot) || fileExists(dir / fileNames.back()))
             continue;
         showMessage(missingScheduleMessage(slot.name.text()));
         slot.used = 0;
     }
-    writeIndexTo(file, slots);
+    const auto checked = writeIndex(slots);
+    if (!std::equal(checked.begin(), checked.end(), stored.begin(), stored.end())) {
+        if (const std::optional<std::string> refusal = file.writeRefusal()) {
+            showMessage(*refusal);
+            return;
+        }
+        writeIndexTo(file, slots);
+    }
+    // The index is held, so no save is under way whose temporary file this could take.
+    removeLeftoverTemporaries(dir, fileNames);
 }
 
 bool ScheduleStore::HasFreeSlot() const {
@@ -90,60 +121,40 @@ std::vector<ScheduleEntry> ScheduleStore::loadUsedSlots() const {
 std::optional<ScheduleEntry> ScheduleStore::AddSchedule(std::string_view name,
                                                         const rasprec& record,
                                                         const ShowMessage& showMessage) const {
-    CheckIndexFile(showMessage);
-    const std::optional<ScheduleEntry> entry = claimSlot(name);
-    if (entry)
-        writeOrGiveBack(*entry, record);
+    IndexSlots slots;
+    ExclusiveFile index = openCheckedIndex(showMessage, slots, true);
+    const auto slot = std::find_if(slots.begin(), slots.end(), isFreeSlot);
+    if (slot == slots.end())
+        return std::nullopt;
+    const auto position = static_cast<std::size_t>(slot - slots.begin());
+    slot->used = 1;
+    slot->name.assign(encodeCut(name, kScheduleNameBytes));
+    slot->filename.assign(bytesOf(scheduleFileName(static_cast<int>(position) + 1)));
+    const ScheduleEntry entry = entryOf(*slot, position);
+    writeSchedule(entry, record);
+    try {
+        writeIndexTo(index, slots);
+    } catch (const StoreError&) {
+        // The slot stays free, so its new file would only be in the way of the next save.
+        try {
+            deleteFile(schedulePath(entry));
+        } catch (const StoreError&) {
+            // The index's failure is what the user is told; the next save replaces the file.
+        }
+        throw;
+    }
     return entry;
 }
 
-std::optional<ScheduleEntry> ScheduleStore::claimSlot(std::string_view name) const {
-    ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
-    IndexSlots slots = readIndexFrom(file);
-    const auto freeSlot = std::find_if(slots.begin(), slots.end(), isFreeSlot);
-    if (freeSlot == slots.end())
-        return std::nullopt;
-    const auto index = static_cast<std::size_t>(freeSlot - slots.begin());
-    freeSlot->used = 1;
-    freeSlot->name.assign(encodeCut(name, kScheduleNameBytes));
-    freeSlot->filename.assign(bytesOf(scheduleFileName(static_cast<int>(index) + 1)));
-    writeIndexTo(file, slots);
-    return entryOf(*freeSlot, index);
-}
-
-void ScheduleStore::writeOrGiveBack(const ScheduleEntry& entry, const rasprec& record) const {
-    try {
-        writeSchedule(entry, record);
-    } catch (const StoreError&) {
-        giveBack(entry);
-        throw;
-    }
-}
-
-// A schedule file that could not be written whole holds nothing to keep, so it goes first.
-void ScheduleStore::giveBack(const ScheduleEntry& entry) const {
-    removeDurably(schedulePath(entry));
-    try {
-        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
-        clearUsed(file, entry);
-    } catch (const StoreError&) {
-        // The write's failure is what the user is told. The slot, its file gone, is freed by
-        // the next CheckIndexFile.
-    }
-}
-
 void ScheduleStore::freeSlot(const ScheduleEntry& entry) const {
-    const std::filesystem::path path = schedulePath(entry);
-    // The index is held first, so that a delete it cannot finish leaves the schedule whole.
-    ExclusiveFile file(indexPath(), ExclusiveFile::Mode::ReadWrite);
-    removeDurably(path);
-    clearUsed(file, entry);
-}
-
-void ScheduleStore::clearUsed(ExclusiveFile& indexFile, const ScheduleEntry& entry) const {
-    IndexSlots slots = readIndexFrom(indexFile);
+    ExclusiveFile index(indexPath(), ExclusiveFile::Mode::ReadWrite);
+    IndexSlots slots = readIndexFrom(index);
+    // A stored name that is not the slot's own names no file of this store: the slot goes, and
+    // whatever the name points at stays untouched.
+    if (const std::optional<std::filesystem::path> path = ownPath(entry))
+        deleteFile(*path);
     slots[entry.slot - 1u].used = 0;
-    writeIndexTo(indexFile, slots);
+    writeIndexTo(index, slots);
 }
 
 rasprec ScheduleStore::readSchedule(const ScheduleEntry& entry) const {
@@ -152,15 +163,22 @@ rasprec ScheduleStore::readSchedule(const ScheduleEntry& entry) const {
 }
 
 void ScheduleStore::writeSchedule(const ScheduleEntry& entry, const rasprec& record) const {
-    ExclusiveFile file(schedulePath(entry), ExclusiveFile::Mode::Create);
+    ReplacementFile file(schedulePath(entry));
     writeFile(file, writeRasprec(record));
+    file.commit();
+}
+
+// Only the slot's own file name in this directory is ever opened, created or deleted, whatever
+// a damaged index may say.
+std::optional<std::filesystem::path> ScheduleStore::ownPath(const ScheduleEntry& entry) const {
+    if (entry.slot < 1 || entry.slot > kSlotCount || entry.filename != scheduleFileName(entry.slot))
+        return std::nullopt;
+    return dir / entry.filename;
 }
 
 std::filesystem::path ScheduleStore::schedulePath(const ScheduleEntry& entry) const {
-    // Only the slot's own file name in this directory is ever opened, created or deleted,
-    // whatever a damaged index may say.
-    if (entry.slot < 1 || entry.slot > kSlotCount || entry.filename != scheduleFileName(entry.slot))
-        throw StoreError(damagedScheduleMessage(
-            entry.name, "в индексе указан недопустимый файл \"" + entry.filename + "\""));
-    return dir / entry.filename;
+    if (std::optional<std::filesystem::path> path = ownPath(entry))
+        return *path;
+    throw StoreError(damagedScheduleMessage(entry.name, "в индексе указан недопустимый файл \"" +
+                                                            entry.filename + "\""));
 }

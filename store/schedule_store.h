@@ -12,6 +12,7 @@
 #include <vector>
 
 class ExclusiveFile;
+class WritableFile;
 
 // One used slot of the index: what the programs' lists need of it.
 struct ScheduleEntry {
@@ -27,7 +28,8 @@ using ShowMessage = std::function<void(const std::string&)>;
 
 // The schedule store in one folder (the working directory of the programs): the index
 // "rasps.skd" and one file "raspN.skd" per used slot N. Every open is exclusive and lasts for one
-// whole-file read or write. Failures throw StoreError.
+// whole-file read or write, except that a change of the index holds it from its check to its
+// write. Failures throw StoreError.
 //
 // Its parts:
 // - the index check that every program runs first: CheckIndexFile;
@@ -41,39 +43,49 @@ public:
     ScheduleStore(const ScheduleStore&) = default;
     ScheduleStore& operator=(const ScheduleStore&) = default;
 
-    // Creates the index on the first run (with kFirstRunMessage) and frees the used slots whose
-    // file is missing (one message each, in slot order); always rewrites the index.
+    // Creates the index on the first run (with kFirstRunMessage), frees the used slots whose
+    // file is missing (one message each, in slot order) and removes what a killed save left.
+    // The index is written only when that changed it; an index that may only be read is checked
+    // all the same, and a change that cannot be written is told with the others.
     void CheckIndexFile(const ShowMessage& showMessage) const;
     bool HasFreeSlot() const;
     // The used slots, in slot order.
     std::vector<ScheduleEntry> loadUsedSlots() const;
 
-    // A new schedule: checks the index (CheckIndexFile, with its messages), claims the lowest
-    // free slot for the name (cut to 100 bytes) and writes the schedule file. When the file
-    // cannot be written, the slot is given back and the failure thrown. nullopt when no slot is
-    // free; then nothing is written.
+    // A new schedule, all or nothing: checks the index (as CheckIndexFile, with its messages),
+    // takes the lowest free slot for the name (cut to 100 bytes), puts the schedule file in place
+    // whole, and only then writes the claimed slot. The index is held throughout, so that no
+    // other program sees the slot half made. On a failure the slot stays free and no part of the
+    // file is left. nullopt when no slot is free; then nothing is written.
     std::optional<ScheduleEntry> AddSchedule(std::string_view name, const rasprec& record,
                                              const ShowMessage& showMessage) const;
-    // Deletes the entry's schedule file (its result ignored), then clears the slot's used byte.
+    // Deletes the entry's schedule file, then clears the slot's used byte, with the index held
+    // throughout. When the file cannot be deleted the slot stays and the failure is thrown. An
+    // entry whose stored file name is not its slot's own has its slot cleared and no file touched.
     void freeSlot(const ScheduleEntry& entry) const;
 
     rasprec readSchedule(const ScheduleEntry& entry) const;
-    // Creates (or empties and replaces) the entry's schedule file and writes the record.
+    // Puts a file with the record in place of the entry's schedule file, whole.
     void writeSchedule(const ScheduleEntry& entry, const rasprec& record) const;
 
     std::filesystem::path indexPath() const;
     const std::filesystem::path& directory() const { return dir; }
 
 protected:
-    // Every write of a store file passes here: a test puts a failing disk in its place.
-    virtual void writeFile(ExclusiveFile& file, std::span<const std::uint8_t> bytes) const;
+    // Every write and every deletion of a store file passes here: a test puts a failing disk in
+    // their place.
+    virtual void writeFile(WritableFile& file, std::span<const std::uint8_t> bytes) const;
+    virtual bool deleteFile(const std::filesystem::path& path) const;
 
 private:
-    std::optional<ScheduleEntry> claimSlot(std::string_view name) const;
-    void writeOrGiveBack(const ScheduleEntry& entry, const rasprec& record) const;
-    void giveBack(const ScheduleEntry& entry) const;
-    void clearUsed(ExclusiveFile& indexFile, const ScheduleEntry& entry) const;
-    // The path of the entry's file; throws when the stored name is not the slot's own.
+    // The index, created on the first run, held and checked.
+    ExclusiveFile openCheckedIndex(const ShowMessage& showMessage, IndexSlots& slots,
+                                   bool forChange) const;
+    void checkHeldIndex(ExclusiveFile& file, const ShowMessage& showMessage,
+                        IndexSlots& slots) const;
+    // The path of the entry's file; nullopt when the stored name is not the slot's own.
+    std::optional<std::filesystem::path> ownPath(const ScheduleEntry& entry) const;
+    // As ownPath, but a stored name that is not the slot's own is thrown.
     std::filesystem::path schedulePath(const ScheduleEntry& entry) const;
     IndexSlots readIndexFrom(ExclusiveFile& file) const;
     void writeIndexTo(ExclusiveFile& file, const IndexSlots& slots) const;

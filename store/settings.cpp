@@ -1,74 +1,218 @@
 #include "settings.h"
 
+#include "file_access.h"
+#include "settings_file.h"
 #include "store_error.h"
+#include "system_errors.h"
 
-#include <QSettings>
-#include <QVariant>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
-#include <limits>
-#include <optional>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <pwd.h>
+#include <set>
+#include <span>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
 constexpr std::string_view kIndexSection = "index";
 constexpr std::string_view kHandshakeSection = "novoplan";
+constexpr const char* kMakerFolder = "Pelvarix";
+constexpr const char* kFileName = "smenograd.conf";
+constexpr auto kLockPatience = std::chrono::milliseconds(100);
+constexpr auto kLockRetryPause = std::chrono::milliseconds(2);
 
-QSettings openSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pelvarix"),
-                     QStringLiteral("smenograd"));
+std::string keyOf(std::string_view section, std::string_view name) {
+    return std::string(section) + "/" + std::string(name);
 }
 
-QString keyOf(std::string_view section, std::string_view name) {
-    return QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + u'/' +
-           QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+std::filesystem::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+        return home;
+    std::string buffer(16384, '\0');
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return found->pw_dir;
+    return "/";
 }
 
-// Plain decimal only: an optional minus sign, then digits, within 32 bits.
-std::optional<int> parseDecimal(QStringView text) {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    if (nul >= 0)
-        text = text.left(nul);
-    const bool negative = text.startsWith(u'-');
-    const QStringView digits = negative ? text.mid(1) : text;
-    if (digits.isEmpty())
-        return std::nullopt;
-    long long value = 0;
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
-            return std::nullopt;
+// A relative XDG_CONFIG_HOME is ignored, as the XDG rules say: it would put the settings in
+// whatever folder the program runs in.
+std::filesystem::path configFolder() {
+    if (const char* configured = std::getenv("XDG_CONFIG_HOME");
+        configured != nullptr && configured[0] == '/')
+        return configured;
+    return homeFolder() / ".config";
+}
+
+// A settings file that is a link (to a file kept with the user's other settings) is written
+// where it points, and stays a link.
+std::filesystem::path writeTarget(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(file, error))
+        return file;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(file, error);
+    return error ? file : target;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd(fd) {}
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
     }
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(value);
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd; }
+    int release() { return std::exchange(fd, -1); }
+
+private:
+    int fd;
+};
+
+// The whole of an open regular file; a pipe or a device is refused before it is read.
+std::string readAll(const Descriptor& file, const std::filesystem::path& path,
+                    const std::string& action) {
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0)
+        throwFileError(action, path, errno);
+    if (!S_ISREG(status.st_mode))
+        throw FileError(action, path, notRegularFileText(status.st_mode));
+    std::string text;
+    char buffer[4096];
+    for (off_t offset = 0;;) {
+        const ssize_t count = ::pread(file.get(), buffer, sizeof buffer, offset);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throwFileError(action, path, errno);
+        if (count == 0)
+            return text;
+        text.append(buffer, static_cast<std::size_t>(count));
+        offset += count;
+    }
+}
+
+std::string settingsText() {
+    const std::filesystem::path path = Settings::filePath();
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0 && (errno == ENOENT || errno == ENOTDIR))
+        return {};
+    if (file.get() < 0)
+        throwFileError("прочитать", path, errno);
+    return readAll(file, path, "прочитать");
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The settings file held for a change. A writer that waited may find the file replaced by the
+// one before it: it then takes the new one. A holder that does not let go within the patience is
+// reported as busy.
+int lockSettingsFile(const std::filesystem::path& path) {
+    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+    for (;;) {
+        const int fd =
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0)
+            throwFileError("записать", path, errno);
+        Descriptor file(fd);
+        struct stat held {};
+        struct stat current {};
+        if (::fstat(fd, &held) != 0)
+            throwFileError("записать", path, errno);
+        if (!S_ISREG(held.st_mode))
+            throw FileError("записать", path, notRegularFileText(held.st_mode));
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (::stat(path.c_str(), &current) == 0 && sameFile(held, current))
+                return file.release();
+            continue;
+        }
+        if (errno != EWOULDBLOCK)
+            throwFileError("записать", path, errno);
+        if (std::chrono::steady_clock::now() >= deadline)
+            throwFileError("записать", path, EWOULDBLOCK);
+        std::this_thread::sleep_for(kLockRetryPause);
+    }
+}
+
+std::string cannotWriteMessage(std::string_view section, std::string_view name,
+                               const std::filesystem::path& path, const std::string& reason) {
+    return "Не удаётся записать настройку \"" + keyOf(section, name) + "\" в файл \"" +
+           path.string() + "\": " + reason + ".";
+}
+
+void writeSetting(const std::filesystem::path& path, std::string_view section,
+                  std::string_view name, int value) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error)
+        throw StoreError(
+            cannotWriteMessage(section, name, path.parent_path(), systemErrorText(error.value())));
+    const Descriptor lock(lockSettingsFile(path));
+    const std::optional<std::string> text =
+        withSetting(readAll(lock, path, "записать"), section, name, std::to_string(value));
+    if (!text)
+        throw StoreError(
+            cannotWriteMessage(section, name, path, "файл обрывается внутри кавычек или после \\"));
+    // The lock is held, so no other writer has a temporary file under way.
+    removeLeftoverTemporaries(path.parent_path(), {path.filename().string()});
+    ReplacementFile replacement(path);
+    replacement.write(std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
+    replacement.commit();
+}
+
+// A wrong value is told once per process, so that a list that needs it still loads afterwards.
+bool firstMeeting(const std::string& wrongValue) {
+    static std::mutex guard;
+    static std::set<std::string> met;
+    const std::lock_guard lock(guard);
+    return met.insert(wrongValue).second;
 }
 
 } // namespace
 
 namespace Settings {
 
+std::filesystem::path filePath() {
+    return configFolder() / kMakerFolder / kFileName;
+}
+
 int readInteger(std::string_view section, std::string_view name, int defaultValue) {
-    const QVariant value = openSettings().value(keyOf(section, name));
-    if (!value.isValid())
+    const SettingValue value = findSetting(settingsText(), section, name);
+    switch (value.kind) {
+    case SettingValue::Kind::Missing:
         return defaultValue;
-    if (value.typeId() != QMetaType::QString)
-        throw StoreError(QStringLiteral("Настройка \"%1\" имеет неверный тип: ожидался текст.")
-                             .arg(keyOf(section, name))
-                             .toStdString());
-    return parseDecimal(value.toString()).value_or(defaultValue);
+    case SettingValue::Kind::Text:
+        return parseDecimal(value.text).value_or(defaultValue);
+    case SettingValue::Kind::OtherType:
+        break;
+    }
+    const std::string key = keyOf(section, name);
+    if (firstMeeting(filePath().string() + '\n' + key + '\n' + value.stored))
+        throw StoreError("Настройка \"" + key + "\" в файле \"" + filePath().string() +
+                         "\" имеет неверный тип: ожидался текст.");
+    return defaultValue;
 }
 
 void writeInteger(std::string_view section, std::string_view name, int value) {
-    QSettings settings = openSettings();
-    settings.setValue(keyOf(section, name), QString::number(value));
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw StoreError(QStringLiteral("Не удаётся записать настройку \"%1\" в файл \"%2\".")
-                             .arg(keyOf(section, name), settings.fileName())
-                             .toStdString());
+    const std::filesystem::path path = writeTarget(filePath());
+    try {
+        writeSetting(path, section, name, value);
+    } catch (const FileError& failure) {
+        throw StoreError(cannotWriteMessage(section, name, path, failure.reason()));
+    }
 }
 
 int readSelectedIndex() {

@@ -1,16 +1,23 @@
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
-// The two integers that the programs share, in the user's settings
-// (QSettings native format, organisation "Pelvarix", application "smenograd").
-// Each access opens the settings afresh, so that each program sees the other's writes.
+// The two integers that the programs share, in the user's settings file
+// $XDG_CONFIG_HOME/Pelvarix/smenograd.conf (by default under ~/.config), in the INI form of Qt's
+// settings class: section and name, the value as decimal text. Each access reads the file afresh,
+// so that each program sees the other's writes. A read takes no lock; a write holds the file with
+// flock(2), which the kernel releases when its holder ends, and gives up after 100 ms.
 namespace Settings {
 
-// Missing key or value, empty text, text that is not a decimal integer: the default.
-// A value that is not text throws StoreError.
+std::filesystem::path filePath();
+
+// Missing key or value, empty text, text that is not a decimal integer within 32 bits: the
+// default. A value of another type than text throws StoreError the first time this process meets
+// it, and reads as missing afterwards.
 int readInteger(std::string_view section, std::string_view name, int defaultValue);
-// Stores the decimal text; throws StoreError when the settings cannot be written.
+// Stores the decimal text; every other byte of the file stays. Throws StoreError when the
+// settings cannot be written.
 void writeInteger(std::string_view section, std::string_view name, int value);
 
 // The viewer's selected list position, "index" in section "index".

@@ -39,10 +39,9 @@ QString MissingModuleMessage(const QString& fileName) {
         .arg(fileName);
 }
 
-// The saved position narrowed to 16 bits; a position past the last item selects the first.
+// A saved position outside the list, as any setting out of range, selects the first item.
 int RestoredPosition(int saved, std::size_t count) {
-    const auto narrowed = static_cast<std::uint16_t>(saved);
-    return narrowed < count ? narrowed : 0;
+    return saved >= 0 && static_cast<std::size_t>(saved) < count ? saved : 0;
 }
 
 } // namespace
@@ -100,12 +99,15 @@ void MainWindow::FormActivate() {
     });
 }
 
-// Everything is read before the list changes, so a failed read leaves the list and the table
-// as they were.
+// Everything is read before the list changes, so a failed read of the index leaves the list and
+// the table as they were. A saved selection that cannot be read is shown and the first item
+// selected: the list matters more.
 void MainWindow::LoadScheduleList() {
     const std::vector<ScheduleEntry> entries = store.loadUsedSlots();
-    const int selected =
-        entries.empty() ? -1 : RestoredPosition(Settings::readSelectedIndex(), entries.size());
+    int saved = 0;
+    if (!entries.empty())
+        guarded([&saved] { saved = Settings::readSelectedIndex(); });
+    const int selected = entries.empty() ? -1 : RestoredPosition(saved, entries.size());
     ComboBox_rasp->clear();
     for (std::size_t k = 0; k < entries.size(); ++k) {
         ComboBox_rasp->addItem(toQString(entries[k].name));
@@ -116,11 +118,17 @@ void MainWindow::LoadScheduleList() {
     ComboBox_rasp->setCurrentIndex(selected);
 }
 
+// A view that cannot be drawn leaves a blank picture, never one of another schedule or month.
 void MainWindow::showSelectedView() {
     if (NoSchedules)
         return;
-    BuildView(store, ScheduleTable[static_cast<std::size_t>(ComboBox_rasp->currentIndex())],
-              ComboBox_month->currentIndex(), UpDown_year->position(), Img->canvas());
+    try {
+        BuildView(store, ScheduleTable[static_cast<std::size_t>(ComboBox_rasp->currentIndex())],
+                  ComboBox_month->currentIndex(), UpDown_year->position(), Img->canvas());
+    } catch (const std::exception&) {
+        Img->setBlank(ToQColor(kBackgroundColor));
+        throw;
+    }
     Img->update();
 }
 
@@ -168,6 +176,12 @@ void MainWindow::Button_del_raspClick() {
     guarded([this, &entry] {
         store.freeSlot(entry);
         LoadScheduleList();
+        // The picture follows the selection, so that the deleted schedule is not shown under
+        // another name.
+        if (NoSchedules)
+            Img->setBlank(ToQColor(kBackgroundColor));
+        else
+            showSelectedView();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "main_window.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -46,10 +47,10 @@ SplashWindow::SplashWindow(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* pa
     setupUi(this);
     MakeFixedWindow(*this, size());
     centreOnScreen(*this);
-    showPicture(*Image1, QStringLiteral(":/pictures/slide1.jpg"));
-    showPicture(*Image2, QStringLiteral(":/pictures/slide2.jpg"));
-    showPicture(*Image3, QStringLiteral(":/pictures/slide3.jpg"));
-    showPicture(*Image4, QStringLiteral(":/pictures/header.jpg"));
+    showPictureWhenShown(*Image1, QStringLiteral(":/pictures/slide1.jpg"));
+    showPictureWhenShown(*Image2, QStringLiteral(":/pictures/slide2.jpg"));
+    showPictureWhenShown(*Image3, QStringLiteral(":/pictures/slide3.jpg"));
+    showPictureWhenShown(*Image4, QStringLiteral(":/pictures/header.jpg"));
     GiveWhiteBackground(*Label1);
     Label2->setText(siteHostName());
     GiveWhiteBackground(*Label2);
@@ -69,10 +70,28 @@ SplashWindow::SplashWindow(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* pa
     FormCreate();
 }
 
+// Decoded when first shown: the slides that come later cost neither time nor memory before the
+// window appears.
+void SplashWindow::showPictureWhenShown(PictureBox& picture, const QString& resource) {
+    pictureResources.emplace(&picture, resource);
+    picture.installEventFilter(this);
+}
+
 // A picture that cannot be read leaves a blank in the button colour.
-void SplashWindow::showPicture(PictureBox& picture, const QString& resource) {
-    picture.setBlank(palette().color(QPalette::Button));
-    RunGuarded(dialogs, this, [&picture, &resource] { picture.setPicture(LoadPicture(resource)); });
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        const auto waiting = pictureResources.find(watched);
+        if (waiting != pictureResources.end()) {
+            auto& picture = static_cast<PictureBox&>(*watched);
+            const QString resource = waiting->second;
+            pictureResources.erase(waiting);
+            watched->removeEventFilter(this);
+            picture.setBlank(palette().color(QPalette::Button));
+            RunGuarded(dialogs, this,
+                       [&picture, &resource] { picture.setPicture(LoadPicture(resource)); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // A long host name would run past the window's edge: it moves left, and "Наш сайт:" stays

@@ -3,6 +3,7 @@
 #include "ui_splash_window.h"
 
 #include <QWidget>
+#include <map>
 #include <platform/dialogs.h>
 #include <platform/shell.h>
 
@@ -26,11 +27,14 @@ public:
 
     int splashStep() const { return SplashStep; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FormCreate();
     void Label2Click();
 
-    void showPicture(PictureBox& picture, const QString& resource);
+    void showPictureWhenShown(PictureBox& picture, const QString& resource);
     void keepSiteLabelsInside();
 
     Dialogs& dialogs;
@@ -40,4 +44,6 @@ private:
 
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
+    // Pictures not yet shown, with the resource each shows.
+    std::map<QObject*, QString> pictureResources;
 };

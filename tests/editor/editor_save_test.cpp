@@ -156,6 +156,32 @@ TEST_F(EditorSaveTest, TakesTheLowestFreeSlotAndReplacesItsLeftOverFile) {
     EXPECT_EQ(entries[1].slot, 2);
 }
 
+// Once the schedule is on disk the save has succeeded: settings that cannot take the handshake
+// only add a line to the message, and the window closes as after any save, so that no second
+// save stores the schedule twice.
+TEST_F(EditorSaveTest, SettingsThatCannotBeWrittenStillEndTheSave) {
+    openEditor();
+    typeInto(control<QLineEdit>("Edit_rasp_name"), QStringLiteral("новое"));
+    enterModes({"a"});
+    composeDays({1});
+    const QString settings = fromPath(Settings::filePath());
+    ASSERT_TRUE(QFile::remove(settings) && QDir().mkdir(settings));
+
+    click("Button_glob_ok");
+
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages.last(),
+              kSavedMessage + QStringLiteral("\nПрограмма просмотра может не узнать о нём сама: "
+                                             "если его нет в её списке расписаний, закройте её "
+                                             "и откройте снова."));
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(store().loadUsedSlots().size(), 1u);
+    EXPECT_EQ(store().loadUsedSlots()[0].name, "новое");
+    // The close still tries to raise the handshake, and says why it cannot.
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("это папка, а не файл")));
+}
+
 TEST_F(EditorSaveTest, FullIndexAtActivationShowsTheLimitAndCloses) {
     storeSchedules(30);
     const QByteArray index = fileBytes("rasps.skd");

@@ -38,7 +38,7 @@ TEST(Dates, EncodeDateRefusesDaysThatDoNotExist) {
             EncodeDate(c.year, c.month, c.day);
             ADD_FAILURE() << "encoded " << c.year << "-" << c.month << "-" << c.day;
         } catch (const StoreError& error) {
-            EXPECT_STREQ(error.what(), "Invalid argument to date encode");
+            EXPECT_EQ(error.what(), missingDateMessage(c.year, c.month, c.day));
         }
     }
 }
@@ -66,6 +66,11 @@ TEST(Dates, DayOfWeekCountsFromSunday) {
          {Case{0, 7}, Case{-1, 6}, Case{1, 1}, Case{39448, 3}, Case{EncodeDate(2010, 5, 1), 7},
           Case{EncodeDate(1, 1, 1), 2}, Case{EncodeDate(9999, 12, 31), 6}})
         EXPECT_EQ(DayOfWeek(c.date), c.weekday) << c.date;
+}
+
+TEST(Dates, MissingDateIsNamedInTheMessage) {
+    EXPECT_EQ(missingDateMessage(2100, 2, 29), "Даты 29.02.2100 не существует.");
+    EXPECT_EQ(missingDateMessage(0, 12, 1), "Даты 01.12.0000 не существует.");
 }
 
 TEST(Dates, MonthStepsCrossYearEndsAndMayLeaveTheYearRange) {

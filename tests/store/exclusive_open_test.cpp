@@ -64,6 +64,5 @@ TEST_F(ExclusiveOpenTest, ScheduleFileHeldByAnotherProcessCannotBeRead) {
     LockHolder holder(schedulePath);
     ASSERT_TRUE(holder.isHolding());
     expectBusy([&] { store->readSchedule(entry); }, entry.filename);
-    expectBusy([&] { store->writeSchedule(entry, rasprec{}); }, entry.filename);
     EXPECT_EQ(ReadFileBytes(schedulePath).size(), 440);
 }

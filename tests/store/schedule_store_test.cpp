@@ -28,7 +28,7 @@ void putSlot(QByteArray& index, int slot, const QByteArray& bytes) {
 }
 
 // A store whose disk records every write, by file name, and refuses the writes for which
-// `fails` says so: a schedule file is then left created but empty.
+// `fails` says so, and the deletions while `deletionFails` is set.
 class StoreOnFailingDisk : public ScheduleStore {
 public:
     using ScheduleStore::ScheduleStore;
@@ -36,10 +36,11 @@ public:
     std::function<bool(const std::string& fileName)> fails = [](const std::string&) {
         return false;
     };
+    bool deletionFails = false;
     mutable std::vector<std::string> written;
 
 protected:
-    void writeFile(ExclusiveFile& file, std::span<const std::uint8_t> bytes) const override {
+    void writeFile(WritableFile& file, std::span<const std::uint8_t> bytes) const override {
         const std::string name = file.path().filename().string();
         written.push_back(name);
         if (!fails(name)) {
@@ -47,6 +48,12 @@ protected:
             return;
         }
         throw StoreError("Не удаётся записать файл \"" + name + "\": ошибка ввода-вывода.");
+    }
+    bool deleteFile(const std::filesystem::path& path) const override {
+        if (deletionFails)
+            throw StoreError("Не удаётся удалить файл \"" + path.filename().string() +
+                             "\": нет доступа.");
+        return ScheduleStore::deleteFile(path);
     }
 };
 
@@ -137,7 +144,8 @@ TEST(ScheduleTexts, MissingFileMessageQuotesTheName) {
     EXPECT_EQ(missingScheduleMessage("Смена А"), "Файл с расписанием \"Смена А\" не найден.");
 }
 
-TEST_F(ScheduleStoreTest, SoundIndexIsRewrittenByteForByte) {
+// Only a change is written, so that a store that may only be read still opens.
+TEST_F(ScheduleStoreTest, SoundIndexIsLeftAsItIs) {
     QByteArray bytes = indexOfUsedSlots({3, 30});
     bytes[10] = 'x'; // stale name bytes of a free slot
     bytes[3 * kSlotSize + 50] = '\x99';
@@ -145,7 +153,8 @@ TEST_F(ScheduleStoreTest, SoundIndexIsRewrittenByteForByte) {
     backdate(indexPath());
     EXPECT_TRUE(runCheck().empty());
     EXPECT_EQ(index(), bytes);
-    EXPECT_TRUE(writtenSinceBackdated(indexPath())) << "the check writes even when nothing changed";
+    EXPECT_TRUE(store->written.empty());
+    EXPECT_FALSE(writtenSinceBackdated(indexPath()));
 }
 
 TEST_F(ScheduleStoreTest, ShortIndexIsCompletedAndLongIndexKeepsItsTail) {
@@ -227,14 +236,14 @@ TEST_F(ScheduleStoreTest, SlotThirtyGetsATenByteFileName) {
     EXPECT_FALSE(store->HasFreeSlot());
 }
 
-TEST_F(ScheduleStoreTest, AddWithNoFreeSlotWritesOnlyTheChecksRewrite) {
+TEST_F(ScheduleStoreTest, AddWithNoFreeSlotWritesNothing) {
     const QByteArray bytes =
         indexOfUsedSlots({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
     setIndex(bytes);
     const QMap<QString, QByteArray> before = Snapshot(QDir(workPath()));
     EXPECT_FALSE(add("лишнее"));
-    EXPECT_EQ(store->written, std::vector<std::string>{"rasps.skd"});
+    EXPECT_TRUE(store->written.empty());
     EXPECT_EQ(Snapshot(QDir(workPath())), before);
 }
 
@@ -302,27 +311,24 @@ TEST_F(ScheduleStoreTest, ScheduleFileThatCannotBeWrittenGivesItsSlotBack) {
     }
 }
 
-// When the disk fails from the schedule file's write on, that failure is the one reported; the
-// slot, its file gone, is freed by the next check.
-TEST_F(ScheduleStoreTest, SlotThatCannotBeGivenBackIsFreedByTheNextCheck) {
+// The claimed slot is written last: when that fails, the new file goes again and the slot stays
+// free, so that nothing is listed that the index does not hold and the next save starts afresh.
+TEST_F(ScheduleStoreTest, IndexThatCannotBeWrittenLeavesTheSlotFreeAndNoFile) {
     setIndex(indexOfUsedSlots({1}));
-    bool broken = false;
-    store->fails = [&broken](const std::string& name) {
-        broken = broken || name == "rasp2.skd";
-        return broken;
-    };
+    const QMap<QString, QByteArray> before = Snapshot(QDir(workPath()));
+    store->fails = [](const std::string& name) { return name == "rasps.skd"; };
     try {
         add("второе");
         ADD_FAILURE() << "the failed write was not reported";
     } catch (const StoreError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("\"rasp2.skd\""));
+        EXPECT_THAT(error.what(), HasSubstr("\"rasps.skd\""));
     }
-    EXPECT_EQ(store->written.back(), "rasps.skd") << "the slot was to be given back";
-    EXPECT_FALSE(QFileInfo::exists(workFile(QStringLiteral("rasp2.skd"))));
+    EXPECT_EQ(store->written, (std::vector<std::string>{"rasp2.skd", "rasps.skd"}));
+    EXPECT_EQ(Snapshot(QDir(workPath())), before);
 
     store->fails = [](const std::string&) { return false; };
-    EXPECT_EQ(runCheck(), std::vector<std::string>{missingScheduleMessage("второе")});
-    EXPECT_EQ(slotNumbers(store->loadUsedSlots()), std::vector<std::uint16_t>{1});
+    EXPECT_TRUE(runCheck().empty());
+    EXPECT_EQ(add("второе")->slot, 2);
 }
 
 TEST_F(ScheduleStoreTest, DeletedSlotIsTakenByTheNextAdd) {
@@ -342,6 +348,27 @@ TEST_F(ScheduleStoreTest, DeletedSlotIsTakenByTheNextAdd) {
     const std::vector<ScheduleEntry> listed = store->loadUsedSlots();
     ASSERT_EQ(listed.size(), 5u);
     EXPECT_EQ(listed[2].name, "новый");
+}
+
+// The file goes first: a delete that cannot remove it leaves the schedule listed and whole.
+TEST_F(ScheduleStoreTest, ScheduleFileThatCannotBeDeletedKeepsItsSlot) {
+    runCheck();
+    const auto entry = add("остаётся");
+    const QByteArray before = index();
+    store->deletionFails = true;
+    try {
+        store->freeSlot(*entry);
+        ADD_FAILURE() << "the failed deletion was not reported";
+    } catch (const StoreError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("\"rasp1.skd\""));
+    }
+    EXPECT_EQ(index(), before);
+    EXPECT_EQ(store->readSchedule(*entry).startdate, oneDaySchedule().startdate);
+
+    store->deletionFails = false;
+    store->freeSlot(*entry);
+    EXPECT_TRUE(store->loadUsedSlots().empty());
+    EXPECT_FALSE(QFileInfo::exists(workFile(QStringLiteral("rasp1.skd"))));
 }
 
 TEST_F(ScheduleStoreTest, FreeingASlotWhoseFileIsGoneStillFreesIt) {
@@ -384,18 +411,19 @@ TEST_F(ScheduleStoreTest, OperationsOtherThanTheCheckNeedAnIndex) {
 class ForeignFileName : public ScheduleStoreTest,
                         public testing::WithParamInterface<const char*> {};
 
-TEST_P(ForeignFileName, IsRefusedWithAnErrorNamingTheSchedule) {
+TEST_P(ForeignFileName, IsRefusedAndItsSlotCanBeDeletedWithoutTouchingAFile) {
     const QString outside = root.filePath(QStringLiteral("x"));
     WriteFileBytes(outside, toByteArray(writeRasprec(oneDaySchedule())));
     QByteArray bytes = indexOfUsedSlots({1, 2});
     putSlot(bytes, 1, slotBytes(1, toByteArray(toCp1251("чужой")), GetParam()));
     setIndex(bytes);
+    const QMap<QString, QByteArray> workBefore = Snapshot(QDir(workPath()));
 
     const std::vector<ScheduleEntry> entries = store->loadUsedSlots();
     ASSERT_EQ(entries.size(), 2u);
     const ScheduleEntry& damaged = entries[0];
     for (const auto& operation : std::initializer_list<std::function<void()>>{
-             [&] { store->readSchedule(damaged); }, [&] { store->freeSlot(damaged); },
+             [&] { store->readSchedule(damaged); },
              [&] { store->writeSchedule(damaged, oneDaySchedule()); }}) {
         try {
             operation();
@@ -404,7 +432,12 @@ TEST_P(ForeignFileName, IsRefusedWithAnErrorNamingTheSchedule) {
             EXPECT_THAT(error.what(), HasSubstr("\"чужой\""));
         }
     }
-    EXPECT_EQ(index(), bytes);
+    EXPECT_EQ(Snapshot(QDir(workPath())), workBefore);
+
+    store->freeSlot(damaged);
+    QByteArray freed = bytes;
+    freed[0] = 0;
+    EXPECT_EQ(index(), freed) << "only the slot's used byte changes";
     EXPECT_EQ(ReadFileBytes(outside), toByteArray(writeRasprec(oneDaySchedule())));
     EXPECT_TRUE(QFileInfo::exists(workFile(QStringLiteral("rasp1.skd"))));
     EXPECT_TRUE(QFileInfo::exists(workFile(QStringLiteral("rasp2.skd"))));
@@ -413,3 +446,17 @@ TEST_P(ForeignFileName, IsRefusedWithAnErrorNamingTheSchedule) {
 INSTANTIATE_TEST_SUITE_P(Cases, ForeignFileName,
                          testing::Values("../x", "/tmp/x", "rasp2.skd", "", "./rasp1.skd",
                                          "RASP1.SKD"));
+
+// A file name whose length byte runs past its field is not the slot's own either.
+TEST_F(ScheduleStoreTest, FileNameLongerThanItsFieldIsRefusedAndItsSlotDeleted) {
+    QByteArray bytes = indexOfUsedSlots({1});
+    bytes[102] = 11;
+    bytes[112] = 'x';
+    setIndex(bytes);
+    const std::vector<ScheduleEntry> entries = store->loadUsedSlots();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_THROW(store->readSchedule(entries[0]), StoreError);
+    store->freeSlot(entries[0]);
+    EXPECT_TRUE(store->loadUsedSlots().empty());
+    EXPECT_TRUE(QFileInfo::exists(workFile(QStringLiteral("rasp1.skd"))));
+}

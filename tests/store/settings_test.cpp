@@ -1,39 +1,118 @@
+#include "store/file_access.h"
 #include "store/settings.h"
+#include "store/settings_file.h"
 #include "store/store_error.h"
 #include "store_test_support.h"
 
+#include <QRect>
 #include <QSettings>
 #include <limits>
+#include <random>
+#include <support/lock_holder.h>
+#include <support/store_worker.h>
+#include <sys/stat.h>
 
 namespace {
 
-// Each test gets a settings location of its own; the file is what another program would read.
+constexpr int kDefault = -7;
+constexpr int kWrongType = std::numeric_limits<int>::min() + 1;
+
+// Each case gets a settings location of its own, for the store and for Qt's settings class, whose
+// files are what another program would read and write. Qt's class keeps a parsed file while its
+// time stamp and size stay the same, so a case never rewrites a file that it has read already.
 class SettingsTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        useFreshLocation();
+    }
+    void useFreshLocation() {
+        location = dir.filePath(QString::number(++locations));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(location));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, location);
     }
     QString settingsFile() const {
         return QDir(location).filePath(QStringLiteral("Pelvarix/smenograd.conf"));
     }
+    QString settingsFolder() const { return QFileInfo(settingsFile()).path(); }
     void writeSettingsText(const QByteArray& text) const {
         QDir(location).mkpath(QStringLiteral("Pelvarix"));
         WriteFileBytes(settingsFile(), text);
     }
-    // QSettings keeps a parsed file while its time stamp and size stay the same, so each case
-    // of a table gets a file of its own rather than a rewrite within the same millisecond.
-    void useFreshLocation() {
-        location = dir.filePath(QString::number(++locations));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, location);
+    QByteArray settingsText() const { return ReadFileBytes(settingsFile()); }
+    static QSettings qtSettings() {
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pelvarix"),
+                         QStringLiteral("smenograd"));
+    }
+
+    // What each reader makes of the key: its number, kDefault, or kWrongType.
+    static int storeReading(std::string_view section) {
+        try {
+            return Settings::readInteger(section, section, kDefault);
+        } catch (const StoreError&) {
+            return kWrongType;
+        }
+    }
+    static int qtReading(const QString& section) {
+        const QVariant value = qtSettings().value(section + u'/' + section);
+        if (!value.isValid())
+            return kDefault;
+        if (value.typeId() != QMetaType::QString)
+            return kWrongType;
+        return parseDecimal(value.toString().toStdString()).value_or(kDefault);
+    }
+    // Every key that Qt's class sees, with its value.
+    static QMap<QString, QVariant> qtView() {
+        QSettings settings = qtSettings();
+        QMap<QString, QVariant> view;
+        for (const QString& key : settings.allKeys())
+            view.insert(key, settings.value(key));
+        return view;
     }
 
     QTemporaryDir dir;
-    QString location = dir.path();
+    QString location;
     int locations = 0;
 };
 
+// Texts made of the pieces that the settings class treats specially, with a fixed seed.
+class TrickySettingsTexts {
+public:
+    QByteArray next() {
+        static const char* const pieces[] = {
+            "[index]",    "[novoplan]", "[Index]",    "[ index ]",   "[General]",
+            "index",      "novoplan",   "ind%65x",    "=",           "5",
+            "-3",         "65537",      "2147483648", "\"",          "\\",
+            ",",          ";",          " ",          "\t",          "\n",
+            "\n",         "\r\n",       "@String(",   "@ByteArray(", "@Rect(1 2 3 4)",
+            "@Size(1 2)", ")",          "@@",         "@Invalid()",  "\\x31",
+            "\\0",        "\\n",        "#",          "abc",         "\xD1\x8F",
+            "["};
+        std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+        std::uniform_int_distribution<int> length(1, 12);
+        QByteArray text = random() % 2 ? QByteArray("[index]\nindex=") : QByteArray();
+        for (int i = length(random); i > 0; --i)
+            text += pieces[piece(random)];
+        return text;
+    }
+
+private:
+    std::mt19937 random{1003};
+};
+
 } // namespace
+
+TEST_F(SettingsTest, FileIsWhereQtSettingsKeepsIt) {
+    EXPECT_EQ(fromPath(Settings::filePath()), qtSettings().fileName());
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", "/home/someone");
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(Settings::filePath(), "/home/someone/.config/Pelvarix/smenograd.conf");
+    qputenv("XDG_CONFIG_HOME", "relative");
+    EXPECT_EQ(Settings::filePath(), "/home/someone/.config/Pelvarix/smenograd.conf")
+        << "a relative folder would put the settings where the program runs";
+    qputenv("HOME", home);
+}
 
 TEST_F(SettingsTest, MissingSettingsGiveTheDefault) {
     EXPECT_EQ(Settings::readInteger("index", "index", 5), 5);
@@ -48,12 +127,29 @@ TEST_F(SettingsTest, StoredTextReadsAsItsDecimalNumberOrTheDefault) {
         QByteArray stored;
         int expected;
     };
-    for (const Case& c :
-         {Case{"", -7}, Case{"12", 12}, Case{"-1", -1}, Case{"0", 0}, Case{"65535", 65535},
-          Case{"2147483647", 2147483647}, Case{"-2147483648", std::numeric_limits<int>::min()},
-          Case{"2147483648", -7}, Case{"99999999999999999999", -7}, Case{"abc", -7},
-          Case{"12abc", -7}, Case{"-", -7}, Case{"+5", -7}, Case{"0x10", -7}, Case{"1.5", -7},
-          Case{"\"\"", -7}, Case{"\"1 2\"", -7}}) {
+    for (const Case& c : {Case{"", -7},
+                          Case{"12", 12},
+                          Case{"-1", -1},
+                          Case{"0", 0},
+                          Case{"65535", 65535},
+                          Case{"65537", 65537},
+                          Case{"2147483647", 2147483647},
+                          Case{"-2147483648", std::numeric_limits<int>::min()},
+                          Case{"2147483648", -7},
+                          Case{"99999999999999999999", -7},
+                          Case{"abc", -7},
+                          Case{"12abc", -7},
+                          Case{"-", -7},
+                          Case{"+5", -7},
+                          Case{"0x10", -7},
+                          Case{"1.5", -7},
+                          Case{"\"\"", -7},
+                          Case{"\"1 2\"", -7},
+                          Case{"\"12\"", 12},
+                          Case{" 12 ; note", 12},
+                          Case{"@String(12)", 12},
+                          Case{"\\x31\\x32", 12},
+                          Case{"12\\0junk", 12}}) {
         useFreshLocation();
         writeSettingsText("[novoplan]\nnovoplan=" + c.stored + "\n");
         EXPECT_EQ(Settings::readInteger("novoplan", "novoplan", -7), c.expected)
@@ -61,28 +157,140 @@ TEST_F(SettingsTest, StoredTextReadsAsItsDecimalNumberOrTheDefault) {
     }
 }
 
-TEST_F(SettingsTest, ValueThatIsNotTextIsAnError) {
+// The error is shown once; after it the value counts as missing, so that what needs it (the
+// viewer's list) still works, and a write replaces it.
+TEST_F(SettingsTest, ValueOfAnotherTypeIsAnErrorOnceThenCountsAsMissing) {
     for (const QByteArray& stored :
          {QByteArray("@ByteArray(12)"), QByteArray("1, 2"), QByteArray("@Rect(1 2 3 4)"),
           QByteArray("@Variant(\\0\\0\\0\\x2\\0\\0\\0\\0\\x5)")}) {
+        SCOPED_TRACE(stored.toStdString());
         useFreshLocation();
         writeSettingsText("[index]\nindex=" + stored + "\n");
         try {
             Settings::readSelectedIndex();
             ADD_FAILURE() << "read " << stored.toStdString();
         } catch (const StoreError& error) {
-            EXPECT_THAT(error.what(), HasSubstr("index/index"));
+            EXPECT_THAT(error.what(), HasSubstr("\"index/index\""));
+            EXPECT_THAT(error.what(), HasSubstr("неверный тип"));
         }
+        EXPECT_EQ(Settings::readSelectedIndex(), 0);
+        Settings::writeSelectedIndex(3);
+        EXPECT_EQ(Settings::readSelectedIndex(), 3);
     }
+}
+
+// Hand-made files and generated ones full of quotes, escapes, comments, lists and typed values
+// read as Qt's settings class reads them.
+TEST_F(SettingsTest, EveryFileReadsAsQtSettingsReadsIt) {
+    std::vector<QByteArray> texts = {"\xEF\xBB\xBF[index]\nindex=5\n",
+                                     "[index]\nindex=5\nindex=6\n",
+                                     "[index]\nindex=5\n[novoplan]\nnovoplan=1\n[index]\nindex=7\n",
+                                     "[ index ] junk\nindex=5\n",
+                                     "[index]\n  index  =  5  ; note\n",
+                                     "[index]\n#index=5\n",
+                                     "[index]\nindex=@Rect(1 2 3)\n",
+                                     "[index]\nindex=@Invalid()\n",
+                                     "[index]\nind%65x=5\n",
+                                     "[Index]\nindex=5\n",
+                                     "[index]\nindex=\"5\n",
+                                     "[index]\r\nindex=5\r\n",
+                                     "[index]\nindex=1\\\n2\n",
+                                     "[index]\nindex=\"1;2\"\n",
+                                     "[index]\nindex=@@5\n",
+                                     "[index]\nindex=5 \\\n",
+                                     "; [index]\nindex=5\n",
+                                     "[index]\nindex=\\\"5\\\"\n",
+                                     "[index]\nindex=\"5\" \n",
+                                     "[index]\nindex=\"\",\n",
+                                     "[index]\nindex=\\x35\\x",
+                                     "[index]\nindex=\\065\n",
+                                     "index=9\n[index]\n",
+                                     "[index]\nindex=5\n[novoplan]\nindex=6\n",
+                                     "[general]\nindex=1\n[index]\nindex=2\n",
+                                     "[index\nindex=5\n"};
+    TrickySettingsTexts generated;
+    for (int i = 0; i < 1500; ++i)
+        texts.push_back(generated.next());
+    for (const QByteArray& text : texts) {
+        useFreshLocation();
+        writeSettingsText(text);
+        for (const char* section : {"index", "novoplan"})
+            EXPECT_EQ(storeReading(section), qtReading(QString::fromLatin1(section)))
+                << section << " in " << QString::fromUtf8(text).toStdString();
+    }
+}
+
+TEST_F(SettingsTest, FilesThatQtSettingsWroteReadTheSame) {
+    {
+        QSettings settings = qtSettings();
+        settings.setValue(QStringLiteral("index/index"), QStringLiteral("12"));
+        settings.setValue(QStringLiteral("novoplan/novoplan"), QStringLiteral("-5"));
+        settings.setValue(QStringLiteral("other/list"), QStringList{"a", "b,c"});
+        settings.setValue(QStringLiteral("other/bytes"), QByteArray("\x01\x02;\n"));
+        settings.setValue(QStringLiteral("other/quoted"), QStringLiteral(" \"x\" ; [index] "));
+        settings.setValue(QStringLiteral("Группа/ключ с пробелом"), QStringLiteral("значение"));
+        settings.setValue(QStringLiteral("index/more"), QRect(1, 2, 3, 4));
+    }
+    EXPECT_EQ(Settings::readSelectedIndex(), 12);
+    EXPECT_EQ(Settings::readHandshake(), -5);
+}
+
+// Qt's settings class sees the values written and every other key as before; the bytes outside
+// the written value stay as they were.
+TEST_F(SettingsTest, QtSettingsReadsWhatIsWrittenAndEverythingElseAsBefore) {
+    struct Case {
+        QByteArray before;
+        QByteArray after; // after writing 3 as the selection
+    };
+    const Case cases[] = {
+        {"", "[index]\nindex=3\n"},
+        {"[index]\nindex=1\n", "[index]\nindex=3\n"},
+        {"; mine\n[index]\n  index = 17 ; kept\nx=1\n",
+         "; mine\n[index]\n  index = 3 ; kept\nx=1\n"},
+        {"[index]\r\nx=1\r\n\r\n[other]\r\ny=2", "[index]\r\nx=1\r\nindex=3\r\n\r\n[other]\r\ny=2"},
+        {"[index]\nindex=1\n[other]\ny=\"a,b\"\n[index]\nz=2\nindex=\"4\"\n",
+         "[index]\nindex=1\n[other]\ny=\"a,b\"\n[index]\nz=2\nindex=3\n"},
+        {"[other]\ny=2", "[other]\ny=2\n\n[index]\nindex=3\n"},
+        {"[index]\nz=2 ; last", "[index]\nz=2 ; last\nindex=3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.toStdString());
+        useFreshLocation();
+        writeSettingsText(c.before);
+        Settings::writeSelectedIndex(3);
+        EXPECT_EQ(settingsText(), c.after);
+    }
+
+    TrickySettingsTexts generated;
+    int unwritable = 0;
+    for (int i = 0; i < 500; ++i) {
+        const QByteArray before = generated.next();
+        useFreshLocation();
+        writeSettingsText(before);
+        QMap<QString, QVariant> expected = qtView();
+        try {
+            Settings::writeSelectedIndex(3);
+            Settings::writeHandshake(-1);
+        } catch (const StoreError&) {
+            ++unwritable; // a file that ends inside quotes or after a backslash
+            continue;
+        }
+        expected[QStringLiteral("index/index")] = QStringLiteral("3");
+        expected[QStringLiteral("novoplan/novoplan")] = QStringLiteral("-1");
+        const QByteArray after = settingsText();
+        useFreshLocation();
+        writeSettingsText(after);
+        EXPECT_EQ(qtView(), expected) << QString::fromUtf8(before).toStdString() << "\n=>\n"
+                                      << QString::fromUtf8(after).toStdString();
+    }
+    EXPECT_LT(unwritable, 100);
 }
 
 TEST_F(SettingsTest, WritesDecimalTextUnderSectionAndName) {
     Settings::writeSelectedIndex(-1);
     Settings::writeHandshake(0);
     EXPECT_EQ(Settings::readSelectedIndex(), -1);
-    const QByteArray text = ReadFileBytes(settingsFile());
-    EXPECT_TRUE(text.contains("[index]\nindex=-1\n")) << text.toStdString();
-    EXPECT_TRUE(text.contains("[novoplan]\nnovoplan=0\n")) << text.toStdString();
+    EXPECT_EQ(settingsText(), "[index]\nindex=-1\n\n[novoplan]\nnovoplan=0\n");
 }
 
 TEST_F(SettingsTest, HandshakeRisesByOneFromItsStoredValue) {
@@ -100,7 +308,106 @@ TEST_F(SettingsTest, HandshakeRisesByOneFromItsStoredValue) {
     EXPECT_EQ(Settings::readSelectedIndex(), 0) << "the two settings are apart";
 }
 
-TEST_F(SettingsTest, WriteThatCannotReachItsFileIsAnError) {
-    WriteFileBytes(dir.filePath(QStringLiteral("Pelvarix")), "a file where the folder should be");
-    EXPECT_THROW(Settings::writeHandshake(1), StoreError);
+TEST_F(SettingsTest, SettingsThatCannotBeReachedFailWithARussianMessage) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a file where the folder should be",
+         [&] { WriteFileBytes(QDir(location).filePath(QStringLiteral("Pelvarix")), "x"); },
+         "часть пути к нему не является папкой"},
+        {"a folder where the file should be", [&] { QDir().mkpath(settingsFile()); },
+         "это папка, а не файл"},
+        {"a pipe where the file should be",
+         [&] {
+             QDir().mkpath(settingsFolder());
+             ::mkfifo(QFile::encodeName(settingsFile()).constData(), 0644);
+         },
+         "это канал, а не обычный файл"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useFreshLocation();
+        QDir().mkpath(location);
+        c.make();
+        try {
+            Settings::writeHandshake(1);
+            ADD_FAILURE() << "wrote the settings";
+        } catch (const StoreError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("\"novoplan/novoplan\""));
+            EXPECT_THAT(error.what(), HasSubstr(c.reason));
+        }
+    }
+    // Reading a pipe would wait for a writer that never comes.
+    EXPECT_THROW(Settings::readHandshake(), StoreError);
+}
+
+TEST_F(SettingsTest, LinkedSettingsFileIsWrittenWhereItPointsAndStaysALink) {
+    const QString kept = dir.filePath(QStringLiteral("kept.conf"));
+    WriteFileBytes(kept, "[other]\ny=1\n");
+    QDir().mkpath(settingsFolder());
+    ASSERT_TRUE(QFile::link(kept, settingsFile()));
+    Settings::writeHandshake(2);
+    EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink());
+    EXPECT_EQ(ReadFileBytes(kept), "[other]\ny=1\n\n[novoplan]\nnovoplan=2\n");
+    EXPECT_EQ(Settings::readHandshake(), 2);
+}
+
+// What a killed writer leaves, Qt's lock file among it, neither holds up the next one nor
+// stays; the temporary files of this store go, nothing else does.
+TEST_F(SettingsTest, LeftoversOfKilledWritersNeitherHoldUpNorStay) {
+    writeSettingsText("[index]\nindex=1\n");
+    const QString file = settingsFile();
+    WriteFileBytes(file + QStringLiteral(".lock"), "");
+    WriteFileBytes(file + QStringLiteral(".tmp-Ab12Cd"), "[index]\nind");
+    WriteFileBytes(file + QStringLiteral(".backup"), "a copy of the user's");
+    Settings::writeSelectedIndex(2);
+    Settings::writeHandshake(1);
+    EXPECT_EQ(Settings::readSelectedIndex(), 2);
+    EXPECT_EQ(QDir(settingsFolder()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"smenograd.conf", "smenograd.conf.backup", "smenograd.conf.lock"}));
+}
+
+// A writer that another holds up gives up after a moment with a message, rather than wait for
+// ever; once the other lets go it writes.
+TEST_F(SettingsTest, WriterHeldUpByALiveOneGivesUpWithAMessage) {
+    writeSettingsText("[index]\nindex=1\n");
+    LockHolder holder(settingsFile());
+    ASSERT_TRUE(holder.isHolding());
+    try {
+        Settings::writeSelectedIndex(2);
+        ADD_FAILURE() << "wrote settings that another process holds";
+    } catch (const StoreError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("файл занят другой программой"));
+    }
+    EXPECT_EQ(Settings::readSelectedIndex(), 1) << "a read needs no lock";
+    ASSERT_TRUE(holder.release());
+    Settings::writeSelectedIndex(2);
+    EXPECT_EQ(Settings::readSelectedIndex(), 2);
+}
+
+// Each write reads the file and replaces it whole; without the lock, one program's write would
+// undo the other's. Both values only ever rise.
+TEST_F(SettingsTest, TwoProgramsWritingAtOnceLoseNothing) {
+    constexpr int kWrites = 150;
+    StoreWorker selection(
+        {QStringLiteral("write-setting"), QStringLiteral("index"), QString::number(kWrites)});
+    StoreWorker handshake(
+        {QStringLiteral("write-setting"), QStringLiteral("novoplan"), QString::number(kWrites)});
+    int lastSelection = 0;
+    int lastHandshake = 0;
+    while (selection.running() || handshake.running()) {
+        const int selectionNow = Settings::readSelectedIndex();
+        const int handshakeNow = Settings::readHandshake();
+        ASSERT_GE(selectionNow, lastSelection);
+        ASSERT_GE(handshakeNow, lastHandshake);
+        lastSelection = selectionNow;
+        lastHandshake = handshakeNow;
+    }
+    EXPECT_TRUE(selection.finish().isEmpty());
+    EXPECT_TRUE(handshake.finish().isEmpty());
+    EXPECT_EQ(Settings::readSelectedIndex(), kWrites);
+    EXPECT_EQ(Settings::readHandshake(), kWrites);
 }

@@ -60,6 +60,15 @@ rasprec sixteenDaysSevenModes(TDateTime start) {
     return makeSchedule(start, {1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 4, 5, 6, 7, 7, 1}, numberedModes(7));
 }
 
+rasprec numberedSchedule(int n) {
+    constexpr TDateTime kFirstStart = 40000;
+    return sixteenDaysSevenModes(kFirstStart + n);
+}
+
+std::string numberedScheduleName(int n) {
+    return "график " + std::to_string(n);
+}
+
 std::string repeated(std::string_view text, std::size_t count) {
     std::string result;
     for (std::size_t i = 0; i < count; ++i)

@@ -49,5 +49,9 @@ rasprec oneDaySchedule();
 // 16 days over all 7 numbered modes, from the given start.
 rasprec sixteenDaysSevenModes(TDateTime start);
 
+// The n-th schedule of a run of saves, told apart from the others by its start day and name.
+rasprec numberedSchedule(int n);
+std::string numberedScheduleName(int n);
+
 // The text written count times, for names that fill their fields.
 std::string repeated(std::string_view text, std::size_t count);

@@ -2,10 +2,14 @@
 
 #include "test_files.h"
 
+#include <QFile>
 #include <QSettings>
 
+// The store's settings and Qt's settings class, with which tests write what another program
+// would, both look there.
 void StoreFixture::SetUp() {
     ASSERT_TRUE(dir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("settings")));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path("settings"));
 }
 

@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SavedSelection,
                                            SavedSelectionCase{QStringLiteral("3"), 0},
                                            SavedSelectionCase{QStringLiteral("-1"), 0},
                                            SavedSelectionCase{QStringLiteral("65535"), 0},
-                                           SavedSelectionCase{QStringLiteral("65537"), 1},
+                                           SavedSelectionCase{QStringLiteral("65537"), 0},
+                                           SavedSelectionCase{QStringLiteral("2147483647"), 0},
                                            SavedSelectionCase{QStringLiteral("zwei"), 0}));
 
 TEST_F(ViewerTest, DeleteAnsweredWithCancelChangesNothing) {
@@ -179,12 +180,14 @@ TEST_F(ViewerTest, DeleteAnsweredWithCancelChangesNothing) {
     EXPECT_EQ(listItems(*window).size(), 3);
 }
 
-TEST_F(ViewerTest, DeleteRemovesTheFileFreesTheSlotAndKeepsThePicture) {
+// The picture follows the selection, which after a delete is the saved one again.
+TEST_F(ViewerTest, DeleteRemovesTheFileFreesTheSlotAndShowsTheNewSelection) {
     writeStore({2, 5, 9});
     Settings::writeSelectedIndex(1);
     auto window = makeMainWindow();
     window->FormActivate();
-    const QImage shown = picture(*window);
+    const auto& table = window->scheduleTable();
+    const QImage nextShown = expectedPicture({{table[1], 4, 2010}, {table[2], 4, 2010}});
     const QByteArray before = indexBytes();
     dialogs.confirmAnswer = true;
 
@@ -197,14 +200,15 @@ TEST_F(ViewerTest, DeleteRemovesTheFileFreesTheSlotAndKeepsThePicture) {
     EXPECT_EQ(listItems(*window), (QStringList{scheduleName(2), scheduleName(9)}));
     EXPECT_EQ(scheduleList(*window)->currentIndex(), 1);
     EXPECT_EQ(window->scheduleTable()[1].slot, 9);
-    EXPECT_EQ(picture(*window), shown);
+    EXPECT_EQ(picture(*window), nextShown);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-TEST_F(ViewerTest, DeletingTheLastScheduleEmptiesTheList) {
+TEST_F(ViewerTest, DeletingTheLastScheduleEmptiesTheListAndThePicture) {
     writeStore({7});
     auto window = makeMainWindow();
+    const QImage blank = picture(*window);
     window->FormActivate();
-    const QImage shown = picture(*window);
     dialogs.confirmAnswer = true;
 
     click(*window, "Button_del_rasp");
@@ -212,7 +216,49 @@ TEST_F(ViewerTest, DeletingTheLastScheduleEmptiesTheList) {
     EXPECT_TRUE(listItems(*window).isEmpty());
     EXPECT_TRUE(window->noSchedules());
     EXPECT_FALSE(control<QPushButton>(*window, "Button_del_rasp")->isEnabled());
+    EXPECT_EQ(picture(*window), blank);
+}
+
+// A schedule file that cannot be deleted keeps its schedule listed and shown.
+TEST_F(ViewerTest, DeleteThatCannotRemoveTheFileKeepsTheSchedule) {
+    writeStore({2, 5});
+    auto window = makeMainWindow();
+    window->FormActivate();
+    const QImage shown = picture(*window);
+    const QByteArray before = indexBytes();
+    // A folder in the file's place stands for a file that the system will not let go.
+    QFile::remove(storeDir.filePath(QStringLiteral("rasp2.skd")));
+    ASSERT_TRUE(storeDir.mkdir(QStringLiteral("rasp2.skd")));
+    dialogs.confirmAnswer = true;
+
+    click(*window, "Button_del_rasp");
+
+    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral(
+                                  "Не удаётся удалить файл \"rasp2.skd\": это папка, а не файл.")});
+    EXPECT_EQ(indexBytes(), before);
+    EXPECT_EQ(listItems(*window), (QStringList{scheduleName(2), scheduleName(5)}));
     EXPECT_EQ(picture(*window), shown);
+}
+
+// Told once; the list loads all the same, and the close stores the selection shown rather than
+// "none".
+TEST_F(ViewerTest, SavedSelectionOfAnotherTypeIsToldOnceAndTheListStillLoads) {
+    writeStore({2, 5, 9});
+    writeRawSetting(QStringLiteral("index/index"), QStringList{"1", "2"});
+    auto window = makeMainWindow();
+    window->FormActivate();
+
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("\"index/index\"")));
+    EXPECT_EQ(listItems(*window), (QStringList{scheduleName(2), scheduleName(5), scheduleName(9)}));
+    EXPECT_EQ(scheduleList(*window)->currentIndex(), 0);
+    EXPECT_EQ(picture(*window), expectedPicture({{window->scheduleTable()[0], 4, 2010}}));
+
+    dialogs.confirmAnswer = true;
+    click(*window, "Button_del_rasp"); // reloads the list, which reads the selection again
+    EXPECT_EQ(dialogs.errors.size(), 1);
+    window->close();
+    EXPECT_EQ(Settings::readSelectedIndex(), 0);
 }
 
 struct LaunchCase {
@@ -368,25 +414,26 @@ TEST_F(ViewerTest, ClosingWithAnEmptyListStoresMinusOne) {
     EXPECT_EQ(Settings::readSelectedIndex(), -1);
 }
 
-TEST_F(ViewerTest, DateOutOfRangeShowsTheErrorAndKeepsThePicture) {
+// A view that cannot be drawn leaves no picture of another month or schedule behind.
+TEST_F(ViewerTest, DateOutOfRangeShowsTheErrorAndClearsThePicture) {
     writeStore({2});
     auto window = makeMainWindow();
+    const QImage blank = picture(*window);
     window->FormActivate();
-    const QImage shown = picture(*window);
     setMonthAndYear(*window, 1, 1);
 
     click(*window, "Button_rasp_left"); // January of year 1 needs December of year 0
 
-    EXPECT_EQ(dialogs.errors, QStringList{QString::fromLatin1(kDateEncodeError)});
+    EXPECT_EQ(dialogs.errors, QStringList{toQString(missingDateMessage(0, 12, 1))});
     EXPECT_EQ(selectedMonth(*window), 0);
-    EXPECT_EQ(picture(*window), shown);
+    EXPECT_EQ(picture(*window), blank);
 }
 
-TEST_F(ViewerTest, DamagedScheduleFileShowsTheErrorAndKeepsThePicture) {
+TEST_F(ViewerTest, DamagedScheduleFileShowsTheErrorAndClearsThePicture) {
     writeStore({2, 5});
     auto window = makeMainWindow();
+    const QImage blank = picture(*window);
     window->FormActivate();
-    const QImage shown = picture(*window);
     QFile(storeDir.filePath(QStringLiteral("rasp5.skd"))).resize(100);
     scheduleList(*window)->setCurrentIndex(1);
 
@@ -394,7 +441,7 @@ TEST_F(ViewerTest, DamagedScheduleFileShowsTheErrorAndKeepsThePicture) {
 
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp5.skd")));
-    EXPECT_EQ(picture(*window), shown);
+    EXPECT_EQ(picture(*window), blank);
 }
 
 TEST_F(ViewerTest, IndexHeldByAnotherProgramLeavesListAndTableAsTheyWere) {

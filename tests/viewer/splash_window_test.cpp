@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <platform/jpeg_image.h>
 #include <platform/link_label.h>
 #include <platform/picture_box.h>
 #include <platform/qt_text.h>
@@ -121,12 +122,31 @@ TEST_F(SplashTest, ClosingBeforeTheHandOverEndsWithoutTouchingTheStore) {
     EXPECT_FALSE(settingStored(QStringLiteral("index/index")));
 }
 
-TEST_F(SplashTest, PicturesAreDecodedAtTheirSizes) {
-    const QImage header = control<PictureBox>(splash, "Image4")->picture();
-    EXPECT_EQ(header.size(), QSize(399, 100));
-    EXPECT_EQ(control<PictureBox>(splash, "Image3")->picture().size(), QSize(399, 200));
-    // The header is not the blank stand-in of a picture that failed.
-    EXPECT_NE(header.pixelColor(20, 30), header.pixelColor(200, 5));
+// Each picture is decoded when it first appears, not before.
+TEST_F(SplashTest, PicturesAreDecodedWhenTheyFirstAppear) {
+    const auto picture = [this](const char* name) {
+        return control<PictureBox>(splash, name)->picture();
+    };
+    const auto decoded = [](const char* resource) {
+        QFile file(QString::fromLatin1(resource));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return DecodeJpeg(file.readAll(), file.fileName());
+    };
+    EXPECT_TRUE(picture("Image4").isNull());
+
+    splash.show();
+    EXPECT_EQ(picture("Image4"), decoded(":/pictures/header.jpg"));
+    EXPECT_EQ(picture("Image1"), decoded(":/pictures/slide1.jpg"));
+    EXPECT_TRUE(picture("Image2").isNull() && picture("Image3").isNull());
+
+    splash.Timer1Timer();
+    splash.Timer1Timer();
+    EXPECT_EQ(picture("Image2"), decoded(":/pictures/slide2.jpg"));
+    EXPECT_EQ(picture("Image3"), decoded(":/pictures/slide3.jpg"));
+    EXPECT_EQ(picture("Image4").size(), QSize(399, 100));
+    EXPECT_EQ(picture("Image3").size(), QSize(399, 200));
+    // The header is not a blank stand-in.
+    EXPECT_NE(picture("Image4").pixelColor(20, 30), picture("Image4").pixelColor(200, 5));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 

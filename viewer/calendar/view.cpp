@@ -59,7 +59,7 @@ ris ComputeView(const rasprec& schedule, const DayChanges& changes, const QStrin
     checkChangedModes(schedule, changes, name);
     // Checked before the calendar types see them: a year keeps only its low 16 bits there.
     if (month < 1 || month > 12 || year < 1 || year > 9999)
-        throw StoreError(kDateEncodeError);
+        throw StoreError(missingDateMessage(year, month, 1));
 
     const std::chrono::year_month chosen{std::chrono::year{year},
                                          std::chrono::month{static_cast<unsigned>(month)}};

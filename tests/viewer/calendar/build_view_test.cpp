@@ -49,9 +49,9 @@ TEST_F(BuildViewTest, DrawsTheChosenMonthOfTheStoredSchedule) {
 }
 
 TEST_F(BuildViewTest, DatesOutOfRangeKeepThePicture) {
-    EXPECT_EQ(failureOf(0, 1), QStringLiteral("Invalid argument to date encode"));
+    EXPECT_EQ(failureOf(0, 1), toQString(missingDateMessage(0, 12, 1)));
     EXPECT_EQ(picture, shown);
-    EXPECT_EQ(failureOf(11, 9999), QStringLiteral("Invalid argument to date encode"));
+    EXPECT_EQ(failureOf(11, 9999), toQString(missingDateMessage(10000, 1, 1)));
     EXPECT_EQ(picture, shown);
 }
 

@@ -163,7 +163,7 @@ TEST(ThreeMonthView, MonthsOutsideTheCalendarFailWithTheDateError) {
             ComputeView(schedule, QStringLiteral("x"), month, year);
             ADD_FAILURE() << "no error";
         } catch (const StoreError& error) {
-            EXPECT_STREQ(error.what(), "Invalid argument to date encode");
+            EXPECT_NE(std::string(error.what()).find("не существует."), std::string::npos);
         }
     }
     // The last months that still fit.

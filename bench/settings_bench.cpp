@@ -1,0 +1,76 @@
+// What a settings access costs beside what killed writers leave (Qt's lock file, which named no
+// owner, and temporary files), and how long a writer waits for a live holder before it gives up.
+// Each access must stay well below 100 ms; Qt's settings class waited 25 to 32 s on such a lock.
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <store/settings.h>
+#include <store/store_error.h>
+#include <string>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// Settings of the benchmark's own, in a fresh folder, with what killed writers left beside them.
+class Leftovers {
+public:
+    Leftovers() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "settings-bench-XXXXXX");
+        root = ::mkdtemp(pattern.data());
+        ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+        Settings::writeSelectedIndex(1);
+        leave();
+    }
+    ~Leftovers() { std::filesystem::remove_all(root); }
+    // An empty lock file of Qt's settings class and a temporary file of the store's own writer.
+    void leave() const {
+        const std::filesystem::path file = Settings::filePath();
+        std::ofstream(file.string() + ".lock");
+        std::ofstream(file.string() + ".tmp-Ab12Cd") << "[index]\nind";
+    }
+
+private:
+    std::filesystem::path root;
+};
+
+void settingsWriteBesideLeftovers(benchmark::State& state) {
+    const Leftovers folder;
+    int value = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        folder.leave();
+        state.ResumeTiming();
+        Settings::writeSelectedIndex(++value);
+    }
+}
+BENCHMARK(settingsWriteBesideLeftovers)->Unit(benchmark::kMillisecond);
+
+void settingsReadBesideLeftovers(benchmark::State& state) {
+    const Leftovers folder;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Settings::readSelectedIndex());
+}
+BENCHMARK(settingsReadBesideLeftovers)->Unit(benchmark::kMillisecond);
+
+// Another holder of the file that does not let go: the write gives up with a message.
+void settingsWriteHeldByAnother(benchmark::State& state) {
+    const Leftovers folder;
+    const int holder = ::open(Settings::filePath().c_str(), O_RDONLY | O_CLOEXEC);
+    ::flock(holder, LOCK_EX);
+    for (auto _ : state) {
+        try {
+            Settings::writeSelectedIndex(2);
+            state.SkipWithError("wrote settings that another holds");
+        } catch (const StoreError&) {
+        }
+    }
+    ::close(holder);
+}
+BENCHMARK(settingsWriteHeldByAnother)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,189 @@
+#include "store/records.h"
+#include "store/schedule_store.h"
+#include "store/store_error.h"
+#include "store_test_support.h"
+
+#include <QFileInfo>
+#include <chrono>
+#include <iostream>
+#include <random>
+#include <support/store_worker.h>
+#include <thread>
+
+namespace {
+
+void ignoreMessage(const std::string&) {}
+
+QStringList temporaryFiles(const QString& dir) {
+    return QDir(dir).entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden);
+}
+
+// Removes the schedule files in the folder whose slot the index does not hold, which a save
+// killed between the rename of its file and the write of the index leaves; true when there were.
+bool removeFilesNotInTheIndex(const ScheduleStore& store) {
+    bool found = false;
+    const std::vector<ScheduleEntry> entries = store.loadUsedSlots();
+    for (int slot = 1; slot <= static_cast<int>(kSlotCount); ++slot) {
+        const bool listed = std::any_of(entries.begin(), entries.end(),
+                                        [slot](const ScheduleEntry& e) { return e.slot == slot; });
+        found = (!listed && QFile::remove(fromPath(store.directory() / scheduleFileName(slot)))) ||
+                found;
+    }
+    return found;
+}
+
+int numberOf(const ScheduleEntry& entry) {
+    return std::stoi(entry.name.substr(entry.name.rfind(' ') + 1));
+}
+
+// Every listed schedule is the one saved under its name, whole.
+void expectEveryListedScheduleWhole(const ScheduleStore& store) {
+    for (const ScheduleEntry& entry : store.loadUsedSlots()) {
+        const rasprec read = store.readSchedule(entry);
+        EXPECT_EQ(writeRasprec(read), writeRasprec(numberedSchedule(numberOf(entry))))
+            << entry.name;
+    }
+}
+
+} // namespace
+
+// A save killed at any moment leaves the store as it was or with the schedule whole, and no
+// temporary file after the next check. The kills come after random delays with a fixed seed, so
+// that they fall on every step of a save: the temporary file, its rename, the index.
+TEST(InterruptedSave, LeavesEveryListedScheduleWholeAndTheNextSaveWorks) {
+    constexpr int kTrials = 100;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ScheduleStore store(toPath(dir.path()));
+    std::mt19937 random(20101);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 25000);
+    int killedWithATemporaryFile = 0;
+    int killedBeforeTheIndex = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE(trial);
+        {
+            StoreWorker worker({QStringLiteral("save-loop"), dir.path()});
+            ASSERT_EQ(worker.nextLine(), "ready");
+            std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+            worker.kill();
+        }
+        killedWithATemporaryFile += temporaryFiles(dir.path()).isEmpty() ? 0 : 1;
+        killedBeforeTheIndex += removeFilesNotInTheIndex(store) ? 1 : 0;
+
+        std::vector<std::string> messages;
+        store.CheckIndexFile([&](const std::string& text) { messages.push_back(text); });
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_TRUE(temporaryFiles(dir.path()).isEmpty());
+        expectEveryListedScheduleWhole(store);
+
+        const auto next =
+            store.AddSchedule(numberedScheduleName(0), numberedSchedule(0), ignoreMessage);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(writeRasprec(store.readSchedule(*next)), writeRasprec(numberedSchedule(0)));
+        for (std::vector<ScheduleEntry> entries = store.loadUsedSlots(); entries.size() > 3;
+             entries.erase(entries.begin()))
+            store.freeSlot(entries.front());
+    }
+    std::cout << "Of " << kTrials << " kills, " << killedWithATemporaryFile
+              << " left a temporary file and " << killedBeforeTheIndex
+              << " a renamed file that the index did not hold yet\n";
+}
+
+// From the claim until the slot's file and the index are both written, the index stays held:
+// another program neither sees the half-made slot nor frees it as a schedule without its file.
+TEST(HalfMadeSave, IsHiddenFromAnotherProgramUntilItIsWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ScheduleStore store(toPath(dir.path()));
+    store.CheckIndexFile(ignoreMessage);
+    StoreWorker worker({QStringLiteral("save-paused"), dir.path()});
+    ASSERT_EQ(worker.nextLine(), "writing");
+
+    std::vector<std::string> messages;
+    const ShowMessage recordMessage = [&](const std::string& text) { messages.push_back(text); };
+    for (const auto& operation : std::initializer_list<std::function<void()>>{
+             [&] { store.CheckIndexFile(recordMessage); }, [&] { store.loadUsedSlots(); },
+             [&] { store.HasFreeSlot(); },
+             [&] { store.AddSchedule("другое", oneDaySchedule(), recordMessage); }}) {
+        try {
+            operation();
+            ADD_FAILURE() << "reached the index while the other program was saving";
+        } catch (const StoreError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("\"rasps.skd\": файл занят другой программой"));
+        }
+    }
+    EXPECT_EQ(worker.finish(), QStringList{QStringLiteral("saved 1")});
+
+    store.CheckIndexFile(recordMessage);
+    EXPECT_TRUE(messages.empty());
+    const std::vector<ScheduleEntry> entries = store.loadUsedSlots();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, numberedScheduleName(1));
+    expectEveryListedScheduleWhole(store);
+}
+
+// Without write access (as another user when the tests run as root) the schedules still show,
+// and what would write says why it cannot. A folder in which only the index may be written
+// keeps a schedule whose file cannot be deleted, and a save that cannot create its file leaves
+// its slot free.
+TEST(ReadOnlyStore, ShowsItsSchedulesAndTellsWhyNothingCanChange) {
+    struct Case {
+        const char* what;
+        bool missingFile;
+        bool writableIndex;
+        QStringList expected;
+    };
+    const QString list = QStringLiteral("list: ok");
+    const QString read1 = QStringLiteral("read график 1: ok");
+    const QString read2 = QStringLiteral("read график 2: ok");
+    const QString indexRefused =
+        QStringLiteral("Не удаётся открыть файл \"rasps.skd\": нет доступа.");
+    const Case cases[] = {
+        {"nothing writable",
+         false,
+         false,
+         {QStringLiteral("check: ok"), list, read1, read2, "add: " + indexRefused,
+          "delete: " + indexRefused}},
+        {"a missing file cannot be forgotten",
+         true,
+         false,
+         {QStringLiteral("message: Файл с расписанием \"график 2\" не найден."),
+          QStringLiteral("message: Не удаётся записать файл \"rasps.skd\": нет доступа."),
+          QStringLiteral("check: ok"), list, read1,
+          QStringLiteral("read график 2: Не удаётся открыть файл \"rasp2.skd\": файл не найден."),
+          "add: " + indexRefused, "delete: " + indexRefused}},
+        {"only the index writable",
+         false,
+         true,
+         {QStringLiteral("check: ok"), list, read1, read2,
+          QStringLiteral("add: Не удаётся записать файл \"rasp3.skd\": нет доступа."),
+          QStringLiteral("delete: Не удаётся удалить файл \"rasp1.skd\": нет доступа.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const ScheduleStore store(toPath(dir.path()));
+        for (int n = 1; n <= 2; ++n)
+            store.AddSchedule(numberedScheduleName(n), numberedSchedule(n), ignoreMessage);
+        if (c.missingFile)
+            QFile::remove(dir.filePath(QStringLiteral("rasp2.skd")));
+        const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::setPermissions(dir.filePath(name),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (c.writableIndex)
+            QFile::setPermissions(dir.filePath(QStringLiteral("rasps.skd")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                      QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther);
+        const QFile::Permissions readAndSearch = QFile::ReadOwner | QFile::ExeOwner |
+                                                 QFile::ReadGroup | QFile::ExeGroup |
+                                                 QFile::ReadOther | QFile::ExeOther;
+        QFile::setPermissions(dir.path(), readAndSearch);
+
+        StoreWorker worker({QStringLiteral("read-only"), dir.path()});
+        EXPECT_EQ(worker.finish(), c.expected);
+        QFile::setPermissions(dir.path(), readAndSearch | QFile::WriteOwner);
+        EXPECT_EQ(Snapshot(QDir(dir.path())), before) << "nothing changed";
+    }
+}

@@ -1,0 +1,138 @@
+// A second program at the store, for the tests of what crosses processes: saves that are
+// killed, a save that another program meets half made, a store that may only be read, and
+// settings written from two processes at once. One command per run:
+//   save-loop DIR          saves numbered schedules until killed (waiting for it once the store
+//                          is full); prints "ready" first
+//   save-paused DIR        saves one, stopping before its file is written until standard input
+//                          closes; prints "writing" at the stop and "saved N" at the end
+//   read-only DIR          as an unprivileged user when run as root: checks, lists, reads each
+//                          schedule, then tries to add and to delete one; prints what happened
+//   write-setting NAME N   writes 1 to N into the setting NAME/NAME, waiting out a busy file
+#include "store/file_access.h"
+#include "store/schedule_store.h"
+#include "store/settings.h"
+#include "store/store_error.h"
+#include "support/schedules.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+void ignoreMessage(const std::string&) {}
+
+int saveLoop(const std::string& dir) {
+    const ScheduleStore store(dir);
+    store.CheckIndexFile(ignoreMessage);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (int n = 1; store.AddSchedule(numberedScheduleName(n), numberedSchedule(n), ignoreMessage);
+         ++n) {
+    }
+    for (;;)
+        ::pause();
+}
+
+// Stops at the write of the schedule file, the moment at which the slot is claimed but neither
+// the file nor the index is written.
+class PausingStore : public ScheduleStore {
+public:
+    using ScheduleStore::ScheduleStore;
+
+protected:
+    void writeFile(WritableFile& file, std::span<const std::uint8_t> bytes) const override {
+        if (file.path().filename() != "rasps.skd") {
+            std::printf("writing\n");
+            std::fflush(stdout);
+            std::string line;
+            while (std::getline(std::cin, line)) {
+            }
+        }
+        ScheduleStore::writeFile(file, bytes);
+    }
+};
+
+int savePaused(const std::string& dir) {
+    const PausingStore store(dir);
+    const auto entry =
+        store.AddSchedule(numberedScheduleName(1), numberedSchedule(1), ignoreMessage);
+    std::printf("saved %d\n", entry ? entry->slot : 0);
+    return 0;
+}
+
+void dropPrivileges() {
+    if (::geteuid() != 0)
+        return;
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+        std::perror("setuid");
+        std::exit(2);
+    }
+}
+
+template <typename Action> void report(const char* what, Action&& action) {
+    try {
+        action();
+        std::printf("%s: ok\n", what);
+    } catch (const StoreError& error) {
+        std::printf("%s: %s\n", what, error.what());
+    }
+}
+
+int readOnly(const std::string& dir) {
+    dropPrivileges();
+    const ScheduleStore store(dir);
+    report("check", [&] {
+        store.CheckIndexFile(
+            [](const std::string& text) { std::printf("message: %s\n", text.c_str()); });
+    });
+    std::vector<ScheduleEntry> entries;
+    report("list", [&] { entries = store.loadUsedSlots(); });
+    for (const ScheduleEntry& entry : entries)
+        report(("read " + entry.name).c_str(), [&] { store.readSchedule(entry); });
+    report("add", [&] { store.AddSchedule("новое", numberedSchedule(0), ignoreMessage); });
+    if (!entries.empty())
+        report("delete", [&] { store.freeSlot(entries.front()); });
+    return 0;
+}
+
+int writeSetting(const std::string& name, int count) {
+    for (int value = 1; value <= count; ++value) {
+        for (;;) {
+            try {
+                Settings::writeInteger(name, name, value);
+                break;
+            } catch (const StoreError& error) {
+                if (std::string(error.what()).find("занят") == std::string::npos)
+                    throw;
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    try {
+        if (command == "save-loop" && argc == 3)
+            return saveLoop(argv[2]);
+        if (command == "save-paused" && argc == 3)
+            return savePaused(argv[2]);
+        if (command == "read-only" && argc == 3)
+            return readOnly(argv[2]);
+        if (command == "write-setting" && argc == 4)
+            return writeSetting(argv[2], std::atoi(argv[3]));
+    } catch (const StoreError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: %s save-loop|save-paused|read-only DIR | write-setting NAME N\n",
+                 argv[0]);
+    return 2;
+}
