@@ -29,6 +29,8 @@ endfunction()
 
 smenograd_install_man_page(smenograd.1)
 smenograd_install_man_page(ru/smenograd.1)
+smenograd_install_man_page(smena.1)
+smenograd_install_man_page(ru/smena.1)
 
 # The changelog's latest entry names the version; it must be this one.
 file(STRINGS ${PROJECT_SOURCE_DIR}/resources/doc/changelog changelog_top LIMIT_COUNT 1)
@@ -59,7 +61,9 @@ each with a name and a colour, that starts on a given date and repeats
 without end. The viewer lists up to 30 schedules and paints a three-month
 calendar of the selected one in the colours of its modes; the editor
 composes a new schedule; a third program exports a schedule to iCalendar
-and moves schedules between machines. The interface is Russian.
+and moves schedules between machines. The terminal program smena shows the
+same schedules without a display: three months or a year in the colours of
+the modes, one day's mode for scripts, and JSON. The interface is Russian.
 
 Графики сменной работы: календарь на три месяца в цветах смен.]])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

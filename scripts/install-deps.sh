@@ -9,7 +9,7 @@ packages=(
     libjpeg62-turbo-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev libical-dev
     xvfb xauth xdotool imagemagick librsvg2-bin desktop-file-utils
     fonts-dejavu-core fonts-dejavu-extra util-linux
-    dpkg-dev file lintian
+    dpkg-dev file lintian ncal
 )
 
 missing=()

@@ -67,6 +67,12 @@ if [[ $status -ne 0 || $(grep -c '^shown [0-9]' <<<"$output") -ne 2 ]]; then
 fi
 [[ -d "$scratch/data/smenograd" ]] || { echo "Пункт меню не создал папку данных" >&2; exit 1; }
 
+echo "== Версия установленной smena"
+if ! smena --version | grep -qF " $version"; then
+    echo "smena --version не называет версию $version: $(smena --version 2>&1)" >&2
+    exit 1
+fi
+
 echo "== Удаление пакета"
 apt_get purge smenograd >/dev/null
 if dpkg-query -W -f='${Status}' smenograd 2>/dev/null | grep -q ' installed$'; then

@@ -11,8 +11,8 @@ namespace {
 using namespace std::chrono;
 
 constexpr sys_days kEpoch = sys_days{year{1899} / December / 30};
-constexpr sys_days kFirstDay = sys_days{year{1} / January / 1};
-constexpr sys_days kLastDay = sys_days{year{9999} / December / 31};
+constexpr sys_days kFirstDay = sys_days{year{kEarliestYear} / January / 1};
+constexpr sys_days kLastDay = sys_days{year{kLatestYear} / December / 31};
 
 } // namespace
 
@@ -29,8 +29,8 @@ std::uint16_t MonthDays(std::uint16_t month, std::uint16_t year) {
 
 TDateTime EncodeDate(int yearValue, int monthValue, int dayValue) {
     // Checked before the chrono types see them: those keep only the low byte of a month or day.
-    if (yearValue < 1 || yearValue > 9999 || monthValue < 1 || monthValue > 12 || dayValue < 1 ||
-        dayValue > 31)
+    if (yearValue < kEarliestYear || yearValue > kLatestYear || monthValue < 1 || monthValue > 12 ||
+        dayValue < 1 || dayValue > 31)
         throw StoreError(missingDateMessage(yearValue, monthValue, dayValue));
     const year_month_day date{year{yearValue}, month{static_cast<unsigned>(monthValue)},
                               day{static_cast<unsigned>(dayValue)}};

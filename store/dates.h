@@ -11,6 +11,10 @@ using TDateTime = double;
 // The message for a date that the calendar does not have, naming it.
 std::string missingDateMessage(int year, int month, int day);
 
+// The years that dates may have.
+inline constexpr int kEarliestYear = 1;
+inline constexpr int kLatestYear = 9999;
+
 struct DateParts {
     std::uint16_t year;
     std::uint16_t month;

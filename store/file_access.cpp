@@ -10,6 +10,7 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -115,6 +116,21 @@ std::string_view targetOfTemporary(std::string_view name) {
     return name.substr(0, markerAt);
 }
 
+// Takes the lock; while another program holds it, tries again until busyWait has passed.
+// Returns 0 or the error of the last try.
+int lockWithin(int fd, std::chrono::milliseconds busyWait) {
+    constexpr auto kRetryPause = std::chrono::milliseconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + busyWait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if ((error != EWOULDBLOCK && error != EINTR) ||
+            std::chrono::steady_clock::now() >= deadline)
+            return error;
+        std::this_thread::sleep_for(kRetryPause);
+    }
+    return 0;
+}
+
 } // namespace
 
 FileError::FileError(const std::string& action, const std::filesystem::path& path,
@@ -127,7 +143,9 @@ void throwFileError(const std::string& action, const std::filesystem::path& path
     throw FileError(action, path, systemErrorText(error));
 }
 
-ExclusiveFile::ExclusiveFile(std::filesystem::path path, Mode mode) : filePath(std::move(path)) {
+ExclusiveFile::ExclusiveFile(std::filesystem::path path, Mode mode,
+                             std::chrono::milliseconds busyWait)
+    : filePath(std::move(path)) {
     const std::string action = mode == Mode::Create ? "создать" : "открыть";
     fd = openRegularFile(filePath, openFlags(mode), action);
     if (fd < 0 && mode == Mode::ReadWriteOrRead && refusesWriting(errno)) {
@@ -136,8 +154,7 @@ ExclusiveFile::ExclusiveFile(std::filesystem::path path, Mode mode) : filePath(s
     }
     if (fd < 0)
         throwFileError(action, filePath, errno);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
+    if (const int error = lockWithin(fd, busyWait); error != 0) {
         ::close(fd);
         throwFileError(action, filePath, error);
     }

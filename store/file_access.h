@@ -2,6 +2,7 @@
 
 #include "store_error.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -48,7 +49,10 @@ public:
         ReadWriteOrRead,
         Create, // a new file; an existing one is emptied
     };
-    ExclusiveFile(std::filesystem::path path, Mode mode);
+    // Throws StoreError naming the file when it cannot be opened or locked. A file that another
+    // program holds is tried again, with short sleeps, until busyWait has passed.
+    ExclusiveFile(std::filesystem::path path, Mode mode,
+                  std::chrono::milliseconds busyWait = std::chrono::milliseconds::zero());
     ~ExclusiveFile() override;
     ExclusiveFile(ExclusiveFile&& other) noexcept;
     ExclusiveFile& operator=(ExclusiveFile&&) = delete;

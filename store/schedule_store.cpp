@@ -30,7 +30,8 @@ std::string scheduleFileName(int slot) {
     return "rasp" + std::to_string(slot) + ".skd";
 }
 
-ScheduleStore::ScheduleStore(std::filesystem::path directory) : dir(std::move(directory)) {}
+ScheduleStore::ScheduleStore(std::filesystem::path directory, std::chrono::milliseconds busyWait)
+    : dir(std::move(directory)), busyWait(busyWait) {}
 
 std::filesystem::path ScheduleStore::indexPath() const {
     return dir / kIndexFileName;
@@ -61,13 +62,15 @@ ExclusiveFile ScheduleStore::openCheckedIndex(const ShowMessage& showMessage, In
                                               bool forChange) const {
     if (!fileExists(indexPath())) {
         showMessage(std::string(kFirstRunMessage));
-        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Create);
+        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Create, busyWait);
         slots = IndexSlots{};
         writeIndexTo(file, slots);
         return file;
     }
-    ExclusiveFile file(indexPath(), forChange ? ExclusiveFile::Mode::ReadWrite
-                                              : ExclusiveFile::Mode::ReadWriteOrRead);
+    ExclusiveFile file(indexPath(),
+                       forChange ? ExclusiveFile::Mode::ReadWrite
+                                 : ExclusiveFile::Mode::ReadWriteOrRead,
+                       busyWait);
     checkHeldIndex(file, showMessage, slots);
     return file;
 }
@@ -99,7 +102,7 @@ void ScheduleStore::checkHeldIndex(ExclusiveFile& file, const ShowMessage& showM
 }
 
 bool ScheduleStore::HasFreeSlot() const {
-    ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Read);
+    ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Read, busyWait);
     const IndexSlots slots = readIndexFrom(file);
     return std::any_of(slots.begin(), slots.end(), isFreeSlot);
 }
@@ -107,7 +110,7 @@ bool ScheduleStore::HasFreeSlot() const {
 std::vector<ScheduleEntry> ScheduleStore::loadUsedSlots() const {
     IndexSlots slots;
     {
-        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Read);
+        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Read, busyWait);
         slots = readIndexFrom(file);
     }
     std::vector<ScheduleEntry> entries;
@@ -147,7 +150,7 @@ std::optional<ScheduleEntry> ScheduleStore::AddSchedule(std::string_view name,
 }
 
 void ScheduleStore::freeSlot(const ScheduleEntry& entry) const {
-    ExclusiveFile index(indexPath(), ExclusiveFile::Mode::ReadWrite);
+    ExclusiveFile index(indexPath(), ExclusiveFile::Mode::ReadWrite, busyWait);
     IndexSlots slots = readIndexFrom(index);
     // A stored name that is not the slot's own names no file of this store: the slot goes, and
     // whatever the name points at stays untouched.
@@ -158,7 +161,7 @@ void ScheduleStore::freeSlot(const ScheduleEntry& entry) const {
 }
 
 rasprec ScheduleStore::readSchedule(const ScheduleEntry& entry) const {
-    ExclusiveFile file(schedulePath(entry), ExclusiveFile::Mode::Read);
+    ExclusiveFile file(schedulePath(entry), ExclusiveFile::Mode::Read, busyWait);
     return readRasprec(file.read(kRasprecSize), entry.filename);
 }
 

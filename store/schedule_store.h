@@ -2,6 +2,7 @@
 
 #include "records.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,7 +30,8 @@ using ShowMessage = std::function<void(const std::string&)>;
 // The schedule store in one folder (the working directory of the programs): the index
 // "rasps.skd" and one file "raspN.skd" per used slot N. Every open is exclusive and lasts for one
 // whole-file read or write, except that a change of the index holds it from its check to its
-// write. Failures throw StoreError.
+// write; a file that another program holds fails at once, or is waited for up to busyWait.
+// Failures throw StoreError.
 //
 // Its parts:
 // - the index check that every program runs first: CheckIndexFile;
@@ -38,7 +40,8 @@ using ShowMessage = std::function<void(const std::string&)>;
 // - one schedule file: readSchedule, writeSchedule.
 class ScheduleStore {
 public:
-    explicit ScheduleStore(std::filesystem::path directory);
+    explicit ScheduleStore(std::filesystem::path directory,
+                           std::chrono::milliseconds busyWait = std::chrono::milliseconds::zero());
     virtual ~ScheduleStore() = default;
     ScheduleStore(const ScheduleStore&) = default;
     ScheduleStore& operator=(const ScheduleStore&) = default;
@@ -91,4 +94,5 @@ private:
     void writeIndexTo(ExclusiveFile& file, const IndexSlots& slots) const;
 
     std::filesystem::path dir;
+    std::chrono::milliseconds busyWait;
 };

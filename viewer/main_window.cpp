@@ -17,6 +17,7 @@
 #include <platform/site_address.h>
 #include <platform/up_down.h>
 #include <platform/window_look.h>
+#include <store/selection.h>
 #include <store/settings.h>
 #include <store/texts.h>
 #include <utility>
@@ -37,11 +38,6 @@ QString MissingModuleMessage(const QString& fileName) {
     return QStringLiteral("Необходимый модуль (%1) не найден! Попробуйте переустановить "
                           "приложение.")
         .arg(fileName);
-}
-
-// A saved position outside the list, as any setting out of range, selects the first item.
-int RestoredPosition(int saved, std::size_t count) {
-    return saved >= 0 && static_cast<std::size_t>(saved) < count ? saved : 0;
 }
 
 } // namespace
@@ -107,7 +103,8 @@ void MainWindow::LoadScheduleList() {
     int saved = 0;
     if (!entries.empty())
         guarded([&saved] { saved = Settings::readSelectedIndex(); });
-    const int selected = entries.empty() ? -1 : RestoredPosition(saved, entries.size());
+    const int selected =
+        entries.empty() ? -1 : static_cast<int>(restoredPosition(saved, entries.size()));
     ComboBox_rasp->clear();
     for (std::size_t k = 0; k < entries.size(); ++k) {
         ComboBox_rasp->addItem(toQString(entries[k].name));

@@ -4,7 +4,10 @@
 #include "store_test_support.h"
 
 #include <QFileInfo>
+#include <QThread>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <support/lock_holder.h>
 
 namespace {
@@ -65,4 +68,27 @@ TEST_F(ExclusiveOpenTest, ScheduleFileHeldByAnotherProcessCannotBeRead) {
     ASSERT_TRUE(holder.isHolding());
     expectBusy([&] { store->readSchedule(entry); }, entry.filename);
     EXPECT_EQ(ReadFileBytes(schedulePath).size(), 440);
+}
+
+// A store that may wait (the terminal program's) reads once the other program lets go, and
+// gives up with the same message once its wait has passed.
+TEST_F(ExclusiveOpenTest, WaitingStoreReadsOnceTheFileIsFreeAndGivesUpAfterItsWait) {
+    using namespace std::chrono;
+    {
+        const ScheduleStore waiting(toPath(dir.path()), seconds(10));
+        LockHolder holder(indexPath());
+        ASSERT_TRUE(holder.isHolding());
+        auto read = std::async(std::launch::async, [&] { return waiting.loadUsedSlots(); });
+        QThread::msleep(200);
+        EXPECT_EQ(read.wait_for(milliseconds(0)), std::future_status::timeout)
+            << "read while the other program held the index";
+        ASSERT_TRUE(holder.release());
+        EXPECT_EQ(read.get().size(), 1u);
+    }
+    const ScheduleStore waiting(toPath(dir.path()), milliseconds(300));
+    LockHolder holder(dir.filePath(toQString(entry.filename)));
+    ASSERT_TRUE(holder.isHolding());
+    const auto start = steady_clock::now();
+    expectBusy([&] { waiting.readSchedule(entry); }, entry.filename);
+    EXPECT_GE(steady_clock::now() - start, milliseconds(300));
 }

@@ -69,6 +69,15 @@ std::string numberedScheduleName(int n) {
     return "график " + std::to_string(n);
 }
 
+rasprec sixteenDaysSevenLongNames(TDateTime start) {
+    std::vector<ModeSpec> modes;
+    for (int k = 1; k <= 7; ++k)
+        modes.push_back(
+            {std::to_string(k) + "-я смена с очень длинным названием, во всё поле режима",
+             modeColor(k)});
+    return makeSchedule(start, {1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 4, 5, 6, 7, 7, 1}, modes);
+}
+
 std::string repeated(std::string_view text, std::size_t count) {
     std::string result;
     for (std::size_t i = 0; i < count; ++i)

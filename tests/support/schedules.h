@@ -53,5 +53,9 @@ rasprec sixteenDaysSevenModes(TDateTime start);
 rasprec numberedSchedule(int n);
 std::string numberedScheduleName(int n);
 
+// 16 days over 7 modes whose names fill their 50 bytes ("1-я смена ...", cut by the store),
+// from the given start.
+rasprec sixteenDaysSevenLongNames(TDateTime start);
+
 // The text written count times, for names that fill their fields.
 std::string repeated(std::string_view text, std::size_t count);

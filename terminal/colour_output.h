@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <store/colors.h>
+#include <string>
+#include <string_view>
+
+enum class ColourChoice { Never, Always, Auto };
+
+// Colour as asked; on Auto only when the output is a terminal, NO_COLOR is unset or empty and
+// TERM is not "dumb". A null pointer is an unset variable.
+bool usesColour(ColourChoice choice, bool toTerminal, const char* noColor, const char* term);
+
+// Black text on a background where it contrasts more than white (WCAG relative luminance).
+bool blackTextOn(TColor background);
+
+// Text on the background of a mode's colour in black or white, whichever contrasts more;
+// reversed for today.
+std::string onModeColour(std::string_view text, TColor background, bool today);
+// Text in the terminal's own colours, reversed for today.
+std::string inPlainColours(std::string_view text, bool today);
+// A block of the given columns in the colour, for the legend.
+std::string colourBlock(TColor colour, std::size_t columns);

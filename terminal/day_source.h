@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+#include <store/dates.h>
+#include <store/day_changes.h>
+#include <store/records.h>
+
+// The mode of any day of one schedule: its effective mode, with whether it is changed.
+using DaySource = std::function<DayMode(TDateTime)>;
+
+// The days of a schedule as the store gives them: each day's change if it has one, else the mode
+// its cycle gives.
+DaySource scheduleDays(const rasprec& schedule, const DayChanges& changes);

@@ -1,0 +1,127 @@
+#include "json_output.h"
+
+#include "date_words.h"
+#include "terminal_text.h"
+
+namespace {
+
+// The value's lowest hexadecimal digits, lower case.
+std::string hexDigits(unsigned value, std::size_t digits) {
+    std::string text(digits, '0');
+    for (std::size_t k = digits; k > 0; --k, value >>= 4)
+        text[k - 1] = "0123456789abcdef"[value & 0xF];
+    return text;
+}
+
+std::string hexEscape(char32_t code) {
+    return "\\u" + hexDigits(static_cast<unsigned>(code), 4);
+}
+
+std::string escapedCharacter(const Character& character, JsonStyle style) {
+    switch (character.code) {
+    case U'"':
+        return "\\\"";
+    case U'\\':
+        return "\\\\";
+    case U'\n':
+        return "\\n";
+    case U'\r':
+        return "\\r";
+    case U'\t':
+        return "\\t";
+    default:
+        break;
+    }
+    if (character.code < 0x20)
+        return hexEscape(character.code);
+    if (character.code < 0x80 || !style.asciiOnly)
+        return character.code == 0xFFFD ? "\uFFFD" : std::string(character.bytes);
+    if (character.code < 0x10000)
+        return hexEscape(character.code);
+    const char32_t above = character.code - 0x10000;
+    return hexEscape(0xD800 + (above >> 10)) + hexEscape(0xDC00 + (above & 0x3FF));
+}
+
+std::string jsonString(std::string_view text, JsonStyle style) {
+    std::string quoted = "\"";
+    for (const Character& character : charactersOf(text))
+        quoted += escapedCharacter(character, style);
+    return quoted + '"';
+}
+
+std::string hexColour(TColor colour) {
+    return '#' + hexDigits(static_cast<unsigned>(redOf(colour)), 2) +
+           hexDigits(static_cast<unsigned>(greenOf(colour)), 2) +
+           hexDigits(static_cast<unsigned>(blueOf(colour)), 2);
+}
+
+std::string boolean(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string modeJson(int number, const ShownMode& mode, JsonStyle style) {
+    return "{\"number\": " + std::to_string(number) +
+           ", \"name\": " + jsonString(mode.name, style) + ", \"color\": \"" +
+           hexColour(mode.colour) + "\"}";
+}
+
+std::string dayJson(TDateTime date, const ShownSchedule& schedule, DayMode day) {
+    const std::string mode = schedule.modeOf(day) ? std::to_string(day.mode) : "null";
+    return "{\"date\": \"" + isoDate(date) + "\", \"mode\": " + mode +
+           ", \"changed\": " + boolean(day.changed) + "}";
+}
+
+std::string monthJson(YearMonth month, const ShownSchedule& schedule, const DaySource& days) {
+    std::string json = "    {\"year\": " + std::to_string(month.year) +
+                       ", \"month\": " + std::to_string(month.month) + ", \"days\": [\n";
+    const TDateTime first = firstDayOf(month);
+    const int length = daysIn(month);
+    for (int day = 0; day < length; ++day) {
+        json += "      " + dayJson(first + day, schedule, days(first + day));
+        json += day + 1 < length ? ",\n" : "\n";
+    }
+    return json + "    ]}";
+}
+
+// Items one a line, indented, between the brackets of a top-level member.
+std::string itemLines(const std::vector<std::string>& items) {
+    if (items.empty())
+        return "[]";
+    std::string json = "[\n";
+    for (std::size_t k = 0; k < items.size(); ++k)
+        json += items[k] + (k + 1 < items.size() ? ",\n" : "\n");
+    return json + "  ]";
+}
+
+} // namespace
+
+std::string dateJson(TDateTime date, const ShownSchedule& schedule, DayMode day, JsonStyle style) {
+    const ShownMode* mode = schedule.modeOf(day);
+    return "{\"date\": \"" + isoDate(date) +
+           "\", \"schedule\": " + jsonString(schedule.name, style) +
+           ", \"mode\": " + (mode ? modeJson(day.mode, *mode, style) : "null") +
+           ", \"changed\": " + boolean(day.changed) + "}\n";
+}
+
+std::string monthsJson(const MonthRows& months, const ShownSchedule& schedule,
+                       const DaySource& days, JsonStyle style) {
+    std::vector<std::string> modes;
+    for (std::size_t k = 0; k < schedule.modes.size(); ++k)
+        modes.push_back("    " + modeJson(static_cast<int>(k + 1), schedule.modes[k], style));
+    std::vector<std::string> monthItems;
+    for (const std::vector<YearMonth>& row : months.rows) {
+        for (const YearMonth& month : row)
+            monthItems.push_back(monthJson(month, schedule, days));
+    }
+    return "{\n  \"schedule\": " + jsonString(schedule.name, style) +
+           ",\n  \"modes\": " + itemLines(modes) + ",\n  \"months\": " + itemLines(monthItems) +
+           "\n}\n";
+}
+
+std::string listJson(const std::vector<ScheduleEntry>& entries, JsonStyle style) {
+    std::vector<std::string> items;
+    for (const ScheduleEntry& entry : entries)
+        items.push_back("    {\"slot\": " + std::to_string(entry.slot) +
+                        ", \"name\": " + jsonString(entry.name, style) + "}");
+    return "{\n  \"schedules\": " + itemLines(items) + "\n}\n";
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "day_source.h"
+#include "month_layout.h"
+
+#include <store/schedule_store.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// JSON in UTF-8; with asciiOnly every character beyond ASCII is written as a \u escape, so that
+// the text reads the same in any locale's encoding. Dates are ISO, colours "#rrggbb".
+struct JsonStyle {
+    bool asciiOnly = false;
+};
+
+// {"date": ..., "schedule": ..., "mode": {"number", "name", "color"} or null, "changed": ...}
+std::string dateJson(TDateTime date, const ShownSchedule& schedule, DayMode day, JsonStyle style);
+
+// The schedule's name and modes, then each month with each of its days: its date, its mode's
+// number (null without a mode) and whether it is changed.
+std::string monthsJson(const MonthRows& months, const ShownSchedule& schedule,
+                       const DaySource& days, JsonStyle style);
+
+// The used slots: number and name.
+std::string listJson(const std::vector<ScheduleEntry>& entries, JsonStyle style);

@@ -1,0 +1,61 @@
+// smena: the shifts of a Smenograd schedule in the terminal.
+#include "program.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <langinfo.h>
+#include <store/settings.h>
+#include <string_view>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+std::optional<std::string> environmentVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+std::filesystem::path currentFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::filesystem::path(".") : folder;
+}
+
+// The whole text in as few writes as it takes; false when it could not all be written.
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The encoding is all that smena takes from the locale; loading the other categories would
+    // cost start-up time for nothing.
+    std::setlocale(LC_CTYPE, "");
+    Invocation invocation;
+    invocation.arguments.assign(argv + 1, argv + argc);
+    invocation.codeset = nl_langinfo(CODESET);
+    invocation.today = fromSysDays(std::chrono::sys_days{systemToday()});
+    invocation.outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
+    invocation.noColor = environmentVariable("NO_COLOR");
+    invocation.term = environmentVariable("TERM");
+    invocation.places = {environmentVariable("XDG_DATA_HOME"), environmentVariable("HOME"),
+                         currentFolder()};
+    invocation.savedSelection = [] { return Settings::readSelectedIndex(); };
+
+    Outcome outcome = runSmena(invocation);
+    if (!writeAll(STDOUT_FILENO, outcome.output))
+        outcome = outputFailure(invocation);
+    writeAll(STDERR_FILENO, outcome.errors);
+    return outcome.status;
+}

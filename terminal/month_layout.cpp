@@ -1,0 +1,235 @@
+#include "month_layout.h"
+
+#include "colour_output.h"
+#include "mode_letters.h"
+#include "terminal_text.h"
+
+#include <algorithm>
+#include <array>
+#include <store/dates.h>
+#include <store/texts.h>
+#include <string_view>
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kWeekdayNames = {"Пн", "Вт", "Ср", "Чт",
+                                                           "Пт", "Сб", "Вс"};
+constexpr std::string_view kChangedDayName = "изменённый день";
+constexpr std::string_view kChangedMark = "*";
+constexpr std::string_view kNoModeLetter = "-";
+// Between two months; with the column after each Sunday, two spaces part them.
+constexpr std::string_view kMonthGap = " ";
+constexpr std::string_view kLegendGap = "   ";
+// A mode's colour in the legend, and the marks beside it.
+constexpr std::size_t kColourSampleColumns = 2;
+bool isShownYear(int year) {
+    return year >= kEarliestYear && year <= kLatestYear;
+}
+
+YearMonth monthBefore(YearMonth month) {
+    return month.month == 1 ? YearMonth{month.year - 1, 12}
+                            : YearMonth{month.year, month.month - 1};
+}
+
+YearMonth monthAfter(YearMonth month) {
+    return month.month == 12 ? YearMonth{month.year + 1, 1}
+                             : YearMonth{month.year, month.month + 1};
+}
+
+// 0 for Monday to 6 for Sunday.
+int mondayColumnOf(TDateTime date) {
+    return (DayOfWeek(date) + 5) % 7;
+}
+
+int weeksIn(YearMonth month) {
+    return (mondayColumnOf(firstDayOf(month)) + daysIn(month) + 6) / 7;
+}
+
+// Lays out the months and the legend, and notes what the legend must explain.
+class CalendarWriter {
+public:
+    CalendarWriter(const ShownSchedule& schedule, const DaySource& days, const CalendarLook& look)
+        : schedule(schedule), days(days), look(look) {
+        std::vector<std::string> names;
+        for (const ShownMode& mode : schedule.modes)
+            names.push_back(mode.name);
+        letters = modeLetters(names);
+    }
+
+    std::string write(const MonthRows& months) {
+        if (months.wholeYear && !months.rows.empty() && !months.rows.front().empty())
+            addLine(centred(std::to_string(months.rows.front().front().year), rowWidth(3)));
+        for (std::size_t row = 0; row < months.rows.size(); ++row) {
+            if (row > 0)
+                addLine({});
+            writeRow(months.rows[row], !months.wholeYear);
+        }
+        writeLegend(months);
+        return text;
+    }
+
+private:
+    // A day's cell and the column after it, which holds the mark of a changed day.
+    std::size_t cellPitch() const { return look.colour ? 3 : 4; }
+    std::size_t monthWidth() const { return 7 * cellPitch() - 1; }
+    std::size_t rowWidth(std::size_t monthCount) const {
+        return monthCount * monthWidth() + (monthCount - 1) * (kMonthGap.size() + 1);
+    }
+
+    void addLine(const std::string& line) { text += withoutTrailingSpaces(line) + '\n'; }
+
+    void writeRow(const std::vector<YearMonth>& row, bool titlesWithYear) {
+        int weeks = 0;
+        for (const YearMonth& month : row)
+            weeks = std::max(weeks, weeksIn(month));
+        std::vector<std::vector<std::string>> pieces;
+        for (const YearMonth& month : row)
+            pieces.push_back(monthPieces(month, titlesWithYear, weeks));
+        for (std::size_t line = 0; line < pieces.front().size(); ++line) {
+            std::string joined;
+            for (std::size_t month = 0; month < pieces.size(); ++month)
+                joined +=
+                    (month > 0 ? std::string(kMonthGap) : std::string()) + pieces[month][line];
+            addLine(joined);
+        }
+    }
+
+    // The lines of one month, each as wide as seven cells with their mark columns.
+    std::vector<std::string> monthPieces(YearMonth month, bool titleWithYear, int weeks) {
+        const std::size_t pitch = cellPitch();
+        std::string title(kMonthNames[static_cast<std::size_t>(month.month - 1)]);
+        if (titleWithYear)
+            title += ' ' + std::to_string(month.year);
+        std::vector<std::string> pieces{paddedTo(centred(title, pitch * 7 - 1), pitch * 7)};
+        std::string header;
+        for (const std::string_view name : kWeekdayNames)
+            header += paddedTo(name, pitch);
+        pieces.push_back(header);
+        const TDateTime first = firstDayOf(month);
+        const int firstColumn = mondayColumnOf(first);
+        const int length = daysIn(month);
+        for (int week = 0; week < weeks; ++week) {
+            std::string line;
+            for (int column = 0; column < 7; ++column) {
+                const int day = week * 7 + column - firstColumn + 1;
+                line += day >= 1 && day <= length ? dayCell(day, first + (day - 1))
+                                                  : std::string(pitch, ' ');
+            }
+            pieces.push_back(line);
+        }
+        return pieces;
+    }
+
+    std::string dayCell(int dayNumber, TDateTime date) {
+        const DayMode day = days(date);
+        const ShownMode* mode = schedule.modeOf(day);
+        anyWithoutMode = anyWithoutMode || mode == nullptr;
+        anyChanged = anyChanged || day.changed;
+        std::string number(dayNumber < 10 ? 1 : 0, ' ');
+        number += std::to_string(dayNumber);
+        const bool today = date == look.today;
+        std::string cell;
+        if (look.colour)
+            cell = mode ? onModeColour(number, mode->colour, today) : inPlainColours(number, today);
+        else
+            cell = number + (mode ? letters[static_cast<std::size_t>(day.mode - 1)]
+                                  : std::string(kNoModeLetter));
+        return cell + std::string(day.changed ? kChangedMark : " ");
+    }
+
+    // What stands for a mode in the legend: its colour, or its letter.
+    std::string sampleOf(std::size_t mode) const {
+        if (look.colour)
+            return colourBlock(schedule.modes[mode].colour, kColourSampleColumns);
+        return letters[mode];
+    }
+    // Marks are as wide as a colour block in the coloured legend.
+    std::string markSample(std::string_view mark) const {
+        return look.colour ? paddedTo(mark, kColourSampleColumns) : std::string(mark);
+    }
+
+    void writeLegend(const MonthRows& months) {
+        std::vector<std::pair<std::string, std::string>> items; // sample and name
+        for (std::size_t mode = 0; mode < schedule.modes.size(); ++mode)
+            items.emplace_back(sampleOf(mode), printable(schedule.modes[mode].name));
+        if (anyWithoutMode)
+            items.emplace_back(markSample(kNoModeLetter), std::string(kNoModeName));
+        if (anyChanged)
+            items.emplace_back(markSample(kChangedMark), std::string(kChangedDayName));
+
+        std::size_t widest = 1;
+        for (const std::vector<YearMonth>& row : months.rows)
+            widest = std::max(widest, row.size());
+        const std::size_t width = rowWidth(widest);
+        addLine({});
+        addLine(printable(schedule.name) + ':');
+        flowItems(items, width);
+    }
+
+    // Legend items side by side, a new line before an item that would pass the width.
+    void flowItems(const std::vector<std::pair<std::string, std::string>>& items,
+                   std::size_t width) {
+        const std::size_t sampleWidth = look.colour ? kColourSampleColumns : 1;
+        std::string line;
+        std::size_t columns = 0;
+        for (const auto& [sample, name] : items) {
+            const std::size_t itemColumns = sampleWidth + 1 + columnsOf(name);
+            if (columns > 0 && columns + kLegendGap.size() + itemColumns > width) {
+                addLine(line);
+                line.clear();
+                columns = 0;
+            }
+            if (columns > 0) {
+                line += kLegendGap;
+                columns += kLegendGap.size();
+            }
+            line += sample + ' ' + name;
+            columns += itemColumns;
+        }
+        addLine(line);
+    }
+
+    const ShownSchedule& schedule;
+    const DaySource& days;
+    const CalendarLook& look;
+    std::vector<std::string> letters;
+    std::string text;
+    bool anyWithoutMode = false;
+    bool anyChanged = false;
+};
+
+} // namespace
+
+TDateTime firstDayOf(YearMonth month) {
+    return EncodeDate(month.year, month.month, 1);
+}
+
+int daysIn(YearMonth month) {
+    return MonthDays(static_cast<std::uint16_t>(month.month),
+                     static_cast<std::uint16_t>(month.year));
+}
+
+MonthRows oneMonth(YearMonth month) {
+    return {{{month}}, false};
+}
+
+MonthRows threeMonths(YearMonth middle) {
+    std::vector<YearMonth> row;
+    for (const YearMonth month : {monthBefore(middle), middle, monthAfter(middle)}) {
+        if (isShownYear(month.year))
+            row.push_back(month);
+    }
+    return {{row}, false};
+}
+
+MonthRows wholeYear(int year) {
+    MonthRows months{{}, true};
+    for (int first = 1; first <= 12; first += 3)
+        months.rows.push_back({{year, first}, {year, first + 1}, {year, first + 2}});
+    return months;
+}
+
+std::string calendarText(const MonthRows& months, const ShownSchedule& schedule,
+                         const DaySource& days, const CalendarLook& look) {
+    return CalendarWriter(schedule, days, look).write(months);
+}

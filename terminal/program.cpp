@@ -1,0 +1,131 @@
+#include "program.h"
+
+#include "date_words.h"
+#include "errors.h"
+#include "json_output.h"
+#include "locale_text.h"
+#include "options.h"
+#include "terminal_text.h"
+
+#include <store/store_error.h>
+
+namespace {
+
+constexpr std::string_view kProgram = "smena: ";
+constexpr std::string_view kHelpHint = ". Подробнее: smena --help";
+constexpr std::string_view kUnexpected = "непредвиденная ошибка: ";
+constexpr std::string_view kOutputFailed =
+    "не удаётся записать вывод: стандартный вывод закрыт или на диске нет места";
+
+std::string badDateMessage(const std::string& word) {
+    return "неверная дата «" + word +
+           "»: нужно сегодня, завтра, вчера или ГГГГ-ММ-ДД в годах от 1 до 9999";
+}
+
+YearMonth monthOf(TDateTime date) {
+    const DateParts parts = DecodeDate(date);
+    return {parts.year, parts.month};
+}
+
+std::string listText(const std::vector<ScheduleEntry>& entries) {
+    std::string text;
+    for (const ScheduleEntry& entry : entries) {
+        const std::string slot = std::to_string(entry.slot);
+        text +=
+            std::string(slot.size() < 2 ? 1 : 0, ' ') + slot + "  " + printable(entry.name) + '\n';
+    }
+    return text;
+}
+
+// The run without its error handling, in UTF-8. JSON is written in ASCII alone where the locale
+// is not UTF-8, so that it reads the same in the locale's encoding.
+class Run {
+public:
+    Run(const Invocation& invocation, const Options& options, const LocaleText& locale)
+        : invocation(invocation), options(options), json{!locale.isUtf8()} {}
+
+    std::string text() const {
+        switch (options.shown) {
+        case Shown::Help:
+            return helpText();
+        case Shown::Version:
+            return versionText();
+        case Shown::List:
+            return list();
+        case Shown::Date:
+            return date();
+        case Shown::Months:
+            break;
+        }
+        return months();
+    }
+
+private:
+    ScheduleStore store() const { return openStore(options.store, invocation.places); }
+
+    ReadSchedule chosenSchedule(const ScheduleStore& store) const {
+        return readSchedule(store,
+                            chooseSchedule(store, options.schedule, invocation.savedSelection));
+    }
+
+    std::string list() const {
+        const std::vector<ScheduleEntry> entries = store().loadUsedSlots();
+        return options.json ? listJson(entries, json) : listText(entries);
+    }
+
+    std::string date() const {
+        const std::optional<TDateTime> day = parseDateWord(*options.date, invocation.today);
+        if (!day)
+            throw SmenaError(badDateMessage(*options.date));
+        const ReadSchedule schedule = chosenSchedule(store());
+        const DayMode mode = schedule.days(*day);
+        if (options.json)
+            return dateJson(*day, schedule.shown, mode, json);
+        const ShownMode* shown = schedule.shown.modeOf(mode);
+        return (shown ? printable(shown->name) : std::string(kNoModeName)) + '\n';
+    }
+
+    std::string months() const {
+        const MonthRows rows = chosenMonths(options, monthOf(invocation.today));
+        const ReadSchedule schedule = chosenSchedule(store());
+        if (options.json)
+            return monthsJson(rows, schedule.shown, schedule.days, json);
+        const bool colour = usesColour(options.colour, invocation.outputIsTerminal,
+                                       invocation.noColor ? invocation.noColor->c_str() : nullptr,
+                                       invocation.term ? invocation.term->c_str() : nullptr);
+        return calendarText(rows, schedule.shown, schedule.days, {colour, invocation.today});
+    }
+
+    const Invocation& invocation;
+    const Options& options;
+    JsonStyle json;
+};
+
+Outcome failure(int status, const std::string& message, const LocaleText& locale) {
+    return {status, {}, locale.toLocale(std::string(kProgram) + printable(message) + '\n')};
+}
+
+} // namespace
+
+Outcome runSmena(const Invocation& invocation) {
+    const LocaleText locale(invocation.codeset);
+    try {
+        std::vector<std::string> arguments;
+        for (const std::string& argument : invocation.arguments)
+            arguments.push_back(locale.fromLocale(argument));
+        const Options options = parseOptions(arguments);
+        return {0, locale.toLocale(Run(invocation, options, locale).text()), {}};
+    } catch (const UsageError& error) {
+        return failure(2, error.what() + std::string(kHelpHint), locale);
+    } catch (const SmenaError& error) {
+        return failure(1, error.what(), locale);
+    } catch (const StoreError& error) {
+        return failure(1, error.what(), locale);
+    } catch (const std::exception& error) {
+        return failure(1, std::string(kUnexpected) + error.what(), locale);
+    }
+}
+
+Outcome outputFailure(const Invocation& invocation) {
+    return failure(1, std::string(kOutputFailed), LocaleText(invocation.codeset));
+}

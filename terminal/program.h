@@ -1,0 +1,33 @@
+#pragma once
+
+#include "store_access.h"
+
+#include <functional>
+#include <optional>
+#include <store/dates.h>
+#include <string>
+#include <vector>
+
+// Everything a run of smena takes from its process.
+struct Invocation {
+    std::vector<std::string> arguments; // after the program's name, in the locale's encoding
+    std::string codeset;                // nl_langinfo(CODESET)
+    TDateTime today = 0;
+    bool outputIsTerminal = false;
+    std::optional<std::string> noColor; // $NO_COLOR
+    std::optional<std::string> term;    // $TERM
+    StorePlaces places;
+    // The viewer's saved selection; asked only when no schedule is named.
+    std::function<int()> savedSelection;
+};
+
+// What the run writes, whole, and its exit status: 0, 1 (one line on errors) or 2 (usage).
+struct Outcome {
+    int status = 0;
+    std::string output;
+    std::string errors;
+};
+
+Outcome runSmena(const Invocation& invocation);
+// What is told when the output could not be written (a full disk, a closed output).
+Outcome outputFailure(const Invocation& invocation);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "day_source.h"
+
+#include <store/colors.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a day without a mode is called.
+inline constexpr std::string_view kNoModeName = "без режима";
+
+// One work mode as smena shows it.
+struct ShownMode {
+    std::string name; // UTF-8
+    TColor colour = 0;
+};
+
+// A schedule as smena shows it: its name and modes 1 to modecount.
+struct ShownSchedule {
+    std::string name; // UTF-8
+    std::vector<ShownMode> modes;
+
+    // The mode of a day; nullptr for a day without a mode.
+    const ShownMode* modeOf(DayMode day) const {
+        if (day.mode < 1 || static_cast<std::size_t>(day.mode) > modes.size())
+            return nullptr;
+        return &modes[static_cast<std::size_t>(day.mode - 1)];
+    }
+};

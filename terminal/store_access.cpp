@@ -1,0 +1,138 @@
+#include "store_access.h"
+
+#include "errors.h"
+
+#include <algorithm>
+#include <chrono>
+#include <store/file_access.h>
+#include <store/selection.h>
+#include <store/store_error.h>
+#include <store/texts.h>
+
+namespace {
+
+constexpr auto kBusyWait = std::chrono::seconds(1);
+constexpr std::string_view kDataFolder = "smenograd";
+
+std::string noIndexMessage(const std::filesystem::path& folder, const std::string& indexName) {
+    return "в папке «" + folder.string() + "» нет хранилища расписаний (файла " + indexName + ")";
+}
+
+std::string noStoreMessage(const std::optional<std::filesystem::path>& dataFolder,
+                           const std::string& indexName) {
+    const std::string places = dataFolder
+                                   ? "ни в папке «" + dataFolder->string() + "», ни в текущей папке"
+                                   : "в текущей папке";
+    return "хранилище расписаний не найдено: нет файла " + indexName + " " + places +
+           "; укажите папку параметром --store";
+}
+
+std::string emptyStoreMessage(const std::filesystem::path& folder) {
+    return "в хранилище «" + folder.string() +
+           "» нет ни одного расписания; создайте его в программе novoplan";
+}
+
+std::string unknownScheduleMessage(const std::string& named) {
+    return "расписание «" + named + "» не найдено; список расписаний: smena --list";
+}
+
+// $XDG_DATA_HOME/smenograd, or ~/.local/share/smenograd when the variable is unset, empty or
+// relative (the base directory rules ignore a relative one); nullopt without a home either.
+std::optional<std::filesystem::path> dataFolder(const StorePlaces& places) {
+    if (places.xdgDataHome && std::filesystem::path(*places.xdgDataHome).is_absolute())
+        return std::filesystem::path(*places.xdgDataHome) / kDataFolder;
+    if (places.home && !places.home->empty())
+        return std::filesystem::path(*places.home) / ".local" / "share" / kDataFolder;
+    return std::nullopt;
+}
+
+bool holdsIndex(const ScheduleStore& store) {
+    return fileExists(store.indexPath());
+}
+
+std::string indexNameOf(const ScheduleStore& store) {
+    return store.indexPath().filename().string();
+}
+
+ScheduleStore storeIn(const std::filesystem::path& folder) {
+    return ScheduleStore(folder, kBusyWait);
+}
+
+} // namespace
+
+ScheduleStore openStore(const std::optional<std::string>& givenFolder, const StorePlaces& places) {
+    if (givenFolder) {
+        ScheduleStore given = storeIn(*givenFolder);
+        if (!holdsIndex(given))
+            throw SmenaError(noIndexMessage(*givenFolder, indexNameOf(given)));
+        return given;
+    }
+    const std::optional<std::filesystem::path> data = dataFolder(places);
+    if (data && holdsIndex(storeIn(*data)))
+        return storeIn(*data);
+    ScheduleStore current = storeIn(places.currentFolder);
+    if (!holdsIndex(current))
+        throw SmenaError(noStoreMessage(data, indexNameOf(current)));
+    return current;
+}
+
+namespace {
+
+bool isSlotNumber(const std::string& text) {
+    return !text.empty() && text.size() <= 2 &&
+           text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::optional<ScheduleEntry> namedSchedule(const std::vector<ScheduleEntry>& entries,
+                                           const std::string& named) {
+    if (isSlotNumber(named)) {
+        const int slot = std::stoi(named);
+        const auto bySlot = std::find_if(entries.begin(), entries.end(),
+                                         [slot](const ScheduleEntry& e) { return e.slot == slot; });
+        if (bySlot != entries.end())
+            return *bySlot;
+    }
+    const auto byName = std::find_if(entries.begin(), entries.end(),
+                                     [&named](const ScheduleEntry& e) { return e.name == named; });
+    if (byName != entries.end())
+        return *byName;
+    return std::nullopt;
+}
+
+// A listed schedule whose file is gone is named as the store names it to the viewer; smena
+// frees no slot for it, as it writes nothing.
+rasprec scheduleRecord(const ScheduleStore& store, const ScheduleEntry& entry) {
+    try {
+        return store.readSchedule(entry);
+    } catch (const StoreError&) {
+        const bool ownFileGone = entry.filename == scheduleFileName(entry.slot) &&
+                                 !fileExists(store.directory() / entry.filename);
+        if (ownFileGone)
+            throw SmenaError(missingScheduleMessage(entry.name));
+        throw;
+    }
+}
+
+} // namespace
+
+ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std::string>& named,
+                             const std::function<int()>& savedSelection) {
+    const std::vector<ScheduleEntry> entries = store.loadUsedSlots();
+    if (entries.empty())
+        throw SmenaError(emptyStoreMessage(store.directory()));
+    if (!named)
+        return entries[restoredPosition(savedSelection(), entries.size())];
+    if (const std::optional<ScheduleEntry> entry = namedSchedule(entries, *named))
+        return *entry;
+    throw SmenaError(unknownScheduleMessage(*named));
+}
+
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry) {
+    const rasprec record = scheduleRecord(store, entry);
+    ShownSchedule shown{entry.name, {}};
+    for (std::size_t mode = 0; mode < record.modecount; ++mode)
+        shown.modes.push_back({record.modes[mode].name.text(), record.modes[mode].color});
+    // The store cannot read a schedule's changes file yet; without changes every day shows the
+    // mode of its cycle.
+    return {shown, scheduleDays(record, DayChanges{})};
+}

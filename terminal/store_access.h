@@ -1,0 +1,35 @@
+#pragma once
+
+#include "day_source.h"
+#include "shown_schedule.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <store/schedule_store.h>
+#include <string>
+#include <vector>
+
+// Where the store is looked for when no folder is given.
+struct StorePlaces {
+    std::optional<std::string> xdgDataHome; // $XDG_DATA_HOME
+    std::optional<std::string> home;        // $HOME
+    std::filesystem::path currentFolder;
+};
+
+// The store, read only: every file is held just while it is read, and a file that another
+// program holds is waited for up to a second.
+ScheduleStore openStore(const std::optional<std::string>& givenFolder, const StorePlaces& places);
+
+// The schedule that the user names (a slot number or an exact name; a number that no used slot
+// has is taken as a name), else the viewer's saved selection, else the first. savedSelection is
+// asked only when no schedule is named. Throws SmenaError when there is none.
+ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std::string>& named,
+                             const std::function<int()>& savedSelection);
+
+// One schedule read from the store: what is shown of it and the mode of each of its days.
+struct ReadSchedule {
+    ShownSchedule shown;
+    DaySource days;
+};
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One character of a UTF-8 text: its code and its bytes.
+struct Character {
+    char32_t code = 0;
+    std::string_view bytes;
+};
+
+// The characters of a UTF-8 text; a byte that starts no whole character stands alone as U+FFFD.
+std::vector<Character> charactersOf(std::string_view text);
+
+// Columns that a UTF-8 text takes on a terminal: one per character. That holds for the
+// program's own texts and for every character of Windows-1251, which all stored names come from.
+std::size_t columnsOf(std::string_view text);
+
+// The text with every control character replaced by '?', so that a stored name can neither move
+// the cursor nor send the terminal an escape sequence.
+std::string printable(std::string_view text);
+
+// The text in the middle of the given columns, with spaces before it (one fewer than after it
+// when the room is odd); a text as wide or wider is returned as it is.
+std::string centred(std::string_view text, std::size_t width);
+
+// The text followed by spaces up to the given columns.
+std::string paddedTo(std::string_view text, std::size_t width);
+
+// The line without the spaces at its end.
+std::string withoutTrailingSpaces(std::string line);
