@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -136,4 +138,15 @@ std::optional<std::size_t> QtDialogs::chooseMenuItem(QWidget* parent, QPoint glo
     if (chosen == nullptr)
         return std::nullopt;
     return chosen->data().value<std::size_t>();
+}
+
+void QtDialogs::print(QWidget* parent, QPrinter& printer,
+                      const std::function<void(QPrinter&)>& paintPages) {
+    QPrintPreviewDialog preview(&printer, parent);
+    // As large as the window that prints, so that the page reads without zooming.
+    if (parent)
+        preview.resize(parent->window()->size());
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&paintPages](QPrinter* target) { paintPages(*target); });
+    preview.exec();
 }

@@ -6,11 +6,13 @@
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QMenu;
+class QPrinter;
 class QWidget;
 
 // One line of a pop-up menu.
@@ -23,8 +25,8 @@ struct MenuItem {
     bool enabled = true;
 };
 
-// The message boxes, the colour dialog, the file dialogs and the small prompts and menus that the
-// windows use.
+// The message boxes, the colour dialog, the file dialogs, printing and the small prompts and
+// menus that the windows use.
 // Tests put a scripted fake in its place, so that no test opens a modal dialog.
 class Dialogs {
 public:
@@ -50,6 +52,10 @@ public:
     // closes it without a choice.
     virtual std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                                       const std::vector<MenuItem>& items) = 0;
+    // The print preview, from which the user reaches the print dialog; paintPages draws the
+    // pages whenever the preview or the printer asks for them.
+    virtual void print(QWidget* parent, QPrinter& printer,
+                       const std::function<void(QPrinter&)>& paintPages) = 0;
 };
 
 // The real dialogs, in Russian.
@@ -68,6 +74,8 @@ public:
                                                    const DateRangeRequest& request) override;
     std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                               const std::vector<MenuItem>& items) override;
+    void print(QWidget* parent, QPrinter& printer,
+               const std::function<void(QPrinter&)>& paintPages) override;
 };
 
 // The text with a break opportunity (an invisible zero-width space) in every run of letters too

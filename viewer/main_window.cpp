@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "year_window.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -75,6 +77,7 @@ void MainWindow::connectHandlers() {
     connect(Button_rasp_right, &QPushButton::clicked, this, &MainWindow::Button_rasp_rightClick);
     connect(Label3, &LinkLabel::clicked, this, &MainWindow::Label3Click);
     connect(Button_exit, &QPushButton::clicked, this, &MainWindow::Button_exitClick);
+    connect(Button_glob_god, &QPushButton::clicked, this, &MainWindow::Button_glob_godClick);
 }
 
 template <typename Handler> void MainWindow::guarded(Handler&& handler) {
@@ -112,6 +115,7 @@ void MainWindow::LoadScheduleList() {
     }
     NoSchedules = entries.empty();
     Button_del_rasp->setEnabled(!NoSchedules);
+    Button_glob_god->setEnabled(!NoSchedules);
     ComboBox_rasp->setCurrentIndex(selected);
 }
 
@@ -239,4 +243,26 @@ void MainWindow::Label3Click() {
 
 void MainWindow::Button_exitClick() {
     close();
+}
+
+// The year of the selected schedule that the year spinner shows, in a window of its own.
+void MainWindow::Button_glob_godClick() {
+    const int position = ComboBox_rasp->currentIndex();
+    if (position < 0)
+        return;
+    guarded([this, position] {
+        const ScheduleEntry& entry = ScheduleTable[static_cast<std::size_t>(position)];
+        auto* year = new YearWindow(dialogs, toQString(entry.name), store.readSchedule(entry),
+                                    dayChangesOf(entry), UpDown_year->position(), this);
+        year->setAttribute(Qt::WA_DeleteOnClose);
+        centreOnScreen(*year);
+        year->show();
+        year->activateWindow();
+    });
+}
+
+// The day changes that the year window shows. Until the store reads a schedule's changes file,
+// every schedule is shown as its cycle gives it.
+DayChanges MainWindow::dayChangesOf(const ScheduleEntry&) const {
+    return {};
 }

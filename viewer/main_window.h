@@ -9,6 +9,7 @@
 #include <platform/dialogs.h>
 #include <platform/shell.h>
 #include <store/dates.h>
+#include <store/day_changes.h>
 #include <store/schedule_store.h>
 
 // The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
@@ -52,6 +53,8 @@ private:
     void Button_rasp_rightClick();
     void Label3Click();
     void Button_exitClick();
+    void Button_glob_godClick();
+    DayChanges dayChangesOf(const ScheduleEntry& entry) const;
 
     // BuildView for the selected schedule, month and year, unless the list is empty.
     void showSelectedView();

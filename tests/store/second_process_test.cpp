@@ -76,13 +76,14 @@ TEST(InterruptedSave, LeavesEveryListedScheduleWholeAndTheNextSaveWorks) {
         EXPECT_TRUE(temporaryFiles(dir.path()).isEmpty());
         expectEveryListedScheduleWhole(store);
 
+        // A fast machine fills the store before the kill: room is made first.
+        for (std::vector<ScheduleEntry> entries = store.loadUsedSlots(); entries.size() > 3;
+             entries.erase(entries.begin()))
+            store.freeSlot(entries.front());
         const auto next =
             store.AddSchedule(numberedScheduleName(0), numberedSchedule(0), ignoreMessage);
         ASSERT_TRUE(next);
         EXPECT_EQ(writeRasprec(store.readSchedule(*next)), writeRasprec(numberedSchedule(0)));
-        for (std::vector<ScheduleEntry> entries = store.loadUsedSlots(); entries.size() > 3;
-             entries.erase(entries.begin()))
-            store.freeSlot(entries.front());
     }
     std::cout << "Of " << kTrials << " kills, " << killedWithATemporaryFile
               << " left a temporary file and " << killedBeforeTheIndex

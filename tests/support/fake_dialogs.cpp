@@ -1,5 +1,6 @@
 #include "fake_dialogs.h"
 
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 void FakeDialogs::message(QWidget*, const QString& text) {
@@ -87,4 +88,17 @@ std::optional<std::size_t> FakeDialogs::chooseMenuItem(QWidget*, QPoint,
         }
     ADD_FAILURE() << "no menu item " << answer.toStdString();
     return std::nullopt;
+}
+
+void FakeDialogs::print(QWidget*, QPrinter& printer,
+                        const std::function<void(QPrinter&)>& paintPages) {
+    printLayouts.push_back(printer.pageLayout());
+    if (printAnswers.empty()) {
+        ADD_FAILURE() << "print dialog not scripted";
+        return;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printAnswers.front());
+    printAnswers.pop_front();
+    paintPages(printer);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPageLayout>
 #include <QStringList>
 #include <deque>
 #include <optional>
@@ -24,6 +25,9 @@ public:
                                                    const DateRangeRequest& request) override;
     std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                               const std::vector<MenuItem>& items) override;
+    // Prints to the next scripted PDF file, as a user who picks printing to a file does.
+    void print(QWidget* parent, QPrinter& printer,
+               const std::function<void(QPrinter&)>& paintPages) override;
 
     QStringList messages;
     QStringList errors;
@@ -47,4 +51,8 @@ public:
     // text closes the menu without a choice. Every menu shown, in order.
     std::deque<QString> menuAnswers;
     std::vector<std::vector<MenuItem>> menus;
+    // The files the next print dialogs print to; printing without one fails the test.
+    std::deque<QString> printAnswers;
+    // The page size and orientation the window set before each print dialog.
+    std::vector<QPageLayout> printLayouts;
 };

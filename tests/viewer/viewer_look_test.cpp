@@ -17,15 +17,15 @@ TEST_F(ViewerTest, EveryTextOfTheMainWindowFitsItsControl) {
                    {"raspisaniya", "Button_rasp_vibor", "Button_del_rasp", "Button_save_load",
                     "Button_Add", "time", "Button_rasp_left", "Label1", "ComboBox_month", "Label2",
                     "Edit_year", "Button1smotr", "Button_rasp_right", "kalendar", "Label3",
-                    "Button_exit", "ComboBox_rasp"});
+                    "Button_exit", "Button_glob_god", "ComboBox_rasp"});
 }
 
-// An empty store disables "удалить".
+// An empty store disables "удалить" and "весь год".
 TEST_F(ViewerTest, DisabledControlsOfTheMainWindowLookDisabled) {
     const std::unique_ptr<MainWindow> window = makeMainWindow();
     window->show();
     window->FormActivate();
-    EXPECT_EQ(ExpectDisabledLook(*window), 1);
+    EXPECT_EQ(ExpectDisabledLook(*window), 2);
 }
 
 // On a screen of device pixel ratio 2 (the suite runs once more on one) the calendar is drawn at

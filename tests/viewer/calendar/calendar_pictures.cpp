@@ -1,13 +1,16 @@
-// Draws the calendar of a few schedules into PNG files of the given directory, for a look by eye.
+// Draws the calendar of a few schedules and a year page into PNG files of the given directory, for
+// a look by eye.
 #include "view_test_support.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <cstdio>
 #include <platform/canvas.h>
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/calendar/view.h>
+#include <viewer/calendar/year_page.h>
 
 namespace {
 
@@ -56,14 +59,27 @@ int main(int argc, char** argv) {
     drawTo(out.filePath(QStringLiteral("seven-modes-ratio2.png")), sharpCanvas, seven,
            QStringLiteral("Котельная №2, дежурные"), 1, 9999);
 
-    DayChanges changes;
-    changes.set(EncodeDate(2010, 5, 14), 3);
-    changes.set(EncodeDate(2010, 5, 3), kNoMode);
+    DayChanges monthChanges;
+    monthChanges.set(EncodeDate(2010, 5, 14), 3);
+    monthChanges.set(EncodeDate(2010, 5, 3), kNoMode);
     for (int day = 20; day <= 26; ++day)
-        changes.set(EncodeDate(2010, 6, day), 2);
+        monthChanges.set(EncodeDate(2010, 6, day), 2);
     drawTo(out.filePath(QStringLiteral("worked-changed.png")), canvas, worked,
-           QStringLiteral("Бригада 1"), 5, 2010, changes);
+           QStringLiteral("Бригада 1"), 5, 2010, monthChanges);
     drawTo(out.filePath(QStringLiteral("seven-modes-changed-ratio2.png")), sharpCanvas, seven,
-           QStringLiteral("Котельная №2, дежурные"), 5, 2010, changes);
+           QStringLiteral("Котельная №2, дежурные"), 5, 2010, monthChanges);
+    // Seven modes, a week of leave without a mode, and a few swapped shifts.
+    DayChanges changes;
+    for (int day = 12; day < 19; ++day)
+        changes.set(EncodeDate(2027, 7, day), kNoMode);
+    changes.set(EncodeDate(2027, 3, 3), 2);
+    changes.set(EncodeDate(2027, 10, 20), 7);
+    QImage page(1782, 1260, QImage::Format_RGB32);
+    QPainter painter(&page);
+    DrawYearPage(painter, QRectF(page.rect()), QStringLiteral("Котельная №2, дежурные"),
+                 ComputeYear(seven, changes, 2027, "Котельная №2, дежурные"));
+    painter.end();
+    if (!page.save(out.filePath(QStringLiteral("year-page.png"))))
+        std::fprintf(stderr, "cannot write the year page\n");
     return 0;
 }

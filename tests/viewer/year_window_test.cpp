@@ -1,0 +1,309 @@
+#include "viewer_fixture.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <platform/palette.h>
+#include <platform/qt_color.h>
+#include <platform/qt_text.h>
+#include <store/texts.h>
+#include <support/pixels.h>
+#include <support/test_files.h>
+#include <viewer/calendar/year_page.h>
+#include <viewer/year_window.h>
+
+namespace {
+
+const QString kName = QStringLiteral("Бригада «Север»: ночь/день");
+
+// From 1 January 2027: red, blue, yellow, yellow; two changes in January, two in August.
+rasprec fourDayCycle() {
+    return makeSchedule(EncodeDate(2027, 1, 1), {1, 2, 3, 3}, numberedModes(3));
+}
+
+DayChanges someChanges() {
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 1, 10), kNoMode);
+    changes.set(EncodeDate(2027, 1, 11), 2);
+    changes.set(EncodeDate(2027, 8, 5), 1);
+    changes.set(EncodeDate(2027, 8, 6), 2);
+    return changes;
+}
+
+// The standard output of a tool that must succeed.
+QString runTool(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString()
+                      << " failed: " << tool.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+QImage pdfPage(const QString& pdf, const QString& folder) {
+    const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// A point of a day cell in an image of the page placed in the given rectangle: the cell's lower
+// left, clear of the number in its middle and of the mark at its top right.
+QPoint cellPoint(const QRectF& place, const QRectF& cell, double across, double down) {
+    const double scale = place.width() / kYearPageWidth;
+    return QPointF(place.left() + (cell.left() + across * cell.width()) * scale,
+                   place.top() + (cell.top() + down * cell.height()) * scale)
+        .toPoint();
+}
+
+TColor pixelAt(const QImage& image, QPoint point) {
+    return FromQColor(image.pixelColor(point));
+}
+
+constexpr int kNearColour = 3 * 12 * 12;
+
+enum class Marks { Checked, TooSmallToCheck };
+
+// Every day of the months against its effective mode's colour, and the mark of changed days.
+void expectCellsOfMonths(const QImage& image, const QRectF& place, const YearView& view,
+                         std::initializer_list<int> months, Marks marks = Marks::Checked) {
+    for (const int month : months) {
+        const YearMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
+        for (int day = 1; day <= shown.length; ++day) {
+            const DayMode& mode = shown.days[static_cast<std::size_t>(day)];
+            const QRectF cell = DayCellRect(view, month, day);
+            const TColor fill = CellColor(view, mode);
+            EXPECT_LT(ColourDistance(pixelAt(image, cellPoint(place, cell, 0.15, 0.8)), fill),
+                      kNearColour)
+                << "month " << month << ", day " << day;
+            if (marks == Marks::TooSmallToCheck)
+                continue;
+            const TColor corner = pixelAt(image, cellPoint(place, cell, 0.88, 0.15));
+            EXPECT_EQ(ColourDistance(corner, DayNumberColor(fill)) < kNearColour, mode.changed)
+                << "mark of month " << month << ", day " << day;
+        }
+    }
+}
+
+class YearWindowTest : public ViewerTest {
+protected:
+    std::unique_ptr<YearWindow> makeYearWindow(int year) {
+        auto window =
+            std::make_unique<YearWindow>(dialogs, kName, fourDayCycle(), someChanges(), year);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window;
+    }
+    QString output(const QString& fileName) const { return path(fileName); }
+};
+
+TEST_F(YearWindowTest, WholeYearButtonOpensTheSelectedScheduleInTheSpinnersYear) {
+    writeStore({1, 4});
+    auto main = makeMainWindow();
+    auto* button = control<QPushButton>(*main, "Button_glob_god");
+    EXPECT_EQ(button->geometry(), QRect(8, 368, 75, 25));
+    EXPECT_EQ(button->text(), QStringLiteral("весь год"));
+    main->FormActivate();
+    EXPECT_TRUE(button->isEnabled());
+    control<QComboBox>(*main, "ComboBox_rasp")->setCurrentIndex(1);
+    control<UpDown>(*main, "UpDown_year")->setPosition(2031);
+
+    click(*main, "Button_glob_god");
+    const auto* year = main->findChild<YearWindow*>();
+    ASSERT_NE(year, nullptr);
+    EXPECT_TRUE(year->isVisible());
+    EXPECT_TRUE(year->isWindow());
+    EXPECT_EQ(year->windowTitle(), QStringLiteral("Бригада 4 — 2031"));
+    EXPECT_EQ(year->shownYear().year, 2031);
+    EXPECT_EQ(year->shownYear().daysPerMode[1] + year->shownYear().daysPerMode[2] +
+                  year->shownYear().daysPerMode[3],
+              365);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(YearWindowTest, WholeYearButtonIsDisabledWithoutSchedules) {
+    auto main = makeMainWindow();
+    main->FormActivate();
+    EXPECT_FALSE(control<QPushButton>(*main, "Button_glob_god")->isEnabled());
+    writeStore({2});
+    main->LoadScheduleList();
+    EXPECT_TRUE(control<QPushButton>(*main, "Button_glob_god")->isEnabled());
+}
+
+TEST_F(YearWindowTest, ButtonsAndPageKeysStepTheYearAndStopAtTheEnds) {
+    auto window = makeYearWindow(2);
+    auto* back = control<QPushButton>(*window, "Button_year_left");
+    auto* forward = control<QPushButton>(*window, "Button_year_right");
+
+    click(*window, "Button_year_left");
+    EXPECT_EQ(window->shownYear().year, 1);
+    EXPECT_EQ(window->windowTitle(), kName + QStringLiteral(" — 1"));
+    EXPECT_FALSE(back->isEnabled());
+    QTest::keyClick(window.get(), Qt::Key_PageUp);
+    EXPECT_EQ(window->shownYear().year, 1);
+    QTest::keyClick(window.get(), Qt::Key_PageDown);
+    EXPECT_EQ(window->shownYear().year, 2);
+    EXPECT_TRUE(back->isEnabled());
+    QTest::keyClick(window.get(), Qt::Key_PageUp);
+    EXPECT_EQ(window->shownYear().year, 1);
+
+    auto last = makeYearWindow(9998);
+    click(*last, "Button_year_right");
+    EXPECT_EQ(last->shownYear().year, 9999);
+    EXPECT_FALSE(control<QPushButton>(*last, "Button_year_right")->isEnabled());
+    QTest::keyClick(last.get(), Qt::Key_PageDown);
+    EXPECT_EQ(last->shownYear().year, 9999);
+    EXPECT_TRUE(forward->isEnabled());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(YearWindowTest, EscapeAndCloseButtonCloseTheWindow) {
+    auto window = makeYearWindow(2027);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+
+    auto other = makeYearWindow(2027);
+    click(*other, "Button_close");
+    EXPECT_FALSE(other->isVisible());
+}
+
+// The PDF is one A4 page on its side with real text: every month title and the name are found
+// in it, and its cells show the effective modes' colours and the changed days' marks.
+TEST_F(YearWindowTest, PdfHoldsTheYearAsTextAndColouredCells) {
+    auto window = makeYearWindow(2027);
+    dialogs.fileAnswers = {output(QStringLiteral("год"))};
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+
+    ASSERT_EQ(dialogs.suggestedNames.size(), 1);
+    EXPECT_EQ(QFileInfo(dialogs.suggestedNames[0]).fileName(),
+              QStringLiteral("Бригада «Север»_ ночь_день 2027.pdf"));
+    const QString pdf = output(QStringLiteral("год.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << dialogs.errors.join(' ').toStdString();
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(kName)) << text.toStdString();
+    for (const std::string_view month : kMonthNames)
+        EXPECT_TRUE(text.contains(toQString(month) + QStringLiteral(" 2027"))) << month;
+    EXPECT_TRUE(text.contains(QStringLiteral("режим1 — ")));
+
+    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts (A4)"))) << info.toStdString();
+
+    const QImage page = pdfPage(pdf, dir.path());
+    ASSERT_FALSE(page.isNull());
+    expectCellsOfMonths(page, YearPagePlace(QRectF(page.rect())), window->shownYear(), {1, 8});
+}
+
+TEST_F(YearWindowTest, PrintingPaintsOneA4PageOnItsSide) {
+    auto window = makeYearWindow(2027);
+    const QString printed = output(QStringLiteral("печать.pdf"));
+    dialogs.printAnswers = {printed};
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+
+    ASSERT_EQ(dialogs.printLayouts.size(), 1u);
+    EXPECT_EQ(dialogs.printLayouts[0].pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(dialogs.printLayouts[0].orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    const QString info = runTool(QStringLiteral("pdfinfo"), {printed});
+    EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts (A4)"))) << info.toStdString();
+    const QString text = runTool(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(kName + QStringLiteral(" — 2027"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Декабрь 2027")));
+}
+
+TEST_F(YearWindowTest, PictureIsThePageAt300Dpi) {
+    auto window = makeYearWindow(2027);
+    dialogs.fileAnswers = {output(QStringLiteral("год.PNG"))};
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+
+    EXPECT_EQ(QFileInfo(dialogs.suggestedNames.value(0)).suffix(), QStringLiteral("png"));
+    const QImage picture(output(QStringLiteral("год.PNG")));
+    ASSERT_FALSE(picture.isNull()) << dialogs.errors.join(' ').toStdString();
+    EXPECT_EQ(picture.size(), QSize(3508, 2480));
+    EXPECT_NEAR(picture.dotsPerMeterX() * 0.0254, 300, 0.5);
+    expectCellsOfMonths(picture, YearPagePlace(QRectF(picture.rect())), window->shownYear(),
+                        {2, 11});
+}
+
+struct UnwritableCase {
+    const char* label;
+    const char* fileName; // inside the test's folder
+    const char* button;
+};
+
+void PrintTo(const UnwritableCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
+class UnwritableFile : public YearWindowTest,
+                       public ::testing::WithParamInterface<UnwritableCase> {};
+
+// A missing folder fails at once; a folder in the file's place fails at the rename. Either way
+// the user is told which file, and nothing is left beside it.
+TEST_P(UnwritableFile, GivesAMessageNamingTheFileAndLeavesNothing) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("занято.pdf")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("занято.png")));
+    const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
+    const QStringList entriesBefore = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    auto window = makeYearWindow(2027);
+    const QString target = output(QString::fromUtf8(GetParam().fileName));
+    dialogs.fileAnswers = {target};
+
+    click(*window, GetParam().button);
+
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(target)) << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(dialogs.errors[0].startsWith(QStringLiteral("Не удалось сохранить файл")));
+    EXPECT_EQ(Snapshot(QDir(dir.path())), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnwritableFile,
+    ::testing::Values(UnwritableCase{"PDF into a missing folder", "нет/год.pdf", "Button_save_pdf"},
+                      UnwritableCase{"PDF over a folder", "занято.pdf", "Button_save_pdf"},
+                      UnwritableCase{"PNG over a folder", "занято.png", "Button_save_picture"}));
+
+TEST_F(YearWindowTest, CancelledDialogsWriteNothing) {
+    auto window = makeYearWindow(2027);
+    const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
+    dialogs.fileAnswers = {QString(), QString()};
+    click(*window, "Button_save_pdf");
+    click(*window, "Button_save_picture");
+    EXPECT_EQ(dialogs.fileDialogs, 2);
+    EXPECT_EQ(Snapshot(QDir(dir.path())), before);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// The page fills as much of its widget as its proportions allow, whatever the window's size, at
+// the screen's device pixel ratio (the suite runs once more at ratio 2).
+TEST_F(YearWindowTest, PageScalesWithTheWindowAtTheScreensRatio) {
+    auto window = makeYearWindow(2027);
+    auto* page = control<QWidget>(*window, "Img_year");
+    for (const QSize size : {QSize(700, 520), QSize(1200, 700)}) {
+        window->resize(size);
+        QApplication::processEvents();
+        const QImage shown = page->grab().toImage();
+        const qreal ratio = page->devicePixelRatioF();
+        EXPECT_EQ(shown.size(), page->size() * ratio);
+        const QRectF place = YearPagePlace(QRectF(QPointF(), QSizeF(page->size()) * ratio));
+        EXPECT_TRUE(
+            qFuzzyCompare(place.width() / place.height(), kYearPageWidth / kYearPageHeight));
+        EXPECT_TRUE(place.width() == shown.width() || place.height() == shown.height());
+        expectCellsOfMonths(shown, place, window->shownYear(), {1}, Marks::TooSmallToCheck);
+    }
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+#include "year_page.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <platform/fonts.h>
+#include <platform/palette.h>
+#include <platform/qt_color.h>
+#include <platform/qt_text.h>
+#include <store/texts.h>
+#include <vector>
+
+namespace {
+
+const std::array<QString, 7> kWeekdayHeads = {
+    QStringLiteral("пн"), QStringLiteral("вт"), QStringLiteral("ср"), QStringLiteral("чт"),
+    QStringLiteral("пт"), QStringLiteral("сб"), QStringLiteral("вс")};
+const QString kTitleFormat = QStringLiteral("%1 — %2");
+const QString kCountFormat = QStringLiteral(" — %1 дн.");
+const QString kNoModeText = QStringLiteral("без режима");
+const QString kChangedDaysText = QStringLiteral("изменённые дни");
+
+constexpr TColor kWhite = makeColor(255, 255, 255);
+
+// The page's layout, in page units.
+constexpr double kMargin = 32;
+constexpr int kTitlePixels = 34;
+constexpr double kTitleHeight = 48;
+constexpr double kMonthsTop = kMargin + kTitleHeight + 8;
+constexpr int kLegendColumns = 3;
+constexpr int kLegendRows = 3; // seven modes, "без режима" and the changed days
+constexpr double kLegendRowHeight = 28;
+constexpr double kLegendTop = kYearPageHeight - kMargin - kLegendRows * kLegendRowHeight;
+constexpr double kMonthGapX = 36;
+constexpr double kMonthGapY = 14;
+constexpr double kMonthWidth = (kYearPageWidth - 2 * kMargin - 3 * kMonthGapX) / 4;
+constexpr double kMonthHeight = (kLegendTop - 14 - kMonthsTop - 2 * kMonthGapY) / 3;
+constexpr int kCaptionPixels = 20;
+constexpr double kCaptionHeight = 30;
+constexpr double kWeekdayHeight = 24;
+constexpr double kDayRowHeight = (kMonthHeight - kCaptionHeight - kWeekdayHeight) / 6;
+constexpr double kColumnWidth = kMonthWidth / 7;
+constexpr double kCellGapX = 4;
+constexpr double kCellGapY = 3;
+constexpr int kTextPixels = 15;
+constexpr int kLegendPixels = 17;
+constexpr double kSwatchWidth = kColumnWidth - kCellGapX;
+constexpr double kSwatchHeight = kDayRowHeight - kCellGapY;
+constexpr double kOutlineWidth = 1;
+// The changed-day mark: a triangle in the cell's top-right corner, this share of its height.
+constexpr double kMarkShare = 0.45;
+
+QFont pageFont(int pixels) {
+    QFont font(FixedPitchFamily());
+    font.setPixelSize(pixels);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// The fonts and the day numbers' widths, measured once for a whole page.
+struct PageFonts {
+    QFont title = pageFont(kTitlePixels);
+    QFont caption = pageFont(kCaptionPixels);
+    QFont text = pageFont(kTextPixels);
+    QFontMetricsF textMetrics{text};
+    QFont legend = pageFont(kLegendPixels);
+    QFontMetricsF legendMetrics{legend};
+};
+
+// Relative luminance of a colour, from 0 (black) to 1 (white).
+double luminanceOf(TColor color) {
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(redOf(color)) + 0.7152 * linear(greenOf(color)) +
+           0.0722 * linear(blueOf(color));
+}
+
+double contrastOf(TColor a, TColor b) {
+    const double lighter = std::max(luminanceOf(a), luminanceOf(b));
+    const double darker = std::min(luminanceOf(a), luminanceOf(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+QPointF monthOrigin(int month) {
+    const int column = (month - 1) % 4;
+    const int row = (month - 1) / 4;
+    return {kMargin + column * (kMonthWidth + kMonthGapX),
+            kMonthsTop + row * (kMonthHeight + kMonthGapY)};
+}
+
+// Columns run 0 = Monday to 6 = Sunday.
+int columnOfFirst(const YearMonth& month) {
+    return (month.weekday + 5) % 7;
+}
+
+// A cell without a mode stays the background, outlined so that it still reads as a day.
+void drawCell(QPainter& painter, const QRectF& cell, TColor fill, bool withoutMode) {
+    if (withoutMode) {
+        painter.setPen(QPen(ToQColor(kTextColor), kOutlineWidth));
+        painter.setBrush(Qt::NoBrush);
+        const double inset = kOutlineWidth / 2;
+        painter.drawRect(cell.adjusted(inset, inset, -inset, -inset));
+        return;
+    }
+    painter.fillRect(cell, ToQColor(fill));
+}
+
+void drawMark(QPainter& painter, const QRectF& cell, TColor color) {
+    const double side = cell.height() * kMarkShare;
+    const QPolygonF triangle(
+        {cell.topRight() - QPointF(side, 0), cell.topRight(), cell.topRight() + QPointF(0, side)});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ToQColor(color));
+    painter.drawPolygon(triangle);
+}
+
+void drawCentred(QPainter& painter, const QRectF& box, const QString& text) {
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
+void drawDayNumber(QPainter& painter, const PageFonts& fonts, const QRectF& cell, int day,
+                   TColor color) {
+    const QString number = QString::number(day);
+    const QFontMetricsF& metrics = fonts.textMetrics;
+    const QPointF baseline(cell.center().x() - metrics.horizontalAdvance(number) / 2,
+                           cell.center().y() + (metrics.ascent() - metrics.descent()) / 2);
+    painter.setPen(ToQColor(color));
+    painter.drawText(baseline, number);
+}
+
+void drawMonth(QPainter& painter, const PageFonts& fonts, const YearView& view, int month) {
+    const YearMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
+    const QPointF origin = monthOrigin(month);
+    painter.setPen(ToQColor(kTextColor));
+    painter.setFont(fonts.caption);
+    drawCentred(painter, QRectF(origin, QSizeF(kMonthWidth, kCaptionHeight)),
+                toQString(kMonthNames[static_cast<std::size_t>(month - 1)]) + QLatin1Char(' ') +
+                    QString::number(view.year));
+
+    painter.setFont(fonts.text);
+    for (std::size_t c = 0; c < kWeekdayHeads.size(); ++c)
+        drawCentred(painter,
+                    QRectF(origin.x() + static_cast<double>(c) * kColumnWidth,
+                           origin.y() + kCaptionHeight, kSwatchWidth, kWeekdayHeight),
+                    kWeekdayHeads[c]);
+
+    for (int day = 1; day <= shown.length; ++day) {
+        const DayMode& mode = shown.days[static_cast<std::size_t>(day)];
+        const QRectF cell = DayCellRect(view, month, day);
+        const TColor fill = CellColor(view, mode);
+        const TColor ink = DayNumberColor(fill);
+        drawCell(painter, cell, fill, mode.mode == kNoMode);
+        drawDayNumber(painter, fonts, cell, day, ink);
+        if (mode.changed)
+            drawMark(painter, cell, ink);
+    }
+}
+
+struct LegendLine {
+    TColor swatch;
+    bool withoutMode;
+    bool marked;
+    QString label;
+    int days;
+};
+
+std::vector<LegendLine> legendLines(const YearView& view) {
+    std::vector<LegendLine> lines;
+    for (int mode = 1; mode <= view.modecount; ++mode) {
+        const rezhrec& record = view.modes[static_cast<std::size_t>(mode - 1)];
+        lines.push_back({record.color, false, false, toQString(record.name.text()),
+                         view.daysPerMode[static_cast<std::size_t>(mode)]});
+    }
+    if (const int none = view.daysPerMode[kNoMode]; none > 0)
+        lines.push_back({kBackgroundColor, true, false, kNoModeText, none});
+    lines.push_back({kBackgroundColor, true, true, kChangedDaysText, view.changedDays});
+    return lines;
+}
+
+void drawLegend(QPainter& painter, const PageFonts& fonts, const YearView& view) {
+    constexpr double columnWidth = (kYearPageWidth - 2 * kMargin) / kLegendColumns;
+    constexpr double textGap = 10;
+    painter.setFont(fonts.legend);
+    const std::vector<LegendLine> lines = legendLines(view);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const LegendLine& line = lines[i];
+        const double left = kMargin + static_cast<double>(i % kLegendColumns) * columnWidth;
+        const double top = kLegendTop + static_cast<double>(i / kLegendColumns) * kLegendRowHeight;
+        const QRectF swatch(left, top + (kLegendRowHeight - kSwatchHeight) / 2, kSwatchWidth,
+                            kSwatchHeight);
+        drawCell(painter, swatch, line.swatch, line.withoutMode);
+        if (line.marked)
+            drawMark(painter, swatch, kTextColor);
+
+        const QString count = kCountFormat.arg(line.days);
+        const double textLeft = swatch.right() + textGap;
+        const double room =
+            left + columnWidth - textGap - textLeft - fonts.textMetrics.horizontalAdvance(count);
+        const QString label = fonts.textMetrics.elidedText(line.label, Qt::ElideRight, room);
+        painter.setPen(ToQColor(kTextColor));
+        painter.drawText(QRectF(textLeft, top, columnWidth, kLegendRowHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, label + count);
+    }
+}
+
+} // namespace
+
+QString YearTitle(const QString& name, int year) {
+    return kTitleFormat.arg(name).arg(year);
+}
+
+QRectF YearPagePlace(const QRectF& target) {
+    const double scale =
+        std::min(target.width() / kYearPageWidth, target.height() / kYearPageHeight);
+    QRectF place(0, 0, kYearPageWidth * scale, kYearPageHeight * scale);
+    place.moveCenter(target.center());
+    return place;
+}
+
+QRectF DayCellRect(const YearView& view, int month, int day) {
+    const YearMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
+    const int slot = columnOfFirst(shown) + day - 1;
+    const QPointF origin = monthOrigin(month);
+    return {origin.x() + (slot % 7) * kColumnWidth,
+            origin.y() + kCaptionHeight + kWeekdayHeight + (slot / 7) * kDayRowHeight, kSwatchWidth,
+            kSwatchHeight};
+}
+
+TColor CellColor(const YearView& view, const DayMode& day) {
+    if (day.mode == kNoMode)
+        return kBackgroundColor;
+    return view.modes[static_cast<std::size_t>(day.mode - 1)].color;
+}
+
+TColor DayNumberColor(TColor cell) {
+    return contrastOf(cell, kWhite) > contrastOf(cell, kTextColor) ? kWhite : kTextColor;
+}
+
+void DrawYearPage(QPainter& painter, const QRectF& target, const QString& name,
+                  const YearView& view) {
+    const PageFonts fonts;
+    painter.save();
+    painter.fillRect(target, ToQColor(kBackgroundColor));
+    const QRectF place = YearPagePlace(target);
+    painter.translate(place.topLeft());
+    painter.scale(place.width() / kYearPageWidth, place.height() / kYearPageHeight);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    painter.setPen(ToQColor(kTextColor));
+    painter.setFont(fonts.title);
+    painter.drawText(
+        QRectF(kMargin, kMargin, kYearPageWidth - 2 * kMargin, kTitleHeight),
+        Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+        QFontMetricsF(fonts.title)
+            .elidedText(YearTitle(name, view.year), Qt::ElideMiddle, kYearPageWidth - 2 * kMargin));
+    for (int month = 1; month <= 12; ++month)
+        drawMonth(painter, fonts, view, month);
+    drawLegend(painter, fonts, view);
+    painter.restore();
+}

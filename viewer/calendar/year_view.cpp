@@ -1,0 +1,58 @@
+#include "year_view.h"
+
+#include <store/dates.h>
+#include <store/store_error.h>
+#include <store/texts.h>
+#include <string>
+
+namespace {
+
+// The store's reader refuses such a change; one made in memory must not reach past the modes.
+void checkChanges(const rasprec& schedule, const DayChanges& changes,
+                  std::string_view scheduleName) {
+    for (const DayChange& change : changes.all())
+        if (change.mode > schedule.modecount)
+            throw StoreError(damagedScheduleMessage(
+                scheduleName, "изменённый день отдан режиму " + std::to_string(change.mode) +
+                                  ", а режимов " + std::to_string(schedule.modecount)));
+}
+
+YearMonth makeMonth(const rasprec& schedule, const DayChanges& changes, int year, int month) {
+    const TDateTime first = EncodeDate(year, month, 1);
+    YearMonth shown;
+    shown.month = static_cast<std::uint16_t>(month);
+    shown.weekday = static_cast<std::uint16_t>(DayOfWeek(first));
+    shown.length = MonthDays(shown.month, static_cast<std::uint16_t>(year));
+    for (int day = 1; day <= shown.length; ++day)
+        shown.days[static_cast<std::size_t>(day)] =
+            effectiveModeOf(schedule, changes, first + (day - 1));
+    return shown;
+}
+
+void count(YearView& view) {
+    for (const YearMonth& month : view.months)
+        for (int day = 1; day <= month.length; ++day) {
+            const DayMode& shown = month.days[static_cast<std::size_t>(day)];
+            ++view.daysPerMode[shown.mode];
+            view.changedDays += shown.changed ? 1 : 0;
+        }
+}
+
+} // namespace
+
+YearView ComputeYear(const rasprec& schedule, const DayChanges& changes, int year,
+                     std::string_view scheduleName) {
+    if (const std::optional<std::string> fault = scheduleFault(schedule))
+        throw StoreError(damagedScheduleMessage(scheduleName, *fault));
+    checkChanges(schedule, changes, scheduleName);
+
+    YearView view;
+    view.year = year;
+    for (int month = 1; month <= 12; ++month)
+        view.months[static_cast<std::size_t>(month - 1)] =
+            makeMonth(schedule, changes, year, month);
+    view.modes = schedule.modes;
+    view.modecount = schedule.modecount;
+    count(view);
+    return view;
+}

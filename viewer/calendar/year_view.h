@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <store/day_changes.h>
+#include <store/records.h>
+
+// One month of the year page: where its days start and what each day shows.
+struct YearMonth {
+    std::uint16_t month = 1;   // 1 = January
+    std::uint16_t weekday = 1; // of the 1st: 1 = Sunday to 7 = Saturday
+    std::uint16_t length = 31;
+    std::array<DayMode, 32> days{}; // entry d (1 to length) is day d; entry 0 unused
+};
+
+// A whole year of one schedule, each day in its effective mode, with the legend's counts.
+struct YearView {
+    int year = 1;
+    std::array<YearMonth, 12> months{};
+    std::array<rezhrec, kMaxModes> modes{};
+    std::uint16_t modecount = 0;
+    // Entry m (1 to modecount) counts the days of mode m; entry kNoMode the days without one.
+    std::array<int, kMaxModes + 1> daysPerMode{};
+    int changedDays = 0;
+};
+
+// Throws StoreError naming the schedule when the record or a change breaks the store's limits,
+// and with the date error when the year is outside 1 to 9999.
+YearView ComputeYear(const rasprec& schedule, const DayChanges& changes, int year,
+                     std::string_view scheduleName);

@@ -1,0 +1,95 @@
+#include "year_files.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <platform/platform_error.h>
+#include <platform/qt_text.h>
+#include <platform/saved_file.h>
+#include <store/texts.h>
+#include <viewer/calendar/year_page.h>
+
+namespace {
+
+const QString kFileNameFormat = QStringLiteral("%1 %2.%3");
+const QString kUnnamed = QStringLiteral("расписание");
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kInchesPerMetre = 1000 / kMillimetresPerInch;
+
+QString cannotPrintMessage(const QString& title) {
+    return QStringLiteral("Не удалось начать печать «%1»: принтер недоступен.").arg(title);
+}
+
+// Characters that Windows or any desktop refuses in a file name, and control characters.
+QString fileNameSafe(const QString& name) {
+    static const QRegularExpression forbidden(QStringLiteral(R"([\\/:*?"<>|\x00-\x1F\x7F])"));
+    QString safe = name;
+    safe.replace(forbidden, QStringLiteral("_"));
+    // Windows refuses a name ending in a blank or a dot; a leading dot would hide the file.
+    while (safe.endsWith(u' ') || safe.endsWith(u'.'))
+        safe.chop(1);
+    while (safe.startsWith(u'.') || safe.startsWith(u' '))
+        safe.remove(0, 1);
+    return safe.isEmpty() ? kUnnamed : safe;
+}
+
+QPageLayout yearPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
+}
+
+} // namespace
+
+QString SuggestedFileName(const QString& name, int year, const QString& suffix) {
+    return kFileNameFormat.arg(fileNameSafe(name)).arg(year).arg(suffix);
+}
+
+void SetUpYearPrinter(QPrinter& printer, const QString& title) {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setFullPage(false);
+    printer.setDocName(title);
+}
+
+void PrintYearPage(QPrinter& printer, const QString& name, const YearView& view) {
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw PlatformError(toUtf8(cannotPrintMessage(YearTitle(name, view.year))));
+    DrawYearPage(painter, QRectF(QPointF(), printer.pageRect(QPrinter::DevicePixel).size()), name,
+                 view);
+}
+
+void WriteYearPdf(QIODevice& device, const QString& name, const YearView& view) {
+    QPdfWriter writer(&device);
+    writer.setPageLayout(yearPageLayout());
+    writer.setTitle(YearTitle(name, view.year));
+    writer.setCreator(toQString(kProgramName));
+    QPainter painter(&writer);
+    DrawYearPage(painter, QRectF(0, 0, writer.width(), writer.height()), name, view);
+}
+
+void SaveYearPdf(const QString& path, const QString& name, const YearView& view) {
+    SaveWhole(path, [&](QIODevice& device) { WriteYearPdf(device, name, view); });
+}
+
+void SaveYearPng(const QString& path, const QString& name, const YearView& view) {
+    // Millimetres are the page size's exact unit; inches are rounded to hundredths.
+    const QSizeF millimetres = yearPageLayout().fullRect(QPageLayout::Millimeter).size();
+    QImage picture((millimetres / kMillimetresPerInch * kYearPictureDpi).toSize(),
+                   QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(kYearPictureDpi * kInchesPerMetre);
+    picture.setDotsPerMeterX(dotsPerMetre);
+    picture.setDotsPerMeterY(dotsPerMetre);
+    {
+        QPainter painter(&picture);
+        DrawYearPage(painter, QRectF(picture.rect()), name, view);
+    }
+    SaveWhole(path, [&](QIODevice& device) {
+        if (!picture.save(&device, "PNG"))
+            throw PlatformError(
+                toUtf8(QStringLiteral("Не удалось записать картинку в файл «%1».").arg(path)));
+    });
+}

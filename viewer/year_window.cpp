@@ -1,0 +1,210 @@
+#include "year_window.h"
+
+#include "year_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <platform/error_boundary.h>
+#include <platform/palette.h>
+#include <platform/qt_text.h>
+#include <platform/window_look.h>
+#include <utility>
+#include <viewer/calendar/year_page.h>
+
+namespace {
+
+const QString kBackText = QStringLiteral("<--");
+const QString kForwardText = QStringLiteral("-->");
+const QString kPrintText = QStringLiteral("печать…");
+const QString kSavePdfText = QStringLiteral("сохранить PDF…");
+const QString kSavePictureText = QStringLiteral("сохранить картинку…");
+const QString kCloseText = QStringLiteral("закрыть");
+const QString kSavePdfCaption = QStringLiteral("Сохранить год в PDF");
+const QString kSavePictureCaption = QStringLiteral("Сохранить год картинкой");
+const QString kPdfFilter = QStringLiteral("Документ PDF (*.pdf)");
+const QString kPictureFilter = QStringLiteral("Картинка PNG (*.png)");
+const QString kPdfSuffix = QStringLiteral("pdf");
+const QString kPictureSuffix = QStringLiteral("png");
+
+// Room for the page at a size whose day numbers read well, on screens that have it.
+constexpr QSize kPreferredSize(1000, 760);
+constexpr QSize kSmallestSize(640, 480);
+constexpr double kLargestScreenShare = 0.9;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonWidth = 75;
+constexpr int kSpacing = 8;
+
+QString startFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+QString withSuffix(const QString& path, const QString& suffix) {
+    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0)
+        return path;
+    return path + QLatin1Char('.') + suffix;
+}
+
+QSize initialSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return kPreferredSize;
+    const QSize room = screen->availableSize() * kLargestScreenShare;
+    return kPreferredSize.boundedTo(room).expandedTo(kSmallestSize);
+}
+
+} // namespace
+
+// The page drawn as large as the widget allows; painted anew at every paint, at the screen's
+// device pixel ratio, since a page is quicker to draw than to keep.
+class YearPageBox : public QWidget {
+public:
+    YearPageBox(const QString& name, const YearView& view, QWidget* parent)
+        : QWidget(parent), name(name), view(view) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        DrawYearPage(painter, QRectF(rect()), name, view);
+    }
+
+private:
+    const QString& name;
+    const YearView& view;
+};
+
+YearWindow::YearWindow(Dialogs& dialogsToUse, QString scheduleName, const rasprec& record,
+                       DayChanges dayChanges, int year, QWidget* parent)
+    : QWidget(parent, Qt::Window), dialogs(dialogsToUse), name(std::move(scheduleName)),
+      schedule(record), changes(std::move(dayChanges)), lastFolder(startFolder()) {
+    setObjectName(QStringLiteral("YearWindow"));
+    setFont(WindowFont());
+    SetColour(*this, {QPalette::Window}, kBackgroundColor);
+    setAutoFillBackground(true);
+    setMinimumSize(kSmallestSize);
+    resize(initialSize());
+    createControls();
+    createShortcuts();
+    showYear(year);
+    Button_close->setFocus();
+}
+
+void YearWindow::createControls() {
+    Img_year = new YearPageBox(name, view, this);
+    Img_year->setObjectName(QStringLiteral("Img_year"));
+    const auto button = [this](const char* objectName, const QString& text) {
+        auto* made = new QPushButton(text, this);
+        made->setObjectName(QString::fromLatin1(objectName));
+        made->setMinimumSize(kButtonWidth, kButtonHeight);
+        made->setFixedHeight(kButtonHeight);
+        return made;
+    };
+    Button_year_left = button("Button_year_left", kBackText);
+    Button_year_right = button("Button_year_right", kForwardText);
+    Button_print = button("Button_print", kPrintText);
+    Button_save_pdf = button("Button_save_pdf", kSavePdfText);
+    Button_save_picture = button("Button_save_picture", kSavePictureText);
+    Button_close = button("Button_close", kCloseText);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(kSpacing);
+    buttons->addWidget(Button_year_left);
+    buttons->addWidget(Button_year_right);
+    buttons->addStretch();
+    buttons->addWidget(Button_print);
+    buttons->addWidget(Button_save_pdf);
+    buttons->addWidget(Button_save_picture);
+    buttons->addStretch();
+    buttons->addWidget(Button_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
+    layout->setSpacing(kSpacing);
+    layout->addWidget(Img_year, 1);
+    layout->addLayout(buttons);
+
+    connect(Button_year_left, &QPushButton::clicked, this, &YearWindow::Button_year_leftClick);
+    connect(Button_year_right, &QPushButton::clicked, this, &YearWindow::Button_year_rightClick);
+    connect(Button_print, &QPushButton::clicked, this, &YearWindow::Button_printClick);
+    connect(Button_save_pdf, &QPushButton::clicked, this, &YearWindow::Button_save_pdfClick);
+    connect(Button_save_picture, &QPushButton::clicked, this,
+            &YearWindow::Button_save_pictureClick);
+    connect(Button_close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void YearWindow::createShortcuts() {
+    const auto shortcut = [this](const QKeySequence& keys, void (YearWindow::*handler)()) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &YearWindow::Button_printClick);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &YearWindow::Button_save_pdfClick);
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &YearWindow::Button_save_pictureClick);
+    shortcut(QKeySequence(Qt::Key_PageUp), &YearWindow::Button_year_leftClick);
+    shortcut(QKeySequence(Qt::Key_PageDown), &YearWindow::Button_year_rightClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
+}
+
+template <typename Handler> void YearWindow::guarded(Handler&& handler) {
+    RunGuarded(dialogs, this, std::forward<Handler>(handler));
+}
+
+void YearWindow::showYear(int year) {
+    view = ComputeYear(schedule, changes, year, toUtf8(name));
+    setWindowTitle(YearTitle(name, year));
+    Button_year_left->setEnabled(year > kEarliestYear);
+    Button_year_right->setEnabled(year < kLatestYear);
+    Img_year->update();
+}
+
+// The keys step the year like the buttons, and stop at the same ends.
+void YearWindow::Button_year_leftClick() {
+    if (view.year > kEarliestYear)
+        guarded([this] { showYear(view.year - 1); });
+}
+
+void YearWindow::Button_year_rightClick() {
+    if (view.year < kLatestYear)
+        guarded([this] { showYear(view.year + 1); });
+}
+
+void YearWindow::Button_printClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpYearPrinter(printer, windowTitle());
+    dialogs.print(this, printer, [this](QPrinter& target) {
+        guarded([this, &target] { PrintYearPage(target, name, view); });
+    });
+}
+
+QString YearWindow::askFileName(const QString& caption, const QString& suffix,
+                                const QString& filter) {
+    const QString suggested = QDir(lastFolder).filePath(SuggestedFileName(name, view.year, suffix));
+    const QString chosen = dialogs.saveFileName(this, caption, suggested, filter);
+    if (chosen.isEmpty())
+        return {};
+    lastFolder = QFileInfo(chosen).absolutePath();
+    return withSuffix(chosen, suffix);
+}
+
+void YearWindow::Button_save_pdfClick() {
+    const QString path = askFileName(kSavePdfCaption, kPdfSuffix, kPdfFilter);
+    if (!path.isEmpty())
+        guarded([this, &path] { SaveYearPdf(path, name, view); });
+}
+
+void YearWindow::Button_save_pictureClick() {
+    const QString path = askFileName(kSavePictureCaption, kPictureSuffix, kPictureFilter);
+    if (!path.isEmpty())
+        guarded([this, &path] { SaveYearPng(path, name, view); });
+}

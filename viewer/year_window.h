@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <platform/dialogs.h>
+#include <store/day_changes.h>
+#include <store/records.h>
+#include <viewer/calendar/year_view.h>
+
+class QPushButton;
+class YearPageBox;
+
+// The whole year of one schedule at a glance. The window holds the schedule and its day changes
+// as read when it opened; each year shown is computed from them (ComputeYear) and drawn by the
+// one routine that also serves the printer, the PDF and the PNG (DrawYearPage).
+class YearWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Throws like ComputeYear when the schedule or the year cannot be shown.
+    YearWindow(Dialogs& dialogs, QString name, const rasprec& schedule, DayChanges changes,
+               int year, QWidget* parent = nullptr);
+
+    const YearView& shownYear() const { return view; }
+
+private:
+    void createControls();
+    void createShortcuts();
+    void showYear(int year);
+
+    void Button_year_leftClick();
+    void Button_year_rightClick();
+    void Button_printClick();
+    void Button_save_pdfClick();
+    void Button_save_pictureClick();
+
+    QString askFileName(const QString& caption, const QString& suffix, const QString& filter);
+    template <typename Handler> void guarded(Handler&& handler);
+
+    Dialogs& dialogs;
+    QString name;
+    rasprec schedule;
+    DayChanges changes;
+    YearView view;
+    QString lastFolder;
+
+    YearPageBox* Img_year = nullptr;
+    QPushButton* Button_year_left = nullptr;
+    QPushButton* Button_year_right = nullptr;
+    QPushButton* Button_print = nullptr;
+    QPushButton* Button_save_pdf = nullptr;
+    QPushButton* Button_save_picture = nullptr;
+    QPushButton* Button_close = nullptr;
+};
