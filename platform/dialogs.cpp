@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include "app_title.h"
+#include "palette.h"
 #include "text_prompt.h"
 #include "window_look.h"
 
@@ -110,6 +111,8 @@ QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const Q
 std::unique_ptr<QMenu> MakeMenu(QWidget* parent, const std::vector<MenuItem>& items) {
     auto menu = std::make_unique<QMenu>(parent);
     menu->setFont(WindowFont());
+    SetColour(*menu, {QPalette::Window, QPalette::Base}, kFieldColor);
+    SetTextColour(*menu, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, kTextColor);
     for (std::size_t k = 0; k < items.size(); ++k)
         addMenuItem(*menu, items[k], k);
     return menu;

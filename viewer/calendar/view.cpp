@@ -6,20 +6,13 @@
 #include <store/dates.h>
 #include <store/store_error.h>
 #include <store/texts.h>
+#include <string>
 
 namespace {
-
-const std::string kUnknownModeFault = "изменённый день с режимом, которого у расписания нет";
 
 TColor colorOf(const rasprec& schedule, std::uint16_t mode) {
     return mode == kNoMode ? kNoModeColor
                            : schedule.modes[static_cast<std::size_t>(mode - 1)].color;
-}
-
-void checkChangedModes(const rasprec& schedule, const DayChanges& changes, const QString& name) {
-    for (const DayChange& change : changes.all())
-        if (change.mode > schedule.modecount)
-            throw StoreError(damagedScheduleMessage(toUtf8(name), kUnknownModeFault));
 }
 
 monthblock makeBlock(const rasprec& schedule, const DayChanges& changes,
@@ -56,7 +49,7 @@ ris ComputeView(const rasprec& schedule, const DayChanges& changes, const QStrin
                 int year) {
     if (const std::optional<std::string> fault = scheduleFault(schedule))
         throw StoreError(damagedScheduleMessage(toUtf8(name), *fault));
-    checkChangedModes(schedule, changes, name);
+    checkChangedModes(schedule, changes, toUtf8(name));
     // Checked before the calendar types see them: a year keeps only its low 16 bits there.
     if (month < 1 || month > 12 || year < 1 || year > 9999)
         throw StoreError(missingDateMessage(year, month, 1));
@@ -78,4 +71,13 @@ bool showsChanges(const ris& view) {
     return std::ranges::any_of(view.blocks, [](const monthblock& block) {
         return std::ranges::any_of(block.changed, [](bool changed) { return changed; });
     });
+}
+
+void checkChangedModes(const rasprec& schedule, const DayChanges& changes,
+                       std::string_view scheduleName) {
+    for (const DayChange& change : changes.all())
+        if (change.mode > schedule.modecount)
+            throw StoreError(damagedScheduleMessage(
+                scheduleName, "изменённый день отдан режиму " + std::to_string(change.mode) +
+                                  ", а режимов " + std::to_string(schedule.modecount)));
 }

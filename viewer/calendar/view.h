@@ -7,6 +7,7 @@
 #include <store/colors.h>
 #include <store/day_changes.h>
 #include <store/records.h>
+#include <string_view>
 
 // One month of the three-month view.
 struct monthblock {
@@ -37,5 +38,9 @@ ris ComputeView(const rasprec& schedule, const QString& name, int month, int yea
 // A change to a mode the schedule does not have throws StoreError naming the schedule.
 ris ComputeView(const rasprec& schedule, const DayChanges& changes, const QString& name, int month,
                 int year);
+// The store's reader refuses a change to a mode the schedule lacks; one made in memory must not
+// reach past the modes either. Throws StoreError naming the schedule.
+void checkChangedModes(const rasprec& schedule, const DayChanges& changes,
+                       std::string_view scheduleName);
 // Whether a day of the three months shown has a change.
 bool showsChanges(const ris& view);
