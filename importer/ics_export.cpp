@@ -8,30 +8,63 @@
 #include <memory>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
+#include <store/cp1251.h>
 #include <store/cycle.h>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr const char* kProductId = "-//Pelvarix//smenograd import//RU";
 constexpr const char* kCalendarNameProperty = "X-WR-CALNAME";
+constexpr const char* kStartProperty = "DTSTART";
+constexpr const char* kEndProperty = "DTEND";
+constexpr const char* kExceptionProperty = "EXDATE";
 constexpr int kUidHashLength = 20;
+// The longest content line, without its line break, that a calendar file may hold.
+constexpr qsizetype kMaxLineOctets = 75;
+constexpr TDateTime kLastDate = std::numeric_limits<TDateTime>::max();
 
 struct ComponentFree {
     void operator()(icalcomponent* component) const { icalcomponent_free(component); }
 };
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
+struct PropertyFree {
+    void operator()(icalproperty* property) const { icalproperty_free(property); }
+};
+using Property = std::unique_ptr<icalproperty, PropertyFree>;
+
 QByteArray Utf8(const QString& text) {
     return text.toUtf8();
 }
 
-icaltimetype IcalDate(TDateTime date) {
+// A name stored before imports made control characters spaces would break its line.
+std::string NameText(std::string_view name) {
+    return controlsAsSpaces(name);
+}
+
+// Takes over a text that libical allocated.
+QByteArray TakeText(char* text) {
+    const QByteArray bytes(text);
+    icalmemory_free_buffer(text);
+    return bytes;
+}
+
+// An iCalendar DATE value: YYYYMMDD.
+QByteArray DateDigits(TDateTime date) {
     const DateParts parts = DecodeDate(date);
-    icaltimetype time = icaltime_null_date();
-    time.year = parts.year;
-    time.month = parts.month;
-    time.day = parts.day;
-    return time;
+    return QString::asprintf("%04d%02d%02d", parts.year, parts.month, parts.day).toLatin1();
+}
+
+// libical writes no date after the year 3000 (it puts 00000000T000000 in its place), yet dates
+// run to 9999: every date is written here, as an X-property under the date property's name.
+icalproperty* NewDateProperty(const char* name, TDateTime date) {
+    icalproperty* property = icalproperty_new_x(DateDigits(date).constData());
+    icalproperty_set_x_name(property, name);
+    icalproperty_add_parameter(property, icalparameter_new_value(ICAL_VALUE_DATE));
+    return property;
 }
 
 icaltimetype IcalUtc(const QDateTime& moment) {
@@ -65,37 +98,115 @@ void AddProperty(icalcomponent* component, icalproperty* property) {
     icalcomponent_add_property(component, property);
 }
 
-icalcomponent* NewEvent(const CalendarExport& request, const QString& uidBase, int cycleDay,
-                        TDateTime date) {
-    const rasprec& schedule = request.schedule;
-    const int mode = schedule.cycle[static_cast<std::size_t>(cycleDay - 1)];
-    const rezhrec& record = schedule.modes[static_cast<std::size_t>(mode - 1)];
-    icalcomponent* event = icalcomponent_new_vevent();
-    const QString uid = QStringLiteral("%1-%2@smenograd").arg(uidBase).arg(cycleDay);
-    AddProperty(event, icalproperty_new_uid(Utf8(uid).constData()));
-    AddProperty(event, icalproperty_new_dtstamp(IcalUtc(request.stamp)));
-    AddProperty(event, icalproperty_new_dtstart(IcalDate(date)));
-    AddProperty(event, icalproperty_new_dtend(IcalDate(date + 1)));
-    icalrecurrencetype rule;
-    icalrecurrencetype_clear(&rule);
-    rule.freq = ICAL_DAILY_RECURRENCE;
-    rule.interval = static_cast<short>(schedule.cyclelen);
-    AddProperty(event, icalproperty_new_rrule(rule));
-    AddProperty(event, icalproperty_new_summary(record.name.text().c_str()));
-    AddProperty(event, icalproperty_new_color(Utf8(NearestCssColorName(record.color)).constData()));
+bool IsTicked(const CalendarExport& request, int mode) {
+    return mode != kNoMode && request.tickedModes.test(static_cast<std::size_t>(mode - 1));
+}
+
+// An all-day event of one day in the mode's name and colour.
+Component NewEvent(const CalendarExport& request, const QString& uid, int mode, TDateTime date) {
+    const rezhrec& record = request.schedule.modes[static_cast<std::size_t>(mode - 1)];
+    Component event(icalcomponent_new_vevent());
+    AddProperty(event.get(), icalproperty_new_uid(Utf8(uid).constData()));
+    AddProperty(event.get(), icalproperty_new_dtstamp(IcalUtc(request.stamp)));
+    AddProperty(event.get(), NewDateProperty(kStartProperty, date));
+    // Without an end an all-day event lasts its one day: the day after 31.12.9999 has no date.
+    if (isValidStoredDate(date + 1))
+        AddProperty(event.get(), NewDateProperty(kEndProperty, date + 1));
+    AddProperty(event.get(), icalproperty_new_summary(NameText(record.name.text()).c_str()));
+    AddProperty(event.get(),
+                icalproperty_new_color(Utf8(NearestCssColorName(record.color)).constData()));
     return event;
 }
 
-Component NewCalendar(const QString& name) {
-    Component calendar(icalcomponent_new_vcalendar());
-    AddProperty(calendar.get(), icalproperty_new_version("2.0"));
-    AddProperty(calendar.get(), icalproperty_new_prodid(kProductId));
-    AddProperty(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
-    AddProperty(calendar.get(), icalproperty_new_name(Utf8(name).constData()));
-    icalproperty* calendarName = icalproperty_new_x(Utf8(name).constData());
-    icalproperty_set_x_name(calendarName, kCalendarNameProperty);
-    AddProperty(calendar.get(), calendarName);
-    return calendar;
+// The event of each cycle day, repeating every cycle length days; none for a cycle day whose
+// mode is not ticked.
+std::vector<Component> NewCycleDayEvents(const CalendarExport& request, const QString& uidBase) {
+    const rasprec& schedule = request.schedule;
+    std::vector<Component> events(schedule.cyclelen);
+    for (int cycleDay = 1; cycleDay <= schedule.cyclelen; ++cycleDay) {
+        const int mode = schedule.cycle[static_cast<std::size_t>(cycleDay - 1)];
+        const TDateTime date = FirstDateOfCycleDay(schedule, cycleDay, request.firstDate);
+        if (!IsTicked(request, mode) || !isValidStoredDate(date))
+            continue;
+        Component event = NewEvent(
+            request, QStringLiteral("%1-%2@smenograd").arg(uidBase).arg(cycleDay), mode, date);
+        icalrecurrencetype rule;
+        icalrecurrencetype_clear(&rule);
+        rule.freq = ICAL_DAILY_RECURRENCE;
+        rule.interval = static_cast<short>(schedule.cyclelen);
+        AddProperty(event.get(), icalproperty_new_rrule(rule));
+        events[static_cast<std::size_t>(cycleDay - 1)] = std::move(event);
+    }
+    return events;
+}
+
+// A changed date leaves the repeating event of its cycle day.
+void LeaveOutChangedDates(const CalendarExport& request, const std::vector<Component>& repeating) {
+    for (const DayChange& change : request.changes.between(request.firstDate, kLastDate)) {
+        const auto cycleDay = static_cast<std::size_t>(cycleDayOf(request.schedule, change.date));
+        if (const Component& event = repeating[cycleDay - 1])
+            AddProperty(event.get(), NewDateProperty(kExceptionProperty, change.date));
+    }
+}
+
+// An event of its own for each changed date in a ticked mode, its UID named after the date so
+// that it too survives another export.
+std::vector<Component> NewChangedDayEvents(const CalendarExport& request, const QString& uidBase) {
+    std::vector<Component> events;
+    for (const DayChange& change : request.changes.between(request.firstDate, kLastDate))
+        if (IsTicked(request, change.mode))
+            events.push_back(NewEvent(
+                request, QStringLiteral("%1-%2@smenograd").arg(uidBase, DateDigits(change.date)),
+                change.mode, change.date));
+    return events;
+}
+
+QByteArray EventLines(const std::vector<Component>& events) {
+    QByteArray text;
+    for (const Component& event : events)
+        if (event)
+            text += TakeText(icalcomponent_as_ical_string_r(event.get()));
+    return text;
+}
+
+// Breaks a content line into lines of at most 75 octets, never inside a UTF-8 character.
+QByteArray FoldedLine(const QByteArray& line) {
+    QByteArray folded;
+    qsizetype lineLength = 0;
+    for (qsizetype start = 0; start < line.size();) {
+        qsizetype end = start + 1;
+        while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+            ++end;
+        if (lineLength + (end - start) > kMaxLineOctets) {
+            folded += "\r\n ";
+            lineLength = 1;
+        }
+        folded += line.mid(start, end - start);
+        lineLength += end - start;
+        start = end;
+    }
+    return folded + "\r\n";
+}
+
+QByteArray PropertyLines(icalproperty* property) {
+    const Property owned(property);
+    return TakeText(icalproperty_as_ical_string_r(owned.get()));
+}
+
+// libical escapes only the backslash of an X-property's text, so that a calendar would show
+// "\\" and split the name at ';' and ','; the name is written here with NAME's escaping.
+QByteArray CalendarNameLines(const std::string& name) {
+    const Property nameProperty(icalproperty_new_name(name.c_str()));
+    return FoldedLine(QByteArray(kCalendarNameProperty) + ':' +
+                      TakeText(icalproperty_get_value_as_string_r(nameProperty.get())));
+}
+
+QByteArray CalendarHead(const QString& scheduleName) {
+    const std::string name = NameText(toUtf8(scheduleName));
+    return "BEGIN:VCALENDAR\r\n" + PropertyLines(icalproperty_new_version("2.0")) +
+           PropertyLines(icalproperty_new_prodid(kProductId)) +
+           PropertyLines(icalproperty_new_calscale("GREGORIAN")) +
+           PropertyLines(icalproperty_new_name(name.c_str())) + CalendarNameLines(name);
 }
 
 // Squared distance with red and blue weighted by the mean red, as the eye weighs them.
@@ -127,20 +238,9 @@ QString NearestCssColorName(TColor color) {
 }
 
 QByteArray ExportCalendar(const CalendarExport& request) {
-    const rasprec& schedule = request.schedule;
-    Component calendar = NewCalendar(request.scheduleName);
-    const QString uidBase = UidBase(request.scheduleName, schedule);
-    for (int cycleDay = 1; cycleDay <= schedule.cyclelen; ++cycleDay) {
-        const int mode = schedule.cycle[static_cast<std::size_t>(cycleDay - 1)];
-        if (!request.tickedModes.test(static_cast<std::size_t>(mode - 1)))
-            continue;
-        const TDateTime date = FirstDateOfCycleDay(schedule, cycleDay, request.firstDate);
-        if (!isValidStoredDate(date + 1))
-            continue;
-        icalcomponent_add_component(calendar.get(), NewEvent(request, uidBase, cycleDay, date));
-    }
-    char* text = icalcomponent_as_ical_string_r(calendar.get());
-    const QByteArray bytes(text);
-    icalmemory_free_buffer(text);
-    return bytes;
+    const QString uidBase = UidBase(request.scheduleName, request.schedule);
+    const std::vector<Component> repeating = NewCycleDayEvents(request, uidBase);
+    LeaveOutChangedDates(request, repeating);
+    return CalendarHead(request.scheduleName) + EventLines(repeating) +
+           EventLines(NewChangedDayEvents(request, uidBase)) + "END:VCALENDAR\r\n";
 }

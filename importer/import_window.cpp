@@ -52,8 +52,9 @@ const QString kTooBig =
 const QString kFallbackFileName = QStringLiteral("raspisanie");
 
 constexpr QSize kClientSize(560, 328);
-// A transfer file is well under a kilobyte; anything far larger is not one.
-constexpr qint64 kMaxTransferBytes = 64 * 1024;
+// A transfer file with the most changes a schedule may have is about 1.6 MB; anything far larger
+// is not one.
+constexpr qint64 kMaxTransferBytes = 4 * 1024 * 1024;
 constexpr QSize kSwatchSize(12, 12);
 // The latest first date at which the event of every cycle day still ends in year 9999.
 const QDate kLastFirstDate(9999, 12, 31 - kMaxCycleLength);
@@ -230,7 +231,7 @@ void ImportWindow::exportFileClick() {
             this, kFileDialogCaption, suggestedFileName(QStringLiteral(".json")), kTransferFilter);
         if (path.isEmpty())
             return;
-        WriteFile(path, WriteTransferJson({scheduleList->currentItem()->text(), *chosen}));
+        WriteFile(path, WriteTransferJson({scheduleList->currentItem()->text(), *chosen, {}}));
         dialogs.message(this, kWritten.arg(path));
     });
 }

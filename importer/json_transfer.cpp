@@ -5,10 +5,15 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <platform/qt_text.h>
 #include <store/colors.h>
+#include <store/cp1251.h>
 #include <store/store_error.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +23,12 @@ const QString kStartKey = QStringLiteral("startdate");
 const QString kCycleKey = QStringLiteral("cycle");
 const QString kModesKey = QStringLiteral("modes");
 const QString kColorKey = QStringLiteral("color");
+const QString kChangesKey = QStringLiteral("changes");
+const QString kDateKey = QStringLiteral("date");
+const QString kModeKey = QStringLiteral("mode");
+
+// The version before day changes, still read and still written for a schedule without them.
+constexpr int kVersionWithoutChanges = 1;
 
 const QString kNotJson =
     QStringLiteral("Файл не является файлом расписания: ошибка разбора JSON в позиции %1.");
@@ -26,7 +37,7 @@ const QString kNotObject =
 const QString kFieldFault = QStringLiteral("Ошибка в поле «%1»: %2.");
 const QString kMissingField = QStringLiteral("нет такого поля");
 const QString kExtraField = QStringLiteral("лишнее поле, такого в файле расписания нет");
-const QString kWrongVersion = QStringLiteral("версия формата должна быть %1");
+const QString kWrongVersion = QStringLiteral("версия формата должна быть %1 или %2");
 const QString kNotText = QStringLiteral("ожидается текст");
 const QString kBadDate =
     QStringLiteral("ожидается существующая дата вида ГГГГ-ММ-ДД с 0001-01-01 по 9999-12-31");
@@ -35,6 +46,11 @@ const QString kBadModeNumber = QStringLiteral("номер режима долж�
 const QString kBadModes = QStringLiteral("ожидается список от 1 до %1 режимов");
 const QString kNotModeObject = QStringLiteral("ожидается объект с полями «name» и «color»");
 const QString kBadColor = QStringLiteral("цвет должен быть записан как #rrggbb");
+const QString kBadChanges = QStringLiteral("ожидается список не более чем из %1 изменённых дней");
+const QString kNotChangeObject = QStringLiteral("ожидается объект с полями «date» и «mode»");
+const QString kBadChangeMode =
+    QStringLiteral("номер режима должен быть целым числом от 0 (без режима) до %1");
+const QString kRepeatedDate = QStringLiteral("дата %1 уже изменена в «%2»");
 
 // A field that breaks the format; ends the reading with its message.
 struct FieldFault {
@@ -61,10 +77,18 @@ void RequireExactKeys(const QJsonObject& object, const QStringList& keys, const 
 }
 
 // A name over its field is cut by bytes when it is stored, as the editor cuts what is typed.
-QString ReadText(const QJsonValue& value, const QString& field) {
+QString ReadName(const QJsonValue& value, const QString& field) {
     if (!value.isString())
         throw FieldFault{field, kNotText};
-    return value.toString();
+    return toQString(controlsAsSpaces(toUtf8(value.toString())));
+}
+
+// A JSON number that is a whole number from lowest to highest.
+std::optional<std::uint16_t> ReadWholeNumber(const QJsonValue& value, int lowest, int highest) {
+    const double number = value.toDouble(0);
+    if (!value.isDouble() || number != std::floor(number) || number < lowest || number > highest)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(number);
 }
 
 TDateTime ReadDate(const QJsonValue& value, const QString& field) {
@@ -100,7 +124,7 @@ void ReadModes(const QJsonValue& value, rasprec& record) {
         const QJsonObject mode = modes[i].toObject();
         RequireExactKeys(mode, {kNameKey, kColorKey}, path);
         record.modes[static_cast<std::size_t>(i)] =
-            makeMode(toUtf8(ReadText(mode[kNameKey], MemberName(path, kNameKey))),
+            makeMode(toUtf8(ReadName(mode[kNameKey], MemberName(path, kNameKey))),
                      ReadColor(mode[kColorKey], MemberName(path, kColorKey)));
     }
     record.modecount = static_cast<std::uint16_t>(modes.size());
@@ -111,25 +135,12 @@ void ReadCycle(const QJsonValue& value, rasprec& record) {
     if (!value.isArray() || days.isEmpty() || days.size() > kMaxCycleLength)
         throw FieldFault{kCycleKey, kBadCycle.arg(kMaxCycleLength)};
     for (qsizetype i = 0; i < days.size(); ++i) {
-        const double number = days[i].toDouble(0);
-        if (!days[i].isDouble() || number != std::floor(number) || number < 1 ||
-            number > record.modecount)
+        const std::optional<std::uint16_t> mode = ReadWholeNumber(days[i], 1, record.modecount);
+        if (!mode)
             throw FieldFault{ElementName(kCycleKey, i), kBadModeNumber.arg(record.modecount)};
-        record.cycle[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(number);
+        record.cycle[static_cast<std::size_t>(i)] = *mode;
     }
     record.cyclelen = static_cast<std::uint16_t>(days.size());
-}
-
-TransferSchedule ReadSchedule(const QJsonObject& object) {
-    RequireExactKeys(object, {kVersionKey, kNameKey, kStartKey, kCycleKey, kModesKey}, {});
-    if (object[kVersionKey].toInt(0) != kTransferFormatVersion)
-        throw FieldFault{kVersionKey, kWrongVersion.arg(kTransferFormatVersion)};
-    TransferSchedule schedule;
-    schedule.name = ReadText(object[kNameKey], kNameKey);
-    schedule.record.startdate = ReadDate(object[kStartKey], kStartKey);
-    ReadModes(object[kModesKey], schedule.record);
-    ReadCycle(object[kCycleKey], schedule.record);
-    return schedule;
 }
 
 QString IsoDate(TDateTime date) {
@@ -137,8 +148,79 @@ QString IsoDate(TDateTime date) {
     return QString::asprintf("%04d-%02d-%02d", parts.year, parts.month, parts.day);
 }
 
+// One change with its place in the file, for naming it.
+struct ListedChange {
+    DayChange change;
+    qsizetype index;
+};
+
+ListedChange ReadChange(const QJsonValue& value, qsizetype index, int modeCount) {
+    const QString path = ElementName(kChangesKey, index);
+    if (!value.isObject())
+        throw FieldFault{path, kNotChangeObject};
+    const QJsonObject object = value.toObject();
+    RequireExactKeys(object, {kDateKey, kModeKey}, path);
+    const TDateTime date = ReadDate(object[kDateKey], MemberName(path, kDateKey));
+    const std::optional<std::uint16_t> mode = ReadWholeNumber(object[kModeKey], kNoMode, modeCount);
+    if (!mode)
+        throw FieldFault{MemberName(path, kModeKey), kBadChangeMode.arg(modeCount)};
+    return {{date, *mode}, index};
+}
+
+// In any order in the file, each date once.
+DayChanges ReadChanges(const QJsonValue& value, int modeCount) {
+    const QJsonArray list = value.toArray();
+    if (!value.isArray() || static_cast<std::size_t>(list.size()) > kMaxDayChanges)
+        throw FieldFault{kChangesKey, kBadChanges.arg(kMaxDayChanges)};
+    std::vector<ListedChange> listed;
+    listed.reserve(static_cast<std::size_t>(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i)
+        listed.push_back(ReadChange(list[i], i, modeCount));
+    std::stable_sort(
+        listed.begin(), listed.end(),
+        [](const ListedChange& a, const ListedChange& b) { return a.change.date < b.change.date; });
+    const auto repeated = std::adjacent_find(listed.begin(), listed.end(),
+                                             [](const ListedChange& a, const ListedChange& b) {
+                                                 return a.change.date == b.change.date;
+                                             });
+    if (repeated != listed.end())
+        throw FieldFault{MemberName(ElementName(kChangesKey, std::next(repeated)->index), kDateKey),
+                         kRepeatedDate.arg(IsoDate(repeated->change.date),
+                                           ElementName(kChangesKey, repeated->index))};
+    DayChanges changes;
+    for (const ListedChange& entry : listed)
+        changes.set(entry.change.date, entry.change.mode);
+    return changes;
+}
+
+TransferSchedule ReadSchedule(const QJsonObject& object) {
+    const int version = object[kVersionKey].toInt(0);
+    if (version != kVersionWithoutChanges && version != kTransferFormatVersion)
+        throw FieldFault{kVersionKey,
+                         kWrongVersion.arg(kVersionWithoutChanges).arg(kTransferFormatVersion)};
+    QStringList keys{kVersionKey, kNameKey, kStartKey, kCycleKey, kModesKey};
+    if (version == kTransferFormatVersion)
+        keys << kChangesKey;
+    RequireExactKeys(object, keys, {});
+    TransferSchedule schedule;
+    schedule.name = ReadName(object[kNameKey], kNameKey);
+    schedule.record.startdate = ReadDate(object[kStartKey], kStartKey);
+    ReadModes(object[kModesKey], schedule.record);
+    ReadCycle(object[kCycleKey], schedule.record);
+    if (version == kTransferFormatVersion)
+        schedule.changes = ReadChanges(object[kChangesKey], schedule.record.modecount);
+    return schedule;
+}
+
 QString HexColor(std::uint32_t color) {
     return QString::asprintf("#%02x%02x%02x", redOf(color), greenOf(color), blueOf(color));
+}
+
+QJsonArray ChangeList(const DayChanges& changes) {
+    QJsonArray list;
+    for (const DayChange& change : changes.all())
+        list.append(QJsonObject{{kDateKey, IsoDate(change.date)}, {kModeKey, change.mode}});
+    return list;
 }
 
 } // namespace
@@ -154,11 +236,15 @@ QByteArray WriteTransferJson(const TransferSchedule& schedule) {
         modes.append(QJsonObject{{kNameKey, toQString(mode.name.text())},
                                  {kColorKey, HexColor(mode.color)}});
     }
-    const QJsonObject object{{kVersionKey, kTransferFormatVersion},
-                             {kNameKey, schedule.name},
-                             {kStartKey, IsoDate(record.startdate)},
-                             {kCycleKey, cycle},
-                             {kModesKey, modes}};
+    QJsonObject object{{kVersionKey, kVersionWithoutChanges},
+                       {kNameKey, schedule.name},
+                       {kStartKey, IsoDate(record.startdate)},
+                       {kCycleKey, cycle},
+                       {kModesKey, modes}};
+    if (!schedule.changes.empty()) {
+        object[kVersionKey] = kTransferFormatVersion;
+        object[kChangesKey] = ChangeList(schedule.changes);
+    }
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 

@@ -2,12 +2,26 @@
 
 #include <QByteArray>
 #include <QString>
+#include <store/day_changes.h>
 #include <store/records.h>
 
 // A stored schedule as a small self-describing JSON file, for passing it to another machine.
+//
+// The file is one object:
+//   "version":   1 or 2;
+//   "name":      the schedule's name;
+//   "startdate": its first day, "YYYY-MM-DD";
+//   "cycle":     the mode number (1 to the number of modes) of each cycle day;
+//   "modes":     [{"name": "в день", "color": "#rrggbb"}, ...];
+//   "changes":   version 2 only: the day changes, one object a date, e.g.
+//                [{"date": "2027-01-14", "mode": 2}, {"date": "2027-01-15", "mode": 0}],
+//                where mode 0 is "без режима".
+// A schedule without changes is written as version 1, byte for byte as before, so that an
+// importer that knows only version 1 still reads it.
 struct TransferSchedule {
     QString name;
     rasprec record;
+    DayChanges changes;
 };
 
 // What reading a transfer file gave: the schedule, or a Russian message naming the faulty field.
@@ -17,9 +31,10 @@ struct TransferReading {
     bool ok() const { return error.isEmpty(); }
 };
 
-inline constexpr int kTransferFormatVersion = 1;
+inline constexpr int kTransferFormatVersion = 2;
 
 QByteArray WriteTransferJson(const TransferSchedule& schedule);
 // Checks every field against the store's limits; a sound file gives a record whose bytes are
-// those the editor would have written for the same schedule.
+// those the editor would have written for the same schedule, and names without control
+// characters.
 TransferReading ReadTransferJson(const QByteArray& bytes);

@@ -155,3 +155,12 @@ std::vector<std::uint8_t> encodeCut(std::string_view text, std::size_t maxBytes)
 std::string storedForm(std::string_view text, std::size_t maxBytes) {
     return fromCp1251(encodeCut(text, maxBytes));
 }
+
+std::string controlsAsSpaces(std::string_view text) {
+    // UTF-8 uses these bytes for nothing but the control characters themselves.
+    std::string result(text);
+    for (char& byte : result)
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
+            byte = ' ';
+    return result;
+}

@@ -17,3 +17,7 @@ std::string fromCp1251(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> encodeCut(std::string_view text, std::size_t maxBytes);
 // What will be stored, back as UTF-8: the text after encoding and cutting.
 std::string storedForm(std::string_view text, std::size_t maxBytes);
+
+// A name with every control character (below 0x20, and 0x7F) made a space: a line break or a NUL
+// byte in a stored name would break the lists and the files that show it.
+std::string controlsAsSpaces(std::string_view text);

@@ -3,6 +3,7 @@
 #include "dates.h"
 #include "records.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,9 @@ public:
     void set(TDateTime date, std::uint16_t mode);
     // Back to the cycle; false when the date had no change.
     bool clear(TDateTime date);
+
+    // Room for that many changes, so that a reader of a large file allocates once.
+    void reserve(std::size_t count) { changes.reserve(std::min(count, kMaxDayChanges)); }
 
     std::optional<std::uint16_t> modeOn(TDateTime date) const;
     // The changes from first to last, both included.

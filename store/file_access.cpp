@@ -21,6 +21,7 @@ constexpr std::string_view kTemporaryAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kTemporaryRandomLength = 6;
 constexpr int kTemporaryNameAttempts = 100;
+constexpr std::chrono::milliseconds kLockRetryPause{2};
 
 int openFlags(ExclusiveFile::Mode mode) {
     switch (mode) {
@@ -240,6 +241,53 @@ void ReplacementFile::commit() {
         throwFileError("записать", targetPath, errno);
     temporaryPath.clear();
     syncFolder(folderOf(targetPath));
+}
+
+std::optional<std::vector<std::uint8_t>> readReplacedFile(const std::filesystem::path& path,
+                                                          std::size_t maxBytes) {
+    const int fd = openRegularFile(path, O_RDONLY, "открыть");
+    if (fd < 0 && errno == ENOENT)
+        return std::nullopt;
+    if (fd < 0)
+        throwFileError("открыть", path, errno);
+    std::vector<std::uint8_t> bytes(maxBytes);
+    std::size_t count = 0;
+    while (count < maxBytes) {
+        const ssize_t got = ::read(fd, bytes.data() + count, maxBytes - count);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            closeKeepingErrno(fd);
+            throwFileError("прочитать", path, errno);
+        }
+        if (got == 0)
+            break;
+        count += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(count);
+    return bytes;
+}
+
+FolderLock::FolderLock(const std::filesystem::path& folder,
+                       const std::filesystem::path& changedFile) {
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throwFileError("записать", changedFile, errno);
+    const auto deadline = std::chrono::steady_clock::now() + kFolderLockWait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if ((error != EWOULDBLOCK && error != EINTR) ||
+            std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            throwFileError("записать", changedFile, error);
+        }
+        std::this_thread::sleep_for(kLockRetryPause);
+    }
+}
+
+FolderLock::~FolderLock() {
+    ::close(fd);
 }
 
 bool fileExists(const std::filesystem::path& path) {

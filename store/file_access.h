@@ -99,6 +99,28 @@ private:
     int fd = -1;
 };
 
+// The bytes of a regular file, up to maxBytes from the start, read without a lock: for files that
+// are only ever replaced whole by a rename (ReplacementFile), so that a reader sees the old file
+// or the new one. nullopt when there is no such file.
+std::optional<std::vector<std::uint8_t>> readReplacedFile(const std::filesystem::path& path,
+                                                          std::size_t maxBytes);
+
+// A folder's change lock: flock(2) on the folder itself, which a rename of a file in it leaves the
+// same file and which the kernel releases when its holder dies. A holder waits up to
+// kFolderLockWait for another to finish; then the file it was to change is told as busy.
+class FolderLock {
+public:
+    static constexpr std::chrono::milliseconds kFolderLockWait{1000};
+    // changedFile: the file that the holder changes, by which a failure is told.
+    FolderLock(const std::filesystem::path& folder, const std::filesystem::path& changedFile);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd = -1;
+};
+
 // Whether an entry of that name is in its folder, whatever it is; a link is not followed.
 bool fileExists(const std::filesystem::path& path);
 // Deletes the directory entry (a link itself, never what it points to; never a folder) and

@@ -52,6 +52,17 @@ void writeShortString(std::span<std::uint8_t> bytes, std::size_t offset,
     std::memcpy(bytes.data() + offset + 1, value.bytes.data(), N);
 }
 
+// The length and the bytes up to it; the bytes after the length stay.
+void writeCountedBytes(std::span<std::uint8_t> field, std::span<const std::uint8_t> encoded) {
+    const std::size_t count = std::min(encoded.size(), field.size() - 1);
+    field[0] = static_cast<std::uint8_t>(count);
+    std::copy_n(encoded.begin(), count, field.begin() + 1);
+}
+
+std::size_t modeOffset(int mode) {
+    return kModesOffset + static_cast<std::size_t>(mode - 1) * kRezhrecSize;
+}
+
 rezhrec readMode(std::span<const std::uint8_t> bytes, std::size_t offset) {
     rezhrec mode;
     mode.name = readShortString<kModeNameBytes>(bytes, offset);
@@ -159,4 +170,19 @@ std::array<std::uint8_t, kIndexSize> writeIndex(const IndexSlots& slots) {
         writeShortString(bytes, offset + kSlotFileNameOffset, slots[n].filename);
     }
     return bytes;
+}
+
+void writeModeName(std::span<std::uint8_t> fileBytes, int mode,
+                   std::span<const std::uint8_t> encoded) {
+    writeCountedBytes(fileBytes.subspan(modeOffset(mode), 1 + kModeNameBytes), encoded);
+}
+
+void writeModeColor(std::span<std::uint8_t> fileBytes, int mode, std::uint32_t color) {
+    writeLittleEndian(fileBytes, modeOffset(mode) + kColorOffset, color, 4);
+}
+
+void writeSlotName(std::span<std::uint8_t> indexBytes, int slot,
+                   std::span<const std::uint8_t> encoded) {
+    const std::size_t offset = static_cast<std::size_t>(slot - 1) * kRaspslotSize + kSlotNameOffset;
+    writeCountedBytes(indexBytes.subspan(offset, 1 + kScheduleNameBytes), encoded);
 }

@@ -77,6 +77,16 @@ std::array<std::uint8_t, kRasprecSize> writeRasprec(const rasprec& record);
 // limits (scheduleFault). Reads nothing outside the bytes given.
 rasprec readRasprec(std::span<const std::uint8_t> bytes, std::string_view fileName);
 
+// One mode's name (its length and the bytes up to it) or colour set in a schedule file's bytes
+// (at least 440), every other byte as it was. Mode 1 to 7; the name is cut to 50 bytes.
+void writeModeName(std::span<std::uint8_t> fileBytes, int mode,
+                   std::span<const std::uint8_t> encoded);
+void writeModeColor(std::span<std::uint8_t> fileBytes, int mode, std::uint32_t color);
+
 // Missing bytes of a short index read as 0 (free slots); bytes past 3390 are not read.
 IndexSlots readIndex(std::span<const std::uint8_t> bytes);
 std::array<std::uint8_t, kIndexSize> writeIndex(const IndexSlots& slots);
+// One slot's name (its length and the bytes up to it) set in the index's bytes (at least 3390),
+// every other byte as it was. Slot 1 to 30; the name is cut to 100 bytes.
+void writeSlotName(std::span<std::uint8_t> indexBytes, int slot,
+                   std::span<const std::uint8_t> encoded);

@@ -1,16 +1,63 @@
 #include "schedule_store.h"
 
+#include "changes_file.h"
 #include "cp1251.h"
 #include "file_access.h"
 #include "store_error.h"
 #include "texts.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace {
 
 constexpr const char* kIndexFileName = "rasps.skd";
+// Far more than the 440 bytes of a schedule file, so that a rewrite keeps whatever follows them.
+constexpr std::size_t kMaxScheduleFileBytes = 64 * 1024;
+
+constexpr const char* kChangeOutsideYears = "Изменять можно только дни с 1 по 9999 год.";
+
+std::string dateText(TDateTime date) {
+    const DateParts parts = DecodeDate(date);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u.%02u.%04u", unsigned{parts.day}, unsigned{parts.month},
+                  unsigned{parts.year});
+    return text;
+}
+
+std::string reversedRangeMessage(TDateTime first, TDateTime last) {
+    return "Первый день (" + dateText(first) + ") позже последнего (" + dateText(last) + ").";
+}
+
+std::string longRangeMessage(TDateTime first, TDateTime last) {
+    return "С " + dateText(first) + " по " + dateText(last) + " больше " +
+           std::to_string(kMaxChangeRangeDays) + " дней: за один раз можно изменить не больше.";
+}
+
+std::string missingModeMessage(std::string_view scheduleName, int mode) {
+    return "У расписания \"" + std::string(scheduleName) + "\" нет режима " + std::to_string(mode) +
+           ".";
+}
+
+std::string tooLongScheduleFileMessage(std::string_view fileName) {
+    return damagedFileMessage(fileName,
+                              "он длиннее " + std::to_string(kMaxScheduleFileBytes) + " байт");
+}
+
+void checkRange(TDateTime first, TDateTime last) {
+    if (!isValidStoredDate(first) || !isValidStoredDate(last))
+        throw StoreError(kChangeOutsideYears);
+    if (first > last)
+        throw StoreError(reversedRangeMessage(first, last));
+    if (last - first + 1 > kMaxChangeRangeDays)
+        throw StoreError(longRangeMessage(first, last));
+}
+
+void checkMode(const ScheduleEntry& entry, const rasprec& schedule, int mode) {
+    if (mode < 1 || mode > schedule.modecount)
+        throw StoreError(missingModeMessage(entry.name, mode));
+}
 
 bool isFreeSlot(const raspslot& slot) {
     return slot.used == 0;
@@ -28,6 +75,10 @@ ScheduleEntry entryOf(const raspslot& slot, std::size_t index) {
 
 std::string scheduleFileName(int slot) {
     return "rasp" + std::to_string(slot) + ".skd";
+}
+
+std::string changesFileName(int slot) {
+    return "rasp" + std::to_string(slot) + ".chg";
 }
 
 ScheduleStore::ScheduleStore(std::filesystem::path directory, std::chrono::milliseconds busyWait)
@@ -99,6 +150,20 @@ void ScheduleStore::checkHeldIndex(ExclusiveFile& file, const ShowMessage& showM
     }
     // The index is held, so no save is under way whose temporary file this could take.
     removeLeftoverTemporaries(dir, fileNames);
+    removeLeftoverChangesTemporaries();
+}
+
+// Changes are written under the folder's change lock, not the index's.
+void ScheduleStore::removeLeftoverChangesTemporaries() const {
+    std::vector<std::string> fileNames;
+    for (std::size_t n = 1; n <= kSlotCount; ++n)
+        fileNames.push_back(changesFileName(static_cast<int>(n)));
+    try {
+        const FolderLock lock(dir, dir / fileNames.front());
+        removeLeftoverTemporaries(dir, fileNames);
+    } catch (const StoreError&) {
+        // A change under way for longer than the wait; its left-overs go the next time.
+    }
 }
 
 bool ScheduleStore::HasFreeSlot() const {
@@ -134,6 +199,9 @@ std::optional<ScheduleEntry> ScheduleStore::AddSchedule(std::string_view name,
     slot->name.assign(encodeCut(name, kScheduleNameBytes));
     slot->filename.assign(bytesOf(scheduleFileName(static_cast<int>(position) + 1)));
     const ScheduleEntry entry = entryOf(*slot, position);
+    // A new schedule starts without the changes of one that was in its slot before.
+    const FolderLock lock(dir, changesPath(entry));
+    deleteChangesFile(entry);
     writeSchedule(entry, record);
     try {
         writeIndexTo(index, slots);
@@ -154,8 +222,11 @@ void ScheduleStore::freeSlot(const ScheduleEntry& entry) const {
     IndexSlots slots = readIndexFrom(index);
     // A stored name that is not the slot's own names no file of this store: the slot goes, and
     // whatever the name points at stays untouched.
-    if (const std::optional<std::filesystem::path> path = ownPath(entry))
+    if (const std::optional<std::filesystem::path> path = ownPath(entry)) {
+        const FolderLock lock(dir, *path);
+        deleteChangesFile(entry);
         deleteFile(*path);
+    }
     slots[entry.slot - 1u].used = 0;
     writeIndexTo(index, slots);
 }
@@ -184,4 +255,123 @@ std::filesystem::path ScheduleStore::schedulePath(const ScheduleEntry& entry) co
         return *path;
     throw StoreError(damagedScheduleMessage(entry.name, "в индексе указан недопустимый файл \"" +
                                                             entry.filename + "\""));
+}
+
+std::filesystem::path ScheduleStore::changesPath(const ScheduleEntry& entry) const {
+    return schedulePath(entry).parent_path() / changesFileName(entry.slot);
+}
+
+// Most schedules have no changes: their deletion touches nothing more than before.
+void ScheduleStore::deleteChangesFile(const ScheduleEntry& entry) const {
+    const std::filesystem::path path = changesPath(entry);
+    if (fileExists(path))
+        deleteFile(path);
+}
+
+DayChanges ScheduleStore::readChanges(const ScheduleEntry& entry, const rasprec& schedule) const {
+    const std::filesystem::path path = changesPath(entry);
+    // One byte more than the largest sound file tells a larger one.
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        readReplacedFile(path, kMaxChangesFileBytes + 1);
+    if (!bytes)
+        return {};
+    return readChangesFile(*bytes, path.filename().string(), schedule.modecount);
+}
+
+DayChanges ScheduleStore::setDayChange(const ScheduleEntry& entry, TDateTime date,
+                                       std::optional<std::uint16_t> mode,
+                                       DamagedChanges damaged) const {
+    return setDayChanges(entry, date, date, mode, damaged);
+}
+
+DayChanges ScheduleStore::setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
+                                        std::optional<std::uint16_t> mode,
+                                        DamagedChanges damaged) const {
+    checkRange(first, last);
+    const std::filesystem::path path = changesPath(entry);
+    const FolderLock lock(dir, path);
+    const rasprec schedule = readSchedule(entry);
+    if (mode && *mode != kNoMode)
+        checkMode(entry, schedule, *mode);
+    DayChanges changes = changesToChange(entry, schedule, damaged);
+    for (TDateTime date = first; date <= last; ++date) {
+        if (mode)
+            changes.set(date, *mode);
+        else
+            changes.clear(date);
+    }
+    writeChanges(path, changes);
+    return changes;
+}
+
+DayChanges ScheduleStore::changesToChange(const ScheduleEntry& entry, const rasprec& schedule,
+                                          DamagedChanges damaged) const {
+    try {
+        return readChanges(entry, schedule);
+    } catch (const DamagedChangesError&) {
+        if (damaged == DamagedChanges::Refuse)
+            throw;
+        return {};
+    }
+}
+
+void ScheduleStore::writeChanges(const std::filesystem::path& path,
+                                 const DayChanges& changes) const {
+    if (changes.empty()) {
+        deleteFile(path);
+        return;
+    }
+    ReplacementFile file(path);
+    writeFile(file, writeChangesFile(changes));
+    file.commit();
+}
+
+ScheduleEntry ScheduleStore::renameSchedule(const ScheduleEntry& entry,
+                                            std::string_view name) const {
+    ExclusiveFile index(indexPath(), ExclusiveFile::Mode::ReadWrite);
+    std::vector<std::uint8_t> bytes = index.read(kIndexSize);
+    const IndexSlots slots = readIndex(bytes);
+    // The slot must still hold the schedule the user sees: another program may have deleted it.
+    if (entry.slot < 1 || entry.slot > kSlotCount || isFreeSlot(slots[entry.slot - 1u]) ||
+        slots[entry.slot - 1u].filename.text() != entry.filename)
+        throw StoreError(missingScheduleMessage(entry.name));
+    const std::vector<std::uint8_t> encoded = encodeCut(controlsAsSpaces(name), kScheduleNameBytes);
+    bytes.resize(kIndexSize);
+    writeSlotName(bytes, entry.slot, encoded);
+    writeFile(index, bytes);
+    return {fromCp1251(encoded), entry.filename, entry.slot};
+}
+
+rasprec ScheduleStore::renameMode(const ScheduleEntry& entry, int mode,
+                                  std::string_view name) const {
+    const std::vector<std::uint8_t> encoded = encodeCut(controlsAsSpaces(name), kModeNameBytes);
+    return rewriteMode(entry, mode,
+                       [&](std::span<std::uint8_t> bytes) { writeModeName(bytes, mode, encoded); });
+}
+
+rasprec ScheduleStore::recolorMode(const ScheduleEntry& entry, int mode,
+                                   std::uint32_t color) const {
+    return rewriteMode(entry, mode,
+                       [&](std::span<std::uint8_t> bytes) { writeModeColor(bytes, mode, color); });
+}
+
+rasprec
+ScheduleStore::rewriteMode(const ScheduleEntry& entry, int mode,
+                           const std::function<void(std::span<std::uint8_t>)>& patch) const {
+    const std::filesystem::path path = schedulePath(entry);
+    const FolderLock lock(dir, path);
+    std::vector<std::uint8_t> bytes;
+    {
+        ExclusiveFile file(path, ExclusiveFile::Mode::Read);
+        bytes = file.read(kMaxScheduleFileBytes + 1);
+    }
+    if (bytes.size() > kMaxScheduleFileBytes)
+        throw StoreError(tooLongScheduleFileMessage(entry.filename));
+    checkMode(entry, readRasprec(bytes, entry.filename), mode);
+    patch(bytes);
+    const rasprec rewritten = readRasprec(bytes, entry.filename);
+    ReplacementFile file(path);
+    writeFile(file, bytes);
+    file.commit();
+    return rewritten;
 }

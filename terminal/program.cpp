@@ -64,8 +64,11 @@ private:
     ScheduleStore store() const { return openStore(options.store, invocation.places); }
 
     ReadSchedule chosenSchedule(const ScheduleStore& store) const {
-        return readSchedule(store,
-                            chooseSchedule(store, options.schedule, invocation.savedSelection));
+        ReadSchedule schedule =
+            readSchedule(store, chooseSchedule(store, options.schedule, invocation.savedSelection));
+        if (!schedule.warning.empty())
+            warnings += std::string(kProgram) + printable(schedule.warning) + '\n';
+        return schedule;
     }
 
     std::string list() const {
@@ -96,6 +99,11 @@ private:
         return calendarText(rows, schedule.shown, schedule.days, {colour, invocation.today});
     }
 
+public:
+    // What went to standard error without failing the run.
+    mutable std::string warnings;
+
+private:
     const Invocation& invocation;
     const Options& options;
     JsonStyle json;
@@ -114,7 +122,9 @@ Outcome runSmena(const Invocation& invocation) {
         for (const std::string& argument : invocation.arguments)
             arguments.push_back(locale.fromLocale(argument));
         const Options options = parseOptions(arguments);
-        return {0, locale.toLocale(Run(invocation, options, locale).text()), {}};
+        const Run run(invocation, options, locale);
+        const std::string output = run.text();
+        return {0, locale.toLocale(output), locale.toLocale(run.warnings)};
     } catch (const UsageError& error) {
         return failure(2, error.what() + std::string(kHelpHint), locale);
     } catch (const SmenaError& error) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <store/changes_file.h>
 #include <store/file_access.h>
 #include <store/selection.h>
 #include <store/store_error.h>
@@ -132,7 +133,10 @@ ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry
     ShownSchedule shown{entry.name, {}};
     for (std::size_t mode = 0; mode < record.modecount; ++mode)
         shown.modes.push_back({record.modes[mode].name.text(), record.modes[mode].color});
-    // The store cannot read a schedule's changes file yet; without changes every day shows the
-    // mode of its cycle.
-    return {shown, scheduleDays(record, DayChanges{})};
+    // As in the viewer, a damaged changes file is told and the cycle shown without it.
+    try {
+        return {shown, scheduleDays(record, store.readChanges(entry, record)), {}};
+    } catch (const DamagedChangesError& error) {
+        return {shown, scheduleDays(record, DayChanges{}), error.what()};
+    }
 }

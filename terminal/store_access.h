@@ -31,5 +31,7 @@ ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std
 struct ReadSchedule {
     ShownSchedule shown;
     DaySource days;
+    // Why the days are shown without their changes (a damaged changes file); empty otherwise.
+    std::string warning;
 };
 ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry);

@@ -19,6 +19,7 @@
 #include <platform/site_address.h>
 #include <platform/up_down.h>
 #include <platform/window_look.h>
+#include <store/changes_file.h>
 #include <store/selection.h>
 #include <store/settings.h>
 #include <store/texts.h>
@@ -252,8 +253,9 @@ void MainWindow::Button_glob_godClick() {
         return;
     guarded([this, position] {
         const ScheduleEntry& entry = ScheduleTable[static_cast<std::size_t>(position)];
-        auto* year = new YearWindow(dialogs, toQString(entry.name), store.readSchedule(entry),
-                                    dayChangesOf(entry), UpDown_year->position(), this);
+        const rasprec schedule = store.readSchedule(entry);
+        auto* year = new YearWindow(dialogs, toQString(entry.name), schedule,
+                                    dayChangesOf(entry, schedule), UpDown_year->position(), this);
         year->setAttribute(Qt::WA_DeleteOnClose);
         centreOnScreen(*year);
         year->show();
@@ -261,8 +263,12 @@ void MainWindow::Button_glob_godClick() {
     });
 }
 
-// The day changes that the year window shows. Until the store reads a schedule's changes file,
-// every schedule is shown as its cycle gives it.
-DayChanges MainWindow::dayChangesOf(const ScheduleEntry&) const {
-    return {};
+// A damaged changes file is told, and the schedule shown as its cycle gives it.
+DayChanges MainWindow::dayChangesOf(const ScheduleEntry& entry, const rasprec& schedule) {
+    try {
+        return store.readChanges(entry, schedule);
+    } catch (const DamagedChangesError& error) {
+        dialogs.message(this, toQString(error.what()));
+        return {};
+    }
 }

@@ -54,7 +54,7 @@ private:
     void Label3Click();
     void Button_exitClick();
     void Button_glob_godClick();
-    DayChanges dayChangesOf(const ScheduleEntry& entry) const;
+    DayChanges dayChangesOf(const ScheduleEntry& entry, const rasprec& schedule);
 
     // BuildView for the selected schedule, month and year, unless the list is empty.
     void showSelectedView();

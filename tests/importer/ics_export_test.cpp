@@ -1,10 +1,11 @@
+#include "calendar_reading.h"
 #include "import_fixture.h"
 
 #include <QSet>
 #include <QTimeZone>
+#include <algorithm>
 #include <importer/ics_export.h>
 #include <libical/ical.h>
-#include <map>
 #include <platform/qt_text.h>
 #include <store/cycle.h>
 
@@ -14,14 +15,7 @@ struct ParsedEvent {
     QString uid;
     QString summary;
     QString color;
-    icaltimetype start;
-    icaltimetype end;
-    icalrecurrencetype rule;
 };
-
-TDateTime FromIcal(const icaltimetype& time) {
-    return EncodeDate(time.year, time.month, time.day);
-}
 
 QString PropertyText(icalcomponent* event, icalproperty_kind kind) {
     icalproperty* property = icalcomponent_get_first_property(event, kind);
@@ -35,44 +29,32 @@ std::vector<ParsedEvent> ParseEvents(const QByteArray& text) {
     std::vector<ParsedEvent> events;
     if (!calendar)
         return events;
-    EXPECT_EQ(icalcomponent_isa(calendar.get()), ICAL_VCALENDAR_COMPONENT);
     for (icalcomponent* event =
              icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
-         event; event = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT)) {
-        icalproperty* rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
-        EXPECT_NE(rule, nullptr);
+         event; event = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT))
         events.push_back({QString::fromUtf8(icalcomponent_get_uid(event)),
                           QString::fromUtf8(icalcomponent_get_summary(event)),
-                          PropertyText(event, ICAL_COLOR_PROPERTY),
-                          icalcomponent_get_dtstart(event), icalcomponent_get_dtend(event),
-                          rule ? icalproperty_get_rrule(rule) : icalrecurrencetype{}});
-    }
+                          PropertyText(event, ICAL_COLOR_PROPERTY)});
     return events;
 }
 
-// The summaries of the events that fall on each day from `from` up to, not including, `to`.
-std::map<long long, QStringList> ExpandDays(const std::vector<ParsedEvent>& events, TDateTime from,
-                                            TDateTime to) {
-    std::map<long long, QStringList> days;
-    for (const ParsedEvent& event : events) {
-        icalrecur_iterator* iterator = icalrecur_iterator_new(event.rule, event.start);
-        for (icaltimetype time = icalrecur_iterator_next(iterator); !icaltime_is_null_time(time);
-             time = icalrecur_iterator_next(iterator)) {
-            const TDateTime date = FromIcal(time);
-            if (date >= to)
-                break;
-            if (date >= from)
-                days[static_cast<long long>(date)] << event.summary;
-        }
-        icalrecur_iterator_free(iterator);
-    }
-    return days;
-}
+struct CalendarCase {
+    const char* label;
+    rasprec schedule;
+    std::bitset<kMaxModes> ticked;
+    TDateTime firstDate;
+    DayChanges changes = {};
+};
 
 CalendarExport Request(const QString& name, const rasprec& schedule, TDateTime firstDate,
-                       std::bitset<kMaxModes> ticked = std::bitset<kMaxModes>().set()) {
-    return {name, schedule, ticked, firstDate,
-            QDateTime(QDate(2010, 5, 15), QTime(12, 0), QTimeZone::utc())};
+                       std::bitset<kMaxModes> ticked = std::bitset<kMaxModes>().set(),
+                       const DayChanges& changes = {}) {
+    return {name,   schedule,  changes,
+            ticked, firstDate, QDateTime(QDate(2010, 5, 15), QTime(12, 0), QTimeZone::utc())};
+}
+
+CalendarExport Request(const CalendarCase& c) {
+    return Request(QStringLiteral("график"), c.schedule, c.firstDate, c.ticked, c.changes);
 }
 
 QSet<QString> Uids(const QByteArray& text) {
@@ -89,19 +71,66 @@ std::bitset<kMaxModes> Ticked(std::initializer_list<int> modes) {
     return ticked;
 }
 
-constexpr TDateTime kThreeYears = 3 * 365 + 1;
+DayChanges Changes(std::initializer_list<DayChange> list) {
+    DayChanges changes;
+    for (const DayChange& change : list)
+        changes.set(change.date, change.mode);
+    return changes;
+}
 
-struct CalendarCase {
-    const char* label;
-    rasprec schedule;
-    std::bitset<kMaxModes> ticked;
-    TDateTime firstDate;
-};
+constexpr TDateTime kThreeYears = 3 * 365 + 1;
+// Events are looked at from this many days before the first date, where there must be none.
+constexpr TDateTime kDaysBefore = 40;
+
+// What a calendar must show: the effective mode of every day from the first date on, if ticked.
+CalendarDays ExpectedDays(const CalendarCase& c, TDateTime to) {
+    CalendarDays days;
+    for (TDateTime date = c.firstDate; date < to; ++date) {
+        const DayMode day = effectiveModeOf(c.schedule, c.changes, date);
+        if (day.mode != kNoMode && c.ticked.test(day.mode - 1u))
+            days[date] << toQString(c.schedule.modes[day.mode - 1u].name.text());
+    }
+    return days;
+}
+
+void ExpectSameDays(const CalendarDays& shown, const CalendarDays& expected, TDateTime from,
+                    TDateTime to) {
+    const auto on = [](const CalendarDays& days, TDateTime date) {
+        const auto found = days.find(date);
+        return found == days.end() ? QStringList() : found->second;
+    };
+    for (TDateTime date = from; date < to; ++date)
+        ASSERT_EQ(on(shown, date), on(expected, date)) << "day " << date;
+}
+
+// The export read strictly, and expanded by libical too where libical can, shows the ticked
+// effective mode of every day for three years (or up to 31.12.9999) and nothing before.
+void ExpectCalendarShowsEffectiveModes(const CalendarCase& c) {
+    SCOPED_TRACE(c.label);
+    const QByteArray text = ExportCalendar(Request(c));
+    EXPECT_FALSE(text.contains("00000000"));
+    const TDateTime from = c.firstDate - kDaysBefore;
+    const TDateTime to = std::min(c.firstDate + kThreeYears, EncodeDate(9999, 12, 31) + 1);
+    const CalendarDays expected = ExpectedDays(c, to);
+    {
+        SCOPED_TRACE("strict reading");
+        ExpectSameDays(StrictDays(text, from, to), expected, from, to);
+    }
+    std::vector<TDateTime> strictStarts;
+    for (const TextEvent& event : StrictEvents(text))
+        strictStarts.push_back(event.start);
+    EXPECT_EQ(LibicalStarts(text), strictStarts);
+    if (DecodeDate(to - 1).year <= 3000) {
+        SCOPED_TRACE("libical");
+        ExpectSameDays(LibicalDays(text, from, to), expected, from, to);
+    }
+}
 
 } // namespace
 
-// Every event is an all-day event of one day that repeats every cycle length days without end,
-// and over three years the calendar shows exactly the schedule's ticked modes, day by day.
+// Every event is an all-day event of one day, repeating every cycle length days without end or
+// alone on a changed date, and over three years the calendar shows exactly the ticked effective
+// modes, day by day.
 TEST(CalendarExport, ShowsTheTickedModesOfEveryDayForThreeYears) {
     const std::vector<ModeSpec> sevenModes{
         {"в день", makeColor(255, 0, 0)},
@@ -112,6 +141,19 @@ TEST(CalendarExport, ShowsTheTickedModesOfEveryDayForThreeYears) {
         {"выходной", makeColor(0, 0, 255)},
         {"", makeColor(10, 20, 30)},
         {"не в цикле", makeColor(1, 2, 3)}};
+    // From 1 May 2010 the cycle gives день, ночь, отдых, отдых, день, ...; отдых is not ticked.
+    const rasprec rest = dayNightRestSchedule();
+    const DayChanges restChanges = Changes({
+        {EncodeDate(2010, 4, 20), 1}, // before the first date: shown nowhere
+        {EncodeDate(2010, 5, 1), 2},  // the first date, to another mode
+        {EncodeDate(2010, 5, 2), kNoMode},
+        {EncodeDate(2010, 5, 5), 3},  // to a mode that is not ticked
+        {EncodeDate(2010, 5, 7), 1},  // from a mode that is not ticked
+        {EncodeDate(2010, 5, 10), 2}, // to the cycle's own mode
+        {EncodeDate(2012, 2, 29), 1},
+        {EncodeDate(2013, 4, 30), kNoMode},
+        {EncodeDate(2014, 1, 1), 1}, // after the three years looked at
+    });
     const CalendarCase cases[] = {
         {"worked example, chosen date after the start", workedExample2008(), Ticked({1, 2}),
          EncodeDate(2010, 5, 1)},
@@ -126,50 +168,96 @@ TEST(CalendarExport, ShowsTheTickedModesOfEveryDayForThreeYears) {
         {"a century year without 29 February",
          makeSchedule(EncodeDate(2099, 12, 30), {2, 1, 1, 2, 1}, {sevenModes[0], sevenModes[4]}),
          Ticked({1, 2}), EncodeDate(2100, 2, 1)},
+        {"changed days", rest, Ticked({1, 2}), EncodeDate(2010, 5, 1), restChanges},
+        {"changed days, every mode ticked", rest, Ticked({1, 2, 3}), EncodeDate(2010, 5, 1),
+         restChanges},
+        {"changed days on a one-day cycle",
+         makeSchedule(EncodeDate(2024, 2, 29), {1}, {sevenModes[0], sevenModes[2]}), Ticked({1, 2}),
+         EncodeDate(2024, 3, 1),
+         Changes({{EncodeDate(2024, 3, 1), kNoMode},
+                  {EncodeDate(2024, 3, 2), 2},
+                  {EncodeDate(2024, 3, 3), 2}})},
     };
-    for (const CalendarCase& c : cases) {
-        SCOPED_TRACE(c.label);
-        const std::vector<ParsedEvent> events = ParseEvents(
-            ExportCalendar(Request(QStringLiteral("график"), c.schedule, c.firstDate, c.ticked)));
-        for (const ParsedEvent& event : events) {
-            EXPECT_TRUE(event.start.is_date);
-            EXPECT_GE(FromIcal(event.start), c.firstDate);
-            EXPECT_LT(FromIcal(event.start), c.firstDate + c.schedule.cyclelen);
-            EXPECT_EQ(FromIcal(event.end), FromIcal(event.start) + 1);
-            EXPECT_EQ(event.rule.freq, ICAL_DAILY_RECURRENCE);
-            EXPECT_EQ(event.rule.interval, c.schedule.cyclelen);
-            EXPECT_EQ(event.rule.count, 0);
-            EXPECT_TRUE(icaltime_is_null_time(event.rule.until));
-        }
-        const std::map<long long, QStringList> days =
-            ExpandDays(events, c.firstDate - 40, c.firstDate + kThreeYears);
-        for (TDateTime date = c.firstDate - 40; date < c.firstDate + kThreeYears; ++date) {
-            const int mode = ModeOf(c.schedule, date);
-            QStringList expected;
-            if (date >= c.firstDate && c.ticked.test(static_cast<std::size_t>(mode - 1)))
-                expected << toQString(
-                    c.schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());
-            const auto found = days.find(static_cast<long long>(date));
-            const QStringList actual = found == days.end() ? QStringList() : found->second;
-            ASSERT_EQ(actual, expected) << "day " << date;
-        }
-    }
+    for (const CalendarCase& c : cases)
+        ExpectCalendarShowsEffectiveModes(c);
+}
+
+// libical writes no date after the year 3000, yet the date field goes to 9999.
+TEST(CalendarExport, WritesValidDatesInEveryYearTheDateFieldAllows) {
+    const rasprec sixteen = sixteenDaysSevenModes(EncodeDate(1, 1, 1));
+    const TDateTime lastDay = EncodeDate(9999, 12, 31);
+    const CalendarCase cases[] = {
+        {"3001", workedExample2008(), Ticked({1, 2}), EncodeDate(3001, 1, 1),
+         Changes({{EncodeDate(3001, 1, 1), 2}, {EncodeDate(3001, 1, 4), kNoMode}})},
+        {"5000, a century year without 29 February", dayNightRestSchedule(), Ticked({1, 3}),
+         EncodeDate(5000, 2, 27),
+         Changes({{EncodeDate(5000, 3, 1), 3}, {EncodeDate(5000, 3, 2), 1}})},
+        {"the last first date the field allows", sixteen, Ticked({1, 2, 3, 4, 5, 6, 7}),
+         EncodeDate(9999, 12, 15),
+         Changes({{EncodeDate(9999, 12, 20), kNoMode},
+                  {lastDay - 1, 7},
+                  // The last day of all: its event has no end date to name.
+                  {lastDay, 1}})},
+    };
+    for (const CalendarCase& c : cases)
+        ExpectCalendarShowsEffectiveModes(c);
 }
 
 TEST(CalendarExport, WritesTheEventsInTheirPlainForm) {
-    const QByteArray text = ExportCalendar(
-        Request(QStringLiteral("Смена А"), workedExample2008(), EncodeDate(2010, 5, 1)));
-    // 1 January 2008 + 3k: the latest cycle start by 1 May 2010 is 29 April.
+    // 1 January 2008 + 3k: the latest cycle start by 1 May 2010 is 29 April; 4 May is a day off
+    // changed to a day shift.
+    const QByteArray text = ExportCalendar(Request(QStringLiteral("Смена А"), workedExample2008(),
+                                                   EncodeDate(2010, 5, 1), Ticked({1, 2}),
+                                                   Changes({{EncodeDate(2010, 5, 4), 1}})));
     for (const char* line :
          {"BEGIN:VCALENDAR\r\n", "VERSION:2.0\r\n", "DTSTART;VALUE=DATE:20100502\r\n",
           "DTSTART;VALUE=DATE:20100503\r\n", "DTSTART;VALUE=DATE:20100501\r\n",
-          "RRULE:FREQ=DAILY;INTERVAL=3\r\n", "SUMMARY:выходной\r\n", "COLOR:red\r\n",
-          "COLOR:blue\r\n", "X-WR-CALNAME:Смена А\r\n"})
+          "DTEND;VALUE=DATE:20100502\r\n", "RRULE:FREQ=DAILY;INTERVAL=3\r\n",
+          "EXDATE;VALUE=DATE:20100504\r\n", "DTSTART;VALUE=DATE:20100504\r\n",
+          "DTEND;VALUE=DATE:20100505\r\n", "SUMMARY:выходной\r\n", "COLOR:red\r\n",
+          "COLOR:blue\r\n", "NAME:Смена А\r\n", "X-WR-CALNAME:Смена А\r\n"})
         EXPECT_TRUE(text.contains(line)) << line;
+    EXPECT_EQ(text.count("EXDATE"), 1);
+    EXPECT_EQ(text.count("RRULE"), 3);
     const std::vector<ParsedEvent> events = ParseEvents(text);
-    ASSERT_EQ(events.size(), 3u);
+    ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].color, QStringLiteral("red"));
     EXPECT_EQ(events[2].color, QStringLiteral("blue"));
+    EXPECT_EQ(events[3].summary, QStringLiteral("в день"));
+    EXPECT_EQ(events[3].color, QStringLiteral("red"));
+}
+
+// libical escapes only the backslash of an X-property, so that a calendar showed the name with
+// a doubled backslash and cut at ';' or ','. Names stored before imports made control
+// characters spaces come out with spaces too.
+TEST(CalendarExport, WritesTheCalendarNameEscapedAsItsName) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Смена; А, Б \\ В"), QStringLiteral("Смена; А, Б \\ В")},
+        {QStringLiteral("\\;,\\n"), QStringLiteral("\\;,\\n")},
+        {QString(33, QChar(u'ж')) + QStringLiteral(";,\\ конец"),
+         QString(33, QChar(u'ж')) + QStringLiteral(";,\\ конец")},
+        {QStringLiteral("a\nb\tc\u0001d\u007f"), QStringLiteral("a b c d ")},
+        {QStringLiteral(" "), QStringLiteral(" ")},
+    };
+    rasprec schedule = workedExample2008();
+    for (const auto& [name, shown] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        schedule.modes[0] = makeMode(toUtf8(name), 0);
+        const QByteArray text = ExportCalendar(Request(name, schedule, EncodeDate(2010, 5, 1)));
+        QString nameValue;
+        QString calendarNameValue;
+        for (const QString& line : ContentLines(text)) {
+            if (line.startsWith(QStringLiteral("NAME:")))
+                nameValue = line.mid(5);
+            if (line.startsWith(QStringLiteral("X-WR-CALNAME:")))
+                calendarNameValue = line.mid(13);
+        }
+        EXPECT_EQ(calendarNameValue, nameValue);
+        EXPECT_EQ(UnescapedText(calendarNameValue), shown);
+        const std::vector<TextEvent> events = StrictEvents(text);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events[0].summary, shown);
+    }
 }
 
 // A calendar that imports the file again replaces its events instead of doubling them.
@@ -186,12 +274,24 @@ TEST(CalendarExport, KeepsTheUidsOfTheSameScheduleAcrossExports) {
     later.tickedModes = Ticked({2});
     EXPECT_TRUE(uids.contains(Uids(ExportCalendar(later))));
 
+    // Changed days keep the repeating events' UIDs, and their own events keep theirs.
+    first.changes = Changes({{EncodeDate(2011, 10, 1), 1}, {EncodeDate(2011, 10, 2), 2}});
+    later = first;
+    later.firstDate = EncodeDate(2011, 9, 1);
+    later.stamp = later.stamp.addDays(400);
+    const QSet<QString> withChanges = Uids(ExportCalendar(first));
+    EXPECT_EQ(withChanges.size(), 5);
+    EXPECT_TRUE(withChanges.contains(uids));
+    EXPECT_EQ(Uids(ExportCalendar(later)), withChanges);
+    later.changes.set(EncodeDate(2011, 10, 2), 1);
+    EXPECT_EQ(Uids(ExportCalendar(later)), withChanges);
+
     CalendarExport other = first;
     other.scheduleName = QStringLiteral("Смена Б");
-    EXPECT_FALSE(uids.intersects(Uids(ExportCalendar(other))));
+    EXPECT_FALSE(withChanges.intersects(Uids(ExportCalendar(other))));
     other = first;
     other.schedule.cycle[2] = 1;
-    EXPECT_FALSE(uids.intersects(Uids(ExportCalendar(other))));
+    EXPECT_FALSE(withChanges.intersects(Uids(ExportCalendar(other))));
 }
 
 TEST(CalendarExport, NamesTheNearestCssColour) {

@@ -39,7 +39,7 @@ QStringList Summaries(const QByteArray& text) {
 
 // A sound transfer file, as the list of its fields, for the bad-input cases to spoil.
 QJsonObject SoundTransfer() {
-    return QJsonDocument::fromJson(WriteTransferJson({kSecondName, dayNightRestSchedule()}))
+    return QJsonDocument::fromJson(WriteTransferJson({kSecondName, dayNightRestSchedule(), {}}))
         .object();
 }
 
@@ -52,6 +52,10 @@ QJsonArray ModeNumbers(int count, int number) {
 
 QJsonObject Mode(const QJsonValue& name, const QJsonValue& color) {
     return {{QStringLiteral("name"), name}, {QStringLiteral("color"), color}};
+}
+
+QJsonObject Change(const QJsonValue& date, const QJsonValue& mode) {
+    return {{QStringLiteral("date"), date}, {QStringLiteral("mode"), mode}};
 }
 
 } // namespace
@@ -204,14 +208,24 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
             o[QStringLiteral("modes")] = modes;
         });
     };
+    auto changes = [spoiled](const QJsonArray& list) {
+        return spoiled([list](QJsonObject& o) {
+            o[QStringLiteral("version")] = 2;
+            o[QStringLiteral("changes")] = list;
+        });
+    };
+    auto firstChange = [changes](const QJsonValue& change) { return changes(QJsonArray{change}); };
     const QString redName = QStringLiteral("день");
+    const QString date = QStringLiteral("2027-01-14");
     const std::pair<Spoil, const char*> cases[] = {
         {[] { return QByteArray("{\"version\": 1, \"name\": "); }, "JSON"},
         {[] { return QByteArray("[1, 2]"); }, "JSON"},
         {[] { return QByteArray(); }, "JSON"},
         {spoiled([](QJsonObject& o) { o.remove(QStringLiteral("cycle")); }), "«cycle»"},
         {field("comment", QStringLiteral("лишнее")), "«comment»"},
-        {field("version", 2), "«version»"},
+        {field("version", 2), "«changes»"},
+        {field("version", 3), "«version»"},
+        {field("changes", QJsonArray()), "«changes»"},
         {field("version", QStringLiteral("1")), "«version»"},
         {field("name", 5), "«name»"},
         {field("startdate", QStringLiteral("0000-12-31")), "«startdate»"},
@@ -243,6 +257,25 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
                     {QStringLiteral("color"), QStringLiteral("#ff0000")},
                     {QStringLiteral("pattern"), 1}}),
          "«modes[1].pattern»"},
+        {field("changes", 5), "«changes»"},
+        {changes(ModeNumbers(static_cast<int>(kMaxDayChanges) + 1, 1)), "«changes»"},
+        {firstChange(1), "«changes[1]»"},
+        {firstChange(QJsonObject{{QStringLiteral("date"), date}}), "«changes[1].mode»"},
+        {firstChange(QJsonObject{{QStringLiteral("date"), date},
+                                 {QStringLiteral("mode"), 1},
+                                 {QStringLiteral("note"), 1}}),
+         "«changes[1].note»"},
+        {firstChange(Change(QStringLiteral("2027-02-29"), 1)), "«changes[1].date»"},
+        {firstChange(Change(QStringLiteral("0000-12-31"), 1)), "«changes[1].date»"},
+        {firstChange(Change(QStringLiteral("10000-01-01"), 1)), "«changes[1].date»"},
+        {firstChange(Change(20270114, 1)), "«changes[1].date»"},
+        {changes({Change(date, 3), Change(QStringLiteral("2027-01-15"), 4)}), "«changes[2].mode»"},
+        {firstChange(Change(date, -1)), "«changes[1].mode»"},
+        {firstChange(Change(date, 1.5)), "«changes[1].mode»"},
+        {firstChange(Change(date, QStringLiteral("1"))), "«changes[1].mode»"},
+        {changes({Change(QStringLiteral("2027-01-15"), 1), Change(date, 0),
+                  Change(QStringLiteral("2027-01-15"), 2)}),
+         "«changes[3].date»: дата 2027-01-15 уже изменена в «changes[1]»"},
     };
     addSchedule(kFirstName, workedExample2008());
     openWindow();
@@ -271,8 +304,8 @@ TEST_F(ImportTest, UnreadableOrOversizedFileWritesNothing) {
     const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
     const QString missing = path(QStringLiteral("nowhere.json"));
     const QString huge = path(QStringLiteral("huge.json"));
-    WriteFileBytes(huge, QByteArray(100 * 1024, ' ') +
-                             WriteTransferJson({kSecondName, dayNightRestSchedule()}));
+    WriteFileBytes(huge, QByteArray(5 * 1024 * 1024, ' ') +
+                             WriteTransferJson({kSecondName, dayNightRestSchedule(), {}}));
     // Opening a pipe that no program writes to would wait for ever.
     const QString pipe = path(QStringLiteral("pipe.json"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -294,7 +327,7 @@ TEST_F(ImportTest, ScheduleFileThatCannotBeWrittenGivesItsSlotBack) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rasp2.skd")));
     openWindow();
     const QString transfer = path(QStringLiteral("transfer.json"));
-    WriteFileBytes(transfer, WriteTransferJson({kSecondName, dayNightRestSchedule()}));
+    WriteFileBytes(transfer, WriteTransferJson({kSecondName, dayNightRestSchedule(), {}}));
     dialogs.fileAnswers = {transfer};
     click("fileImportButton");
     ASSERT_EQ(dialogs.errors.size(), 1);

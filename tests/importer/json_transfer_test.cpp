@@ -24,7 +24,7 @@ std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
 TEST(TransferJson, CarriesTheWorkedExampleFileWhole) {
     const QByteArray golden = toByteArray(workedExample2008File());
     const rasprec record = readRasprec(AsBytes(golden), "schedule_2008.skd");
-    const QByteArray json = WriteTransferJson({QStringLiteral("Смена А"), record});
+    const QByteArray json = WriteTransferJson({QStringLiteral("Смена А"), record, {}});
 
     const QJsonObject object = QJsonDocument::fromJson(json).object();
     EXPECT_EQ(object[QStringLiteral("version")].toInt(), 1);
@@ -57,7 +57,7 @@ TEST(TransferJson, CarriesSchedulesAtTheLimitsOfTheStore) {
          makeSchedule(EncodeDate(1900, 3, 1), {1, 1, 1, 1, 1}, {sevenModes[1], sevenModes[2]})},
     };
     for (const auto& [name, record] : cases) {
-        const TransferReading reading = ReadTransferJson(WriteTransferJson({name, record}));
+        const TransferReading reading = ReadTransferJson(WriteTransferJson({name, record, {}}));
         ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
         EXPECT_EQ(reading.schedule.name, name);
         EXPECT_EQ(RecordBytes(reading.schedule.record), RecordBytes(record));
@@ -67,7 +67,7 @@ TEST(TransferJson, CarriesSchedulesAtTheLimitsOfTheStore) {
 TEST(TransferJson, CutsNamesOverTheirFieldByEncodedBytes) {
     rasprec record = makeSchedule(EncodeDate(2008, 1, 1), {1}, {{"в день", 0}});
     QJsonObject object =
-        QJsonDocument::fromJson(WriteTransferJson({QStringLiteral("x"), record})).object();
+        QJsonDocument::fromJson(WriteTransferJson({QStringLiteral("x"), record, {}})).object();
     QJsonArray modes = object[QStringLiteral("modes")].toArray();
     QJsonObject mode = modes[0].toObject();
     mode[QStringLiteral("name")] = QString(60, QChar(u'ф'));
@@ -79,4 +79,116 @@ TEST(TransferJson, CutsNamesOverTheirFieldByEncodedBytes) {
     EXPECT_EQ(reading.schedule.record.modes[0].name.length, kModeNameBytes);
     EXPECT_EQ(toQString(reading.schedule.record.modes[0].name.text()),
               QString(kModeNameBytes, QChar(u'ф')));
+}
+
+namespace {
+
+DayChanges ChangesOf(std::initializer_list<DayChange> list) {
+    DayChanges changes;
+    for (const DayChange& change : list)
+        changes.set(change.date, change.mode);
+    return changes;
+}
+
+QJsonObject Change(const char* date, int mode) {
+    return {{QStringLiteral("date"), QString::fromLatin1(date)}, {QStringLiteral("mode"), mode}};
+}
+
+} // namespace
+
+// Version 2: the changes as one object a date, in date order, mode 0 for "без режима".
+TEST(TransferJson, CarriesTheDayChangesExactly) {
+    const rasprec record = dayNightRestSchedule();
+    const DayChanges changes = ChangesOf({{EncodeDate(2027, 1, 15), kNoMode},
+                                          {EncodeDate(2027, 1, 14), 2},
+                                          {EncodeDate(1, 1, 1), 3},
+                                          {EncodeDate(9999, 12, 31), 1}});
+    const QByteArray json = WriteTransferJson({QStringLiteral("Смена А"), record, changes});
+
+    const QJsonObject object = QJsonDocument::fromJson(json).object();
+    EXPECT_EQ(object[QStringLiteral("version")].toInt(), 2);
+    EXPECT_EQ(object[QStringLiteral("changes")].toArray(),
+              (QJsonArray{Change("0001-01-01", 3), Change("2027-01-14", 2), Change("2027-01-15", 0),
+                          Change("9999-12-31", 1)}));
+
+    const TransferReading reading = ReadTransferJson(json);
+    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+    EXPECT_EQ(reading.schedule.changes, changes);
+    EXPECT_EQ(RecordBytes(reading.schedule.record), RecordBytes(record));
+}
+
+TEST(TransferJson, CarriesTheMostChangesAScheduleMayHave) {
+    const rasprec record = sixteenDaysSevenModes(EncodeDate(2000, 1, 1));
+    DayChanges changes;
+    for (std::size_t i = 0; i < kMaxDayChanges; ++i)
+        changes.set(EncodeDate(1990, 1, 1) + static_cast<TDateTime>(i),
+                    static_cast<std::uint16_t>(i % (kMaxModes + 1)));
+    const TransferReading reading =
+        ReadTransferJson(WriteTransferJson({QStringLiteral("много"), record, changes}));
+    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+    EXPECT_EQ(reading.schedule.changes, changes);
+}
+
+// The files written before the changes came, which a schedule without changes still gives.
+TEST(TransferJson, ReadsAndWritesVersionOneForAScheduleWithoutChanges) {
+    const QByteArray versionOne = R"({
+    "cycle": [
+        1,
+        1,
+        2
+    ],
+    "modes": [
+        {
+            "color": "#ff0000",
+            "name": "в день"
+        },
+        {
+            "color": "#0000ff",
+            "name": "выходной"
+        }
+    ],
+    "name": "Смена А",
+    "startdate": "2008-01-01",
+    "version": 1
+}
+)";
+    const TransferReading reading = ReadTransferJson(versionOne);
+    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+    EXPECT_TRUE(reading.schedule.changes.empty());
+    EXPECT_EQ(RecordBytes(reading.schedule.record), toByteArray(workedExample2008File()));
+    EXPECT_EQ(WriteTransferJson(reading.schedule), versionOne);
+
+    QJsonObject emptyChanges = QJsonDocument::fromJson(versionOne).object();
+    emptyChanges[QStringLiteral("version")] = 2;
+    emptyChanges[QStringLiteral("changes")] = QJsonArray();
+    const TransferReading second = ReadTransferJson(QJsonDocument(emptyChanges).toJson());
+    ASSERT_TRUE(second.ok()) << second.error.toStdString();
+    EXPECT_TRUE(second.schedule.changes.empty());
+}
+
+// A NUL byte or a line break in a name went into the index and the schedule file.
+TEST(TransferJson, MakesControlCharactersInNamesSpaces) {
+    const std::pair<QString, QString> cases[] = {
+        {QString::fromUtf16(u"a\0b", 3), QStringLiteral("a b")},
+        {QStringLiteral("смена\nА"), QStringLiteral("смена А")},
+        {QStringLiteral("\r\nдень\t"), QStringLiteral("  день ")},
+        {QStringLiteral("x\u001fy\u007fz"), QStringLiteral("x y z")},
+    };
+    for (const auto& [name, stored] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        QJsonObject object = QJsonDocument::fromJson(
+                                 WriteTransferJson({QStringLiteral("x"), workedExample2008(), {}}))
+                                 .object();
+        object[QStringLiteral("name")] = name;
+        QJsonArray modes = object[QStringLiteral("modes")].toArray();
+        QJsonObject mode = modes[1].toObject();
+        mode[QStringLiteral("name")] = name;
+        modes[1] = mode;
+        object[QStringLiteral("modes")] = modes;
+
+        const TransferReading reading = ReadTransferJson(QJsonDocument(object).toJson());
+        ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+        EXPECT_EQ(reading.schedule.name, stored);
+        EXPECT_EQ(toQString(reading.schedule.record.modes[1].name.text()), stored);
+    }
 }

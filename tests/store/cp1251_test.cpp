@@ -164,3 +164,9 @@ TEST(Cp1251, CutsByBytesAfterEncoding) {
     EXPECT_EQ(encodeCut("абв", 10), bytes("\xE0\xE1\xE2"));
     EXPECT_EQ(storedForm(std::string(49, 'x') + "яя", 50), std::string(49, 'x') + "я");
 }
+
+TEST(Cp1251, ControlCharactersBecomeSpaces) {
+    EXPECT_EQ(controlsAsSpaces(std::string_view("a\0b\nc\r\td\x1F\x7F", 10)), "a b c  d  ");
+    EXPECT_EQ(controlsAsSpaces(" смена ~ё№"), " смена ~ё№");
+    EXPECT_EQ(controlsAsSpaces(""), "");
+}

@@ -164,6 +164,32 @@ TEST_P(FileSafetyTest, SaveIntoAFreeSlotWritesOnlyItsOwnFile) {
         << "no temporary file is left";
 }
 
+// The changes file follows the same rules, and a consent to replace a damaged one does not
+// reach past them.
+TEST_P(FileSafetyTest, ChangesFileIsNeitherReadNorWrittenThroughAnIntruder) {
+    const ScheduleEntry entry = *store->AddSchedule("смена", oneDaySchedule(), recordMessage);
+    if (!putIntruder(workFile("rasp1.chg")))
+        GTEST_SKIP() << "cannot make " << nameOf(GetParam());
+    const TDateTime day = EncodeDate(2027, 1, 14);
+    for (const auto& operation : std::initializer_list<std::function<void()>>{
+             [&] { store->readChanges(entry, oneDaySchedule()); },
+             [&] { store->setDayChange(entry, day, kNoMode); },
+             [&] { store->setDayChanges(entry, day, day + 2, 1, DamagedChanges::Replace); }})
+        expectRefused(operation, "rasp1.chg");
+    expectOutsideUntouched();
+
+    if (GetParam() == Intruder::Folder) {
+        expectRefused([&] { store->freeSlot(entry); }, "rasp1.chg");
+        EXPECT_EQ(store->loadUsedSlots().size(), 1u);
+    } else {
+        store->freeSlot(entry);
+        EXPECT_TRUE(store->loadUsedSlots().empty());
+        EXPECT_FALSE(QFileInfo::exists(workFile("rasp1.chg")) ||
+                     QFileInfo(workFile("rasp1.chg")).isSymLink());
+    }
+    expectOutsideUntouched();
+}
+
 INSTANTIATE_TEST_SUITE_P(Intruders, FileSafetyTest,
                          testing::Values(Intruder::LinkToOutsideFile, Intruder::DanglingLink,
                                          Intruder::Folder, Intruder::Pipe, Intruder::Device),

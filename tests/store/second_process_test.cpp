@@ -188,3 +188,73 @@ TEST(ReadOnlyStore, ShowsItsSchedulesAndTellsWhyNothingCanChange) {
         EXPECT_EQ(Snapshot(QDir(dir.path())), before) << "nothing changed";
     }
 }
+
+namespace {
+
+// The run of numberedChange that the changes are, or a failure.
+std::size_t runLength(const DayChanges& changes) {
+    for (std::size_t n = 0; n < changes.size(); ++n) {
+        EXPECT_EQ(changes.all()[n], numberedChange(n))
+            << "change " << n << " of " << changes.size();
+    }
+    return changes.size();
+}
+
+} // namespace
+
+// A change killed at any moment leaves the changes file as it was or with the change whole; the
+// folder's change lock dies with its holder, so the next change goes through at once.
+TEST(InterruptedDayChange, LeavesTheOldFileOrTheNewAndTheNextChangeWorks) {
+    constexpr int kTrials = 100;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ScheduleStore store(toPath(dir.path()));
+    const ScheduleEntry entry = *store.AddSchedule("смены", dayNightRestSchedule(), ignoreMessage);
+    const TDateTime elsewhere = EncodeDate(2027, 1, 14);
+    std::mt19937 random(20111);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 25000);
+    std::size_t length = 0;
+    int killedWithATemporaryFile = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE(trial);
+        {
+            StoreWorker worker({QStringLiteral("change-loop"), dir.path(), QStringLiteral("1")});
+            ASSERT_EQ(worker.nextLine(), "ready");
+            std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+            worker.kill();
+        }
+        killedWithATemporaryFile += temporaryFiles(dir.path()).isEmpty() ? 0 : 1;
+        const std::size_t killedAt = runLength(store.readChanges(entry, dayNightRestSchedule()));
+        EXPECT_GE(killedAt, length) << "a change that was made is kept";
+        length = killedAt;
+
+        store.CheckIndexFile(ignoreMessage);
+        EXPECT_TRUE(temporaryFiles(dir.path()).isEmpty());
+        EXPECT_EQ(store.setDayChange(entry, elsewhere, 1).modeOn(elsewhere), 1);
+        EXPECT_EQ(runLength(store.setDayChange(entry, elsewhere, std::nullopt)), length);
+    }
+    std::cout << "Of " << kTrials << " kills, " << killedWithATemporaryFile
+              << " left a temporary file; " << length << " changes were made\n";
+}
+
+// Two programs changing days of one schedule at the same time keep each other's changes.
+TEST(ConcurrentDayChanges, BothProgramsChangesAreKept) {
+    constexpr int kEach = 200;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ScheduleStore store(toPath(dir.path()));
+    const ScheduleEntry entry = *store.AddSchedule("смены", dayNightRestSchedule(), ignoreMessage);
+    const TDateTime first = EncodeDate(2027, 1, 1);
+    const QString count = QString::number(kEach);
+    StoreWorker even({QStringLiteral("set-days"), dir.path(), QStringLiteral("1"),
+                      QString::number(first), QStringLiteral("2"), count, QStringLiteral("1")});
+    StoreWorker odd({QStringLiteral("set-days"), dir.path(), QStringLiteral("1"),
+                     QString::number(first + 1), QStringLiteral("2"), count, QStringLiteral("2")});
+    even.finish();
+    odd.finish();
+
+    const DayChanges changes = store.readChanges(entry, dayNightRestSchedule());
+    ASSERT_EQ(changes.size(), 2u * kEach);
+    for (int n = 0; n < 2 * kEach; ++n)
+        EXPECT_EQ(changes.modeOn(first + n), n % 2 == 0 ? 1 : 2) << n;
+}

@@ -65,6 +65,11 @@ rasprec numberedSchedule(int n) {
     return sixteenDaysSevenModes(kFirstStart + n);
 }
 
+DayChange numberedChange(std::size_t n) {
+    static const TDateTime kFirstDay = EncodeDate(2030, 1, 1);
+    return {kFirstDay + static_cast<double>(n), static_cast<std::uint16_t>(n % 4)};
+}
+
 std::string numberedScheduleName(int n) {
     return "график " + std::to_string(n);
 }

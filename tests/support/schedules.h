@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <store/colors.h>
 #include <store/dates.h>
+#include <store/day_changes.h>
 #include <store/records.h>
 #include <string>
 #include <string_view>
@@ -56,6 +57,10 @@ std::string numberedScheduleName(int n);
 // 16 days over 7 modes whose names fill their 50 bytes ("1-я смена ...", cut by the store),
 // from the given start.
 rasprec sixteenDaysSevenLongNames(TDateTime start);
+
+// The n-th (from 0) of a run of day changes of a schedule with 3 modes: one date after another
+// from 1 January 2030, the modes 0 to 3 in turn.
+DayChange numberedChange(std::size_t n);
 
 // The text written count times, for names that fill their fields.
 std::string repeated(std::string_view text, std::size_t count);

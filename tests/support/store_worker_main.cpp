@@ -7,6 +7,11 @@
 //                          closes; prints "writing" at the stop and "saved N" at the end
 //   read-only DIR          as an unprivileged user when run as root: checks, lists, reads each
 //                          schedule, then tries to add and to delete one; prints what happened
+//   change-loop DIR SLOT   sets the slot's day changes one after another (numberedChange, from
+//                          the first it has not made) until killed; prints "ready" first
+//   set-days DIR SLOT FIRST STEP COUNT MODE
+//                          sets COUNT dates FIRST, FIRST + STEP, ... (day numbers) to MODE,
+//                          a millisecond apart
 //   write-setting NAME N   writes 1 to N into the setting NAME/NAME, waiting out a busy file
 #include "store/file_access.h"
 #include "store/schedule_store.h"
@@ -14,10 +19,12 @@
 #include "store/store_error.h"
 #include "support/schedules.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +107,33 @@ int readOnly(const std::string& dir) {
     return 0;
 }
 
+// Without the index, which a second worker would find busy while the first lists it.
+ScheduleEntry entryOfSlot(int slot) {
+    return {numberedScheduleName(slot), scheduleFileName(slot), static_cast<std::uint16_t>(slot)};
+}
+
+int changeLoop(const std::string& dir, int slot) {
+    const ScheduleStore store(dir);
+    const ScheduleEntry entry = entryOfSlot(slot);
+    std::size_t n = store.readChanges(entry, store.readSchedule(entry)).size();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;; ++n)
+        store.setDayChange(entry, numberedChange(n).date, numberedChange(n).mode);
+}
+
+int setDays(const std::string& dir, int slot, TDateTime first, int step, int count, int mode) {
+    const ScheduleStore store(dir);
+    const ScheduleEntry entry = entryOfSlot(slot);
+    for (int n = 0; n < count; ++n) {
+        store.setDayChange(entry, first + n * step, static_cast<std::uint16_t>(mode));
+        // As quick as clicks can come: a program that changed days without a pause for a whole
+        // second would keep the other out for longer than it waits.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+}
+
 int writeSetting(const std::string& name, int count) {
     for (int value = 1; value <= count; ++value) {
         for (;;) {
@@ -126,13 +160,21 @@ int main(int argc, char** argv) {
             return savePaused(argv[2]);
         if (command == "read-only" && argc == 3)
             return readOnly(argv[2]);
+        if (command == "change-loop" && argc == 4)
+            return changeLoop(argv[2], std::atoi(argv[3]));
+        if (command == "set-days" && argc == 8)
+            return setDays(argv[2], std::atoi(argv[3]), std::atof(argv[4]), std::atoi(argv[5]),
+                           std::atoi(argv[6]), std::atoi(argv[7]));
         if (command == "write-setting" && argc == 4)
             return writeSetting(argv[2], std::atoi(argv[3]));
     } catch (const StoreError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: %s save-loop|save-paused|read-only DIR | write-setting NAME N\n",
-                 argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s save-loop|save-paused|read-only DIR | change-loop DIR SLOT | set-days DIR "
+        "SLOT FIRST STEP COUNT MODE | write-setting NAME N\n",
+        argv[0]);
     return 2;
 }

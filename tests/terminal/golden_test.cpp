@@ -1,6 +1,8 @@
 // Whole outputs against golden files, plain and coloured.
 #include "terminal_fixture.h"
 
+#include <fstream>
+#include <store/changes_file.h>
 #include <support/schedules.h>
 #include <terminal/day_source.h>
 #include <terminal/json_output.h>
@@ -57,30 +59,47 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// The store does not read changes files yet, so the changes are made here: 14 May 2010 in mode 3
-// and 20 May 2010 without a mode, today. The days come through smena's one day source.
+// Changes stored beside the schedule: 14 May 2010 in mode 3 and 20 May 2010 without a mode,
+// today. The days come through smena's one day source.
 TEST_F(TerminalTest, ChangedDaysAreMarkedWithoutMovingTheColumns) {
-    const rasprec record = workedExampleView();
-    const ScheduleEntry entry = addSchedule("Смена", record);
-    const ReadSchedule schedule = readSchedule(ScheduleStore(storeFolder()), entry);
+    const ScheduleEntry entry = addSchedule("Смена", workedExampleView());
+    const ScheduleStore store(storeFolder());
+    const ReadSchedule unchangedSchedule = readSchedule(store, entry);
     const TDateTime changedToMode = EncodeDate(2010, 5, 14);
     const TDateTime changedToNone = EncodeDate(2010, 5, 20);
-    DayChanges changes;
-    changes.set(changedToMode, 3);
-    changes.set(changedToNone, kNoMode);
-    const DaySource days = scheduleDays(record, changes);
+    store.setDayChange(entry, changedToMode, 3);
+    store.setDayChange(entry, changedToNone, kNoMode);
+    const ReadSchedule schedule = readSchedule(store, entry);
+    EXPECT_TRUE(schedule.warning.empty()) << schedule.warning;
     for (const bool colour : {false, true}) {
         const CalendarLook look{colour, changedToNone};
         expectGolden(colour ? "changed-days-colour.txt" : "changed-days-plain.txt",
-                     calendarText(threeMonths({2010, 5}), schedule.shown, days, look));
+                     calendarText(threeMonths({2010, 5}), schedule.shown, schedule.days, look));
     }
-    const std::string unchanged =
-        calendarText(threeMonths({2010, 5}), schedule.shown, schedule.days, {false, 0});
+    const std::string unchanged = calendarText(threeMonths({2010, 5}), unchangedSchedule.shown,
+                                               unchangedSchedule.days, {false, 0});
     EXPECT_EQ(unchanged.find("изменённый день"), std::string::npos)
         << "the legend explains the mark only when a changed day is shown";
-    EXPECT_EQ(dateJson(changedToNone, schedule.shown, days(changedToNone), {false}),
+    EXPECT_EQ(dateJson(changedToNone, schedule.shown, schedule.days(changedToNone), {false}),
               "{\"date\": \"2010-05-20\", \"schedule\": \"Смена\", \"mode\": null, "
               "\"changed\": true}\n");
+}
+
+// A damaged changes file is told on standard error; the cycle is still shown, and the run
+// succeeds.
+TEST_F(TerminalTest, DamagedChangesFileIsToldAndTheCycleShown) {
+    const ScheduleEntry entry = addSchedule("Смена", dayNightRestSchedule());
+    const RunResult clean = runHere({"-1", "5", "2010"});
+    ASSERT_EQ(clean.status, 0) << clean.errors;
+    {
+        std::ofstream damaged(storeFolder() / changesFileName(entry.slot), std::ios::binary);
+        damaged << "smenograd-changes 1\n2010-05-14 9\n";
+    }
+    const RunResult shown = runHere({"-1", "5", "2010"});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.output, clean.output);
+    EXPECT_NE(shown.errors.find("rasp1.chg"), std::string::npos) << shown.errors;
+    EXPECT_NE(shown.errors.find("строка 2"), std::string::npos) << shown.errors;
 }
 
 TEST_F(TerminalTest, JsonOfMonthsAndListMatchTheirFiles) {

@@ -10,6 +10,7 @@
 #include <platform/palette.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
+#include <store/schedule_store.h>
 #include <store/texts.h>
 #include <support/pixels.h>
 #include <support/test_files.h>
@@ -116,6 +117,9 @@ TEST_F(YearWindowTest, WholeYearButtonOpensTheSelectedScheduleInTheSpinnersYear)
     EXPECT_TRUE(button->isEnabled());
     control<QComboBox>(*main, "ComboBox_rasp")->setCurrentIndex(1);
     control<UpDown>(*main, "UpDown_year")->setPosition(2031);
+    // The year shows the schedule's stored changes.
+    const ScheduleStore store(toPath(storeDir.path()));
+    store.setDayChange(store.loadUsedSlots()[1], EncodeDate(2031, 3, 1), kNoMode);
 
     click(*main, "Button_glob_god");
     const auto* year = main->findChild<YearWindow*>();
@@ -126,7 +130,9 @@ TEST_F(YearWindowTest, WholeYearButtonOpensTheSelectedScheduleInTheSpinnersYear)
     EXPECT_EQ(year->shownYear().year, 2031);
     EXPECT_EQ(year->shownYear().daysPerMode[1] + year->shownYear().daysPerMode[2] +
                   year->shownYear().daysPerMode[3],
-              365);
+              364);
+    EXPECT_EQ(year->shownYear().daysPerMode[kNoMode], 1);
+    EXPECT_EQ(year->shownYear().changedDays, 1);
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 

@@ -1,0 +1,48 @@
+// Any bytes either read as day changes within the format's limits or fail with a message that
+// names the file; the format has one spelling, so what was read writes back as the same bytes.
+#include "store/changes_file.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+void check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+void checkLimits(const DayChanges& changes, std::uint16_t modecount) {
+    check(changes.size() <= kMaxDayChanges);
+    const auto all = changes.all();
+    check(std::adjacent_find(all.begin(), all.end(), [](const DayChange& a, const DayChange& b) {
+              return a.date >= b.date;
+          }) == all.end());
+    for (const DayChange& change : all) {
+        check(isValidStoredDate(change.date));
+        check(change.mode <= modecount);
+    }
+}
+
+} // namespace
+
+// The first byte chooses the schedule's number of modes, 1 to 7; the rest is the file.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const auto modecount = static_cast<std::uint16_t>(data[0] % kMaxModes + 1);
+    const std::span<const std::uint8_t> file(data + 1, size - 1);
+    DayChanges changes;
+    try {
+        changes = readChangesFile(file, "rasp1.chg", modecount);
+    } catch (const DamagedChangesError& error) {
+        check(
+            std::string_view(error.what()).starts_with("Файл изменений \"rasp1.chg\" повреждён: "));
+        return 0;
+    }
+    checkLimits(changes, modecount);
+    const std::vector<std::uint8_t> written = writeChangesFile(changes);
+    check(std::equal(written.begin(), written.end(), file.begin(), file.end()));
+    return 0;
+}

@@ -1,0 +1,158 @@
+#include "changes_file.h"
+
+#include "dates.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr std::string_view kChangesLinePattern = "YYYY-MM-DD N";
+
+std::string damagedChangesMessage(std::string_view fileName, std::size_t line,
+                                  std::string_view reason) {
+    std::string message = "Файл изменений \"" + std::string(fileName) + "\" повреждён: ";
+    if (line > 0)
+        message += "строка " + std::to_string(line) + ": ";
+    return message + std::string(reason) + ".";
+}
+
+std::string firstLine() {
+    return std::string(kChangesFormatName) + " " + std::to_string(kChangesFormatVersion);
+}
+
+// A whole decimal number without a sign or leading zeros; nullopt for anything else.
+std::optional<unsigned> numberOf(std::string_view text) {
+    if (text.empty() || (text.size() > 1 && text.front() == '0'))
+        return std::nullopt;
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// A fixed-width field of digits, leading zeros allowed.
+std::optional<unsigned> digitsOf(std::string_view text) {
+    unsigned value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return value;
+}
+
+// Reads one file's lines, throwing the first fault with its line number.
+class ChangesReader {
+public:
+    ChangesReader(std::string_view fileName, std::uint16_t modecount)
+        : fileName(fileName), modecount(modecount) {}
+
+    DayChanges read(std::string_view text) {
+        if (text.size() > kMaxChangesFileBytes)
+            fail(0, "он больше " + std::to_string(kMaxChangesFileBytes) + " байт");
+        changes.reserve(text.size() / (kChangesLinePattern.size() + 1));
+        std::size_t start = 0;
+        while (start < text.size() || lineNumber == 0) {
+            ++lineNumber;
+            const std::size_t end = text.find('\n', start);
+            if (end == std::string_view::npos)
+                fail(lineNumber,
+                     text.empty() ? "файл пуст" : "строка не кончается переводом строки");
+            readLine(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return changes;
+    }
+
+private:
+    [[noreturn]] void fail(std::size_t line, std::string_view reason) const {
+        throw DamagedChangesError(fileName, line, reason);
+    }
+
+    [[noreturn]] void failShape() const {
+        fail(lineNumber, "строка должна иметь вид \"ГГГГ-ММ-ДД N\" (дата и номер режима)");
+    }
+
+    void readLine(std::string_view line) {
+        if (lineNumber == 1)
+            readFormatLine(line);
+        else
+            readChangeLine(line);
+    }
+
+    void readFormatLine(std::string_view line) const {
+        const std::string prefix = std::string(kChangesFormatName) + " ";
+        if (!line.starts_with(prefix) || !numberOf(line.substr(prefix.size())))
+            fail(1, "это не файл изменений (первая строка должна быть \"" + firstLine() + "\")");
+        if (line != firstLine())
+            fail(1, "неизвестная версия формата " + std::string(line.substr(prefix.size())) +
+                        " (программа знает версию " + std::to_string(kChangesFormatVersion) + ")");
+    }
+
+    void readChangeLine(std::string_view line) {
+        const TDateTime date = dateOf(line);
+        const std::optional<unsigned> mode = numberOf(line.substr(11));
+        if (!mode)
+            failShape();
+        if (*mode > modecount)
+            fail(lineNumber, "режима " + std::to_string(*mode) + " у расписания нет (режимов " +
+                                 std::to_string(modecount) + ")");
+        if (!changes.empty() && date <= changes.all().back().date)
+            fail(lineNumber, date == changes.all().back().date
+                                 ? "дата повторяется"
+                                 : "дата раньше даты предыдущей строки");
+        changes.set(date, static_cast<std::uint16_t>(*mode));
+    }
+
+    TDateTime dateOf(std::string_view line) const {
+        if (line.size() < kChangesLinePattern.size() || line[4] != '-' || line[7] != '-' ||
+            line[10] != ' ')
+            failShape();
+        const auto year = digitsOf(line.substr(0, 4));
+        const auto month = digitsOf(line.substr(5, 2));
+        const auto day = digitsOf(line.substr(8, 2));
+        if (!year || !month || !day)
+            failShape();
+        if (*year < 1 || *year > 9999)
+            fail(lineNumber, "год " + std::to_string(*year) + " вне пределов от 1 до 9999");
+        if (*month < 1 || *month > 12 || *day < 1 ||
+            *day > MonthDays(static_cast<std::uint16_t>(*month), static_cast<std::uint16_t>(*year)))
+            fail(lineNumber, "даты " + std::string(line.substr(0, 10)) + " не существует");
+        return EncodeDate(static_cast<int>(*year), static_cast<int>(*month),
+                          static_cast<int>(*day));
+    }
+
+    std::string_view fileName;
+    std::uint16_t modecount;
+    std::size_t lineNumber = 0;
+    DayChanges changes;
+};
+
+} // namespace
+
+DamagedChangesError::DamagedChangesError(std::string_view fileName, std::size_t line,
+                                         std::string_view reason)
+    : StoreError(damagedChangesMessage(fileName, line, reason)), lineNumber(line) {}
+
+std::vector<std::uint8_t> writeChangesFile(const DayChanges& changes) {
+    std::string text = firstLine() + "\n";
+    text.reserve(text.size() + changes.size() * (kChangesLinePattern.size() + 1));
+    for (const DayChange& change : changes.all()) {
+        const DateParts parts = DecodeDate(change.date);
+        char line[32];
+        const int length = std::snprintf(line, sizeof line, "%04u-%02u-%02u %u\n", parts.year,
+                                         parts.month, parts.day, unsigned{change.mode});
+        text.append(line, static_cast<std::size_t>(length));
+    }
+    return {text.begin(), text.end()};
+}
+
+DayChanges readChangesFile(std::span<const std::uint8_t> bytes, std::string_view fileName,
+                           std::uint16_t modecount) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return ChangesReader(fileName, modecount).read(text);
+}

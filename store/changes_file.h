@@ -1,0 +1,46 @@
+#pragma once
+
+#include "day_changes.h"
+#include "store_error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The changes file of a schedule, "raspN.chg" beside its "raspN.skd": text a person can read,
+//
+//     smenograd-changes 1
+//     2027-01-14 2
+//     2027-01-15 0
+//
+// a first line naming the format and its version, then one change a line (date, a space, the mode
+// number, 0 for "без режима"), in date order, one line per date, every line ending in a line
+// break. A schedule without changes has no such file.
+inline constexpr std::string_view kChangesFormatName = "smenograd-changes";
+inline constexpr int kChangesFormatVersion = 1;
+// The largest sound file: the first line and kMaxDayChanges lines of one-digit modes. No change
+// line is shorter, so a file within it holds at most kMaxDayChanges changes.
+inline constexpr std::size_t kMaxChangesFileBytes =
+    kChangesFormatName.size() + 3 + kMaxDayChanges * std::string_view("YYYY-MM-DD N\n").size();
+
+// A changes file that breaks the format: "Файл изменений "rasp3.chg" повреждён: строка 7: ...".
+// Reading one throws it; a write refuses to replace one unless the user agreed.
+class DamagedChangesError : public StoreError {
+public:
+    // line 0: the file as a whole (its size).
+    DamagedChangesError(std::string_view fileName, std::size_t line, std::string_view reason);
+    std::size_t line() const { return lineNumber; }
+
+private:
+    std::size_t lineNumber;
+};
+
+// The file's bytes. Every date lies in years 1 to 9999, every mode is at most modecount.
+std::vector<std::uint8_t> writeChangesFile(const DayChanges& changes);
+// The changes the bytes hold; throws DamagedChangesError naming fileName and the first bad line.
+// Reads nothing outside the bytes given.
+DayChanges readChangesFile(std::span<const std::uint8_t> bytes, std::string_view fileName,
+                           std::uint16_t modecount);

@@ -1,0 +1,118 @@
+#include "store/changes_file.h"
+#include "store/dates.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string textOf(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+// What reading the text refuses with, or "" when it reads.
+std::string refusalOf(std::string_view text, std::uint16_t modecount = 3) {
+    try {
+        readChangesFile(bytesOf(text), "rasp3.chg", modecount);
+        return "";
+    } catch (const DamagedChangesError& error) {
+        return error.what();
+    }
+}
+
+// A sound file of exactly the given number of changes, one a day from 1 January 2000.
+std::string fileOf(std::size_t count, std::uint16_t mode = 1) {
+    DayChanges changes;
+    const TDateTime first = EncodeDate(2000, 1, 1);
+    for (std::size_t n = 0; n < count; ++n)
+        changes.set(first + static_cast<double>(n), mode);
+    return textOf(writeChangesFile(changes));
+}
+
+} // namespace
+
+TEST(ChangesFile, IsReadableTextThatReadsBackToTheSameChanges) {
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 1, 15), kNoMode);
+    changes.set(EncodeDate(2027, 1, 14), 2);
+    changes.set(EncodeDate(1, 1, 1), 3);
+    changes.set(EncodeDate(9999, 12, 31), 7);
+    const std::vector<std::uint8_t> bytes = writeChangesFile(changes);
+    EXPECT_EQ(textOf(bytes), "smenograd-changes 1\n"
+                             "0001-01-01 3\n"
+                             "2027-01-14 2\n"
+                             "2027-01-15 0\n"
+                             "9999-12-31 7\n");
+    EXPECT_EQ(readChangesFile(bytes, "rasp1.chg", 7), changes);
+    EXPECT_EQ(textOf(writeChangesFile(DayChanges{})), "smenograd-changes 1\n");
+    EXPECT_TRUE(readChangesFile(writeChangesFile(DayChanges{}), "rasp1.chg", 1).empty());
+}
+
+TEST(ChangesFile, TheLargestSoundFileFitsItsLimitAndOneMoreChangeIsRefused) {
+    const std::string largest = fileOf(kMaxDayChanges, 7);
+    EXPECT_EQ(largest.size(), kMaxChangesFileBytes);
+    EXPECT_EQ(readChangesFile(bytesOf(largest), "rasp3.chg", 7).size(), kMaxDayChanges);
+
+    const TDateTime next = EncodeDate(2000, 1, 1) + static_cast<double>(kMaxDayChanges);
+    DayChanges oneMore;
+    oneMore.set(next, 1);
+    const std::string oneMoreLine = textOf(writeChangesFile(oneMore)).substr(20);
+    const std::string tooLarge = "Файл изменений \"rasp3.chg\" повреждён: он больше 260020 байт.";
+    EXPECT_EQ(refusalOf(fileOf(kMaxDayChanges) + oneMoreLine), tooLarge);
+    EXPECT_EQ(refusalOf(largest + "x"), tooLarge);
+}
+
+// Each damage is told with the file and the first line that shows it.
+TEST(ChangesFile, DamageIsToldWithTheFileAndTheLine) {
+    const std::string head = "smenograd-changes 1\n";
+    const std::string shape = "строка должна иметь вид \"ГГГГ-ММ-ДД N\" (дата и номер режима)";
+    struct Case {
+        std::string text;
+        std::string expected; // after "Файл изменений "rasp3.chg" повреждён: "
+    };
+    const Case cases[] = {
+        {"", "строка 1: файл пуст"},
+        {"smenograd-changes 1", "строка 1: строка не кончается переводом строки"},
+        {head + "2027-01-14 2", "строка 2: строка не кончается переводом строки"},
+        {"\xEF\xBB\xBFsmenograd-changes 1\n",
+         "строка 1: это не файл изменений (первая строка должна быть \"smenograd-changes 1\")"},
+        {"smenograd-changes\n",
+         "строка 1: это не файл изменений (первая строка должна быть \"smenograd-changes 1\")"},
+        {"smenograd-changes 2\n",
+         "строка 1: неизвестная версия формата 2 (программа знает версию 1)"},
+        {"smenograd-changes 1\r\n",
+         "строка 1: это не файл изменений (первая строка должна быть \"smenograd-changes 1\")"},
+        {head + "2027-01-14 2\n\n", "строка 3: " + shape},
+        {head + "2027-1-14 2\n", "строка 2: " + shape},
+        {head + "2027-01-14  2\n", "строка 2: " + shape},
+        {head + "2027-01-14 2 \n", "строка 2: " + shape},
+        {head + "2027-01-14\n", "строка 2: " + shape},
+        {head + "2027-01-14 +2\n", "строка 2: " + shape},
+        {head + "2027-01-14 02\n", "строка 2: " + shape},
+        {head + "2027-01-14 99999999999\n", "строка 2: " + shape},
+        {head + "2027-0a-14 2\n", "строка 2: " + shape},
+        {head + "2027-01-14 2\r\n", "строка 2: " + shape},
+        {head + "0000-01-01 1\n", "строка 2: год 0 вне пределов от 1 до 9999"},
+        {head + "2027-02-29 1\n", "строка 2: даты 2027-02-29 не существует"},
+        {head + "2027-13-01 1\n", "строка 2: даты 2027-13-01 не существует"},
+        {head + "2027-04-00 1\n", "строка 2: даты 2027-04-00 не существует"},
+        {head + "2027-01-14 4\n", "строка 2: режима 4 у расписания нет (режимов 3)"},
+        {head + "2027-01-14 1\n2027-01-14 2\n", "строка 3: дата повторяется"},
+        {head + "2027-01-14 1\n2027-01-15 2\n2027-01-13 2\n",
+         "строка 4: дата раньше даты предыдущей строки"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(refusalOf(c.text), "Файл изменений \"rasp3.chg\" повреждён: " + c.expected + ".");
+    }
+    EXPECT_EQ(refusalOf(head + "2028-02-29 0\n"), "") << "a leap day and \"без режима\" are sound";
+}
