@@ -76,9 +76,11 @@ DayMenu makeDayMenu(const rasprec& schedule, const DayChanges& changes, TDateTim
 }
 
 DateRangeRequest makeRangeRequest(const rasprec& schedule, TDateTime date) {
+    // Leave and sick days, what a range is mostly for, have no mode.
     DateRangeRequest request{.title = kRangeTitle,
                              .first = toQDate(date),
                              .last = toQDate(date),
+                             .choice = schedule.modecount,
                              .problemOf = rangeProblem};
     for (int mode = 1; mode <= schedule.modecount; ++mode)
         request.choices << modeName(schedule, mode);

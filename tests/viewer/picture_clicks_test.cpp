@@ -107,6 +107,7 @@ TEST_F(PictureClicks, NoModeAndSeveralDays) {
     EXPECT_EQ(request.last, QDate(2010, 5, 3));
     EXPECT_EQ(request.choices,
               (QStringList{"день", "ночь", "отдых", "без режима", "как по графику"}));
+    EXPECT_EQ(request.choices[request.choice], QStringLiteral("без режима"));
     const DayChanges changes = storedChanges();
     EXPECT_EQ(changes.size(), 8u);
     EXPECT_EQ(changes.between(EncodeDate(2010, 5, 3), EncodeDate(2010, 5, 9)).size(), 7u);
