@@ -1,5 +1,5 @@
-// The calendar's cost: one whole picture, beside the same cells and texts drawn with a bare
-// painter, and the cycle alignment beside the one-cycle-per-step search.
+// The calendar's cost: one whole picture, with and without day changes, beside the same cells and
+// texts drawn with a bare painter, and the cycle alignment beside the one-cycle-per-step search.
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -42,6 +42,27 @@ void ComputeAndDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(ComputeAndDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// 1,000 changes on consecutive days from 1 January 2010: every day of the three months shown is
+// changed and marked, the worst case for the drawing. None beside it, for comparison.
+void ComputeAndDrawWithChanges(benchmark::State& state) {
+    const rasprec schedule = sampleSchedule();
+    const auto ratio = static_cast<int>(state.range(0));
+    DayChanges changes;
+    const TDateTime first = EncodeDate(2010, 1, 1);
+    for (int day = 0; day < state.range(1); ++day)
+        changes.set(first + day, static_cast<std::uint16_t>(day % 4));
+    QImage picture(ratio * kPictureWidth, ratio * kPictureHeight, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    Canvas canvas(picture);
+    for (auto _ : state) {
+        DrawView(canvas, ComputeView(schedule, changes, QStringLiteral("Бригада 1"), 5, 2010));
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(ComputeAndDrawWithChanges)
+    ->ArgsProduct({{1, 2}, {0, 1000}})
+    ->Unit(benchmark::kMicrosecond);
 
 QFont faceOf(const QString& family, int pixels) {
     QFont font(family);

@@ -1,10 +1,16 @@
 #include "dialogs.h"
 
 #include "app_title.h"
+#include "palette.h"
+#include "text_prompt.h"
 #include "window_look.h"
 
+#include <QAction>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -17,6 +23,31 @@ constexpr QChar kZeroWidthSpace(0x200B);
 
 bool IsBlank(QChar character) {
     return character.isSpace() || character == kZeroWidthSpace;
+}
+
+constexpr int kSwatchSize = 12;
+
+QIcon swatchIcon(const QColor& colour) {
+    QPixmap swatch(kSwatchSize, kSwatchSize);
+    swatch.fill(colour);
+    QPainter painter(&swatch);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, kSwatchSize - 1, kSwatchSize - 1);
+    return QIcon(swatch);
+}
+
+void addMenuItem(QMenu& menu, const MenuItem& item, std::size_t index) {
+    if (item.kind == MenuItem::Kind::Separator) {
+        menu.addSeparator();
+        return;
+    }
+    QAction* action = menu.addAction(item.text);
+    if (item.swatch.isValid())
+        action->setIcon(swatchIcon(item.swatch));
+    action->setCheckable(item.checked);
+    action->setChecked(item.checked);
+    action->setEnabled(item.enabled && item.kind == MenuItem::Kind::Choice);
+    action->setData(QVariant::fromValue(index));
 }
 
 } // namespace
@@ -75,6 +106,41 @@ QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const Q
 
 QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+std::unique_ptr<QMenu> MakeMenu(QWidget* parent, const std::vector<MenuItem>& items) {
+    auto menu = std::make_unique<QMenu>(parent);
+    menu->setFont(WindowFont());
+    SetColour(*menu, {QPalette::Window, QPalette::Base}, kFieldColor);
+    SetTextColour(*menu, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, kTextColor);
+    for (std::size_t k = 0; k < items.size(); ++k)
+        addMenuItem(*menu, items[k], k);
+    return menu;
+}
+
+std::optional<QString> QtDialogs::askText(QWidget* parent, const QString& title,
+                                          const QString& label, const QString& initial) {
+    TextPrompt prompt(parent, title, label, initial);
+    if (prompt.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return prompt.text();
+}
+
+std::optional<DateRangeChoice> QtDialogs::chooseDateRange(QWidget* parent,
+                                                          const DateRangeRequest& request) {
+    DateRangeDialog dialog(parent, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosen();
+}
+
+std::optional<std::size_t> QtDialogs::chooseMenuItem(QWidget* parent, QPoint globalPosition,
+                                                     const std::vector<MenuItem>& items) {
+    const std::unique_ptr<QMenu> menu = MakeMenu(parent, items);
+    const QAction* chosen = menu->exec(globalPosition);
+    if (chosen == nullptr)
+        return std::nullopt;
+    return chosen->data().value<std::size_t>();
 }
 
 void QtDialogs::print(QWidget* parent, QPrinter& printer,

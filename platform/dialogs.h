@@ -1,16 +1,32 @@
 #pragma once
 
+#include "date_range_dialog.h"
+
 #include <QColor>
 #include <QMessageBox>
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class QMenu;
 class QPrinter;
 class QWidget;
 
-// The message boxes, the colour dialog, the file dialogs and printing that the windows use.
+// One line of a pop-up menu.
+struct MenuItem {
+    enum class Kind { Choice, Heading, Separator };
+    Kind kind = Kind::Choice;
+    QString text{};
+    QColor swatch{}; // a square of this colour before the text; none when invalid
+    bool checked = false;
+    bool enabled = true;
+};
+
+// The message boxes, the colour dialog, the file dialogs, printing and the small prompts and
+// menus that the windows use.
 // Tests put a scripted fake in its place, so that no test opens a modal dialog.
 class Dialogs {
 public:
@@ -27,6 +43,15 @@ public:
                                  const QString& filter) = 0;
     virtual QString openFileName(QWidget* parent, const QString& caption,
                                  const QString& filter) = 0;
+    // One line of text, starting at the initial one; nullopt when the user cancels.
+    virtual std::optional<QString> askText(QWidget* parent, const QString& title,
+                                           const QString& label, const QString& initial) = 0;
+    virtual std::optional<DateRangeChoice> chooseDateRange(QWidget* parent,
+                                                           const DateRangeRequest& request) = 0;
+    // Shows the menu at a global position; the index of the chosen item, nullopt when the user
+    // closes it without a choice.
+    virtual std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
+                                                      const std::vector<MenuItem>& items) = 0;
     // The print preview, from which the user reaches the print dialog; paintPages draws the
     // pages whenever the preview or the printer asks for them.
     virtual void print(QWidget* parent, QPrinter& printer,
@@ -43,6 +68,12 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                          const QString& filter) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
+                                   const QString& initial) override;
+    std::optional<DateRangeChoice> chooseDateRange(QWidget* parent,
+                                                   const DateRangeRequest& request) override;
+    std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
+                                              const std::vector<MenuItem>& items) override;
     void print(QWidget* parent, QPrinter& printer,
                const std::function<void(QPrinter&)>& paintPages) override;
 };
@@ -50,6 +81,9 @@ public:
 // The text with a break opportunity (an invisible zero-width space) in every run of letters too
 // long for a line, so that a long name without blanks wraps like the words around it.
 QString BreakableText(const QString& text);
+// The pop-up menu that QtDialogs shows, in the windows' face; each choice's action holds its
+// item's index as data.
+std::unique_ptr<QMenu> MakeMenu(QWidget* parent, const std::vector<MenuItem>& items);
 // The message box that QtDialogs shows: captioned with the application title, in the windows'
 // face, its text wrapping within the box.
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon,

@@ -4,10 +4,12 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <cstdint>
 #include <platform/drop_down_list.h>
@@ -15,6 +17,7 @@
 #include <platform/link_label.h>
 #include <platform/palette.h>
 #include <platform/picture_box.h>
+#include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <platform/site_address.h>
 #include <platform/up_down.h>
@@ -26,10 +29,15 @@
 #include <utility>
 #include <viewer/calendar/build_view.h>
 #include <viewer/calendar/calendar_drawing.h>
+#include <viewer/calendar/picture_hit.h>
 
 namespace {
 
 const QString kDeleteQuestion = QStringLiteral("Вы действительно хотите удалить расписание: ");
+
+const QString kReplaceDamagedQuestion =
+    QStringLiteral("%1\n\nЗаменить повреждённый файл? Изменения дней, которые в нём были, "
+                   "пропадут.");
 
 const QString kEditorProgram = QStringLiteral("novoplan");
 const QString kImportProgram = QStringLiteral("import");
@@ -61,6 +69,8 @@ MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction t
     UpDown_year->setRange(kFirstYear, kLastYear);
     UpDown_year->setBuddy(Edit_year);
     Img->setBlank(ToQColor(kBackgroundColor));
+    Img->setMouseTracking(true);
+    Img->installEventFilter(this);
     Label3->setText(siteHostName());
     GrowLabelsToText(*this);
     connectHandlers();
@@ -120,18 +130,178 @@ void MainWindow::LoadScheduleList() {
     ComboBox_rasp->setCurrentIndex(selected);
 }
 
-// A view that cannot be drawn leaves a blank picture, never one of another schedule or month.
 void MainWindow::showSelectedView() {
     if (NoSchedules)
         return;
+    drawView(ScheduleTable[static_cast<std::size_t>(ComboBox_rasp->currentIndex())],
+             ComboBox_month->currentIndex(), UpDown_year->position());
+}
+
+void MainWindow::redrawShown() {
+    drawView(pictureView->entry, pictureView->monthIndex, pictureView->year);
+}
+
+void MainWindow::drawView(const ScheduleEntry& entry, int monthIndex, int year) {
     try {
-        BuildView(store, ScheduleTable[static_cast<std::size_t>(ComboBox_rasp->currentIndex())],
-                  ComboBox_month->currentIndex(), UpDown_year->position(), Img->canvas());
+        showView(BuildView(store, entry, monthIndex, year, Img->canvas()));
     } catch (const std::exception&) {
-        Img->setBlank(ToQColor(kBackgroundColor));
+        showBlank();
         throw;
     }
+}
+
+void MainWindow::showBlank() {
+    Img->setBlank(ToQColor(kBackgroundColor));
+    pictureView.reset();
+    Img->unsetCursor();
+}
+
+// A damaged changes file is told once, not at every month step; another schedule or a sound
+// file in between tells it again.
+void MainWindow::showView(const ShownView& view) {
+    pictureView = view;
     Img->update();
+    const std::string fault = view.changesFault.value_or(std::string());
+    if (!fault.empty() && fault != lastChangesFault)
+        dialogs.message(this, toQString(fault));
+    lastChangesFault = fault;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Img)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseMove) {
+        updatePictureCursor(static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton || press->button() == Qt::RightButton) {
+            pictureClicked(press->position().toPoint(), press->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::updatePictureCursor(QPoint point) {
+    if (pictureView && hitTest(pictureView->layout, point).kind != PictureHit::Kind::Nothing)
+        Img->setCursor(Qt::PointingHandCursor);
+    else
+        Img->unsetCursor();
+}
+
+void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
+    if (!pictureView)
+        return;
+    const PictureHit hit = hitTest(pictureView->layout, point);
+    switch (hit.kind) {
+    case PictureHit::Kind::Day:
+        dayClicked(hit.date, globalPoint);
+        break;
+    case PictureHit::Kind::Title:
+        titleClicked();
+        break;
+    case PictureHit::Kind::LegendLine:
+        legendLineClicked(hit.mode, globalPoint);
+        break;
+    case PictureHit::Kind::Nothing:
+        break;
+    }
+}
+
+void MainWindow::dayClicked(TDateTime date, QPoint globalPoint) {
+    const DayMenu menu = makeDayMenu(pictureView->schedule, pictureView->changes, date);
+    const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
+    if (!chosen || !menu.choices[*chosen])
+        return;
+    const DayMenuChoice& choice = *menu.choices[*chosen];
+    if (choice.kind == DayMenuChoice::Kind::SeveralDays) {
+        severalDaysClicked(date);
+        return;
+    }
+    // The mode the day already shows needs no change.
+    if (choice.mode &&
+        *choice.mode == effectiveModeOf(pictureView->schedule, pictureView->changes, date).mode)
+        return;
+    changeDays(date, date, choice.mode);
+}
+
+void MainWindow::severalDaysClicked(TDateTime date) {
+    const std::optional<DateRangeChoice> range =
+        dialogs.chooseDateRange(this, makeRangeRequest(pictureView->schedule, date));
+    if (!range)
+        return;
+    changeDays(fromQDate(range->first), fromQDate(range->last),
+               modeOfRangeChoice(pictureView->schedule, range->choice));
+}
+
+void MainWindow::changeDays(TDateTime first, TDateTime last, ModeChoice mode) {
+    guarded([&] {
+        try {
+            storeDayChanges(first, last, mode, DamagedChanges::Refuse);
+        } catch (const DamagedChangesError& damaged) {
+            if (!dialogs.confirm(this, kReplaceDamagedQuestion.arg(toQString(damaged.what()))))
+                return;
+            storeDayChanges(first, last, mode, DamagedChanges::Replace);
+        }
+        redrawShown();
+    });
+}
+
+void MainWindow::storeDayChanges(TDateTime first, TDateTime last, ModeChoice mode,
+                                 DamagedChanges damaged) const {
+    if (first == last)
+        store.setDayChange(pictureView->entry, first, mode, damaged);
+    else
+        store.setDayChanges(pictureView->entry, first, last, mode, damaged);
+}
+
+// The list is read again with the new name; the same item stays selected.
+void MainWindow::titleClicked() {
+    const std::optional<QString> name = dialogs.askText(
+        this, kRenameScheduleTitle, kRenameScheduleLabel, toQString(pictureView->entry.name));
+    if (!name)
+        return;
+    guarded([this, &name] {
+        pictureView->entry = store.renameSchedule(pictureView->entry, toUtf8(*name));
+        const int position = ComboBox_rasp->currentIndex();
+        LoadScheduleList();
+        ComboBox_rasp->setCurrentIndex(position);
+        redrawShown();
+    });
+}
+
+void MainWindow::legendLineClicked(int mode, QPoint globalPoint) {
+    const LegendMenu menu = makeLegendMenu();
+    const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
+    if (!chosen)
+        return;
+    if (menu.choices[*chosen] == LegendChoice::Rename)
+        renameMode(mode);
+    else
+        recolorMode(mode);
+}
+
+void MainWindow::renameMode(int mode) {
+    const rezhrec& record = pictureView->schedule.modes[static_cast<std::size_t>(mode - 1)];
+    const std::optional<QString> name =
+        dialogs.askText(this, kRenameModeTitle, kRenameModeLabel, toQString(record.name.text()));
+    if (!name)
+        return;
+    guarded([this, mode, &name] {
+        store.renameMode(pictureView->entry, mode, toUtf8(*name));
+        redrawShown();
+    });
+}
+
+void MainWindow::recolorMode(int mode) {
+    const rezhrec& record = pictureView->schedule.modes[static_cast<std::size_t>(mode - 1)];
+    const std::optional<QColor> colour = dialogs.chooseColor(this, ToQColor(record.color));
+    if (!colour)
+        return;
+    guarded([this, mode, &colour] {
+        store.recolorMode(pictureView->entry, mode, FromQColor(*colour));
+        redrawShown();
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -181,7 +351,7 @@ void MainWindow::Button_del_raspClick() {
         // The picture follows the selection, so that the deleted schedule is not shown under
         // another name.
         if (NoSchedules)
-            Img->setBlank(ToQColor(kBackgroundColor));
+            showBlank();
         else
             showSelectedView();
     });

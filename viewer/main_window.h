@@ -3,18 +3,24 @@
 #include "ui_main_window.h"
 
 #include <QDir>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <platform/dialogs.h>
 #include <platform/shell.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/schedule_store.h>
+#include <string>
+#include <viewer/calendar/build_view.h>
+#include <viewer/picture_menus.h>
 
 // The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
 // item), the month and year being viewed, and the calendar picture Img that BuildView draws for
-// them. It starts the editor and the import program and reloads the list when the launch
+// them. A click on the picture changes the day, the schedule's name or the mode it hits. It
+// starts the editor and the import program and reloads the list when the launch
 // handshake says that they have changed the store.
 class MainWindow : public QWidget, private Ui::MainWindow {
     Q_OBJECT
@@ -31,6 +37,7 @@ public:
     const std::array<ScheduleEntry, kSlotCount>& scheduleTable() const { return ScheduleTable; }
     bool needsRefresh() const { return NeedsRefresh; }
     bool noSchedules() const { return NoSchedules; }
+    const std::optional<ShownView>& shownView() const { return pictureView; }
 
 Q_SIGNALS:
     // The window has closed and stored its selection: the program is to end.
@@ -38,6 +45,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The picture's clicks and its cursor.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void connectHandlers();
@@ -58,6 +67,26 @@ private:
 
     // BuildView for the selected schedule, month and year, unless the list is empty.
     void showSelectedView();
+    // A blank picture, on which nothing can be clicked.
+    void showBlank();
+    // Draws the shown schedule and month again, after a click changed them.
+    void redrawShown();
+    // A view that cannot be drawn leaves a blank picture, never one of another schedule or month.
+    void drawView(const ScheduleEntry& entry, int monthIndex, int year);
+    void showView(const ShownView& view);
+
+    void pictureClicked(QPoint point, QPoint globalPoint);
+    void dayClicked(TDateTime date, QPoint globalPoint);
+    void severalDaysClicked(TDateTime date);
+    void titleClicked();
+    void legendLineClicked(int mode, QPoint globalPoint);
+    void renameMode(int mode);
+    void recolorMode(int mode);
+    void updatePictureCursor(QPoint point);
+    // Stores the change of the days, asking first whether to replace a damaged changes file.
+    void changeDays(TDateTime first, TDateTime last, ModeChoice mode);
+    void storeDayChanges(TDateTime first, TDateTime last, ModeChoice mode,
+                         DamagedChanges damaged) const;
     void stepShownMonth(int months);
     QString companionPath(const QString& baseName) const;
     bool companionExists(const QString& baseName);
@@ -70,6 +99,10 @@ private:
     QString companionDirectory;
 
     std::array<ScheduleEntry, kSlotCount> ScheduleTable{};
+    // What the picture shows; nothing before the first drawing and after a delete.
+    std::optional<ShownView> pictureView;
+    // The damaged-file message last shown, so that it appears once while its schedule is shown.
+    std::string lastChangesFault;
     bool NeedsRefresh = false;
     bool NoSchedules = false;
 };

@@ -1,10 +1,18 @@
+#include <QAction>
+#include <QDateEdit>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <platform/dialogs.h>
+#include <platform/text_prompt.h>
 #include <support/print_qstring.h>
+#include <support/window_look_checks.h>
 
 namespace {
 
@@ -49,6 +57,87 @@ TEST(MessageBoxTest, OnlyRunsTooLongForALineGetBreaks) {
     EXPECT_EQ(breakable.count(kZeroWidthSpace), 2);
     for (const QString& piece : breakable.split(kZeroWidthSpace))
         EXPECT_LE(piece.size(), 24);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextPromptTest, StartsAtTheTextAndGivesTheEditedOne) {
+    TextPrompt prompt(nullptr, QStringLiteral("Название"), QStringLiteral("Новое название:"),
+                      QStringLiteral("Бригада 1"));
+    prompt.show();
+    auto* field = prompt.findChild<QLineEdit*>(QStringLiteral("Edit_text"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("Бригада 1"));
+    EXPECT_EQ(field->selectedText(), QStringLiteral("Бригада 1"));
+    field->setText(QStringLiteral("Смена Б"));
+    EXPECT_EQ(prompt.text(), QStringLiteral("Смена Б"));
+    QTest::mouseClick(prompt.findChild<QPushButton*>(QStringLiteral("Button_ok")), Qt::LeftButton);
+    EXPECT_EQ(prompt.result(), QDialog::Accepted);
+    ExpectTextsFit(prompt, {"Label_prompt", "Edit_text", "Button_ok", "Button_cancel"});
+}
+
+// While the range has a problem it is written in the window and OK cannot be pressed.
+TEST(DateRangeDialogTest, ShowsTheProblemAndHoldsOkBackUntilTheRangeIsRight) {
+    const DateRangeRequest request{.title = QStringLiteral("Несколько дней"),
+                                   .first = QDate(2010, 5, 3),
+                                   .last = QDate(2010, 5, 3),
+                                   .choices = {QStringLiteral("день"), QStringLiteral("ночь")},
+                                   .choice = 1,
+                                   .problemOf = [](QDate first, QDate last) {
+                                       return first > last
+                                                  ? QStringLiteral("Первый день позже последнего.")
+                                                  : QString();
+                                   }};
+    DateRangeDialog dialog(nullptr, request);
+    dialog.show();
+    auto* first = dialog.findChild<QDateEdit*>(QStringLiteral("Date_first"));
+    auto* last = dialog.findChild<QDateEdit*>(QStringLiteral("Date_last"));
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Button_ok"));
+    auto* problem = dialog.findChild<QLabel*>(QStringLiteral("Label_problem"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_TRUE(problem->text().isEmpty());
+    EXPECT_EQ(dialog.chosen(), (DateRangeChoice{QDate(2010, 5, 3), QDate(2010, 5, 3), 1}));
+
+    first->setDate(QDate(2010, 5, 9));
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(problem->text(), QStringLiteral("Первый день позже последнего."));
+    last->setDate(QDate(2010, 5, 12));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(dialog.chosen(), (DateRangeChoice{QDate(2010, 5, 9), QDate(2010, 5, 12), 1}));
+
+    // Every year the calendar holds can be entered, and no other.
+    EXPECT_EQ(first->minimumDate(), QDate(1, 1, 1));
+    EXPECT_EQ(last->maximumDate(), QDate(9999, 12, 31));
+    ExpectTextsFit(dialog, {"Label_first", "Date_first", "Label_last", "Date_last", "Label_choice",
+                            "ComboBox_choice", "Button_ok", "Button_cancel"});
+}
+
+TEST(MenuTest, ItemsBecomeActionsWithTheirLook) {
+    const std::vector<MenuItem> items = {
+        {.kind = MenuItem::Kind::Heading, .text = QStringLiteral("14 мая 2010")},
+        {.kind = MenuItem::Kind::Separator},
+        {.text = QStringLiteral("день"), .swatch = QColor(255, 0, 0), .checked = true},
+        {.text = QStringLiteral("как по графику"), .enabled = false},
+        {.text = QStringLiteral("Несколько дней…")},
+    };
+    const std::unique_ptr<QMenu> menu = MakeMenu(nullptr, items);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 5);
+    EXPECT_FALSE(actions[0]->isEnabled());
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_TRUE(actions[2]->isChecked());
+    EXPECT_FALSE(actions[2]->icon().isNull());
+    EXPECT_EQ(actions[2]->icon().pixmap(8, 8).toImage().pixelColor(4, 4), QColor(255, 0, 0));
+    EXPECT_FALSE(actions[3]->isEnabled());
+    EXPECT_TRUE(actions[4]->isEnabled());
+    EXPECT_FALSE(actions[4]->isCheckable());
+    for (qsizetype k = 0; k < actions.size(); ++k) {
+        if (!actions[k]->isSeparator()) {
+            EXPECT_EQ(actions[k]->data().value<std::size_t>(), static_cast<std::size_t>(k));
+        }
+    }
 }
 
 } // namespace

@@ -46,6 +46,50 @@ QString FakeDialogs::openFileName(QWidget*, const QString&, const QString&) {
     return answer;
 }
 
+std::optional<QString> FakeDialogs::askText(QWidget*, const QString&, const QString&,
+                                            const QString& initial) {
+    textStarts << initial;
+    if (textAnswers.empty()) {
+        ADD_FAILURE() << "text prompt not scripted";
+        return std::nullopt;
+    }
+    const std::optional<QString> answer = textAnswers.front();
+    textAnswers.pop_front();
+    return answer;
+}
+
+std::optional<DateRangeChoice> FakeDialogs::chooseDateRange(QWidget*,
+                                                            const DateRangeRequest& request) {
+    rangeRequests.push_back(request);
+    if (rangeAnswers.empty()) {
+        ADD_FAILURE() << "range dialog not scripted";
+        return std::nullopt;
+    }
+    const std::optional<DateRangeChoice> answer = rangeAnswers.front();
+    rangeAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::size_t> FakeDialogs::chooseMenuItem(QWidget*, QPoint,
+                                                       const std::vector<MenuItem>& items) {
+    menus.push_back(items);
+    if (menuAnswers.empty()) {
+        ADD_FAILURE() << "menu not scripted";
+        return std::nullopt;
+    }
+    const QString answer = menuAnswers.front();
+    menuAnswers.pop_front();
+    if (answer.isEmpty())
+        return std::nullopt;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        if (items[k].text == answer && items[k].kind == MenuItem::Kind::Choice) {
+            EXPECT_TRUE(items[k].enabled) << "disabled menu item chosen: " << answer.toStdString();
+            return k;
+        }
+    ADD_FAILURE() << "no menu item " << answer.toStdString();
+    return std::nullopt;
+}
+
 void FakeDialogs::print(QWidget*, QPrinter& printer,
                         const std::function<void(QPrinter&)>& paintPages) {
     printLayouts.push_back(printer.pageLayout());

@@ -19,6 +19,12 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                          const QString& filter) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
+                                   const QString& initial) override;
+    std::optional<DateRangeChoice> chooseDateRange(QWidget* parent,
+                                                   const DateRangeRequest& request) override;
+    std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
+                                              const std::vector<MenuItem>& items) override;
     // Prints to the next scripted PDF file, as a user who picks printing to a file does.
     void print(QWidget* parent, QPrinter& printer,
                const std::function<void(QPrinter&)>& paintPages) override;
@@ -35,6 +41,16 @@ public:
     std::deque<QString> fileAnswers;
     QStringList suggestedNames;
     int fileDialogs = 0;
+    // The texts the next prompts return; nullopt is a cancel. The initial texts they were given.
+    std::deque<std::optional<QString>> textAnswers;
+    QStringList textStarts;
+    // The ranges the next range dialogs return; nullopt is a cancel.
+    std::deque<std::optional<DateRangeChoice>> rangeAnswers;
+    std::vector<DateRangeRequest> rangeRequests;
+    // The texts of the items the next menus choose, which must be there and enabled; an empty
+    // text closes the menu without a choice. Every menu shown, in order.
+    std::deque<QString> menuAnswers;
+    std::vector<std::vector<MenuItem>> menus;
     // The files the next print dialogs print to; printing without one fails the test.
     std::deque<QString> printAnswers;
     // The page size and orientation the window set before each print dialog.

@@ -86,6 +86,13 @@ ShownText FieldText(const QLineEdit& field) {
     return {field.objectName(), field.text(), room.size(), LineSize(field, field.text())};
 }
 
+// A spin box or date field shows its text in a field of its own inside it.
+ShownText SpinBoxText(const QAbstractSpinBox& spin) {
+    ShownText shown = FieldText(*spin.findChild<const QLineEdit*>());
+    shown.control = spin.objectName();
+    return shown;
+}
+
 std::vector<ShownText> ListItems(const QComboBox& list) {
     QStyleOptionComboBox option;
     option.initFrom(&list);
@@ -137,6 +144,8 @@ std::vector<ShownText> ShownTexts(const QWidget& window) {
             texts.push_back(GroupTitle(*box));
         else if (const auto* field = qobject_cast<const QLineEdit*>(control))
             texts.push_back(FieldText(*field));
+        else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(control))
+            texts.push_back(SpinBoxText(*spin));
         else if (const auto* list = qobject_cast<const QComboBox*>(control)) {
             const std::vector<ShownText> items = ListItems(*list);
             texts.insert(texts.end(), items.begin(), items.end());

@@ -18,7 +18,7 @@ struct ShownText {
 };
 
 // Every text of the window's named controls: labels (word-wrapped ones over their lines),
-// buttons, group titles, edit fields and the items of drop-down lists.
+// buttons, group titles, edit fields, spin boxes and date fields, and the items of drop-down lists.
 std::vector<ShownText> ShownTexts(const QWidget& window);
 
 // Fails the test for every text that does not fit its control, and for every expected control

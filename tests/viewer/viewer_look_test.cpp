@@ -1,6 +1,9 @@
 #include "viewer_fixture.h"
 
+#include <platform/date_range_dialog.h>
+#include <platform/text_prompt.h>
 #include <support/window_look_checks.h>
+#include <viewer/picture_menus.h>
 #include <viewer/splash_window.h>
 
 TEST_F(ViewerTest, EveryTextOfTheSplashWindowFitsItsControl) {
@@ -18,6 +21,22 @@ TEST_F(ViewerTest, EveryTextOfTheMainWindowFitsItsControl) {
                     "Button_Add", "time", "Button_rasp_left", "Label1", "ComboBox_month", "Label2",
                     "Edit_year", "Button1smotr", "Button_rasp_right", "kalendar", "Label3",
                     "Button_exit", "Button_glob_god", "ComboBox_rasp"});
+}
+
+// Seven modes with names as long as the legend has room for.
+TEST_F(ViewerTest, EveryTextOfThePicturesDialogsFitsItsControl) {
+    for (const auto& [title, label] : {std::pair{kRenameScheduleTitle, kRenameScheduleLabel},
+                                       std::pair{kRenameModeTitle, kRenameModeLabel}}) {
+        TextPrompt prompt(nullptr, title, label, QStringLiteral("Бригада 1"));
+        prompt.show();
+        ExpectTextsFit(prompt, {"Label_prompt", "Edit_text", "Button_ok", "Button_cancel"});
+    }
+    const rasprec schedule = makeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7},
+                                          numberedModes(7, "смена с 8 до 17ч."));
+    DateRangeDialog range(nullptr, makeRangeRequest(schedule, EncodeDate(2010, 5, 14)));
+    range.show();
+    ExpectTextsFit(range, {"Label_first", "Date_first", "Label_last", "Date_last", "Label_choice",
+                           "ComboBox_choice", "Button_ok", "Button_cancel"});
 }
 
 // An empty store disables "удалить" and "весь год".

@@ -1,12 +1,20 @@
 #include "build_view.h"
 
-#include "calendar_drawing.h"
 #include "view.h"
 
 #include <platform/qt_text.h>
+#include <store/changes_file.h>
 
-void BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex, int year,
-               Canvas& canvas) {
-    const rasprec schedule = store.readSchedule(entry);
-    DrawView(canvas, ComputeView(schedule, toQString(entry.name), monthIndex + 1, year));
+ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex,
+                    int year, Canvas& canvas) {
+    ShownView shown{.entry = entry, .monthIndex = monthIndex, .year = year};
+    shown.schedule = store.readSchedule(entry);
+    try {
+        shown.changes = store.readChanges(entry, shown.schedule);
+    } catch (const DamagedChangesError& damaged) {
+        shown.changesFault = damaged.what();
+    }
+    shown.layout = DrawView(canvas, ComputeView(shown.schedule, shown.changes,
+                                                toQString(entry.name), monthIndex + 1, year));
+    return shown;
 }

@@ -1,10 +1,27 @@
 #pragma once
 
-#include <platform/canvas.h>
-#include <store/schedule_store.h>
+#include "calendar_drawing.h"
 
-// Reads the entry's schedule file, computes the view of the chosen month (0 = January) and year
-// and draws it. A failure (file, damaged record, date out of range) throws before anything is
-// drawn, so the picture keeps what it showed.
-void BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex, int year,
-               Canvas& canvas);
+#include <optional>
+#include <platform/canvas.h>
+#include <store/day_changes.h>
+#include <store/schedule_store.h>
+#include <string>
+
+// A drawn view: what it shows and where the drawing put each thing.
+struct ShownView {
+    ScheduleEntry entry{};
+    int monthIndex = 0; // 0 = January
+    int year = 1;
+    rasprec schedule{};
+    DayChanges changes{};
+    // The message of a damaged changes file; the picture then shows the schedule without changes.
+    std::optional<std::string> changesFault{};
+    PictureLayout layout{};
+};
+
+// Reads the entry's schedule file and its changes, computes the view of the chosen month
+// (0 = January) and year and draws it. A failure (file, damaged record, date out of range) throws
+// before anything is drawn, so the picture keeps what it showed.
+ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex,
+                    int year, Canvas& canvas);

@@ -49,6 +49,19 @@ int columnOfFirst(const monthblock& block) {
     return block.weekday == 1 ? 7 : block.weekday - 1;
 }
 
+// A right triangle in the top-right corner of a cell of the given right edge (exclusive) and top,
+// one pixel row at a time, in the text colour.
+void drawChangeMark(Canvas& canvas, int right, int top, int size) {
+    canvas.setPenColor(kTextColor);
+    for (int row = 0; row < size; ++row)
+        canvas.Rectangle(right - (size - row), top + row, right, top + row + 1);
+}
+
+// Small enough to leave the number readable, large enough to see at a glance.
+int markSize(const Measures& m) {
+    return std::min(m.cw, m.th);
+}
+
 void drawDay(Canvas& canvas, int x, int y, int day, TColor color, int cw) {
     canvas.setBrushColor(color);
     if (day < 10) {
@@ -63,9 +76,19 @@ void drawDay(Canvas& canvas, int x, int y, int day, TColor color, int cw) {
     }
 }
 
+// Drawn as the mark itself in the corner of where a swatch would be, so that it looks exactly
+// like what it explains.
+void drawChangedDayLegend(Canvas& canvas, int x, int y, const Measures& m) {
+    drawChangeMark(canvas, x + 2 * m.cw, y, markSize(m));
+    canvas.setBrushColor(kBackgroundColor);
+    canvas.setFontColor(kTextColor);
+    canvas.TextOut(x + 3 * m.cw, y, kChangedDayLegend);
+}
+
 } // namespace
 
-void DrawView(Canvas& canvas, const ris& view) {
+PictureLayout DrawView(Canvas& canvas, const ris& view) {
+    PictureLayout layout;
     const Canvas::Batch batch(canvas);
     canvas.setBrushColor(kBackgroundColor);
     canvas.setPenColor(kBackgroundColor);
@@ -77,23 +100,31 @@ void DrawView(Canvas& canvas, const ris& view) {
     canvas.TextOut(roundHalfEven(kPictureWidth / 2.0) - roundHalfEven(titleWidth / 2.0), 0,
                    view.name);
     const int titleHeight = canvas.TextHeight(view.name);
+    layout.title = QRect(roundHalfEven(kPictureWidth / 2.0) - roundHalfEven(titleWidth / 2.0), 0,
+                         titleWidth, titleHeight)
+                       .intersected(QRect(0, 0, kPictureWidth, kPictureHeight));
 
     canvas.setFontSize(kTextPoints);
     const int y0 = titleHeight + 10;
-    DrawMonth(canvas, 0, y0, view.blocks[0]);
+    layout.days = DrawMonth(canvas, 0, y0, view.blocks[0]);
+    // Measured after the first month, which sets the fixed pitch that the blocks are laid out in.
     const int blockWidth = canvas.TextWidth(kBlockMeasure);
-    DrawMonth(canvas, blockWidth + kBlockGap, y0, view.blocks[1]);
-    DrawMonth(canvas, 2 * (blockWidth + kBlockGap), y0, view.blocks[2]);
+    for (const std::size_t b : {1u, 2u}) {
+        const std::vector<DayCell> cells =
+            DrawMonth(canvas, static_cast<int>(b) * (blockWidth + kBlockGap), y0, view.blocks[b]);
+        layout.days.insert(layout.days.end(), cells.begin(), cells.end());
+    }
 
     const Measures m = measure(canvas);
     const int separatorX = 3 * (blockWidth + kBlockGap);
     canvas.setPenColor(kTextColor);
     canvas.MoveTo(separatorX, y0 + m.th);
     canvas.LineTo(separatorX, y0 + 7 * m.lh);
-    DrawLegend(canvas, separatorX + kBlockGap, y0, view);
+    layout.legend = DrawLegend(canvas, separatorX + kBlockGap, y0, view);
+    return layout;
 }
 
-void DrawMonth(Canvas& canvas, int x, int y, const monthblock& block) {
+std::vector<DayCell> DrawMonth(Canvas& canvas, int x, int y, const monthblock& block) {
     canvas.setFixedPitch(true);
     const Measures m = measure(canvas);
     const int blockWidth = canvas.TextWidth(kBlockMeasure);
@@ -110,31 +141,54 @@ void DrawMonth(Canvas& canvas, int x, int y, const monthblock& block) {
     int column = columnOfFirst(block);
     int row = y + 2 * m.lh;
     const int length = MonthDays(block.month, block.year);
+    const TDateTime first = EncodeDate(block.year, block.month, 1);
+    std::vector<DayCell> cells;
+    cells.reserve(static_cast<std::size_t>(length));
     for (int day = 1; day <= length; ++day) {
-        drawDay(canvas, x + 3 * m.cw * (column - 1), row, day,
-                block.days[static_cast<std::size_t>(day)], m.cw);
+        const QRect cell(x + 3 * m.cw * (column - 1), row, 2 * m.cw, m.th);
+        const auto index = static_cast<std::size_t>(day);
+        drawDay(canvas, cell.left(), row, day, block.days[index], m.cw);
+        if (block.changed[index])
+            drawChangeMark(canvas, cell.right() + 1, row, markSize(m));
+        cells.push_back({cell, first + (day - 1)});
         if (++column > 7) {
             column = 1;
             row += m.lh;
         }
     }
+    return cells;
 }
 
-void DrawLegend(Canvas& canvas, int x, int y, const ris& view) {
+std::vector<LegendLine> DrawLegend(Canvas& canvas, int x, int y, const ris& view) {
     const Measures m = measure(canvas);
-    canvas.setBrushColor(kBackgroundColor);
-    canvas.setFontColor(kTextColor);
-    canvas.TextOut(x + 20, roundHalfEven(y + m.lh / 2.0), kLegendHeading);
-
+    const int heading = roundHalfEven(y + m.lh / 2.0);
     int line = y + 2 * m.lh;
     const int shown = std::min<int>(view.modecount, kMaxModes);
+    // Below seven modes there is no room for the mark's line: it takes the heading's place, and
+    // every mode's line stays where it is.
+    const int changedDayLine =
+        line + shown * m.lh + m.th <= kPictureHeight ? line + shown * m.lh : heading;
+    const bool marksShown = showsChanges(view);
+    canvas.setBrushColor(kBackgroundColor);
+    canvas.setFontColor(kTextColor);
+    if (!marksShown || changedDayLine != heading)
+        canvas.TextOut(x + 20, heading, kLegendHeading);
+
+    std::vector<LegendLine> lines;
     for (int i = 0; i < shown; ++i) {
         const rezhrec& mode = view.modes[static_cast<std::size_t>(i)];
         canvas.setPenColor(mode.color);
         canvas.setBrushColor(mode.color);
         canvas.Rectangle(x, line, x + 2 * m.cw, line + m.lh - 2);
         canvas.setBrushColor(kBackgroundColor);
-        canvas.TextOut(x + 3 * m.cw, line, kModePrefix + toQString(mode.name.text()));
+        const QString text = kModePrefix + toQString(mode.name.text());
+        canvas.TextOut(x + 3 * m.cw, line, text);
+        lines.push_back({QRect(x, line, 3 * m.cw + canvas.TextWidth(text), m.lh - 2)
+                             .intersected(QRect(0, 0, kPictureWidth, kPictureHeight)),
+                         i + 1});
         line += m.lh;
     }
+    if (marksShown)
+        drawChangedDayLegend(canvas, x, changedDayLine, m);
+    return lines;
 }

@@ -3,15 +3,19 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <platform/palette.h>
 #include <store/colors.h>
+#include <store/day_changes.h>
 #include <store/records.h>
+#include <string_view>
 
 // One month of the three-month view.
 struct monthblock {
     std::uint16_t month = 1; // 1 = January
     std::uint16_t year = 1;
-    std::uint16_t weekday = 1;     // of the 1st: 1 = Sunday to 7 = Saturday
-    std::array<TColor, 32> days{}; // entry d (1 to 31) is the colour of day d; entry 0 unused
+    std::uint16_t weekday = 1;      // of the 1st: 1 = Sunday to 7 = Saturday
+    std::array<TColor, 32> days{};  // entry d (1 to 31) is the colour of day d; entry 0 unused
+    std::array<bool, 32> changed{}; // entry d: day d has a day change
 };
 
 // The view record: never stored, built afresh for every drawing.
@@ -22,8 +26,21 @@ struct ris {
     std::uint16_t modecount = 0;
 };
 
+// The colour of a day changed to "без режима": the picture's own, so only its number shows.
+inline constexpr TColor kNoModeColor = kBackgroundColor;
+
 // The view of a schedule for a chosen month (1 to 12) and year: the month before, the month and
 // the month after, each day in the colour of the mode that falls on it. Throws StoreError naming
 // the schedule when the record breaks the store's limits, and with the date error when a block
 // falls outside years 1 to 9999.
 ris ComputeView(const rasprec& schedule, const QString& name, int month, int year);
+// The same with the schedule's day changes: a changed day takes its change's colour and is marked.
+// A change to a mode the schedule does not have throws StoreError naming the schedule.
+ris ComputeView(const rasprec& schedule, const DayChanges& changes, const QString& name, int month,
+                int year);
+// The store's reader refuses a change to a mode the schedule lacks; one made in memory must not
+// reach past the modes either. Throws StoreError naming the schedule.
+void checkChangedModes(const rasprec& schedule, const DayChanges& changes,
+                       std::string_view scheduleName);
+// Whether a day of the three months shown has a change.
+bool showsChanges(const ris& view);

@@ -1,21 +1,13 @@
 #include "year_view.h"
 
+#include "view.h"
+
 #include <store/dates.h>
 #include <store/store_error.h>
 #include <store/texts.h>
 #include <string>
 
 namespace {
-
-// The store's reader refuses such a change; one made in memory must not reach past the modes.
-void checkChanges(const rasprec& schedule, const DayChanges& changes,
-                  std::string_view scheduleName) {
-    for (const DayChange& change : changes.all())
-        if (change.mode > schedule.modecount)
-            throw StoreError(damagedScheduleMessage(
-                scheduleName, "изменённый день отдан режиму " + std::to_string(change.mode) +
-                                  ", а режимов " + std::to_string(schedule.modecount)));
-}
 
 YearMonth makeMonth(const rasprec& schedule, const DayChanges& changes, int year, int month) {
     const TDateTime first = EncodeDate(year, month, 1);
@@ -44,7 +36,7 @@ YearView ComputeYear(const rasprec& schedule, const DayChanges& changes, int yea
                      std::string_view scheduleName) {
     if (const std::optional<std::string> fault = scheduleFault(schedule))
         throw StoreError(damagedScheduleMessage(scheduleName, *fault));
-    checkChanges(schedule, changes, scheduleName);
+    checkChangedModes(schedule, changes, scheduleName);
 
     YearView view;
     view.year = year;

@@ -15,8 +15,8 @@
 namespace {
 
 void drawTo(const QString& path, Canvas& canvas, const rasprec& schedule, const QString& name,
-            int month, int year) {
-    DrawView(canvas, ComputeView(schedule, name, month, year));
+            int month, int year, const DayChanges& changes = DayChanges()) {
+    DrawView(canvas, ComputeView(schedule, changes, name, month, year));
     if (!canvas.image().save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
@@ -50,6 +50,24 @@ int main(int argc, char** argv) {
     drawTo(out.filePath(QStringLiteral("seven-modes-first.png")), freshCanvas, seven,
            QStringLiteral("Котельная №2, дежурные"), 8, 2010);
 
+    // As a screen of device pixel ratio 2 shows them.
+    QImage sharp(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    Canvas sharpCanvas(sharp);
+    sharpCanvas.setDevicePixelRatio(2);
+    drawTo(out.filePath(QStringLiteral("worked-ratio2-first.png")), sharpCanvas, worked,
+           QStringLiteral("Бригада 1"), 5, 2010);
+    drawTo(out.filePath(QStringLiteral("seven-modes-ratio2.png")), sharpCanvas, seven,
+           QStringLiteral("Котельная №2, дежурные"), 1, 9999);
+
+    DayChanges monthChanges;
+    monthChanges.set(EncodeDate(2010, 5, 14), 3);
+    monthChanges.set(EncodeDate(2010, 5, 3), kNoMode);
+    for (int day = 20; day <= 26; ++day)
+        monthChanges.set(EncodeDate(2010, 6, day), 2);
+    drawTo(out.filePath(QStringLiteral("worked-changed.png")), canvas, worked,
+           QStringLiteral("Бригада 1"), 5, 2010, monthChanges);
+    drawTo(out.filePath(QStringLiteral("seven-modes-changed-ratio2.png")), sharpCanvas, seven,
+           QStringLiteral("Котельная №2, дежурные"), 5, 2010, monthChanges);
     // Seven modes, a week of leave without a mode, and a few swapped shifts.
     DayChanges changes;
     for (int day = 12; day < 19; ++day)

@@ -1,0 +1,72 @@
+#include "date_range_dialog.h"
+
+#include "palette.h"
+#include "window_look.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kFirstDay = QStringLiteral("Первый день:");
+const QString kLastDay = QStringLiteral("Последний день:");
+const QString kChoice = QStringLiteral("Режим:");
+const QString kOk = QStringLiteral("OK");
+const QString kCancel = QStringLiteral("Отмена");
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+
+constexpr QSize kDialogSize(340, 178);
+// Every date the calendar types hold.
+const QDate kEarliest(1, 1, 1);
+const QDate kLatest(9999, 12, 31);
+
+QDateEdit* makeDateField(QWidget* parent, const char* name, QRect place, QDate date) {
+    auto* field = Place<QDateEdit>(parent, name, place);
+    field->setDisplayFormat(kDateFormat);
+    field->setDateRange(kEarliest, kLatest);
+    field->setDate(date);
+    paintAsField(*field);
+    return field;
+}
+
+} // namespace
+
+DateRangeDialog::DateRangeDialog(QWidget* parent, const DateRangeRequest& request)
+    : QDialog(parent), problemOf(request.problemOf),
+      Label_first(Place<QLabel>(this, "Label_first", QRect(12, 15, 94, 16), kFirstDay)),
+      Date_first(makeDateField(this, "Date_first", QRect(110, 12, 100, 21), request.first)),
+      Label_last(Place<QLabel>(this, "Label_last", QRect(12, 43, 94, 16), kLastDay)),
+      Date_last(makeDateField(this, "Date_last", QRect(110, 40, 100, 21), request.last)),
+      Label_choice(Place<QLabel>(this, "Label_choice", QRect(12, 71, 94, 16), kChoice)),
+      ComboBox_choice(Place<QComboBox>(this, "ComboBox_choice", QRect(110, 68, 218, 21))),
+      Label_problem(Place<QLabel>(this, "Label_problem", QRect(12, 96, 316, 40))),
+      Button_ok(Place<QPushButton>(this, "Button_ok", QRect(164, 142, 80, 25), kOk)),
+      Button_cancel(Place<QPushButton>(this, "Button_cancel", QRect(248, 142, 80, 25), kCancel)) {
+    setWindowTitle(request.title);
+    MakeFixedWindow(*this, kDialogSize);
+    paintAsWindow(*this);
+    ComboBox_choice->addItems(request.choices);
+    ComboBox_choice->setCurrentIndex(request.choice);
+    paintAsField(*ComboBox_choice);
+    Label_problem->setWordWrap(true);
+    Button_ok->setDefault(true);
+    connect(Button_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Date_first, &QDateEdit::dateChanged, this, &DateRangeDialog::checkRange);
+    connect(Date_last, &QDateEdit::dateChanged, this, &DateRangeDialog::checkRange);
+    checkRange();
+    Date_first->setFocus();
+}
+
+DateRangeChoice DateRangeDialog::chosen() const {
+    return {Date_first->date(), Date_last->date(), ComboBox_choice->currentIndex()};
+}
+
+void DateRangeDialog::checkRange() {
+    const QString problem =
+        problemOf ? problemOf(Date_first->date(), Date_last->date()) : QString();
+    Label_problem->setText(problem);
+    Button_ok->setEnabled(problem.isEmpty());
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+// What a date range dialog asks: a first and a last day, and one of a list of choices.
+struct DateRangeRequest {
+    QString title{};
+    QDate first{};
+    QDate last{};
+    QStringList choices{};
+    int choice = 0;
+    // Why a range cannot be taken, in Russian; empty when it can.
+    std::function<QString(QDate first, QDate last)> problemOf{};
+};
+
+struct DateRangeChoice {
+    QDate first{};
+    QDate last{};
+    int choice = 0;
+
+    friend bool operator==(const DateRangeChoice&, const DateRangeChoice&) = default;
+};
+
+// The small window of a DateRangeRequest, in the windows' face. While the range has a problem
+// it is written under the fields and OK stays disabled.
+class DateRangeDialog : public QDialog {
+    Q_OBJECT
+public:
+    DateRangeDialog(QWidget* parent, const DateRangeRequest& request);
+
+    DateRangeChoice chosen() const;
+
+private:
+    void checkRange();
+
+    std::function<QString(QDate, QDate)> problemOf;
+    QLabel* Label_first;
+    QDateEdit* Date_first;
+    QLabel* Label_last;
+    QDateEdit* Date_last;
+    QLabel* Label_choice;
+    QComboBox* ComboBox_choice;
+    QLabel* Label_problem;
+    QPushButton* Button_ok;
+    QPushButton* Button_cancel;
+};

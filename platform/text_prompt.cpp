@@ -1,0 +1,39 @@
+#include "text_prompt.h"
+
+#include "window_look.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kOk = QStringLiteral("OK");
+const QString kCancel = QStringLiteral("Отмена");
+
+constexpr QSize kPromptSize(340, 104);
+
+} // namespace
+
+TextPrompt::TextPrompt(QWidget* parent, const QString& title, const QString& label,
+                       const QString& initial)
+    : QDialog(parent),
+      Label_prompt(Place<QLabel>(this, "Label_prompt", QRect(12, 12, 316, 16), label)),
+      Edit_text(Place<QLineEdit>(this, "Edit_text", QRect(12, 32, 316, 21), initial)),
+      Button_ok(Place<QPushButton>(this, "Button_ok", QRect(164, 68, 80, 25), kOk)),
+      Button_cancel(Place<QPushButton>(this, "Button_cancel", QRect(248, 68, 80, 25), kCancel)) {
+    setWindowTitle(title);
+    MakeFixedWindow(*this, kPromptSize);
+    paintAsWindow(*this);
+    paintAsField(*Edit_text);
+    Button_ok->setDefault(true);
+    connect(Button_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    GrowLabelsToText(*this);
+    Edit_text->selectAll();
+    Edit_text->setFocus();
+}
+
+QString TextPrompt::text() const {
+    return Edit_text->text();
+}

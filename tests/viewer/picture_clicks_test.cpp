@@ -1,0 +1,258 @@
+#include "viewer_fixture.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <platform/picture_box.h>
+#include <platform/qt_color.h>
+#include <platform/qt_text.h>
+#include <store/cycle.h>
+#include <store/schedule_store.h>
+#include <support/test_files.h>
+
+namespace {
+
+const TDateTime kMay14 = EncodeDate(2010, 5, 14);
+
+QPoint centreOfDay(const MainWindow& window, TDateTime date) {
+    for (const DayCell& cell : window.shownView()->layout.days)
+        if (cell.date == date)
+            return cell.area.center();
+    ADD_FAILURE() << "no cell for the date";
+    return {};
+}
+
+QString itemTexts(const std::vector<MenuItem>& items) {
+    QStringList texts;
+    for (const MenuItem& item : items)
+        texts << (item.kind == MenuItem::Kind::Separator ? QStringLiteral("-") : item.text);
+    return texts.join(u'|');
+}
+
+class PictureClicks : public ViewerTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ViewerTest::SetUp());
+        writeStore({1, 2});
+        window = makeMainWindow();
+        window->show();
+        window->FormActivate();
+        ASSERT_TRUE(window->shownView());
+    }
+
+    PictureBox* img() const { return control<PictureBox>(*window, "Img"); }
+    void clickAt(QPoint point, Qt::MouseButton button = Qt::LeftButton) const {
+        QTest::mouseClick(img(), button, {}, point);
+    }
+    const ScheduleEntry& entry() const { return window->scheduleTable()[0]; }
+    ScheduleStore store() const { return ScheduleStore(toPath(storeDir.path())); }
+    DayChanges storedChanges() const {
+        return store().readChanges(entry(), store().readSchedule(entry()));
+    }
+    QString changesPath() const { return storeDir.filePath(QStringLiteral("rasp1.chg")); }
+    // The picture a fresh window draws of the store as it now is, after one drawing before.
+    QImage redrawn() { return expectedPicture({{entry(), 4, 2010}, {entry(), 4, 2010}}); }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(PictureClicks, DayMenuStoresTheChosenModeAndRepaints) {
+    const rasprec schedule = dayNightRestSchedule();
+    const int byCycle = ModeOf(schedule, kMay14);
+    const QString other = byCycle == 1 ? QStringLiteral("ночь") : QStringLiteral("день");
+    dialogs.menuAnswers = {other};
+    clickAt(centreOfDay(*window, kMay14));
+
+    ASSERT_EQ(dialogs.menus.size(), 1u);
+    const std::vector<MenuItem>& menu = dialogs.menus[0];
+    const QString cycleName = toQString(schedule.modes[byCycle - 1].name.text());
+    EXPECT_EQ(itemTexts(menu), QStringLiteral("14 мая 2010 — %1 по графику|-|день|ночь|отдых|"
+                                              "без режима|-|как по графику|Несколько дней…")
+                                   .arg(cycleName));
+    EXPECT_EQ(menu[0].kind, MenuItem::Kind::Heading);
+    for (int mode = 1; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(menu[1 + mode].swatch, ToQColor(schedule.modes[mode - 1].color));
+        EXPECT_EQ(menu[1 + mode].checked, mode == byCycle);
+    }
+    EXPECT_FALSE(menu[7].enabled); // "как по графику": the day has no change
+
+    const std::uint16_t chosen = byCycle == 1 ? 2 : 1;
+    EXPECT_EQ(storedChanges().modeOn(kMay14), chosen);
+    EXPECT_EQ(picture(*window), redrawn());
+
+    // The right button opens the same menu; back to the cycle removes the change.
+    dialogs.menuAnswers = {QStringLiteral("как по графику")};
+    clickAt(centreOfDay(*window, kMay14), Qt::RightButton);
+    ASSERT_EQ(dialogs.menus.size(), 2u);
+    EXPECT_TRUE(dialogs.menus[1][7].enabled);
+    EXPECT_TRUE(dialogs.menus[1][1 + chosen].checked);
+    EXPECT_TRUE(storedChanges().empty());
+    EXPECT_FALSE(QFile::exists(changesPath()));
+    EXPECT_EQ(picture(*window), redrawn());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(PictureClicks, NoModeAndSeveralDays) {
+    dialogs.menuAnswers = {QStringLiteral("без режима")};
+    clickAt(centreOfDay(*window, kMay14));
+    EXPECT_EQ(storedChanges().modeOn(kMay14), kNoMode);
+
+    dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
+    dialogs.rangeAnswers = {DateRangeChoice{QDate(2010, 5, 3), QDate(2010, 5, 9), 1}}; // "ночь"
+    clickAt(centreOfDay(*window, EncodeDate(2010, 5, 3)));
+    ASSERT_EQ(dialogs.rangeRequests.size(), 1u);
+    const DateRangeRequest& request = dialogs.rangeRequests[0];
+    EXPECT_EQ(request.first, QDate(2010, 5, 3));
+    EXPECT_EQ(request.last, QDate(2010, 5, 3));
+    EXPECT_EQ(request.choices,
+              (QStringList{"день", "ночь", "отдых", "без режима", "как по графику"}));
+    EXPECT_EQ(request.choices[request.choice], QStringLiteral("без режима"));
+    const DayChanges changes = storedChanges();
+    EXPECT_EQ(changes.size(), 8u);
+    EXPECT_EQ(changes.between(EncodeDate(2010, 5, 3), EncodeDate(2010, 5, 9)).size(), 7u);
+    for (const DayChange& change : changes.between(EncodeDate(2010, 5, 3), EncodeDate(2010, 5, 9)))
+        EXPECT_EQ(change.mode, 2);
+    EXPECT_EQ(picture(*window), redrawn());
+
+    // A range back to the cycle clears every change in it.
+    dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
+    dialogs.rangeAnswers = {DateRangeChoice{QDate(2010, 5, 1), QDate(2010, 5, 31), 4}};
+    clickAt(centreOfDay(*window, kMay14));
+    EXPECT_TRUE(storedChanges().empty());
+}
+
+TEST_F(PictureClicks, ClosedMenusAndCancelledDialogsChangeNothing) {
+    const QMap<QString, QByteArray> before = Snapshot(storeDir);
+    dialogs.menuAnswers = {QString(), QStringLiteral("Несколько дней…"), QString(),
+                           QStringLiteral("цвет…"), QStringLiteral("переименовать…")};
+    dialogs.rangeAnswers = {std::nullopt};
+    dialogs.colourAnswers = {std::nullopt};
+    dialogs.textAnswers = {std::nullopt, std::nullopt};
+    clickAt(centreOfDay(*window, kMay14));
+    clickAt(centreOfDay(*window, kMay14));
+    clickAt(window->shownView()->layout.legend[0].area.center());
+    clickAt(window->shownView()->layout.legend[0].area.center());
+    clickAt(window->shownView()->layout.legend[0].area.center());
+    clickAt(window->shownView()->layout.title.center());
+    EXPECT_EQ(Snapshot(storeDir), before);
+    EXPECT_TRUE(dialogs.menuAnswers.empty());
+    EXPECT_TRUE(dialogs.textAnswers.empty());
+    // Between the cells nothing opens.
+    const QPoint may14 = centreOfDay(*window, kMay14);
+    clickAt(may14 + QPoint(10, 0));
+    EXPECT_EQ(dialogs.menus.size(), 5u);
+}
+
+TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
+    control<QComboBox>(*window, "ComboBox_rasp")->setCurrentIndex(1);
+    click(*window, "Button_rasp_vibor");
+    dialogs.textAnswers = {QStringLiteral("Смена Б")};
+    clickAt(window->shownView()->layout.title.center());
+
+    EXPECT_EQ(dialogs.textStarts, QStringList{scheduleName(2)});
+    EXPECT_EQ(listItems(*window), (QStringList{scheduleName(1), QStringLiteral("Смена Б")}));
+    EXPECT_EQ(control<QComboBox>(*window, "ComboBox_rasp")->currentIndex(), 1);
+    EXPECT_EQ(window->scheduleTable()[1].name, "Смена Б");
+    const ScheduleEntry renamed = window->scheduleTable()[1];
+    EXPECT_EQ(picture(*window),
+              expectedPicture({{entry(), 4, 2010}, {renamed, 4, 2010}, {renamed, 4, 2010}}));
+}
+
+TEST_F(PictureClicks, LegendLineRenamesAndRecoloursItsMode) {
+    const QPoint night = window->shownView()->layout.legend[1].area.center();
+    dialogs.menuAnswers = {QStringLiteral("переименовать…"), QStringLiteral("цвет…")};
+    dialogs.textAnswers = {QStringLiteral("ночная смена")};
+    dialogs.colourAnswers = {QColor(10, 20, 30)};
+    clickAt(night);
+    ASSERT_EQ(dialogs.menus.size(), 1u);
+    EXPECT_EQ(itemTexts(dialogs.menus[0]), QStringLiteral("переименовать…|цвет…"));
+    EXPECT_EQ(dialogs.textStarts, QStringList{QStringLiteral("ночь")});
+    EXPECT_EQ(store().readSchedule(entry()).modes[1].name.text(), "ночная смена");
+    EXPECT_EQ(picture(*window), redrawn());
+
+    clickAt(night);
+    ASSERT_EQ(dialogs.colourStarts.size(), 1u);
+    EXPECT_EQ(dialogs.colourStarts[0], ToQColor(dayNightRestSchedule().modes[1].color));
+    const rasprec stored = store().readSchedule(entry());
+    EXPECT_EQ(stored.modes[1].color, FromQColor(QColor(10, 20, 30)));
+    EXPECT_EQ(stored.modes[0].color, dayNightRestSchedule().modes[0].color);
+    EXPECT_EQ(stored.modes[1].name.text(), "ночная смена");
+    EXPECT_EQ(picture(*window), redrawn());
+}
+
+// A damaged file is told once while its schedule is shown; the picture shows no changes; a change
+// asks before it replaces the file, and Cancel leaves the file as it was.
+TEST_F(PictureClicks, DamagedChangesFileIsToldOnceAndReplacedOnlyWhenTheUserAgrees) {
+    const QByteArray damaged("smenograd-changes 1\n2010-05-14 x\n");
+    WriteFileBytes(changesPath(), damaged);
+    click(*window, "Button1smotr");
+    click(*window, "Button_rasp_right");
+    click(*window, "Button_rasp_left");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("rasp1.chg")));
+    EXPECT_EQ(
+        picture(*window),
+        expectedPicture(
+            {{entry(), 4, 2010}, {entry(), 4, 2010}, {entry(), 5, 2010}, {entry(), 4, 2010}}));
+
+    dialogs.confirmAnswer = false;
+    dialogs.menuAnswers = {QStringLiteral("без режима"), QStringLiteral("без режима")};
+    clickAt(centreOfDay(*window, kMay14));
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_TRUE(dialogs.questions[0].contains(QStringLiteral("rasp1.chg")));
+    EXPECT_EQ(ReadFileBytes(changesPath()), damaged);
+
+    dialogs.confirmAnswer = true;
+    clickAt(centreOfDay(*window, kMay14));
+    EXPECT_EQ(dialogs.questions.size(), 2);
+    EXPECT_EQ(storedChanges().modeOn(kMay14), kNoMode);
+    EXPECT_EQ(storedChanges().size(), 1u);
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(PictureClicks, PointingHandOverClickablePlacesOnly) {
+    PictureBox* picture = img();
+    const PictureLayout& layout = window->shownView()->layout;
+    for (const QPoint point : {layout.days.front().area.center(), layout.title.center(),
+                               layout.legend.back().area.center()}) {
+        QTest::mouseMove(picture, point);
+        EXPECT_EQ(picture->cursor().shape(), Qt::PointingHandCursor)
+            << point.x() << ',' << point.y();
+        QTest::mouseMove(picture, QPoint(picture->width() - 1, picture->height() - 1));
+        EXPECT_EQ(picture->cursor().shape(), Qt::ArrowCursor);
+    }
+    // The picture takes no focus: the keys go where they went.
+    EXPECT_EQ(picture->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(window->focusWidget(), control<QPushButton>(*window, "Button_exit"));
+}
+
+TEST(RangeLimits, FirstNotAfterLastAtMost366DaysInYears1To9999) {
+    struct Case {
+        QDate first;
+        QDate last;
+        QString problem;
+    };
+    const Case cases[] = {
+        {QDate(2010, 5, 3), QDate(2010, 5, 3), QString()},
+        {QDate(2011, 1, 1), QDate(2012, 1, 1), QString()}, // 366 days
+        {QDate(2012, 1, 1), QDate(2012, 12, 31), QString()},
+        {QDate(9999, 12, 31), QDate(9999, 12, 31), QString()},
+        {QDate(1, 1, 1), QDate(1, 1, 1), QString()},
+        {QDate(2010, 5, 4), QDate(2010, 5, 3),
+         QStringLiteral("Первый день (04.05.2010) позже последнего (03.05.2010).")},
+        {QDate(2011, 1, 1), QDate(2012, 1, 2),
+         QStringLiteral("За один раз можно изменить не больше 366 дней, а выбрано 367.")},
+        {QDate(0, 12, 31), QDate(1, 1, 1),
+         QStringLiteral("Обе даты должны лежать в годах от 1 до 9999.")},
+        {QDate(9999, 12, 31), QDate(10000, 1, 1),
+         QStringLiteral("Обе даты должны лежать в годах от 1 до 9999.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first.toString().toStdString() + " " + c.last.toString().toStdString());
+        EXPECT_EQ(rangeProblem(c.first, c.last), c.problem);
+    }
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+#include "picture_hit.h"
+
+#include <algorithm>
+
+PictureHit hitTest(const PictureLayout& layout, QPoint point) {
+    const auto day = std::ranges::find_if(
+        layout.days, [point](const DayCell& cell) { return cell.area.contains(point); });
+    if (day != layout.days.end())
+        return {.kind = PictureHit::Kind::Day, .date = day->date};
+    const auto line = std::ranges::find_if(
+        layout.legend, [point](const LegendLine& legend) { return legend.area.contains(point); });
+    if (line != layout.legend.end())
+        return {.kind = PictureHit::Kind::LegendLine, .mode = line->mode};
+    if (layout.title.contains(point))
+        return {.kind = PictureHit::Kind::Title};
+    return {};
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "calendar_drawing.h"
+
+#include <QPoint>
+
+// What a point of the calendar picture shows that a click can act on.
+struct PictureHit {
+    enum class Kind { Nothing, Day, Title, LegendLine };
+    Kind kind = Kind::Nothing;
+    TDateTime date = 0; // of a Day
+    int mode = 0;       // of a LegendLine: 1 to modecount
+
+    friend bool operator==(const PictureHit&, const PictureHit&) = default;
+};
+
+// The thing under a point in the picture's logical pixels, by where the drawing put it.
+PictureHit hitTest(const PictureLayout& layout, QPoint point);

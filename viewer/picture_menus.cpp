@@ -1,0 +1,122 @@
+#include "picture_menus.h"
+
+#include <array>
+#include <platform/qt_color.h>
+#include <platform/qt_text.h>
+#include <store/cycle.h>
+#include <store/dates.h>
+#include <store/schedule_store.h>
+
+namespace {
+
+const std::array<QString, 12> kMonthsOfDate = {
+    QStringLiteral("января"),  QStringLiteral("февраля"), QStringLiteral("марта"),
+    QStringLiteral("апреля"),  QStringLiteral("мая"),     QStringLiteral("июня"),
+    QStringLiteral("июля"),    QStringLiteral("августа"), QStringLiteral("сентября"),
+    QStringLiteral("октября"), QStringLiteral("ноября"),  QStringLiteral("декабря")};
+const QString kHeading = QStringLiteral("%1 %2 %3 — %4 по графику");
+const QString kNoModeItem = QStringLiteral("без режима");
+const QString kByCycleItem = QStringLiteral("как по графику");
+const QString kSeveralDaysItem = QStringLiteral("Несколько дней…");
+const QString kRangeTitle = QStringLiteral("Несколько дней");
+const QString kYearsProblem = QStringLiteral("Обе даты должны лежать в годах от 1 до 9999.");
+const QString kOrderProblem = QStringLiteral("Первый день (%1) позже последнего (%2).");
+const QString kLengthProblem =
+    QStringLiteral("За один раз можно изменить не больше %1 дней, а выбрано %2.");
+const QString kRenameItem = QStringLiteral("переименовать…");
+const QString kRecolorItem = QStringLiteral("цвет…");
+const QString kShownDateFormat = QStringLiteral("dd.MM.yyyy");
+
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
+
+QString modeName(const rasprec& schedule, int mode) {
+    return toQString(schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());
+}
+
+MenuItem separator() {
+    return {.kind = MenuItem::Kind::Separator};
+}
+
+bool withinYears(QDate date) {
+    return date.isValid() && date.year() >= kFirstYear && date.year() <= kLastYear;
+}
+
+} // namespace
+
+QString dayMenuHeading(const rasprec& schedule, TDateTime date) {
+    const DateParts parts = DecodeDate(date);
+    return kHeading.arg(parts.day)
+        .arg(kMonthsOfDate[parts.month - 1u])
+        .arg(parts.year)
+        .arg(modeName(schedule, ModeOf(schedule, date)));
+}
+
+DayMenu makeDayMenu(const rasprec& schedule, const DayChanges& changes, TDateTime date) {
+    const DayMode shown = effectiveModeOf(schedule, changes, date);
+    DayMenu menu;
+    const auto add = [&menu](MenuItem item, std::optional<DayMenuChoice> choice) {
+        menu.items.push_back(std::move(item));
+        menu.choices.push_back(choice);
+    };
+    add({.kind = MenuItem::Kind::Heading, .text = dayMenuHeading(schedule, date)}, std::nullopt);
+    add(separator(), std::nullopt);
+    for (int mode = 1; mode <= schedule.modecount; ++mode) {
+        const rezhrec& record = schedule.modes[static_cast<std::size_t>(mode - 1)];
+        add({.text = modeName(schedule, mode),
+             .swatch = ToQColor(record.color),
+             .checked = shown.mode == mode},
+            DayMenuChoice{.mode = static_cast<std::uint16_t>(mode)});
+    }
+    add({.text = kNoModeItem, .checked = shown.mode == kNoMode}, DayMenuChoice{.mode = kNoMode});
+    add(separator(), std::nullopt);
+    add({.text = kByCycleItem, .enabled = shown.changed}, DayMenuChoice{.mode = std::nullopt});
+    add({.text = kSeveralDaysItem}, DayMenuChoice{.kind = DayMenuChoice::Kind::SeveralDays});
+    return menu;
+}
+
+DateRangeRequest makeRangeRequest(const rasprec& schedule, TDateTime date) {
+    // Leave and sick days, what a range is mostly for, have no mode.
+    DateRangeRequest request{.title = kRangeTitle,
+                             .first = toQDate(date),
+                             .last = toQDate(date),
+                             .choice = schedule.modecount,
+                             .problemOf = rangeProblem};
+    for (int mode = 1; mode <= schedule.modecount; ++mode)
+        request.choices << modeName(schedule, mode);
+    request.choices << kNoModeItem << kByCycleItem;
+    return request;
+}
+
+ModeChoice modeOfRangeChoice(const rasprec& schedule, int choice) {
+    if (choice < schedule.modecount)
+        return static_cast<std::uint16_t>(choice + 1);
+    if (choice == schedule.modecount)
+        return kNoMode;
+    return std::nullopt;
+}
+
+QString rangeProblem(QDate first, QDate last) {
+    if (!withinYears(first) || !withinYears(last))
+        return kYearsProblem;
+    if (first > last)
+        return kOrderProblem.arg(first.toString(kShownDateFormat), last.toString(kShownDateFormat));
+    const qint64 days = first.daysTo(last) + 1;
+    if (days > kMaxChangeRangeDays)
+        return kLengthProblem.arg(kMaxChangeRangeDays).arg(days);
+    return {};
+}
+
+LegendMenu makeLegendMenu() {
+    return {{{.text = kRenameItem}, {.text = kRecolorItem}},
+            {LegendChoice::Rename, LegendChoice::Recolor}};
+}
+
+QDate toQDate(TDateTime date) {
+    const DateParts parts = DecodeDate(date);
+    return {parts.year, parts.month, parts.day};
+}
+
+TDateTime fromQDate(QDate date) {
+    return EncodeDate(date.year(), date.month(), date.day());
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <platform/dialogs.h>
+#include <store/day_changes.h>
+#include <store/records.h>
+#include <vector>
+
+// A mode for one or more days: 1 to modecount or kNoMode; nullopt puts them back to the cycle.
+using ModeChoice = std::optional<std::uint16_t>;
+
+// What a line of a day's menu does.
+struct DayMenuChoice {
+    enum class Kind { SetMode, SeveralDays };
+    Kind kind = Kind::SetMode;
+    ModeChoice mode{};
+};
+
+// The menu of a clicked day: its date and its mode by the cycle as a heading, the schedule's modes
+// with their colours (the day's own checked), "без режима", "как по графику" (only for a changed
+// day) and "Несколько дней…". choices holds, for each item, what it does.
+struct DayMenu {
+    std::vector<MenuItem> items;
+    std::vector<std::optional<DayMenuChoice>> choices;
+};
+DayMenu makeDayMenu(const rasprec& schedule, const DayChanges& changes, TDateTime date);
+// "14 января 2027 — в ночь по графику".
+QString dayMenuHeading(const rasprec& schedule, TDateTime date);
+
+// The range dialog of "Несколько дней…", from the clicked day to itself, with the schedule's
+// modes, "без режима" (the first choice shown) and "как по графику" as choices.
+DateRangeRequest makeRangeRequest(const rasprec& schedule, TDateTime date);
+ModeChoice modeOfRangeChoice(const rasprec& schedule, int choice);
+// Why a range cannot be changed at once, in Russian; empty when it can.
+QString rangeProblem(QDate first, QDate last);
+
+// The small menu of a mode's legend line, and what its lines do.
+enum class LegendChoice { Rename, Recolor };
+struct LegendMenu {
+    std::vector<MenuItem> items;
+    std::vector<LegendChoice> choices;
+};
+LegendMenu makeLegendMenu();
+
+// The prompts of the picture's renames.
+inline const QString kRenameScheduleTitle = QStringLiteral("Название расписания");
+inline const QString kRenameScheduleLabel = QStringLiteral("Новое название расписания:");
+inline const QString kRenameModeTitle = QStringLiteral("Название режима");
+inline const QString kRenameModeLabel = QStringLiteral("Новое название режима работы:");
+
+QDate toQDate(TDateTime date);
+TDateTime fromQDate(QDate date);
