@@ -29,17 +29,19 @@ rasprec sampleSchedule() {
     return schedule;
 }
 
-// At device pixel ratio 1 and 2 (the argument).
+// At device pixel ratio 1 and 2 (the argument), set on the canvas as the picture control does.
+// The goal at ratio 2: under 1.5 ms.
 void ComputeAndDraw(benchmark::State& state) {
     const rasprec schedule = sampleSchedule();
-    const auto ratio = static_cast<int>(state.range(0));
-    QImage picture(ratio * kPictureWidth, ratio * kPictureHeight, QImage::Format_RGB32);
-    picture.setDevicePixelRatio(ratio);
+    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
     Canvas canvas(picture);
+    canvas.setDevicePixelRatio(static_cast<qreal>(state.range(0)));
     for (auto _ : state) {
         DrawView(canvas, ComputeView(schedule, QStringLiteral("Бригада 1"), 5, 2010));
         benchmark::DoNotOptimize(picture.constBits());
     }
+    if (picture.devicePixelRatio() != canvas.devicePixelRatio())
+        state.SkipWithError("the picture was not drawn at the canvas's ratio");
 }
 BENCHMARK(ComputeAndDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

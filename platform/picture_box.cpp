@@ -10,6 +10,7 @@ PictureBox::~PictureBox() = default;
 void PictureBox::setPicture(const QImage& image) {
     drawing.reset();
     bitmap = image;
+    updateOpacity();
     update();
 }
 
@@ -50,4 +51,16 @@ void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(0, 0, bitmap);
+}
+
+void PictureBox::resizeEvent(QResizeEvent*) {
+    updateOpacity();
+}
+
+// A bitmap without transparency that covers the control hides whatever lies under it, so the
+// parent is not painted again beneath each new picture: most of a month step's repaint.
+void PictureBox::updateOpacity() {
+    const QSize shown = bitmap.deviceIndependentSize().toSize();
+    setAttribute(Qt::WA_OpaquePaintEvent, !bitmap.hasAlphaChannel() && shown.width() >= width() &&
+                                              shown.height() >= height());
 }

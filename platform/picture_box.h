@@ -27,8 +27,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void updateOpacity();
+
     QImage bitmap;
     std::unique_ptr<Canvas> drawing;
 };

@@ -76,6 +76,37 @@ TEST(PictureBoxTest, BlankAndGivenPicturesComeWithACanvasThatDrawsOnThem) {
     EXPECT_EQ(box.picture().pixelColor(5, 5), QColor(Qt::blue));
 }
 
+// Only a picture that hides the whole control may spare its parent's painting beneath it.
+TEST(PictureBoxTest, IsOpaqueOnlyWhileAnOpaquePictureCoversIt) {
+    struct Case {
+        QSize picture;
+        QImage::Format format;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {{30, 20}, QImage::Format_RGB32, true},   {{40, 25}, QImage::Format_RGB32, true},
+        {{29, 20}, QImage::Format_RGB32, false},  {{30, 19}, QImage::Format_RGB32, false},
+        {{30, 20}, QImage::Format_ARGB32, false},
+    };
+    for (const Case& test : cases) {
+        PictureBox box;
+        box.resize(30, 20);
+        QImage picture(test.picture, test.format);
+        picture.fill(Qt::blue);
+        box.setPicture(picture);
+        EXPECT_EQ(box.testAttribute(Qt::WA_OpaquePaintEvent), test.opaque)
+            << test.picture.width() << "x" << test.picture.height();
+    }
+    PictureBox box;
+    box.resize(30, 20);
+    box.setBlank(Qt::white);
+    EXPECT_TRUE(box.testAttribute(Qt::WA_OpaquePaintEvent));
+    // A hidden control is told of its new size only when it is shown.
+    box.show();
+    box.resize(31, 20);
+    EXPECT_FALSE(box.testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
 TEST(LinkLabelTest, LosesItsUnderlineUnderThePointerAndReportsLeftClicksOnly) {
     QWidget window;
     LinkLabel label(&window);
