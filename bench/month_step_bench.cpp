@@ -51,6 +51,18 @@ public:
         return {};
     }
     QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    std::optional<QString> askText(QWidget*, const QString& title, const QString&,
+                                   const QString&) override {
+        shown << title;
+        return std::nullopt;
+    }
+    std::optional<DateRangeChoice> chooseDateRange(QWidget*, const DateRangeRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::size_t> chooseMenuItem(QWidget*, QPoint,
+                                              const std::vector<MenuItem>&) override {
+        return std::nullopt;
+    }
     void print(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override {}
 
     QStringList shown;
