@@ -37,7 +37,7 @@ void ComputeAndDraw(benchmark::State& state) {
     Canvas canvas(picture);
     canvas.setDevicePixelRatio(static_cast<qreal>(state.range(0)));
     for (auto _ : state) {
-        DrawView(canvas, ComputeView(schedule, QStringLiteral("Бригада 1"), 5, 2010));
+        DrawView(canvas, computeView(schedule, QStringLiteral("Бригада 1"), 5, 2010));
         benchmark::DoNotOptimize(picture.constBits());
     }
     if (picture.devicePixelRatio() != canvas.devicePixelRatio())
@@ -58,7 +58,7 @@ void ComputeAndDrawWithChanges(benchmark::State& state) {
     picture.setDevicePixelRatio(ratio);
     Canvas canvas(picture);
     for (auto _ : state) {
-        DrawView(canvas, ComputeView(schedule, changes, QStringLiteral("Бригада 1"), 5, 2010));
+        DrawView(canvas, computeView(schedule, changes, QStringLiteral("Бригада 1"), 5, 2010));
         benchmark::DoNotOptimize(picture.constBits());
     }
 }
@@ -84,10 +84,10 @@ void cellText(QPainter& painter, const QFontMetrics& metrics, int x, int y, cons
 // The same cells and texts with one painter and no canvas, positions from fixed measures.
 void BarePainter(benchmark::State& state) {
     const rasprec schedule = sampleSchedule();
-    const ris view = ComputeView(schedule, QStringLiteral("Бригада 1"), 5, 2010);
+    const ris view = computeView(schedule, QStringLiteral("Бригада 1"), 5, 2010);
     QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    const QFont title = faceOf(FixedPitchFamily(), 20);
-    const QFont text = faceOf(FixedPitchFamily(), 15);
+    const QFont title = faceOf(fixedPitchFamily(), 20);
+    const QFont text = faceOf(fixedPitchFamily(), 15);
     const QFontMetrics titleMetrics(title, &picture);
     const QFontMetrics metrics(text, &picture);
     const QColor background(212, 214, 186);
@@ -117,7 +117,7 @@ void BarePainter(benchmark::State& state) {
             int column = block.weekday == 1 ? 7 : block.weekday - 1;
             int row = y0 + 2 * lh;
             for (int day = 1; day <= MonthDays(block.month, block.year); ++day) {
-                const QColor cell = ToQColor(block.days[static_cast<std::size_t>(day)]);
+                const QColor cell = toQColor(block.days[static_cast<std::size_t>(day)]);
                 const int x = left + 3 * cw * (column - 1);
                 if (day < 10) {
                     cellText(painter, metrics, x, row, QStringLiteral("0"), cell, cell);
@@ -136,7 +136,7 @@ void BarePainter(benchmark::State& state) {
                  background, ink);
         for (int i = 0; i < view.modecount; ++i) {
             const rezhrec& mode = view.modes[static_cast<std::size_t>(i)];
-            const QColor color = ToQColor(mode.color);
+            const QColor color = toQColor(mode.color);
             const int line = y0 + (i + 2) * lh;
             painter.fillRect(3 * w7 + 60, line, 2 * cw, lh - 2, color);
             cellText(painter, metrics, 3 * w7 + 60 + 3 * cw, line,

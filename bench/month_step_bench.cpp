@@ -141,7 +141,7 @@ void ComputeAndDraw(benchmark::State& state) {
     Canvas canvas(picture);
     int step = 0;
     for (auto _ : state) {
-        DrawView(canvas, ComputeView(schedule, kName, 1 + step % 12, 2010 + step / 12));
+        DrawView(canvas, computeView(schedule, kName, 1 + step % 12, 2010 + step / 12));
         benchmark::DoNotOptimize(picture.constBits());
         ++step;
     }

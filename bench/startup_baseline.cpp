@@ -8,7 +8,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QWidget window;
     window.resize(399, 317);
-    InstallStartupProbe(window);
+    installStartupProbe(window);
     window.show();
     return app.exec();
 }

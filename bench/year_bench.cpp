@@ -50,8 +50,8 @@ void YearPageOnScreen(benchmark::State& state) {
     page.setDevicePixelRatio(ratio);
     for (auto _ : state) {
         QPainter painter(&page);
-        DrawYearPage(painter, QRectF(QPointF(), QSizeF(kWindowPage)), kName,
-                     ComputeYear(schedule, changes, kYear, "Бригада 1"));
+        drawYearPage(painter, QRectF(QPointF(), QSizeF(kWindowPage)), kName,
+                     computeYear(schedule, changes, kYear, "Бригада 1"));
         painter.end();
         benchmark::DoNotOptimize(page.constBits());
     }
@@ -59,11 +59,11 @@ void YearPageOnScreen(benchmark::State& state) {
 BENCHMARK(YearPageOnScreen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void YearPdfInMemory(benchmark::State& state) {
-    const YearView view = ComputeYear(sampleSchedule(), sampleChanges(), kYear, "Бригада 1");
+    const YearView view = computeYear(sampleSchedule(), sampleChanges(), kYear, "Бригада 1");
     for (auto _ : state) {
         QBuffer pdf;
         pdf.open(QIODevice::WriteOnly);
-        WriteYearPdf(pdf, kName, view);
+        writeYearPdf(pdf, kName, view);
         benchmark::DoNotOptimize(pdf.data().constData());
         state.counters["bytes"] = static_cast<double>(pdf.size());
     }
@@ -72,11 +72,11 @@ BENCHMARK(YearPdfInMemory)->Unit(benchmark::kMillisecond);
 
 // Through a temporary file, flushed to the disk and renamed.
 void YearPdfFile(benchmark::State& state) {
-    const YearView view = ComputeYear(sampleSchedule(), sampleChanges(), kYear, "Бригада 1");
+    const YearView view = computeYear(sampleSchedule(), sampleChanges(), kYear, "Бригада 1");
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("год.pdf"));
     for (auto _ : state)
-        SaveYearPdf(path, kName, view);
+        saveYearPdf(path, kName, view);
 }
 BENCHMARK(YearPdfFile)->Unit(benchmark::kMillisecond);
 

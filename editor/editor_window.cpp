@@ -40,7 +40,7 @@ constexpr int kFirstYear = 1;
 constexpr int kLastYear = 9999;
 constexpr QPoint kScreenPlace(213, 148);
 
-QString DayCaption(int day) {
+QString dayCaption(int day) {
     return QString::number(day) + kDayCaptionSuffix;
 }
 
@@ -67,12 +67,12 @@ EditorWindow::EditorWindow(Dialogs& dialogs, TodayFunction today, QDir storeDire
 EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::applyLook() {
-    MakeFixedWindow(*this, size());
+    makeFixedWindow(*this, size());
     // The place is that of the whole window, frame included.
     if (isWindow())
         move(kScreenPlace);
 
-    GrowLabelsToText(*this);
+    growLabelsToText(*this);
 
     paintAsWindow(*this);
     for (QWidget* field :
@@ -133,8 +133,8 @@ ShowMessage EditorWindow::showMessage() {
 
 // A failed index check leaves the wizard usable all the same: the save checks the index again.
 void EditorWindow::FormCreate() {
-    RunGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
-    RunGuarded(dialogs, this, [this] { ResetEditor(); });
+    runGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
+    runGuarded(dialogs, this, [this] { ResetEditor(); });
 }
 
 void EditorWindow::showEvent(QShowEvent* event) {
@@ -146,7 +146,7 @@ void EditorWindow::showEvent(QShowEvent* event) {
 }
 
 void EditorWindow::FormActivate() {
-    RunGuarded(dialogs, this, [this] {
+    runGuarded(dialogs, this, [this] {
         if (store.HasFreeSlot())
             return;
         dialogs.message(this, toQString(kLimitMessage));
@@ -160,7 +160,7 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
 }
 
 void EditorWindow::FormClose() {
-    RunGuarded(dialogs, this, [] { Settings::raiseHandshake(); });
+    runGuarded(dialogs, this, [] { Settings::raiseHandshake(); });
 }
 
 void EditorWindow::ResetEditor() {
@@ -210,8 +210,8 @@ void EditorWindow::UpDown1Click() {
 }
 
 void EditorWindow::Button_ch_cvetClick() {
-    if (const auto chosen = dialogs.chooseColor(this, ToQColor(currentColor)))
-        currentColor = FromQColor(*chosen);
+    if (const auto chosen = dialogs.chooseColor(this, toQColor(currentColor)))
+        currentColor = fromQColor(*chosen);
     fillSwatch();
 }
 
@@ -276,7 +276,7 @@ void EditorWindow::Edit_rezhClick() {
 }
 
 void EditorWindow::Button_clearClick() {
-    RunGuarded(dialogs, this, [this] { ResetEditor(); });
+    runGuarded(dialogs, this, [this] { ResetEditor(); });
 }
 
 void EditorWindow::Button_exitClick() {
@@ -305,12 +305,12 @@ void EditorWindow::Button_next_dayClick() {
 
 // A longer caption ("16-й день графика:") widens the label, as labels that size themselves do.
 void EditorWindow::showDayCaption(int day) {
-    Label8->setText(DayCaption(day));
-    GrowToText(*Label8);
+    Label8->setText(dayCaption(day));
+    growToText(*Label8);
 }
 
 void EditorWindow::Button_glob_okClick() {
-    RunGuarded(dialogs, this, [this] { saveSchedule(); });
+    runGuarded(dialogs, this, [this] { saveSchedule(); });
 }
 
 // The date is encoded and the record built before a slot is claimed, so that a refused date

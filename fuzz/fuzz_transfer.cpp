@@ -15,14 +15,14 @@ void check(bool condition) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const TransferReading reading = ReadTransferJson(
+    const TransferReading reading = readTransferJson(
         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     if (!reading.ok()) {
         check(!reading.error.isEmpty());
         return 0;
     }
     check(!scheduleFault(reading.schedule.record));
-    const TransferReading again = ReadTransferJson(WriteTransferJson(reading.schedule));
+    const TransferReading again = readTransferJson(writeTransferJson(reading.schedule));
     check(again.ok());
     check(again.schedule.name == reading.schedule.name);
     check(writeRasprec(again.schedule.record) == writeRasprec(reading.schedule.record));

@@ -36,45 +36,45 @@ struct PropertyFree {
 };
 using Property = std::unique_ptr<icalproperty, PropertyFree>;
 
-QByteArray Utf8(const QString& text) {
+QByteArray utf8(const QString& text) {
     return text.toUtf8();
 }
 
 // A name stored before imports made control characters spaces would break its line.
-std::string NameText(std::string_view name) {
+std::string nameText(std::string_view name) {
     return controlsAsSpaces(name);
 }
 
 // Takes over a text that libical allocated.
-QByteArray TakeText(char* text) {
+QByteArray takeText(char* text) {
     const QByteArray bytes(text);
     icalmemory_free_buffer(text);
     return bytes;
 }
 
 // An iCalendar DATE value: YYYYMMDD.
-QByteArray DateDigits(TDateTime date) {
+QByteArray dateDigits(TDateTime date) {
     const DateParts parts = DecodeDate(date);
     return QString::asprintf("%04d%02d%02d", parts.year, parts.month, parts.day).toLatin1();
 }
 
 // libical writes no date after the year 3000 (it puts 00000000T000000 in its place), yet dates
 // run to 9999: every date is written here, as an X-property under the date property's name.
-icalproperty* NewDateProperty(const char* name, TDateTime date) {
-    icalproperty* property = icalproperty_new_x(DateDigits(date).constData());
+icalproperty* newDateProperty(const char* name, TDateTime date) {
+    icalproperty* property = icalproperty_new_x(dateDigits(date).constData());
     icalproperty_set_x_name(property, name);
     icalproperty_add_parameter(property, icalparameter_new_value(ICAL_VALUE_DATE));
     return property;
 }
 
-icaltimetype IcalUtc(const QDateTime& moment) {
+icaltimetype icalUtc(const QDateTime& moment) {
     return icaltime_from_timet_with_zone(static_cast<time_t>(moment.toSecsSinceEpoch()), 0,
                                          icaltimezone_get_utc_timezone());
 }
 
 // Built from what the schedule means, not from its file's bytes, so that the same schedule
 // passed to another store keeps its UIDs.
-QString UidBase(const QString& scheduleName, const rasprec& schedule) {
+QString uidBaseOf(const QString& scheduleName, const rasprec& schedule) {
     QStringList parts{scheduleName, QString::number(schedule.startdate, 'f', 0)};
     for (int day = 0; day < schedule.cyclelen; ++day)
         parts << QString::number(schedule.cycle[static_cast<std::size_t>(day)]);
@@ -83,94 +83,94 @@ QString UidBase(const QString& scheduleName, const rasprec& schedule) {
         parts << toQString(mode.name.text()) << QString::number(mode.color);
     }
     const QByteArray digest =
-        QCryptographicHash::hash(Utf8(parts.join(QLatin1Char('\n'))), QCryptographicHash::Sha1);
+        QCryptographicHash::hash(utf8(parts.join(QLatin1Char('\n'))), QCryptographicHash::Sha1);
     return QString::fromLatin1(digest.toHex().left(kUidHashLength));
 }
 
 // The first date on or after firstDate that falls on the cycle day (1-based).
-TDateTime FirstDateOfCycleDay(const rasprec& schedule, int cycleDay, TDateTime firstDate) {
+TDateTime firstDateOfCycleDay(const rasprec& schedule, int cycleDay, TDateTime firstDate) {
     const TDateTime date =
         AlignCycleStart(schedule.cyclelen, schedule.startdate, firstDate) + (cycleDay - 1);
     return date < firstDate ? date + schedule.cyclelen : date;
 }
 
-void AddProperty(icalcomponent* component, icalproperty* property) {
+void addProperty(icalcomponent* component, icalproperty* property) {
     icalcomponent_add_property(component, property);
 }
 
-bool IsTicked(const CalendarExport& request, int mode) {
+bool isTicked(const CalendarExport& request, int mode) {
     return mode != kNoMode && request.tickedModes.test(static_cast<std::size_t>(mode - 1));
 }
 
 // An all-day event of one day in the mode's name and colour.
-Component NewEvent(const CalendarExport& request, const QString& uid, int mode, TDateTime date) {
+Component newEvent(const CalendarExport& request, const QString& uid, int mode, TDateTime date) {
     const rezhrec& record = request.schedule.modes[static_cast<std::size_t>(mode - 1)];
     Component event(icalcomponent_new_vevent());
-    AddProperty(event.get(), icalproperty_new_uid(Utf8(uid).constData()));
-    AddProperty(event.get(), icalproperty_new_dtstamp(IcalUtc(request.stamp)));
-    AddProperty(event.get(), NewDateProperty(kStartProperty, date));
+    addProperty(event.get(), icalproperty_new_uid(utf8(uid).constData()));
+    addProperty(event.get(), icalproperty_new_dtstamp(icalUtc(request.stamp)));
+    addProperty(event.get(), newDateProperty(kStartProperty, date));
     // Without an end an all-day event lasts its one day: the day after 31.12.9999 has no date.
     if (isValidStoredDate(date + 1))
-        AddProperty(event.get(), NewDateProperty(kEndProperty, date + 1));
-    AddProperty(event.get(), icalproperty_new_summary(NameText(record.name.text()).c_str()));
-    AddProperty(event.get(),
-                icalproperty_new_color(Utf8(NearestCssColorName(record.color)).constData()));
+        addProperty(event.get(), newDateProperty(kEndProperty, date + 1));
+    addProperty(event.get(), icalproperty_new_summary(nameText(record.name.text()).c_str()));
+    addProperty(event.get(),
+                icalproperty_new_color(utf8(nearestCssColorName(record.color)).constData()));
     return event;
 }
 
 // The event of each cycle day, repeating every cycle length days; none for a cycle day whose
 // mode is not ticked.
-std::vector<Component> NewCycleDayEvents(const CalendarExport& request, const QString& uidBase) {
+std::vector<Component> newCycleDayEvents(const CalendarExport& request, const QString& uidBase) {
     const rasprec& schedule = request.schedule;
     std::vector<Component> events(schedule.cyclelen);
     for (int cycleDay = 1; cycleDay <= schedule.cyclelen; ++cycleDay) {
         const int mode = schedule.cycle[static_cast<std::size_t>(cycleDay - 1)];
-        const TDateTime date = FirstDateOfCycleDay(schedule, cycleDay, request.firstDate);
-        if (!IsTicked(request, mode) || !isValidStoredDate(date))
+        const TDateTime date = firstDateOfCycleDay(schedule, cycleDay, request.firstDate);
+        if (!isTicked(request, mode) || !isValidStoredDate(date))
             continue;
-        Component event = NewEvent(
+        Component event = newEvent(
             request, QStringLiteral("%1-%2@smenograd").arg(uidBase).arg(cycleDay), mode, date);
         icalrecurrencetype rule;
         icalrecurrencetype_clear(&rule);
         rule.freq = ICAL_DAILY_RECURRENCE;
         rule.interval = static_cast<short>(schedule.cyclelen);
-        AddProperty(event.get(), icalproperty_new_rrule(rule));
+        addProperty(event.get(), icalproperty_new_rrule(rule));
         events[static_cast<std::size_t>(cycleDay - 1)] = std::move(event);
     }
     return events;
 }
 
 // A changed date leaves the repeating event of its cycle day.
-void LeaveOutChangedDates(const CalendarExport& request, const std::vector<Component>& repeating) {
+void leaveOutChangedDates(const CalendarExport& request, const std::vector<Component>& repeating) {
     for (const DayChange& change : request.changes.between(request.firstDate, kLastDate)) {
         const auto cycleDay = static_cast<std::size_t>(cycleDayOf(request.schedule, change.date));
         if (const Component& event = repeating[cycleDay - 1])
-            AddProperty(event.get(), NewDateProperty(kExceptionProperty, change.date));
+            addProperty(event.get(), newDateProperty(kExceptionProperty, change.date));
     }
 }
 
 // An event of its own for each changed date in a ticked mode, its UID named after the date so
 // that it too survives another export.
-std::vector<Component> NewChangedDayEvents(const CalendarExport& request, const QString& uidBase) {
+std::vector<Component> newChangedDayEvents(const CalendarExport& request, const QString& uidBase) {
     std::vector<Component> events;
     for (const DayChange& change : request.changes.between(request.firstDate, kLastDate))
-        if (IsTicked(request, change.mode))
-            events.push_back(NewEvent(
-                request, QStringLiteral("%1-%2@smenograd").arg(uidBase, DateDigits(change.date)),
+        if (isTicked(request, change.mode))
+            events.push_back(newEvent(
+                request, QStringLiteral("%1-%2@smenograd").arg(uidBase, dateDigits(change.date)),
                 change.mode, change.date));
     return events;
 }
 
-QByteArray EventLines(const std::vector<Component>& events) {
+QByteArray eventLines(const std::vector<Component>& events) {
     QByteArray text;
     for (const Component& event : events)
         if (event)
-            text += TakeText(icalcomponent_as_ical_string_r(event.get()));
+            text += takeText(icalcomponent_as_ical_string_r(event.get()));
     return text;
 }
 
 // Breaks a content line into lines of at most 75 octets, never inside a UTF-8 character.
-QByteArray FoldedLine(const QByteArray& line) {
+QByteArray foldedLine(const QByteArray& line) {
     QByteArray folded;
     qsizetype lineLength = 0;
     for (qsizetype start = 0; start < line.size();) {
@@ -188,29 +188,29 @@ QByteArray FoldedLine(const QByteArray& line) {
     return folded + "\r\n";
 }
 
-QByteArray PropertyLines(icalproperty* property) {
+QByteArray propertyLines(icalproperty* property) {
     const Property owned(property);
-    return TakeText(icalproperty_as_ical_string_r(owned.get()));
+    return takeText(icalproperty_as_ical_string_r(owned.get()));
 }
 
 // libical escapes only the backslash of an X-property's text, so that a calendar would show
 // "\\" and split the name at ';' and ','; the name is written here with NAME's escaping.
-QByteArray CalendarNameLines(const std::string& name) {
+QByteArray calendarNameLines(const std::string& name) {
     const Property nameProperty(icalproperty_new_name(name.c_str()));
-    return FoldedLine(QByteArray(kCalendarNameProperty) + ':' +
-                      TakeText(icalproperty_get_value_as_string_r(nameProperty.get())));
+    return foldedLine(QByteArray(kCalendarNameProperty) + ':' +
+                      takeText(icalproperty_get_value_as_string_r(nameProperty.get())));
 }
 
-QByteArray CalendarHead(const QString& scheduleName) {
-    const std::string name = NameText(toUtf8(scheduleName));
-    return "BEGIN:VCALENDAR\r\n" + PropertyLines(icalproperty_new_version("2.0")) +
-           PropertyLines(icalproperty_new_prodid(kProductId)) +
-           PropertyLines(icalproperty_new_calscale("GREGORIAN")) +
-           PropertyLines(icalproperty_new_name(name.c_str())) + CalendarNameLines(name);
+QByteArray calendarHead(const QString& scheduleName) {
+    const std::string name = nameText(toUtf8(scheduleName));
+    return "BEGIN:VCALENDAR\r\n" + propertyLines(icalproperty_new_version("2.0")) +
+           propertyLines(icalproperty_new_prodid(kProductId)) +
+           propertyLines(icalproperty_new_calscale("GREGORIAN")) +
+           propertyLines(icalproperty_new_name(name.c_str())) + calendarNameLines(name);
 }
 
 // Squared distance with red and blue weighted by the mean red, as the eye weighs them.
-long ColorDistance(const QColor& a, const QColor& b) {
+long colorDistance(const QColor& a, const QColor& b) {
     const long meanRed = (a.red() + b.red()) / 2;
     const long red = a.red() - b.red();
     const long green = a.green() - b.green();
@@ -220,15 +220,15 @@ long ColorDistance(const QColor& a, const QColor& b) {
 
 } // namespace
 
-QString NearestCssColorName(TColor color) {
-    const QColor target = ToQColor(color);
+QString nearestCssColorName(TColor color) {
+    const QColor target = toQColor(color);
     QString nearest;
     long nearestDistance = std::numeric_limits<long>::max();
     for (const QString& name : QColor::colorNames()) {
         const QColor candidate = QColor::fromString(name);
         if (candidate.alpha() != 255)
             continue;
-        const long distance = ColorDistance(target, candidate);
+        const long distance = colorDistance(target, candidate);
         if (distance < nearestDistance) {
             nearest = name;
             nearestDistance = distance;
@@ -237,10 +237,10 @@ QString NearestCssColorName(TColor color) {
     return nearest;
 }
 
-QByteArray ExportCalendar(const CalendarExport& request) {
-    const QString uidBase = UidBase(request.scheduleName, request.schedule);
-    const std::vector<Component> repeating = NewCycleDayEvents(request, uidBase);
-    LeaveOutChangedDates(request, repeating);
-    return CalendarHead(request.scheduleName) + EventLines(repeating) +
-           EventLines(NewChangedDayEvents(request, uidBase)) + "END:VCALENDAR\r\n";
+QByteArray exportCalendar(const CalendarExport& request) {
+    const QString uidBase = uidBaseOf(request.scheduleName, request.schedule);
+    const std::vector<Component> repeating = newCycleDayEvents(request, uidBase);
+    leaveOutChangedDates(request, repeating);
+    return calendarHead(request.scheduleName) + eventLines(repeating) +
+           eventLines(newChangedDayEvents(request, uidBase)) + "END:VCALENDAR\r\n";
 }

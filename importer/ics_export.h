@@ -28,7 +28,7 @@ struct CalendarExport {
 // the schedule and the cycle day or the changed date only, so that a calendar updates its events
 // when the same schedule is exported again. A cycle day whose first date would fall after
 // 31 December 9999 gives no event.
-QByteArray ExportCalendar(const CalendarExport& request);
+QByteArray exportCalendar(const CalendarExport& request);
 
 // The CSS colour name nearest to a colour (by a weighted distance close to the eye's).
-QString NearestCssColorName(TColor color);
+QString nearestCssColorName(TColor color);

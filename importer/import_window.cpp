@@ -61,13 +61,13 @@ const QDate kLastFirstDate(9999, 12, 31 - kMaxCycleLength);
 // The date field cannot show earlier years.
 const QDate kEarliestFirstDate(100, 1, 1);
 
-QIcon Swatch(TColor color) {
+QIcon swatch(TColor color) {
     QPixmap pixmap(kSwatchSize);
-    pixmap.fill(ToQColor(color));
+    pixmap.fill(toQColor(color));
     return QIcon(pixmap);
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
+void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw ExportImportError(toUtf8(kCannotWrite.arg(path)));
@@ -89,35 +89,35 @@ ImportWindow::ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDire
 ImportWindow::~ImportWindow() = default;
 
 void ImportWindow::createControls() {
-    scheduleLabel = Place<QLabel>(this, "scheduleLabel", {12, 10, 240, 16}, kScheduleLabel);
-    scheduleList = Place<QListWidget>(this, "scheduleList", {12, 30, 240, 246});
+    scheduleLabel = placeNew<QLabel>(this, "scheduleLabel", {12, 10, 240, 16}, kScheduleLabel);
+    scheduleList = placeNew<QListWidget>(this, "scheduleList", {12, 30, 240, 246});
     createCalendarBox();
     fileExportButton =
-        Place<QPushButton>(this, "fileExportButton", {268, 250, 136, 26}, kFileExportButton);
+        placeNew<QPushButton>(this, "fileExportButton", {268, 250, 136, 26}, kFileExportButton);
     fileImportButton =
-        Place<QPushButton>(this, "fileImportButton", {412, 250, 136, 26}, kFileImportButton);
-    closeButton = Place<QPushButton>(this, "closeButton", {473, 292, 75, 25}, kCloseButton);
+        placeNew<QPushButton>(this, "fileImportButton", {412, 250, 136, 26}, kFileImportButton);
+    closeButton = placeNew<QPushButton>(this, "closeButton", {473, 292, 75, 25}, kCloseButton);
 }
 
 void ImportWindow::createCalendarBox() {
-    calendarBox = Place<QGroupBox>(this, "calendarBox", {268, 4, 280, 234});
+    calendarBox = placeNew<QGroupBox>(this, "calendarBox", {268, 4, 280, 234});
     calendarBox->setTitle(kCalendarBoxCaption);
-    modesLabel = Place<QLabel>(calendarBox, "modesLabel", {12, 22, 256, 16}, kModesLabel);
-    modeList = Place<QListWidget>(calendarBox, "modeList", {12, 40, 256, 112});
+    modesLabel = placeNew<QLabel>(calendarBox, "modesLabel", {12, 22, 256, 16}, kModesLabel);
+    modeList = placeNew<QListWidget>(calendarBox, "modeList", {12, 40, 256, 112});
     firstDateLabel =
-        Place<QLabel>(calendarBox, "firstDateLabel", {12, 164, 120, 16}, kFirstDateLabel);
-    firstDateEdit = Place<QDateEdit>(calendarBox, "firstDateEdit", {140, 161, 128, 22});
+        placeNew<QLabel>(calendarBox, "firstDateLabel", {12, 164, 120, 16}, kFirstDateLabel);
+    firstDateEdit = placeNew<QDateEdit>(calendarBox, "firstDateEdit", {140, 161, 128, 22});
     firstDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     firstDateEdit->setCalendarPopup(true);
     firstDateEdit->setDateRange(kEarliestFirstDate, kLastFirstDate);
     calendarButton =
-        Place<QPushButton>(calendarBox, "calendarButton", {12, 196, 256, 26}, kCalendarButton);
+        placeNew<QPushButton>(calendarBox, "calendarButton", {12, 196, 256, 26}, kCalendarButton);
 }
 
 void ImportWindow::applyLook() {
     setWindowTitle(kCaption);
-    MakeFixedWindow(*this, kClientSize);
-    GrowLabelsToText(*this);
+    makeFixedWindow(*this, kClientSize);
+    growLabelsToText(*this);
 
     paintAsWindow(*this);
     for (QWidget* field : std::initializer_list<QWidget*>{scheduleList, modeList, firstDateEdit})
@@ -144,13 +144,13 @@ void ImportWindow::formCreate() {
                                  static_cast<int>(static_cast<unsigned>(date.month())), 1));
     // Nothing to export until a schedule has been read.
     showModes();
-    RunGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
-    RunGuarded(dialogs, this, [] { Settings::writeHandshake(0); });
-    RunGuarded(dialogs, this, [this] { loadScheduleList(0); });
+    runGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
+    runGuarded(dialogs, this, [] { Settings::writeHandshake(0); });
+    runGuarded(dialogs, this, [this] { loadScheduleList(0); });
 }
 
 void ImportWindow::closeEvent(QCloseEvent* event) {
-    RunGuarded(dialogs, this, [] { Settings::raiseHandshake(); });
+    runGuarded(dialogs, this, [] { Settings::raiseHandshake(); });
     event->accept();
 }
 
@@ -173,7 +173,7 @@ void ImportWindow::loadScheduleList(int selectSlot) {
 void ImportWindow::scheduleChosen(int row) {
     chosen.reset();
     if (row >= 0)
-        RunGuarded(dialogs, this, [this, row] {
+        runGuarded(dialogs, this, [this, row] {
             chosen = store.readSchedule(entries[static_cast<std::size_t>(row)]);
         });
     showModes();
@@ -187,7 +187,7 @@ void ImportWindow::showModes() {
         return;
     for (int k = 0; k < chosen->modecount; ++k) {
         const rezhrec& mode = chosen->modes[static_cast<std::size_t>(k)];
-        auto* item = new QListWidgetItem(Swatch(mode.color), toQString(mode.name.text()), modeList);
+        auto* item = new QListWidgetItem(swatch(mode.color), toQString(mode.name.text()), modeList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
@@ -201,7 +201,7 @@ QString ImportWindow::suggestedFileName(const QString& extension) const {
 }
 
 void ImportWindow::exportCalendarClick() {
-    RunGuarded(dialogs, this, [this] {
+    runGuarded(dialogs, this, [this] {
         CalendarExport request;
         for (int k = 0; k < modeList->count(); ++k)
             request.tickedModes[static_cast<std::size_t>(k)] =
@@ -221,7 +221,7 @@ void ImportWindow::exportCalendarClick() {
         request.changes = chosenChanges();
         request.firstDate = EncodeDate(first.year(), first.month(), first.day());
         request.stamp = QDateTime::currentDateTimeUtc();
-        WriteFile(path, ExportCalendar(request));
+        writeFile(path, exportCalendar(request));
         dialogs.message(this, kWritten.arg(path));
     });
 }
@@ -234,19 +234,19 @@ DayChanges ImportWindow::chosenChanges() const {
 }
 
 void ImportWindow::exportFileClick() {
-    RunGuarded(dialogs, this, [this] {
+    runGuarded(dialogs, this, [this] {
         const QString path = dialogs.saveFileName(
             this, kFileDialogCaption, suggestedFileName(QStringLiteral(".json")), kTransferFilter);
         if (path.isEmpty())
             return;
-        WriteFile(path, WriteTransferJson(
+        writeFile(path, writeTransferJson(
                             {scheduleList->currentItem()->text(), *chosen, chosenChanges()}));
         dialogs.message(this, kWritten.arg(path));
     });
 }
 
 void ImportWindow::importFileClick() {
-    RunGuarded(dialogs, this, [this] {
+    runGuarded(dialogs, this, [this] {
         if (!store.HasFreeSlot()) {
             dialogs.message(this, toQString(kLimitMessage));
             return;
@@ -270,7 +270,7 @@ void ImportWindow::importFile(const QString& path) {
         dialogs.error(this, kTooBig.arg(path).arg(kMaxTransferBytes / 1024));
         return;
     }
-    const TransferReading reading = ReadTransferJson(bytes);
+    const TransferReading reading = readTransferJson(bytes);
     if (!reading.ok()) {
         dialogs.error(this, reading.error);
         return;

@@ -58,40 +58,40 @@ struct FieldFault {
     QString reason;
 };
 
-QString ElementName(const QString& list, qsizetype index) {
+QString elementName(const QString& list, qsizetype index) {
     return QStringLiteral("%1[%2]").arg(list).arg(index + 1);
 }
 
-QString MemberName(const QString& object, const QString& key) {
+QString memberName(const QString& object, const QString& key) {
     return object.isEmpty() ? key : object + QLatin1Char('.') + key;
 }
 
 // Every key present and no other: a file that says more than the format may mean a newer one.
-void RequireExactKeys(const QJsonObject& object, const QStringList& keys, const QString& path) {
+void requireExactKeys(const QJsonObject& object, const QStringList& keys, const QString& path) {
     for (const QString& key : keys)
         if (!object.contains(key))
-            throw FieldFault{MemberName(path, key), kMissingField};
+            throw FieldFault{memberName(path, key), kMissingField};
     for (auto it = object.begin(); it != object.end(); ++it)
         if (!keys.contains(it.key()))
-            throw FieldFault{MemberName(path, it.key()), kExtraField};
+            throw FieldFault{memberName(path, it.key()), kExtraField};
 }
 
 // A name over its field is cut by bytes when it is stored, as the editor cuts what is typed.
-QString ReadName(const QJsonValue& value, const QString& field) {
+QString readName(const QJsonValue& value, const QString& field) {
     if (!value.isString())
         throw FieldFault{field, kNotText};
     return toQString(controlsAsSpaces(toUtf8(value.toString())));
 }
 
 // A JSON number that is a whole number from lowest to highest.
-std::optional<std::uint16_t> ReadWholeNumber(const QJsonValue& value, int lowest, int highest) {
+std::optional<std::uint16_t> readWholeNumber(const QJsonValue& value, int lowest, int highest) {
     const double number = value.toDouble(0);
     if (!value.isDouble() || number != std::floor(number) || number < lowest || number > highest)
         return std::nullopt;
     return static_cast<std::uint16_t>(number);
 }
 
-TDateTime ReadDate(const QJsonValue& value, const QString& field) {
+TDateTime readDate(const QJsonValue& value, const QString& field) {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})\\z"));
     const QRegularExpressionMatch match = pattern.match(value.toString());
     if (!value.isString() || !match.hasMatch())
@@ -104,7 +104,7 @@ TDateTime ReadDate(const QJsonValue& value, const QString& field) {
     }
 }
 
-std::uint32_t ReadColor(const QJsonValue& value, const QString& field) {
+std::uint32_t readColor(const QJsonValue& value, const QString& field) {
     static const QRegularExpression pattern(QStringLiteral("^#[0-9A-Fa-f]{6}\\z"));
     const QString text = value.toString();
     if (!value.isString() || !pattern.match(text).hasMatch())
@@ -113,37 +113,37 @@ std::uint32_t ReadColor(const QJsonValue& value, const QString& field) {
     return makeColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-void ReadModes(const QJsonValue& value, rasprec& record) {
+void readModes(const QJsonValue& value, rasprec& record) {
     const QJsonArray modes = value.toArray();
     if (!value.isArray() || modes.isEmpty() || modes.size() > kMaxModes)
         throw FieldFault{kModesKey, kBadModes.arg(kMaxModes)};
     for (qsizetype i = 0; i < modes.size(); ++i) {
-        const QString path = ElementName(kModesKey, i);
+        const QString path = elementName(kModesKey, i);
         if (!modes[i].isObject())
             throw FieldFault{path, kNotModeObject};
         const QJsonObject mode = modes[i].toObject();
-        RequireExactKeys(mode, {kNameKey, kColorKey}, path);
+        requireExactKeys(mode, {kNameKey, kColorKey}, path);
         record.modes[static_cast<std::size_t>(i)] =
-            makeMode(toUtf8(ReadName(mode[kNameKey], MemberName(path, kNameKey))),
-                     ReadColor(mode[kColorKey], MemberName(path, kColorKey)));
+            makeMode(toUtf8(readName(mode[kNameKey], memberName(path, kNameKey))),
+                     readColor(mode[kColorKey], memberName(path, kColorKey)));
     }
     record.modecount = static_cast<std::uint16_t>(modes.size());
 }
 
-void ReadCycle(const QJsonValue& value, rasprec& record) {
+void readCycle(const QJsonValue& value, rasprec& record) {
     const QJsonArray days = value.toArray();
     if (!value.isArray() || days.isEmpty() || days.size() > kMaxCycleLength)
         throw FieldFault{kCycleKey, kBadCycle.arg(kMaxCycleLength)};
     for (qsizetype i = 0; i < days.size(); ++i) {
-        const std::optional<std::uint16_t> mode = ReadWholeNumber(days[i], 1, record.modecount);
+        const std::optional<std::uint16_t> mode = readWholeNumber(days[i], 1, record.modecount);
         if (!mode)
-            throw FieldFault{ElementName(kCycleKey, i), kBadModeNumber.arg(record.modecount)};
+            throw FieldFault{elementName(kCycleKey, i), kBadModeNumber.arg(record.modecount)};
         record.cycle[static_cast<std::size_t>(i)] = *mode;
     }
     record.cyclelen = static_cast<std::uint16_t>(days.size());
 }
 
-QString IsoDate(TDateTime date) {
+QString isoDate(TDateTime date) {
     const DateParts parts = DecodeDate(date);
     return QString::asprintf("%04d-%02d-%02d", parts.year, parts.month, parts.day);
 }
@@ -154,28 +154,28 @@ struct ListedChange {
     qsizetype index;
 };
 
-ListedChange ReadChange(const QJsonValue& value, qsizetype index, int modeCount) {
-    const QString path = ElementName(kChangesKey, index);
+ListedChange readChange(const QJsonValue& value, qsizetype index, int modeCount) {
+    const QString path = elementName(kChangesKey, index);
     if (!value.isObject())
         throw FieldFault{path, kNotChangeObject};
     const QJsonObject object = value.toObject();
-    RequireExactKeys(object, {kDateKey, kModeKey}, path);
-    const TDateTime date = ReadDate(object[kDateKey], MemberName(path, kDateKey));
-    const std::optional<std::uint16_t> mode = ReadWholeNumber(object[kModeKey], kNoMode, modeCount);
+    requireExactKeys(object, {kDateKey, kModeKey}, path);
+    const TDateTime date = readDate(object[kDateKey], memberName(path, kDateKey));
+    const std::optional<std::uint16_t> mode = readWholeNumber(object[kModeKey], kNoMode, modeCount);
     if (!mode)
-        throw FieldFault{MemberName(path, kModeKey), kBadChangeMode.arg(modeCount)};
+        throw FieldFault{memberName(path, kModeKey), kBadChangeMode.arg(modeCount)};
     return {{date, *mode}, index};
 }
 
 // In any order in the file, each date once.
-DayChanges ReadChanges(const QJsonValue& value, int modeCount) {
+DayChanges readChanges(const QJsonValue& value, int modeCount) {
     const QJsonArray list = value.toArray();
     if (!value.isArray() || static_cast<std::size_t>(list.size()) > kMaxDayChanges)
         throw FieldFault{kChangesKey, kBadChanges.arg(kMaxDayChanges)};
     std::vector<ListedChange> listed;
     listed.reserve(static_cast<std::size_t>(list.size()));
     for (qsizetype i = 0; i < list.size(); ++i)
-        listed.push_back(ReadChange(list[i], i, modeCount));
+        listed.push_back(readChange(list[i], i, modeCount));
     std::stable_sort(
         listed.begin(), listed.end(),
         [](const ListedChange& a, const ListedChange& b) { return a.change.date < b.change.date; });
@@ -184,16 +184,16 @@ DayChanges ReadChanges(const QJsonValue& value, int modeCount) {
                                                  return a.change.date == b.change.date;
                                              });
     if (repeated != listed.end())
-        throw FieldFault{MemberName(ElementName(kChangesKey, std::next(repeated)->index), kDateKey),
-                         kRepeatedDate.arg(IsoDate(repeated->change.date),
-                                           ElementName(kChangesKey, repeated->index))};
+        throw FieldFault{memberName(elementName(kChangesKey, std::next(repeated)->index), kDateKey),
+                         kRepeatedDate.arg(isoDate(repeated->change.date),
+                                           elementName(kChangesKey, repeated->index))};
     DayChanges changes;
     for (const ListedChange& entry : listed)
         changes.set(entry.change.date, entry.change.mode);
     return changes;
 }
 
-TransferSchedule ReadSchedule(const QJsonObject& object) {
+TransferSchedule readSchedule(const QJsonObject& object) {
     const int version = object[kVersionKey].toInt(0);
     if (version != kVersionWithoutChanges && version != kTransferFormatVersion)
         throw FieldFault{kVersionKey,
@@ -201,31 +201,31 @@ TransferSchedule ReadSchedule(const QJsonObject& object) {
     QStringList keys{kVersionKey, kNameKey, kStartKey, kCycleKey, kModesKey};
     if (version == kTransferFormatVersion)
         keys << kChangesKey;
-    RequireExactKeys(object, keys, {});
+    requireExactKeys(object, keys, {});
     TransferSchedule schedule;
-    schedule.name = ReadName(object[kNameKey], kNameKey);
-    schedule.record.startdate = ReadDate(object[kStartKey], kStartKey);
-    ReadModes(object[kModesKey], schedule.record);
-    ReadCycle(object[kCycleKey], schedule.record);
+    schedule.name = readName(object[kNameKey], kNameKey);
+    schedule.record.startdate = readDate(object[kStartKey], kStartKey);
+    readModes(object[kModesKey], schedule.record);
+    readCycle(object[kCycleKey], schedule.record);
     if (version == kTransferFormatVersion)
-        schedule.changes = ReadChanges(object[kChangesKey], schedule.record.modecount);
+        schedule.changes = readChanges(object[kChangesKey], schedule.record.modecount);
     return schedule;
 }
 
-QString HexColor(std::uint32_t color) {
+QString hexColor(std::uint32_t color) {
     return QString::asprintf("#%02x%02x%02x", redOf(color), greenOf(color), blueOf(color));
 }
 
-QJsonArray ChangeList(const DayChanges& changes) {
+QJsonArray changeList(const DayChanges& changes) {
     QJsonArray list;
     for (const DayChange& change : changes.all())
-        list.append(QJsonObject{{kDateKey, IsoDate(change.date)}, {kModeKey, change.mode}});
+        list.append(QJsonObject{{kDateKey, isoDate(change.date)}, {kModeKey, change.mode}});
     return list;
 }
 
 } // namespace
 
-QByteArray WriteTransferJson(const TransferSchedule& schedule) {
+QByteArray writeTransferJson(const TransferSchedule& schedule) {
     const rasprec& record = schedule.record;
     QJsonArray cycle;
     for (int day = 0; day < record.cyclelen; ++day)
@@ -234,21 +234,21 @@ QByteArray WriteTransferJson(const TransferSchedule& schedule) {
     for (int k = 0; k < record.modecount; ++k) {
         const rezhrec& mode = record.modes[static_cast<std::size_t>(k)];
         modes.append(QJsonObject{{kNameKey, toQString(mode.name.text())},
-                                 {kColorKey, HexColor(mode.color)}});
+                                 {kColorKey, hexColor(mode.color)}});
     }
     QJsonObject object{{kVersionKey, kVersionWithoutChanges},
                        {kNameKey, schedule.name},
-                       {kStartKey, IsoDate(record.startdate)},
+                       {kStartKey, isoDate(record.startdate)},
                        {kCycleKey, cycle},
                        {kModesKey, modes}};
     if (!schedule.changes.empty()) {
         object[kVersionKey] = kTransferFormatVersion;
-        object[kChangesKey] = ChangeList(schedule.changes);
+        object[kChangesKey] = changeList(schedule.changes);
     }
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
-TransferReading ReadTransferJson(const QByteArray& bytes) {
+TransferReading readTransferJson(const QByteArray& bytes) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
@@ -256,7 +256,7 @@ TransferReading ReadTransferJson(const QByteArray& bytes) {
     if (!document.isObject())
         return {{}, kNotObject};
     try {
-        return {ReadSchedule(document.object()), {}};
+        return {readSchedule(document.object()), {}};
     } catch (const FieldFault& fault) {
         return {{}, kFieldFault.arg(fault.field, fault.reason)};
     }

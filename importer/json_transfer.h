@@ -33,8 +33,8 @@ struct TransferReading {
 
 inline constexpr int kTransferFormatVersion = 2;
 
-QByteArray WriteTransferJson(const TransferSchedule& schedule);
+QByteArray writeTransferJson(const TransferSchedule& schedule);
 // Checks every field against the store's limits; a sound file gives a record whose bytes are
 // those the editor would have written for the same schedule, and names without control
 // characters.
-TransferReading ReadTransferJson(const QByteArray& bytes);
+TransferReading readTransferJson(const QByteArray& bytes);

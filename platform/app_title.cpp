@@ -7,11 +7,11 @@ namespace {
 constexpr const char* kTitleProperty = "smenogradTitle";
 }
 
-void SetApplicationTitle(const QString& title) {
+void setApplicationTitle(const QString& title) {
     QCoreApplication::instance()->setProperty(kTitleProperty, title);
 }
 
-QString ApplicationTitle() {
+QString applicationTitle() {
     const auto* app = QCoreApplication::instance();
     return app ? app->property(kTitleProperty).toString() : QString();
 }

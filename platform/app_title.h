@@ -4,5 +4,5 @@
 
 // The application title: the caption of plain message boxes. Kept apart from Qt's display
 // name, which the window system would append to every window caption.
-void SetApplicationTitle(const QString& title);
-QString ApplicationTitle();
+void setApplicationTitle(const QString& title);
+QString applicationTitle();

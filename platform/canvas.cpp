@@ -21,7 +21,7 @@ int pixelsOfPoints(int points) {
 }
 
 QFont makeFont(bool fixed, int points) {
-    QFont font(fixed ? FixedPitchFamily() : ProportionalFamily());
+    QFont font(fixed ? fixedPitchFamily() : proportionalFamily());
     font.setPixelSize(pixelsOfPoints(points));
     // Whole-pixel advances, so that a character cell is exactly cw wide.
     font.setHintingPreference(QFont::PreferFullHinting);
@@ -80,7 +80,7 @@ void Canvas::updateFont() {
 }
 
 void Canvas::fillPixels(const QRect& area, TColor color) {
-    painter().fillRect(area, ToQColor(color));
+    painter().fillRect(area, toQColor(color));
 }
 
 bool Canvas::coversPicture(const QRect& area) const {
@@ -164,7 +164,7 @@ void Canvas::TextOut(int x, int y, const QString& text) {
 void Canvas::drawText(int x, int y, const QString& text) {
     fillPixels(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), state.brush);
     QPainter& active = painter();
-    active.setPen(ToQColor(state.textColor));
+    active.setPen(toQColor(state.textColor));
     active.drawText(x, y + metrics.ascent(), text);
     endOperation();
 }
@@ -267,8 +267,8 @@ void Canvas::fillArea(QPoint start, TColor color) {
     // An open painter would keep writing into a stale buffer.
     releasePainter();
     QImage& image = *target;
-    const QRgb border = ToQColor(color).rgb();
-    const QRgb fill = ToQColor(state.brush).rgb();
+    const QRgb border = toQColor(color).rgb();
+    const QRgb fill = toQColor(state.brush).rgb();
     std::vector<bool> seen(static_cast<std::size_t>(image.width()) *
                            static_cast<std::size_t>(image.height()));
     std::vector<QPoint> pending{QPoint(static_cast<int>(std::floor((start.x() + 0.5) * ratio)),

@@ -23,7 +23,7 @@ const QDate kEarliest(1, 1, 1);
 const QDate kLatest(9999, 12, 31);
 
 QDateEdit* makeDateField(QWidget* parent, const char* name, QRect place, QDate date) {
-    auto* field = Place<QDateEdit>(parent, name, place);
+    auto* field = placeNew<QDateEdit>(parent, name, place);
     field->setDisplayFormat(kDateFormat);
     field->setDateRange(kEarliest, kLatest);
     field->setDate(date);
@@ -35,17 +35,18 @@ QDateEdit* makeDateField(QWidget* parent, const char* name, QRect place, QDate d
 
 DateRangeDialog::DateRangeDialog(QWidget* parent, const DateRangeRequest& request)
     : QDialog(parent), problemOf(request.problemOf),
-      Label_first(Place<QLabel>(this, "Label_first", QRect(12, 15, 94, 16), kFirstDay)),
+      Label_first(placeNew<QLabel>(this, "Label_first", QRect(12, 15, 94, 16), kFirstDay)),
       Date_first(makeDateField(this, "Date_first", QRect(110, 12, 100, 21), request.first)),
-      Label_last(Place<QLabel>(this, "Label_last", QRect(12, 43, 94, 16), kLastDay)),
+      Label_last(placeNew<QLabel>(this, "Label_last", QRect(12, 43, 94, 16), kLastDay)),
       Date_last(makeDateField(this, "Date_last", QRect(110, 40, 100, 21), request.last)),
-      Label_choice(Place<QLabel>(this, "Label_choice", QRect(12, 71, 94, 16), kChoice)),
-      ComboBox_choice(Place<QComboBox>(this, "ComboBox_choice", QRect(110, 68, 218, 21))),
-      Label_problem(Place<QLabel>(this, "Label_problem", QRect(12, 96, 316, 40))),
-      Button_ok(Place<QPushButton>(this, "Button_ok", QRect(164, 142, 80, 25), kOk)),
-      Button_cancel(Place<QPushButton>(this, "Button_cancel", QRect(248, 142, 80, 25), kCancel)) {
+      Label_choice(placeNew<QLabel>(this, "Label_choice", QRect(12, 71, 94, 16), kChoice)),
+      ComboBox_choice(placeNew<QComboBox>(this, "ComboBox_choice", QRect(110, 68, 218, 21))),
+      Label_problem(placeNew<QLabel>(this, "Label_problem", QRect(12, 96, 316, 40))),
+      Button_ok(placeNew<QPushButton>(this, "Button_ok", QRect(164, 142, 80, 25), kOk)),
+      Button_cancel(
+          placeNew<QPushButton>(this, "Button_cancel", QRect(248, 142, 80, 25), kCancel)) {
     setWindowTitle(request.title);
-    MakeFixedWindow(*this, kDialogSize);
+    makeFixedWindow(*this, kDialogSize);
     paintAsWindow(*this);
     ComboBox_choice->addItems(request.choices);
     ComboBox_choice->setCurrentIndex(request.choice);

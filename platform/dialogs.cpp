@@ -21,7 +21,7 @@ namespace {
 constexpr int kLongestUnbrokenRun = 24;
 constexpr QChar kZeroWidthSpace(0x200B);
 
-bool IsBlank(QChar character) {
+bool isBlank(QChar character) {
     return character.isSpace() || character == kZeroWidthSpace;
 }
 
@@ -52,12 +52,12 @@ void addMenuItem(QMenu& menu, const MenuItem& item, std::size_t index) {
 
 } // namespace
 
-QString BreakableText(const QString& text) {
+QString breakableText(const QString& text) {
     QString breakable;
     breakable.reserve(text.size());
     int run = 0;
     for (const QChar character : text) {
-        run = IsBlank(character) ? 0 : run + 1;
+        run = isBlank(character) ? 0 : run + 1;
         if (run > kLongestUnbrokenRun) {
             breakable += kZeroWidthSpace;
             run = 1;
@@ -67,27 +67,27 @@ QString BreakableText(const QString& text) {
     return breakable;
 }
 
-std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon,
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, QMessageBox::Icon icon,
                                             const QString& text,
                                             QMessageBox::StandardButtons buttons) {
-    auto box = std::make_unique<QMessageBox>(icon, ApplicationTitle(), BreakableText(text), buttons,
+    auto box = std::make_unique<QMessageBox>(icon, applicationTitle(), breakableText(text), buttons,
                                              parent);
     box->setTextFormat(Qt::PlainText);
-    box->setFont(WindowFont());
+    box->setFont(windowFont());
     return box;
 }
 
 void QtDialogs::message(QWidget* parent, const QString& text) {
-    MakeMessageBox(parent, QMessageBox::Information, text, QMessageBox::Ok)->exec();
+    makeMessageBox(parent, QMessageBox::Information, text, QMessageBox::Ok)->exec();
 }
 
 void QtDialogs::error(QWidget* parent, const QString& text) {
-    MakeMessageBox(parent, QMessageBox::Critical, text, QMessageBox::Ok)->exec();
+    makeMessageBox(parent, QMessageBox::Critical, text, QMessageBox::Ok)->exec();
 }
 
 bool QtDialogs::confirm(QWidget* parent, const QString& text) {
     const std::unique_ptr<QMessageBox> box =
-        MakeMessageBox(parent, QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel);
+        makeMessageBox(parent, QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
     return box->exec() == QMessageBox::Ok;
 }
@@ -108,11 +108,11 @@ QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const Q
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
 }
 
-std::unique_ptr<QMenu> MakeMenu(QWidget* parent, const std::vector<MenuItem>& items) {
+std::unique_ptr<QMenu> makeMenu(QWidget* parent, const std::vector<MenuItem>& items) {
     auto menu = std::make_unique<QMenu>(parent);
-    menu->setFont(WindowFont());
-    SetColour(*menu, {QPalette::Window, QPalette::Base}, kFieldColor);
-    SetTextColour(*menu, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, kTextColor);
+    menu->setFont(windowFont());
+    setColour(*menu, {QPalette::Window, QPalette::Base}, kFieldColor);
+    setTextColour(*menu, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, kTextColor);
     for (std::size_t k = 0; k < items.size(); ++k)
         addMenuItem(*menu, items[k], k);
     return menu;
@@ -136,7 +136,7 @@ std::optional<DateRangeChoice> QtDialogs::chooseDateRange(QWidget* parent,
 
 std::optional<std::size_t> QtDialogs::chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                                      const std::vector<MenuItem>& items) {
-    const std::unique_ptr<QMenu> menu = MakeMenu(parent, items);
+    const std::unique_ptr<QMenu> menu = makeMenu(parent, items);
     const QAction* chosen = menu->exec(globalPosition);
     if (chosen == nullptr)
         return std::nullopt;

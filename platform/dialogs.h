@@ -80,12 +80,12 @@ public:
 
 // The text with a break opportunity (an invisible zero-width space) in every run of letters too
 // long for a line, so that a long name without blanks wraps like the words around it.
-QString BreakableText(const QString& text);
+QString breakableText(const QString& text);
 // The pop-up menu that QtDialogs shows, in the windows' face; each choice's action holds its
 // item's index as data.
-std::unique_ptr<QMenu> MakeMenu(QWidget* parent, const std::vector<MenuItem>& items);
+std::unique_ptr<QMenu> makeMenu(QWidget* parent, const std::vector<MenuItem>& items);
 // The message box that QtDialogs shows: captioned with the application title, in the windows'
 // face, its text wrapping within the box.
-std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon,
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, QMessageBox::Icon icon,
                                             const QString& text,
                                             QMessageBox::StandardButtons buttons);

@@ -49,13 +49,13 @@ void reportShown() {
 
 } // namespace
 
-void AfterFirstPaint(QWidget& window, std::function<void()> action) {
+void afterFirstPaint(QWidget& window, std::function<void()> action) {
     new FirstPaintWatcher(window, std::move(action));
 }
 
-void InstallStartupProbe(QWidget& window) {
+void installStartupProbe(QWidget& window) {
     if (qEnvironmentVariableIsSet("SMENOGRAD_STARTUP_PROBE"))
-        AfterFirstPaint(window, [] {
+        afterFirstPaint(window, [] {
             reportShown();
             QCoreApplication::quit();
         });

@@ -6,11 +6,11 @@ class QWidget;
 
 // Runs the action once the window has painted for the first time, after the painted picture
 // has gone to the screen: work that the window does not need to appear waits until it has.
-void AfterFirstPaint(QWidget& window, std::function<void()> action);
+void afterFirstPaint(QWidget& window, std::function<void()> action);
 
 // For scripts/measure-startup.sh, which runs the viewer against a bare window: with
 // SMENOGRAD_STARTUP_PROBE set, once the window has painted for the first time the program
 // prints "shown <wall clock in microseconds> <peak memory in KiB>" and quits. The peak is taken
 // there, so that what a program does while it quits is not counted. Of the actions after the
 // first paint, the one installed last runs first: install the probe last.
-void InstallStartupProbe(QWidget& window);
+void installStartupProbe(QWidget& window);

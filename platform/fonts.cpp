@@ -17,24 +17,23 @@ QString registerFamily(const QString& path) {
         reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size())));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty())
-        throw PlatformError(
-            toUtf8(QStringLiteral("Не удалось загрузить шрифт \"%1\".").arg(path)));
+        throw PlatformError(toUtf8(QStringLiteral("Не удалось загрузить шрифт \"%1\".").arg(path)));
     return families.first();
 }
 
 } // namespace
 
-QString ProportionalFamily() {
+QString proportionalFamily() {
     static const QString family = registerFamily(QStringLiteral(":/fonts/DejaVuSans.ttf"));
     return family;
 }
 
-QString WindowFamily() {
+QString windowFamily() {
     static const QString family = registerFamily(QStringLiteral(":/fonts/PTS55F.ttf"));
     return family;
 }
 
-QString FixedPitchFamily() {
+QString fixedPitchFamily() {
     static const QString family =
         registerFamily(QStringLiteral(":/fonts/3270SemiCondensed-Regular.ttf"));
     return family;

@@ -62,7 +62,7 @@ bool decode(jpeg_decompress_struct& info, ErrorManager& manager, const QByteArra
 
 } // namespace
 
-QImage DecodeJpeg(const QByteArray& data, const QString& pictureName) {
+QImage decodeJpeg(const QByteArray& data, const QString& pictureName) {
     jpeg_decompress_struct info{};
     ErrorManager manager{};
     info.err = jpeg_std_error(&manager.base);

@@ -6,4 +6,4 @@
 
 // Decodes a baseline JPEG with libjpeg-turbo. Throws PlatformError naming the picture when the
 // data is not a JPEG it can decode.
-QImage DecodeJpeg(const QByteArray& data, const QString& pictureName);
+QImage decodeJpeg(const QByteArray& data, const QString& pictureName);

@@ -24,8 +24,8 @@ void PictureBox::setBlank(const QColor& color) {
     // Through the canvas, so that it stays at the screen's ratio and forgets what it drew.
     const TColor brush = drawing->brushColor();
     const TColor pen = drawing->penColor();
-    drawing->setBrushColor(FromQColor(color));
-    drawing->setPenColor(FromQColor(color));
+    drawing->setBrushColor(fromQColor(color));
+    drawing->setPenColor(fromQColor(color));
     const QSize whole = bitmap.deviceIndependentSize().toSize();
     drawing->Rectangle(0, 0, whole.width(), whole.height());
     drawing->setBrushColor(brush);

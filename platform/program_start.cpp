@@ -37,8 +37,8 @@ int runWindowProgram(int argc, char* argv[], const QString& title,
     FontConfigurationLoader fontConfiguration;
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QString::fromLatin1(kSmenogradVersion));
-    InstallRussianTranslations(app);
-    SetApplicationTitle(title);
+    installRussianTranslations(app);
+    setApplicationTitle(title);
     // Before the first text is measured.
     fontConfiguration.wait();
     QtDialogs dialogs;
@@ -48,9 +48,9 @@ int runWindowProgram(int argc, char* argv[], const QString& title,
     endProgramWithWindow(first);
     // The eight sizes of the icon take some milliseconds to load and to hand to the window system:
     // they follow the first window's first painting instead of delaying it.
-    AfterFirstPaint(first, [] { QApplication::setWindowIcon(ProgramIcon()); });
+    afterFirstPaint(first, [] { QApplication::setWindowIcon(programIcon()); });
     // Last, so that it reports before the rest is done.
-    InstallStartupProbe(first);
+    installStartupProbe(first);
     first.show();
     return app.exec();
 }

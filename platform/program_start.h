@@ -35,7 +35,7 @@ void endProgramWithWindow(QWidget& window);
 
 // Runs a program: Russian standard dialogs, message boxes captioned with the title, the windows
 // that makeWindows adds over the real dialogs, and the program's icon once the first window has
-// painted. Windows that are not seen at once may be added after that painting (AfterFirstPaint).
+// painted. Windows that are not seen at once may be added after that painting (afterFirstPaint).
 // With SMENOGRAD_STARTUP_PROBE set the program quits once its first window has painted.
 int runWindowProgram(int argc, char* argv[], const QString& title,
                      const MakeProgramWindows& makeWindows);

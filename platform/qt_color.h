@@ -3,10 +3,10 @@
 #include <QColor>
 #include <store/colors.h>
 
-inline QColor ToQColor(TColor color) {
+inline QColor toQColor(TColor color) {
     return QColor(redOf(color), greenOf(color), blueOf(color));
 }
 
-inline TColor FromQColor(const QColor& color) {
+inline TColor fromQColor(const QColor& color) {
     return makeColor(color.red(), color.green(), color.blue());
 }

@@ -17,7 +17,7 @@ QString cannotSaveMessage(const QString& path, const QString& reason) {
 
 } // namespace
 
-void SaveWhole(const QString& path, const std::function<void(QIODevice&)>& write) {
+void saveWhole(const QString& path, const std::function<void(QIODevice&)>& write) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw PlatformError(toUtf8(cannotSaveMessage(path, file.errorString())));

@@ -8,4 +8,4 @@ class QIODevice;
 // Writes a file whole or not at all: into a temporary file beside it, flushed and renamed over
 // the target only when every byte is written. Throws PlatformError naming the file when it
 // cannot be written; nothing of the attempt is left then.
-void SaveWhole(const QString& path, const std::function<void(QIODevice&)>& write);
+void saveWhole(const QString& path, const std::function<void(QIODevice&)>& write);

@@ -15,7 +15,7 @@ void DesktopShell::openUrl(const QString& url) {
     QDesktopServices::openUrl(QUrl(url));
 }
 
-QString CompanionFileName(const QString& baseName) {
+QString companionFileName(const QString& baseName) {
 #ifdef Q_OS_WIN
     return baseName + QStringLiteral(".exe");
 #else
@@ -23,10 +23,10 @@ QString CompanionFileName(const QString& baseName) {
 #endif
 }
 
-QString CompanionPath(const QString& directory, const QString& baseName) {
-    return QDir(directory).filePath(CompanionFileName(baseName));
+QString companionPath(const QString& directory, const QString& baseName) {
+    return QDir(directory).filePath(companionFileName(baseName));
 }
 
-QString ProgramDirectory() {
+QString programDirectory() {
     return QCoreApplication::applicationDirPath();
 }

@@ -18,7 +18,7 @@ public:
 };
 
 // The platform's file name of a companion program: "novoplan" here, "novoplan.exe" on Windows.
-QString CompanionFileName(const QString& baseName);
+QString companionFileName(const QString& baseName);
 // Companions are looked up beside the running program, never through PATH.
-QString CompanionPath(const QString& directory, const QString& baseName);
-QString ProgramDirectory();
+QString companionPath(const QString& directory, const QString& baseName);
+QString programDirectory();

@@ -18,18 +18,18 @@ constexpr QSize kPromptSize(340, 104);
 TextPrompt::TextPrompt(QWidget* parent, const QString& title, const QString& label,
                        const QString& initial)
     : QDialog(parent),
-      Label_prompt(Place<QLabel>(this, "Label_prompt", QRect(12, 12, 316, 16), label)),
-      Edit_text(Place<QLineEdit>(this, "Edit_text", QRect(12, 32, 316, 21), initial)),
-      Button_ok(Place<QPushButton>(this, "Button_ok", QRect(164, 68, 80, 25), kOk)),
-      Button_cancel(Place<QPushButton>(this, "Button_cancel", QRect(248, 68, 80, 25), kCancel)) {
+      Label_prompt(placeNew<QLabel>(this, "Label_prompt", QRect(12, 12, 316, 16), label)),
+      Edit_text(placeNew<QLineEdit>(this, "Edit_text", QRect(12, 32, 316, 21), initial)),
+      Button_ok(placeNew<QPushButton>(this, "Button_ok", QRect(164, 68, 80, 25), kOk)),
+      Button_cancel(placeNew<QPushButton>(this, "Button_cancel", QRect(248, 68, 80, 25), kCancel)) {
     setWindowTitle(title);
-    MakeFixedWindow(*this, kPromptSize);
+    makeFixedWindow(*this, kPromptSize);
     paintAsWindow(*this);
     paintAsField(*Edit_text);
     Button_ok->setDefault(true);
     connect(Button_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    GrowLabelsToText(*this);
+    growLabelsToText(*this);
     Edit_text->selectAll();
     Edit_text->setFocus();
 }

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-void InstallRussianTranslations(QApplication& app) {
+void installRussianTranslations(QApplication& app) {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),

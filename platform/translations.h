@@ -3,4 +3,4 @@
 class QApplication;
 
 // Loads Qt's own Russian translations, so that standard buttons and dialogs speak Russian.
-void InstallRussianTranslations(QApplication& app);
+void installRussianTranslations(QApplication& app);

@@ -14,7 +14,7 @@ namespace {
 constexpr int kWindowFontPixels = 11;
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
-QList<QWidget*> ControlsBeside(QWidget& control) {
+QList<QWidget*> controlsBeside(QWidget& control) {
     QList<QWidget*> others =
         control.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     others.removeAll(&control);
@@ -22,7 +22,7 @@ QList<QWidget*> ControlsBeside(QWidget& control) {
 }
 
 // The text's own size: a word-wrapped label keeps its width and takes the height of its lines.
-QSize TextSize(const QLabel& label) {
+QSize textSize(const QLabel& label) {
     if (label.wordWrap())
         return {label.width(), label.heightForWidth(label.width())};
     return label.sizeHint();
@@ -30,29 +30,29 @@ QSize TextSize(const QLabel& label) {
 
 } // namespace
 
-void SetColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles, TColor colour) {
+void setColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles, TColor colour) {
     QPalette palette = widget.palette();
     for (const QPalette::ColorRole role : roles)
-        palette.setColor(role, ToQColor(colour));
+        palette.setColor(role, toQColor(colour));
     widget.setPalette(palette);
 }
 
-void SetTextColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles,
+void setTextColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles,
                    TColor colour) {
     QPalette palette = widget.palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         for (const QPalette::ColorRole role : roles)
-            palette.setColor(group, role, ToQColor(colour));
+            palette.setColor(group, role, toQColor(colour));
     widget.setPalette(palette);
 }
 
-void MakeFixedWindow(QWidget& window, QSize clientSize) {
+void makeFixedWindow(QWidget& window, QSize clientSize) {
     if (window.isWindow())
         window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint);
     window.setFixedSize(clientSize);
-    window.setFont(WindowFont());
+    window.setFont(windowFont());
 }
 
 void centreOnScreen(QWidget& window) {
@@ -64,21 +64,21 @@ void centreOnScreen(QWidget& window) {
 }
 
 void paintAsWindow(QWidget& window) {
-    SetColour(window, {QPalette::Window}, kBackgroundColor);
-    SetTextColour(window, {QPalette::WindowText}, kTextColor);
+    setColour(window, {QPalette::Window}, kBackgroundColor);
+    setTextColour(window, {QPalette::WindowText}, kTextColor);
     window.setAutoFillBackground(true);
 }
 
 void paintAsGroup(QWidget& group) {
-    SetTextColour(group, {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}, kTextColor);
+    setTextColour(group, {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}, kTextColor);
 }
 
 void paintAsField(QWidget& field) {
-    SetColour(field, {QPalette::Base, QPalette::Button}, kFieldColor);
-    SetTextColour(field, {QPalette::Text, QPalette::ButtonText}, kTextColor);
+    setColour(field, {QPalette::Base, QPalette::Button}, kFieldColor);
+    setTextColour(field, {QPalette::Text, QPalette::ButtonText}, kTextColor);
 }
 
-QIcon ProgramIcon() {
+QIcon programIcon() {
     QIcon icon;
     for (const int size : kIconSizes)
         icon.addFile(QStringLiteral(":/icons/%1x%1/apps/smenograd.png").arg(size),
@@ -86,8 +86,8 @@ QIcon ProgramIcon() {
     return icon;
 }
 
-QFont WindowFont() {
-    QFont font(WindowFamily());
+QFont windowFont() {
+    QFont font(windowFamily());
     font.setPixelSize(kWindowFontPixels);
     // Whole-pixel advances on every desktop, so that a text measured here fits there too.
     font.setHintingPreference(QFont::PreferFullHinting);
@@ -96,12 +96,12 @@ QFont WindowFont() {
 
 // Controls that overlap the label from the start (a label over a picture) are part of the
 // design and do not stop it.
-void GrowToText(QLabel& label) {
+void growToText(QLabel& label) {
     const QRect given = label.geometry();
-    QRect grown(given.topLeft(), given.size().expandedTo(TextSize(label)));
+    QRect grown(given.topLeft(), given.size().expandedTo(textSize(label)));
     if (grown == given || !label.parentWidget())
         return;
-    const QList<QWidget*> others = ControlsBeside(label);
+    const QList<QWidget*> others = controlsBeside(label);
     for (const QWidget* other : others) {
         const QRect place = other->geometry();
         if (place.left() > given.right() && !place.intersects(given) && place.intersects(grown))
@@ -115,7 +115,7 @@ void GrowToText(QLabel& label) {
     label.setGeometry(grown);
 }
 
-void GrowLabelsToText(QWidget& window) {
+void growLabelsToText(QWidget& window) {
     for (QLabel* label : window.findChildren<QLabel*>())
-        GrowToText(*label);
+        growToText(*label);
 }

@@ -14,33 +14,33 @@
 class QLabel;
 
 // Names and positions a control already made, so that tests and forms find it by its name.
-template <typename Control> Control* Placed(Control* control, const char* name, QRect place) {
+template <typename Control> Control* placed(Control* control, const char* name, QRect place) {
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(place);
     return control;
 }
 
-template <typename Control> Control* Place(QWidget* parent, const char* name, QRect place) {
-    return Placed(new Control(parent), name, place);
+template <typename Control> Control* placeNew(QWidget* parent, const char* name, QRect place) {
+    return placed(new Control(parent), name, place);
 }
 
 template <typename Control>
-Control* Place(QWidget* parent, const char* name, QRect place, const QString& text) {
-    auto* control = Place<Control>(parent, name, place);
+Control* placeNew(QWidget* parent, const char* name, QRect place, const QString& text) {
+    auto* control = placeNew<Control>(parent, name, place);
     control->setText(text);
     return control;
 }
 
 // Sets only the given roles, so that the others stay inherited from the parent.
-void SetColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles, TColor colour);
+void setColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles, TColor colour);
 // The text colour of enabled controls only: a disabled one keeps the toolkit's grey text, which
 // tells the user that it cannot be used.
-void SetTextColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles,
+void setTextColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> roles,
                    TColor colour);
 
 // Fixed border with system menu, close and minimize boxes, no maximize box, in the windows'
 // face; the frame only when the widget stands alone, so that a window can still be embedded.
-void MakeFixedWindow(QWidget& window, QSize clientSize);
+void makeFixedWindow(QWidget& window, QSize clientSize);
 // Moves a window that is about to show to the middle of the screen.
 void centreOnScreen(QWidget& window);
 
@@ -52,11 +52,11 @@ void paintAsGroup(QWidget& group);
 void paintAsField(QWidget& field);
 
 // The program's icon at every size of the icon theme, for the windows of all three programs.
-QIcon ProgramIcon();
+QIcon programIcon();
 // The face of every window of the three programs, 8 points (11 pixels) high.
-QFont WindowFont();
+QFont windowFont();
 // Grows a label to its text where its given box is too small, as labels that size themselves
 // do: to the right and downwards, but never over another control beside or below it.
-void GrowToText(QLabel& label);
+void growToText(QLabel& label);
 // Every label of the window, once its controls are placed and its font is set.
-void GrowLabelsToText(QWidget& window);
+void growLabelsToText(QWidget& window);

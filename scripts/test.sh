@@ -21,6 +21,9 @@ run_suite() {
 echo "== Обычная сборка"
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMENOGRAD_BENCH=ON
 
+echo "== Имена функций и типов (clang-tidy)"
+scripts/check-names.sh build/test
+
 echo "== Установка: ярлык и значки"
 installed=$(mktemp -d)
 DESTDIR="$installed" cmake --install build/test --prefix /usr >/dev/null

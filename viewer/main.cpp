@@ -20,9 +20,9 @@ int main(int argc, char* argv[]) {
             auto& splash = windows.add<SplashWindow>(dialogs, shell);
             // The main window is seen only after "далее", seconds later: it is made once the
             // splash has painted.
-            AfterFirstPaint(splash, [&windows, &dialogs, &shell, &splash] {
+            afterFirstPaint(splash, [&windows, &dialogs, &shell, &splash] {
                 splash.setMainWindow(windows.add<MainWindow>(dialogs, shell, systemToday,
-                                                             QDir::current(), ProgramDirectory()));
+                                                             QDir::current(), programDirectory()));
             });
         });
 }

@@ -45,7 +45,7 @@ const QString kImportProgram = QStringLiteral("import");
 constexpr int kFirstYear = 1;
 constexpr int kLastYear = 9999;
 
-QString MissingModuleMessage(const QString& fileName) {
+QString missingModuleMessage(const QString& fileName) {
     return QStringLiteral("Необходимый модуль (%1) не найден! Попробуйте переустановить "
                           "приложение.")
         .arg(fileName);
@@ -59,7 +59,7 @@ MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction t
       store(toPath(storeDirectory.path())), companionDirectory(std::move(companions)) {
     setupUi(this);
     setWindowTitle(toQString(kProgramName));
-    MakeFixedWindow(*this, size());
+    makeFixedWindow(*this, size());
     paintAsWindow(*this);
     for (QGroupBox* group : {raspisaniya, time, kalendar})
         paintAsGroup(*group);
@@ -68,11 +68,11 @@ MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction t
     ComboBox_month->addItems(toQStringList(kMonthNames));
     UpDown_year->setRange(kFirstYear, kLastYear);
     UpDown_year->setBuddy(Edit_year);
-    Img->setBlank(ToQColor(kBackgroundColor));
+    Img->setBlank(toQColor(kBackgroundColor));
     Img->setMouseTracking(true);
     Img->installEventFilter(this);
     Label3->setText(siteHostName());
-    GrowLabelsToText(*this);
+    growLabelsToText(*this);
     connectHandlers();
     Button_exit->setFocus();
 }
@@ -92,7 +92,7 @@ void MainWindow::connectHandlers() {
 }
 
 template <typename Handler> void MainWindow::guarded(Handler&& handler) {
-    RunGuarded(dialogs, this, std::forward<Handler>(handler));
+    runGuarded(dialogs, this, std::forward<Handler>(handler));
 }
 
 void MainWindow::FormActivate() {
@@ -151,7 +151,7 @@ void MainWindow::drawView(const ScheduleEntry& entry, int monthIndex, int year) 
 }
 
 void MainWindow::showBlank() {
-    Img->setBlank(ToQColor(kBackgroundColor));
+    Img->setBlank(toQColor(kBackgroundColor));
     pictureView.reset();
     Img->unsetCursor();
 }
@@ -295,11 +295,11 @@ void MainWindow::renameMode(int mode) {
 
 void MainWindow::recolorMode(int mode) {
     const rezhrec& record = pictureView->schedule.modes[static_cast<std::size_t>(mode - 1)];
-    const std::optional<QColor> colour = dialogs.chooseColor(this, ToQColor(record.color));
+    const std::optional<QColor> colour = dialogs.chooseColor(this, toQColor(record.color));
     if (!colour)
         return;
     guarded([this, mode, &colour] {
-        store.recolorMode(pictureView->entry, mode, FromQColor(*colour));
+        store.recolorMode(pictureView->entry, mode, fromQColor(*colour));
         redrawShown();
     });
 }
@@ -358,13 +358,13 @@ void MainWindow::Button_del_raspClick() {
 }
 
 QString MainWindow::companionPath(const QString& baseName) const {
-    return CompanionPath(companionDirectory, baseName);
+    return ::companionPath(companionDirectory, baseName);
 }
 
 bool MainWindow::companionExists(const QString& baseName) {
     if (QFileInfo::exists(companionPath(baseName)))
         return true;
-    dialogs.error(this, MissingModuleMessage(CompanionFileName(baseName)));
+    dialogs.error(this, missingModuleMessage(companionFileName(baseName)));
     return false;
 }
 

@@ -64,7 +64,7 @@ DayMenu makeDayMenu(const rasprec& schedule, const DayChanges& changes, TDateTim
     for (int mode = 1; mode <= schedule.modecount; ++mode) {
         const rezhrec& record = schedule.modes[static_cast<std::size_t>(mode - 1)];
         add({.text = modeName(schedule, mode),
-             .swatch = ToQColor(record.color),
+             .swatch = toQColor(record.color),
              .checked = shown.mode == mode},
             DayMenuChoice{.mode = static_cast<std::uint16_t>(mode)});
     }

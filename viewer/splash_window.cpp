@@ -26,14 +26,14 @@ constexpr int kProgressTickMs = 46;
 constexpr int kLabelMargin = 4;
 constexpr int kLabelGap = 4;
 
-QImage LoadPicture(const QString& resource) {
+QImage loadPicture(const QString& resource) {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         throw PlatformError(toUtf8(QStringLiteral("Картинка \"%1\" не найдена.").arg(resource)));
-    return DecodeJpeg(file.readAll(), resource);
+    return decodeJpeg(file.readAll(), resource);
 }
 
-void GiveWhiteBackground(QLabel& label) {
+void giveWhiteBackground(QLabel& label) {
     QPalette white = label.palette();
     white.setColor(QPalette::Window, Qt::white);
     label.setPalette(white);
@@ -45,15 +45,15 @@ void GiveWhiteBackground(QLabel& label) {
 SplashWindow::SplashWindow(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* parent)
     : QWidget(parent), dialogs(dialogsToUse), shell(shellToUse) {
     setupUi(this);
-    MakeFixedWindow(*this, size());
+    makeFixedWindow(*this, size());
     centreOnScreen(*this);
     showPictureWhenShown(*Image1, QStringLiteral(":/pictures/slide1.jpg"));
     showPictureWhenShown(*Image2, QStringLiteral(":/pictures/slide2.jpg"));
     showPictureWhenShown(*Image3, QStringLiteral(":/pictures/slide3.jpg"));
     showPictureWhenShown(*Image4, QStringLiteral(":/pictures/header.jpg"));
-    GiveWhiteBackground(*Label1);
+    giveWhiteBackground(*Label1);
     Label2->setText(siteHostName());
-    GiveWhiteBackground(*Label2);
+    giveWhiteBackground(*Label2);
     keepSiteLabelsInside();
     connect(Label2, &LinkLabel::clicked, this, &SplashWindow::Label2Click);
     connect(Button1, &QPushButton::clicked, this, &SplashWindow::Button1Click);
@@ -87,8 +87,8 @@ bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
             pictureResources.erase(waiting);
             watched->removeEventFilter(this);
             picture.setBlank(palette().color(QPalette::Button));
-            RunGuarded(dialogs, this,
-                       [&picture, &resource] { picture.setPicture(LoadPicture(resource)); });
+            runGuarded(dialogs, this,
+                       [&picture, &resource] { picture.setPicture(loadPicture(resource)); });
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -97,8 +97,8 @@ bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
 // A long host name would run past the window's edge: it moves left, and "Наш сайт:" stays
 // just before it.
 void SplashWindow::keepSiteLabelsInside() {
-    GrowToText(*Label1);
-    GrowToText(*Label2);
+    growToText(*Label1);
+    growToText(*Label2);
     Label2->move(std::min(Label2->x(), width() - kLabelMargin - Label2->width()), Label2->y());
     Label1->move(Label2->x() - kLabelGap - Label1->width(), Label1->y());
 }

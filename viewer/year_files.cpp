@@ -43,39 +43,39 @@ QPageLayout yearPageLayout() {
 
 } // namespace
 
-QString SuggestedFileName(const QString& name, int year, const QString& suffix) {
+QString suggestedFileName(const QString& name, int year, const QString& suffix) {
     return kFileNameFormat.arg(fileNameSafe(name)).arg(year).arg(suffix);
 }
 
-void SetUpYearPrinter(QPrinter& printer, const QString& title) {
+void setUpYearPrinter(QPrinter& printer, const QString& title) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setFullPage(false);
     printer.setDocName(title);
 }
 
-void PrintYearPage(QPrinter& printer, const QString& name, const YearView& view) {
+void printYearPage(QPrinter& printer, const QString& name, const YearView& view) {
     QPainter painter;
     if (!painter.begin(&printer))
-        throw PlatformError(toUtf8(cannotPrintMessage(YearTitle(name, view.year))));
-    DrawYearPage(painter, QRectF(QPointF(), printer.pageRect(QPrinter::DevicePixel).size()), name,
+        throw PlatformError(toUtf8(cannotPrintMessage(yearTitle(name, view.year))));
+    drawYearPage(painter, QRectF(QPointF(), printer.pageRect(QPrinter::DevicePixel).size()), name,
                  view);
 }
 
-void WriteYearPdf(QIODevice& device, const QString& name, const YearView& view) {
+void writeYearPdf(QIODevice& device, const QString& name, const YearView& view) {
     QPdfWriter writer(&device);
     writer.setPageLayout(yearPageLayout());
-    writer.setTitle(YearTitle(name, view.year));
+    writer.setTitle(yearTitle(name, view.year));
     writer.setCreator(toQString(kProgramName));
     QPainter painter(&writer);
-    DrawYearPage(painter, QRectF(0, 0, writer.width(), writer.height()), name, view);
+    drawYearPage(painter, QRectF(0, 0, writer.width(), writer.height()), name, view);
 }
 
-void SaveYearPdf(const QString& path, const QString& name, const YearView& view) {
-    SaveWhole(path, [&](QIODevice& device) { WriteYearPdf(device, name, view); });
+void saveYearPdf(const QString& path, const QString& name, const YearView& view) {
+    saveWhole(path, [&](QIODevice& device) { writeYearPdf(device, name, view); });
 }
 
-void SaveYearPng(const QString& path, const QString& name, const YearView& view) {
+void saveYearPng(const QString& path, const QString& name, const YearView& view) {
     // Millimetres are the page size's exact unit; inches are rounded to hundredths.
     const QSizeF millimetres = yearPageLayout().fullRect(QPageLayout::Millimeter).size();
     QImage picture((millimetres / kMillimetresPerInch * kYearPictureDpi).toSize(),
@@ -85,9 +85,9 @@ void SaveYearPng(const QString& path, const QString& name, const YearView& view)
     picture.setDotsPerMeterY(dotsPerMetre);
     {
         QPainter painter(&picture);
-        DrawYearPage(painter, QRectF(picture.rect()), name, view);
+        drawYearPage(painter, QRectF(picture.rect()), name, view);
     }
-    SaveWhole(path, [&](QIODevice& device) {
+    saveWhole(path, [&](QIODevice& device) {
         if (!picture.save(&device, "PNG"))
             throw PlatformError(
                 toUtf8(QStringLiteral("Не удалось записать картинку в файл «%1».").arg(path)));

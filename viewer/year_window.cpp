@@ -77,7 +77,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        DrawYearPage(painter, QRectF(rect()), name, view);
+        drawYearPage(painter, QRectF(rect()), name, view);
     }
 
 private:
@@ -90,8 +90,8 @@ YearWindow::YearWindow(Dialogs& dialogsToUse, QString scheduleName, const raspre
     : QWidget(parent, Qt::Window), dialogs(dialogsToUse), name(std::move(scheduleName)),
       schedule(record), changes(std::move(dayChanges)), lastFolder(startFolder()) {
     setObjectName(QStringLiteral("YearWindow"));
-    setFont(WindowFont());
-    SetColour(*this, {QPalette::Window}, kBackgroundColor);
+    setFont(windowFont());
+    setColour(*this, {QPalette::Window}, kBackgroundColor);
     setAutoFillBackground(true);
     setMinimumSize(kSmallestSize);
     resize(initialSize());
@@ -157,12 +157,12 @@ void YearWindow::createShortcuts() {
 }
 
 template <typename Handler> void YearWindow::guarded(Handler&& handler) {
-    RunGuarded(dialogs, this, std::forward<Handler>(handler));
+    runGuarded(dialogs, this, std::forward<Handler>(handler));
 }
 
 void YearWindow::showYear(int year) {
-    view = ComputeYear(schedule, changes, year, toUtf8(name));
-    setWindowTitle(YearTitle(name, year));
+    view = computeYear(schedule, changes, year, toUtf8(name));
+    setWindowTitle(yearTitle(name, year));
     Button_year_left->setEnabled(year > kEarliestYear);
     Button_year_right->setEnabled(year < kLatestYear);
     Img_year->update();
@@ -181,15 +181,15 @@ void YearWindow::Button_year_rightClick() {
 
 void YearWindow::Button_printClick() {
     QPrinter printer(QPrinter::HighResolution);
-    SetUpYearPrinter(printer, windowTitle());
+    setUpYearPrinter(printer, windowTitle());
     dialogs.print(this, printer, [this](QPrinter& target) {
-        guarded([this, &target] { PrintYearPage(target, name, view); });
+        guarded([this, &target] { printYearPage(target, name, view); });
     });
 }
 
 QString YearWindow::askFileName(const QString& caption, const QString& suffix,
                                 const QString& filter) {
-    const QString suggested = QDir(lastFolder).filePath(SuggestedFileName(name, view.year, suffix));
+    const QString suggested = QDir(lastFolder).filePath(suggestedFileName(name, view.year, suffix));
     const QString chosen = dialogs.saveFileName(this, caption, suggested, filter);
     if (chosen.isEmpty())
         return {};
@@ -200,11 +200,11 @@ QString YearWindow::askFileName(const QString& caption, const QString& suffix,
 void YearWindow::Button_save_pdfClick() {
     const QString path = askFileName(kSavePdfCaption, kPdfSuffix, kPdfFilter);
     if (!path.isEmpty())
-        guarded([this, &path] { SaveYearPdf(path, name, view); });
+        guarded([this, &path] { saveYearPdf(path, name, view); });
 }
 
 void YearWindow::Button_save_pictureClick() {
     const QString path = askFileName(kSavePictureCaption, kPictureSuffix, kPictureFilter);
     if (!path.isEmpty())
-        guarded([this, &path] { SaveYearPng(path, name, view); });
+        guarded([this, &path] { saveYearPng(path, name, view); });
 }

@@ -11,12 +11,12 @@ class QPushButton;
 class YearPageBox;
 
 // The whole year of one schedule at a glance. The window holds the schedule and its day changes
-// as read when it opened; each year shown is computed from them (ComputeYear) and drawn by the
-// one routine that also serves the printer, the PDF and the PNG (DrawYearPage).
+// as read when it opened; each year shown is computed from them (computeYear) and drawn by the
+// one routine that also serves the printer, the PDF and the PNG (drawYearPage).
 class YearWindow : public QWidget {
     Q_OBJECT
 public:
-    // Throws like ComputeYear when the schedule or the year cannot be shown.
+    // Throws like computeYear when the schedule or the year cannot be shown.
     YearWindow(Dialogs& dialogs, QString name, const rasprec& schedule, DayChanges changes,
                int year, QWidget* parent = nullptr);
 

@@ -12,7 +12,7 @@
 namespace {
 
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    AddApplicationEnvironment<QApplication>("editor_test");
+    addApplicationEnvironment<QApplication>("editor_test");
 
 } // namespace
 

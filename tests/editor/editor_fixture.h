@@ -22,7 +22,7 @@ protected:
     EditorWindow& openEditor(std::chrono::year_month_day today = kToday);
 
     template <typename Control> Control* control(const char* name) const {
-        return FindControl<Control>(*window, name);
+        return findControl<Control>(*window, name);
     }
     void click(const char* buttonName) const;
     // Like a pick from the drop-down: moves there by keys, which also reports the pick.

@@ -41,8 +41,8 @@ TEST_F(EditorTest, EveryTextFitsItsControlAndDisabledControlsLookDisabled) {
         SCOPED_TRACE(state.name);
         openEditor();
         state.reach();
-        ExpectTextsFit(*window, kTextControls);
-        EXPECT_GT(ExpectDisabledLook(*window), 0);
+        expectTextsFit(*window, kTextControls);
+        EXPECT_GT(expectDisabledLook(*window), 0);
     }
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 const QString kSavedMessage = QStringLiteral("Расписание успешно сохранено!");
 
-std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
+std::span<const std::uint8_t> asBytes(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
             static_cast<std::size_t>(bytes.size())};
 }
@@ -35,7 +35,7 @@ protected:
             store().AddSchedule(std::to_string(i + 1), oneDaySchedule(), [](const std::string&) {});
     }
     rasprec saved(const QString& fileName) const {
-        return readRasprec(AsBytes(fileBytes(fileName)), toUtf8(fileName));
+        return readRasprec(asBytes(fileBytes(fileName)), toUtf8(fileName));
     }
     QStringList storeFiles() const { return QDir(dir.path()).entryList(QDir::Files); }
 };

@@ -33,7 +33,7 @@ const std::string kDayChoice = "000001100";
 const std::string kDayStored = "000000011";
 const std::string kCycleFull = "000000001";
 
-bool FilledWith(const QImage& image, const QColor& colour) {
+bool filledWith(const QImage& image, const QColor& colour) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixelColor(x, y) != colour)
@@ -267,18 +267,18 @@ TEST_F(EditorWindowTest, YearStaysWithinOneToNineThousandNineHundredNinetyNine) 
 TEST_F(EditorWindowTest, ModesTakeTheColourLastConfirmed) {
     openEditor();
     const QColor black(0, 0, 0), red(255, 0, 0), blue(0, 0, 255);
-    EXPECT_TRUE(FilledWith(swatch(), black));
+    EXPECT_TRUE(filledWith(swatch(), black));
     dialogs.colourAnswers.push_back(std::nullopt);
     click("Button_ch_cvet");
-    EXPECT_TRUE(FilledWith(swatch(), black));
+    EXPECT_TRUE(filledWith(swatch(), black));
     click("Button_rezh_add");
 
     click("Button_add_rezh");
     chooseColour(red);
-    EXPECT_TRUE(FilledWith(swatch(), red));
+    EXPECT_TRUE(filledWith(swatch(), red));
     dialogs.colourAnswers.push_back(std::nullopt);
     click("Button_ch_cvet");
-    EXPECT_TRUE(FilledWith(swatch(), red));
+    EXPECT_TRUE(filledWith(swatch(), red));
     click("Button_rezh_add");
     click("Button_add_rezh");
     click("Button_rezh_add");
@@ -349,8 +349,8 @@ TEST_F(EditorWindowTest, ClearAllReturnsToModeEntryKeepingTheColour) {
     EXPECT_EQ(control<QComboBox>("ComboBox_month")->currentIndex(), 4);
     EXPECT_EQ(yearShown(), "2010");
     expectDays(31, 15);
-    EXPECT_TRUE(FilledWith(modePicture(), kFieldQColor));
-    EXPECT_TRUE(FilledWith(swatch(), QColor(0, 128, 0)));
+    EXPECT_TRUE(filledWith(modePicture(), kFieldQColor));
+    EXPECT_TRUE(filledWith(swatch(), QColor(0, 128, 0)));
     EXPECT_EQ(control<QPlainTextEdit>("Memo_raspisanie")->toPlainText(), QString());
     EXPECT_EQ(control<QLabel>("Label8")->text(), QStringLiteral("1-й день графика:"));
     EXPECT_EQ(control<QComboBox>("ComboBox_rezh")->count(), 0);

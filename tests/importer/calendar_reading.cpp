@@ -16,7 +16,7 @@ constexpr int kMaxLineOctets = 75;
 
 using Calendar = std::unique_ptr<icalcomponent, void (*)(icalcomponent*)>;
 
-Calendar ParseCalendar(const QByteArray& text) {
+Calendar parseCalendar(const QByteArray& text) {
     Calendar calendar(icalparser_parse_string(text.constData()), icalcomponent_free);
     EXPECT_NE(calendar, nullptr);
     if (calendar) {
@@ -25,8 +25,8 @@ Calendar ParseCalendar(const QByteArray& text) {
     return calendar;
 }
 
-template <typename Visit> void ForEachEvent(const QByteArray& text, Visit visit) {
-    const Calendar calendar = ParseCalendar(text);
+template <typename Visit> void forEachEvent(const QByteArray& text, Visit visit) {
+    const Calendar calendar = parseCalendar(text);
     if (!calendar)
         return;
     for (icalcomponent* event =
@@ -35,7 +35,7 @@ template <typename Visit> void ForEachEvent(const QByteArray& text, Visit visit)
         visit(event);
 }
 
-icaltimetype IcalDate(TDateTime date) {
+icaltimetype icalDate(TDateTime date) {
     const DateParts parts = DecodeDate(date);
     icaltimetype time = icaltime_null_date();
     time.year = parts.year;
@@ -44,7 +44,7 @@ icaltimetype IcalDate(TDateTime date) {
     return time;
 }
 
-TDateTime FromIcal(const icaltimetype& time) {
+TDateTime fromIcal(const icaltimetype& time) {
     return EncodeDate(time.year, time.month, time.day);
 }
 
@@ -55,14 +55,14 @@ struct Expansion {
     TDateTime to;
 };
 
-void AddOccurrence(icalcomponent*, icaltime_span* span, void* data) {
+void addOccurrence(icalcomponent*, icaltime_span* span, void* data) {
     const auto* expansion = static_cast<Expansion*>(data);
     const TDateTime date = kUnixEpoch + std::floor(static_cast<double>(span->start) / 86400);
     if (date >= expansion->from && date < expansion->to)
         (*expansion->days)[date] << expansion->summary;
 }
 
-TDateTime StrictDate(const QString& line) {
+TDateTime strictDate(const QString& line) {
     static const QRegularExpression pattern(
         QStringLiteral("^[A-Z]+;VALUE=DATE:(\\d{4})(\\d{2})(\\d{2})$"));
     const QRegularExpressionMatch match = pattern.match(line);
@@ -79,7 +79,7 @@ TDateTime StrictDate(const QString& line) {
     }
 }
 
-int StrictInterval(const QString& line) {
+int strictInterval(const QString& line) {
     static const QRegularExpression pattern(
         QStringLiteral("^RRULE:FREQ=DAILY(;INTERVAL=(\\d+))?$"));
     const QRegularExpressionMatch match = pattern.match(line);
@@ -87,42 +87,42 @@ int StrictInterval(const QString& line) {
     return match.hasCaptured(2) ? match.captured(2).toInt() : 1;
 }
 
-void ReadEventLine(const QString& line, TextEvent& event) {
+void readEventLine(const QString& line, TextEvent& event) {
     if (line.startsWith(QStringLiteral("DTSTART")))
-        event.start = StrictDate(line);
+        event.start = strictDate(line);
     else if (line.startsWith(QStringLiteral("DTEND")))
-        event.end = StrictDate(line);
+        event.end = strictDate(line);
     else if (line.startsWith(QStringLiteral("EXDATE")))
-        event.exceptions.insert(StrictDate(line));
+        event.exceptions.insert(strictDate(line));
     else if (line.startsWith(QStringLiteral("RRULE")))
-        event.interval = StrictInterval(line);
+        event.interval = strictInterval(line);
     else if (line.startsWith(QStringLiteral("SUMMARY:")))
-        event.summary = UnescapedText(line.mid(8));
+        event.summary = unescapedText(line.mid(8));
 }
 
 } // namespace
 
-CalendarDays LibicalDays(const QByteArray& text, TDateTime from, TDateTime to) {
+CalendarDays libicalDays(const QByteArray& text, TDateTime from, TDateTime to) {
     CalendarDays days;
-    ForEachEvent(text, [&](icalcomponent* event) {
+    forEachEvent(text, [&](icalcomponent* event) {
         Expansion expansion{&days, QString::fromUtf8(icalcomponent_get_summary(event)), from, to};
-        icalcomponent_foreach_recurrence(event, IcalDate(from), IcalDate(to), AddOccurrence,
+        icalcomponent_foreach_recurrence(event, icalDate(from), icalDate(to), addOccurrence,
                                          &expansion);
     });
     return days;
 }
 
-std::vector<TDateTime> LibicalStarts(const QByteArray& text) {
+std::vector<TDateTime> libicalStarts(const QByteArray& text) {
     std::vector<TDateTime> starts;
-    ForEachEvent(text, [&](icalcomponent* event) {
+    forEachEvent(text, [&](icalcomponent* event) {
         const icaltimetype start = icalcomponent_get_dtstart(event);
         EXPECT_TRUE(start.is_date);
-        starts.push_back(FromIcal(start));
+        starts.push_back(fromIcal(start));
     });
     return starts;
 }
 
-QStringList ContentLines(const QByteArray& text) {
+QStringList contentLines(const QByteArray& text) {
     EXPECT_TRUE(text.endsWith("\r\n"));
     EXPECT_EQ(QString::fromUtf8(text).toUtf8(), text) << "not UTF-8";
     static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f]"));
@@ -140,7 +140,7 @@ QStringList ContentLines(const QByteArray& text) {
     return lines;
 }
 
-QString UnescapedText(const QString& value) {
+QString unescapedText(const QString& value) {
     QString text;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
@@ -161,10 +161,10 @@ QString UnescapedText(const QString& value) {
     return text;
 }
 
-std::vector<TextEvent> StrictEvents(const QByteArray& text) {
+std::vector<TextEvent> strictEvents(const QByteArray& text) {
     std::vector<TextEvent> events;
     std::optional<TextEvent> event;
-    for (const QString& line : ContentLines(text)) {
+    for (const QString& line : contentLines(text)) {
         if (line == QStringLiteral("BEGIN:VEVENT"))
             event.emplace();
         else if (line == QStringLiteral("END:VEVENT") && event) {
@@ -173,15 +173,15 @@ std::vector<TextEvent> StrictEvents(const QByteArray& text) {
             events.push_back(*event);
             event.reset();
         } else if (event)
-            ReadEventLine(line, *event);
+            readEventLine(line, *event);
     }
     EXPECT_FALSE(event.has_value()) << "an event without its end";
     return events;
 }
 
-CalendarDays StrictDays(const QByteArray& text, TDateTime from, TDateTime to) {
+CalendarDays strictDays(const QByteArray& text, TDateTime from, TDateTime to) {
     CalendarDays days;
-    for (const TextEvent& event : StrictEvents(text)) {
+    for (const TextEvent& event : strictEvents(text)) {
         for (TDateTime date = event.start; date < to; date += event.interval) {
             if (date >= from && !event.exceptions.contains(date))
                 days[date] << event.summary;

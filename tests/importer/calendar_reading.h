@@ -17,9 +17,9 @@ using CalendarDays = std::map<TDateTime, QStringList>;
 
 // The days from `from` up to, not including, `to`, as libical expands every event with its
 // exceptions. libical expands no date after the year 3000.
-CalendarDays LibicalDays(const QByteArray& text, TDateTime from, TDateTime to);
+CalendarDays libicalDays(const QByteArray& text, TDateTime from, TDateTime to);
 // The first day of every event, as libical parses the file.
-std::vector<TDateTime> LibicalStarts(const QByteArray& text);
+std::vector<TDateTime> libicalStarts(const QByteArray& text);
 
 // One event as the strict reading finds it.
 struct TextEvent {
@@ -33,10 +33,10 @@ struct TextEvent {
 
 // The logical lines, unfolded, after checking the physical ones: each at most 75 octets and
 // ended by CRLF, UTF-8, no control character, continued by one space.
-QStringList ContentLines(const QByteArray& text);
+QStringList contentLines(const QByteArray& text);
 // A TEXT value with its escapes undone; an unescaped ';' or ',' or an unknown escape fails.
-QString UnescapedText(const QString& value);
+QString unescapedText(const QString& value);
 // Fails unless every date is a DATE value (YYYYMMDD) of a day that exists, every repetition
 // FREQ=DAILY with an INTERVAL or without (1) and every event lasts one day.
-std::vector<TextEvent> StrictEvents(const QByteArray& text);
-CalendarDays StrictDays(const QByteArray& text, TDateTime from, TDateTime to);
+std::vector<TextEvent> strictEvents(const QByteArray& text);
+CalendarDays strictDays(const QByteArray& text, TDateTime from, TDateTime to);

@@ -17,12 +17,12 @@ struct ParsedEvent {
     QString color;
 };
 
-QString PropertyText(icalcomponent* event, icalproperty_kind kind) {
+QString propertyText(icalcomponent* event, icalproperty_kind kind) {
     icalproperty* property = icalcomponent_get_first_property(event, kind);
     return property ? QString::fromUtf8(icalproperty_get_value_as_string(property)) : QString();
 }
 
-std::vector<ParsedEvent> ParseEvents(const QByteArray& text) {
+std::vector<ParsedEvent> parseEvents(const QByteArray& text) {
     std::unique_ptr<icalcomponent, void (*)(icalcomponent*)> calendar(
         icalparser_parse_string(text.constData()), icalcomponent_free);
     EXPECT_NE(calendar, nullptr);
@@ -34,7 +34,7 @@ std::vector<ParsedEvent> ParseEvents(const QByteArray& text) {
          event; event = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT))
         events.push_back({QString::fromUtf8(icalcomponent_get_uid(event)),
                           QString::fromUtf8(icalcomponent_get_summary(event)),
-                          PropertyText(event, ICAL_COLOR_PROPERTY)});
+                          propertyText(event, ICAL_COLOR_PROPERTY)});
     return events;
 }
 
@@ -46,32 +46,32 @@ struct CalendarCase {
     DayChanges changes = {};
 };
 
-CalendarExport Request(const QString& name, const rasprec& schedule, TDateTime firstDate,
+CalendarExport request(const QString& name, const rasprec& schedule, TDateTime firstDate,
                        std::bitset<kMaxModes> ticked = std::bitset<kMaxModes>().set(),
                        const DayChanges& changes = {}) {
     return {name,   schedule,  changes,
             ticked, firstDate, QDateTime(QDate(2010, 5, 15), QTime(12, 0), QTimeZone::utc())};
 }
 
-CalendarExport Request(const CalendarCase& c) {
-    return Request(QStringLiteral("график"), c.schedule, c.firstDate, c.ticked, c.changes);
+CalendarExport request(const CalendarCase& c) {
+    return request(QStringLiteral("график"), c.schedule, c.firstDate, c.ticked, c.changes);
 }
 
-QSet<QString> Uids(const QByteArray& text) {
+QSet<QString> uidsOf(const QByteArray& text) {
     QSet<QString> uids;
-    for (const ParsedEvent& event : ParseEvents(text))
+    for (const ParsedEvent& event : parseEvents(text))
         uids.insert(event.uid);
     return uids;
 }
 
-std::bitset<kMaxModes> Ticked(std::initializer_list<int> modes) {
+std::bitset<kMaxModes> ticked(std::initializer_list<int> modes) {
     std::bitset<kMaxModes> ticked;
     for (int mode : modes)
         ticked.set(static_cast<std::size_t>(mode - 1));
     return ticked;
 }
 
-DayChanges Changes(std::initializer_list<DayChange> list) {
+DayChanges changes(std::initializer_list<DayChange> list) {
     DayChanges changes;
     for (const DayChange& change : list)
         changes.set(change.date, change.mode);
@@ -83,7 +83,7 @@ constexpr TDateTime kThreeYears = 3 * 365 + 1;
 constexpr TDateTime kDaysBefore = 40;
 
 // What a calendar must show: the effective mode of every day from the first date on, if ticked.
-CalendarDays ExpectedDays(const CalendarCase& c, TDateTime to) {
+CalendarDays expectedDays(const CalendarCase& c, TDateTime to) {
     CalendarDays days;
     for (TDateTime date = c.firstDate; date < to; ++date) {
         const DayMode day = effectiveModeOf(c.schedule, c.changes, date);
@@ -93,7 +93,7 @@ CalendarDays ExpectedDays(const CalendarCase& c, TDateTime to) {
     return days;
 }
 
-void ExpectSameDays(const CalendarDays& shown, const CalendarDays& expected, TDateTime from,
+void expectSameDays(const CalendarDays& shown, const CalendarDays& expected, TDateTime from,
                     TDateTime to) {
     const auto on = [](const CalendarDays& days, TDateTime date) {
         const auto found = days.find(date);
@@ -105,24 +105,24 @@ void ExpectSameDays(const CalendarDays& shown, const CalendarDays& expected, TDa
 
 // The export read strictly, and expanded by libical too where libical can, shows the ticked
 // effective mode of every day for three years (or up to 31.12.9999) and nothing before.
-void ExpectCalendarShowsEffectiveModes(const CalendarCase& c) {
+void expectCalendarShowsEffectiveModes(const CalendarCase& c) {
     SCOPED_TRACE(c.label);
-    const QByteArray text = ExportCalendar(Request(c));
+    const QByteArray text = exportCalendar(request(c));
     EXPECT_FALSE(text.contains("00000000"));
     const TDateTime from = c.firstDate - kDaysBefore;
     const TDateTime to = std::min(c.firstDate + kThreeYears, EncodeDate(9999, 12, 31) + 1);
-    const CalendarDays expected = ExpectedDays(c, to);
+    const CalendarDays expected = expectedDays(c, to);
     {
         SCOPED_TRACE("strict reading");
-        ExpectSameDays(StrictDays(text, from, to), expected, from, to);
+        expectSameDays(strictDays(text, from, to), expected, from, to);
     }
     std::vector<TDateTime> strictStarts;
-    for (const TextEvent& event : StrictEvents(text))
+    for (const TextEvent& event : strictEvents(text))
         strictStarts.push_back(event.start);
-    EXPECT_EQ(LibicalStarts(text), strictStarts);
+    EXPECT_EQ(libicalStarts(text), strictStarts);
     if (DecodeDate(to - 1).year <= 3000) {
         SCOPED_TRACE("libical");
-        ExpectSameDays(LibicalDays(text, from, to), expected, from, to);
+        expectSameDays(libicalDays(text, from, to), expected, from, to);
     }
 }
 
@@ -143,7 +143,7 @@ TEST(CalendarExport, ShowsTheTickedModesOfEveryDayForThreeYears) {
         {"не в цикле", makeColor(1, 2, 3)}};
     // From 1 May 2010 the cycle gives день, ночь, отдых, отдых, день, ...; отдых is not ticked.
     const rasprec rest = dayNightRestSchedule();
-    const DayChanges restChanges = Changes({
+    const DayChanges restChanges = changes({
         {EncodeDate(2010, 4, 20), 1}, // before the first date: shown nowhere
         {EncodeDate(2010, 5, 1), 2},  // the first date, to another mode
         {EncodeDate(2010, 5, 2), kNoMode},
@@ -155,31 +155,31 @@ TEST(CalendarExport, ShowsTheTickedModesOfEveryDayForThreeYears) {
         {EncodeDate(2014, 1, 1), 1}, // after the three years looked at
     });
     const CalendarCase cases[] = {
-        {"worked example, chosen date after the start", workedExample2008(), Ticked({1, 2}),
+        {"worked example, chosen date after the start", workedExample2008(), ticked({1, 2}),
          EncodeDate(2010, 5, 1)},
-        {"days off left out", workedExample2008(), Ticked({1}), EncodeDate(2010, 5, 1)},
+        {"days off left out", workedExample2008(), ticked({1}), EncodeDate(2010, 5, 1)},
         {"16 days, 7 modes, starting years after the chosen date",
          makeSchedule(EncodeDate(2015, 3, 17), {1, 2, 3, 4, 5, 6, 1, 1, 2, 2, 3, 4, 5, 5, 6, 3},
                       sevenModes),
-         Ticked({1, 3, 4, 6, 7}), EncodeDate(2010, 2, 1)},
+         ticked({1, 3, 4, 6, 7}), EncodeDate(2010, 2, 1)},
         {"one-day cycle from its own start",
-         makeSchedule(EncodeDate(2024, 2, 29), {1}, {sevenModes[0]}), Ticked({1}),
+         makeSchedule(EncodeDate(2024, 2, 29), {1}, {sevenModes[0]}), ticked({1}),
          EncodeDate(2024, 2, 29)},
         {"a century year without 29 February",
          makeSchedule(EncodeDate(2099, 12, 30), {2, 1, 1, 2, 1}, {sevenModes[0], sevenModes[4]}),
-         Ticked({1, 2}), EncodeDate(2100, 2, 1)},
-        {"changed days", rest, Ticked({1, 2}), EncodeDate(2010, 5, 1), restChanges},
-        {"changed days, every mode ticked", rest, Ticked({1, 2, 3}), EncodeDate(2010, 5, 1),
+         ticked({1, 2}), EncodeDate(2100, 2, 1)},
+        {"changed days", rest, ticked({1, 2}), EncodeDate(2010, 5, 1), restChanges},
+        {"changed days, every mode ticked", rest, ticked({1, 2, 3}), EncodeDate(2010, 5, 1),
          restChanges},
         {"changed days on a one-day cycle",
-         makeSchedule(EncodeDate(2024, 2, 29), {1}, {sevenModes[0], sevenModes[2]}), Ticked({1, 2}),
+         makeSchedule(EncodeDate(2024, 2, 29), {1}, {sevenModes[0], sevenModes[2]}), ticked({1, 2}),
          EncodeDate(2024, 3, 1),
-         Changes({{EncodeDate(2024, 3, 1), kNoMode},
+         changes({{EncodeDate(2024, 3, 1), kNoMode},
                   {EncodeDate(2024, 3, 2), 2},
                   {EncodeDate(2024, 3, 3), 2}})},
     };
     for (const CalendarCase& c : cases)
-        ExpectCalendarShowsEffectiveModes(c);
+        expectCalendarShowsEffectiveModes(c);
 }
 
 // libical writes no date after the year 3000, yet the date field goes to 9999.
@@ -187,28 +187,28 @@ TEST(CalendarExport, WritesValidDatesInEveryYearTheDateFieldAllows) {
     const rasprec sixteen = sixteenDaysSevenModes(EncodeDate(1, 1, 1));
     const TDateTime lastDay = EncodeDate(9999, 12, 31);
     const CalendarCase cases[] = {
-        {"3001", workedExample2008(), Ticked({1, 2}), EncodeDate(3001, 1, 1),
-         Changes({{EncodeDate(3001, 1, 1), 2}, {EncodeDate(3001, 1, 4), kNoMode}})},
-        {"5000, a century year without 29 February", dayNightRestSchedule(), Ticked({1, 3}),
+        {"3001", workedExample2008(), ticked({1, 2}), EncodeDate(3001, 1, 1),
+         changes({{EncodeDate(3001, 1, 1), 2}, {EncodeDate(3001, 1, 4), kNoMode}})},
+        {"5000, a century year without 29 February", dayNightRestSchedule(), ticked({1, 3}),
          EncodeDate(5000, 2, 27),
-         Changes({{EncodeDate(5000, 3, 1), 3}, {EncodeDate(5000, 3, 2), 1}})},
-        {"the last first date the field allows", sixteen, Ticked({1, 2, 3, 4, 5, 6, 7}),
+         changes({{EncodeDate(5000, 3, 1), 3}, {EncodeDate(5000, 3, 2), 1}})},
+        {"the last first date the field allows", sixteen, ticked({1, 2, 3, 4, 5, 6, 7}),
          EncodeDate(9999, 12, 15),
-         Changes({{EncodeDate(9999, 12, 20), kNoMode},
+         changes({{EncodeDate(9999, 12, 20), kNoMode},
                   {lastDay - 1, 7},
                   // The last day of all: its event has no end date to name.
                   {lastDay, 1}})},
     };
     for (const CalendarCase& c : cases)
-        ExpectCalendarShowsEffectiveModes(c);
+        expectCalendarShowsEffectiveModes(c);
 }
 
 TEST(CalendarExport, WritesTheEventsInTheirPlainForm) {
     // 1 January 2008 + 3k: the latest cycle start by 1 May 2010 is 29 April; 4 May is a day off
     // changed to a day shift.
-    const QByteArray text = ExportCalendar(Request(QStringLiteral("Смена А"), workedExample2008(),
-                                                   EncodeDate(2010, 5, 1), Ticked({1, 2}),
-                                                   Changes({{EncodeDate(2010, 5, 4), 1}})));
+    const QByteArray text = exportCalendar(request(QStringLiteral("Смена А"), workedExample2008(),
+                                                   EncodeDate(2010, 5, 1), ticked({1, 2}),
+                                                   changes({{EncodeDate(2010, 5, 4), 1}})));
     for (const char* line :
          {"BEGIN:VCALENDAR\r\n", "VERSION:2.0\r\n", "DTSTART;VALUE=DATE:20100502\r\n",
           "DTSTART;VALUE=DATE:20100503\r\n", "DTSTART;VALUE=DATE:20100501\r\n",
@@ -219,7 +219,7 @@ TEST(CalendarExport, WritesTheEventsInTheirPlainForm) {
         EXPECT_TRUE(text.contains(line)) << line;
     EXPECT_EQ(text.count("EXDATE"), 1);
     EXPECT_EQ(text.count("RRULE"), 3);
-    const std::vector<ParsedEvent> events = ParseEvents(text);
+    const std::vector<ParsedEvent> events = parseEvents(text);
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].color, QStringLiteral("red"));
     EXPECT_EQ(events[2].color, QStringLiteral("blue"));
@@ -243,18 +243,18 @@ TEST(CalendarExport, WritesTheCalendarNameEscapedAsItsName) {
     for (const auto& [name, shown] : cases) {
         SCOPED_TRACE(name.toStdString());
         schedule.modes[0] = makeMode(toUtf8(name), 0);
-        const QByteArray text = ExportCalendar(Request(name, schedule, EncodeDate(2010, 5, 1)));
+        const QByteArray text = exportCalendar(request(name, schedule, EncodeDate(2010, 5, 1)));
         QString nameValue;
         QString calendarNameValue;
-        for (const QString& line : ContentLines(text)) {
+        for (const QString& line : contentLines(text)) {
             if (line.startsWith(QStringLiteral("NAME:")))
                 nameValue = line.mid(5);
             if (line.startsWith(QStringLiteral("X-WR-CALNAME:")))
                 calendarNameValue = line.mid(13);
         }
         EXPECT_EQ(calendarNameValue, nameValue);
-        EXPECT_EQ(UnescapedText(calendarNameValue), shown);
-        const std::vector<TextEvent> events = StrictEvents(text);
+        EXPECT_EQ(unescapedText(calendarNameValue), shown);
+        const std::vector<TextEvent> events = strictEvents(text);
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events[0].summary, shown);
     }
@@ -263,35 +263,35 @@ TEST(CalendarExport, WritesTheCalendarNameEscapedAsItsName) {
 // A calendar that imports the file again replaces its events instead of doubling them.
 TEST(CalendarExport, KeepsTheUidsOfTheSameScheduleAcrossExports) {
     const rasprec schedule = workedExample2008();
-    CalendarExport first = Request(QStringLiteral("Смена А"), schedule, EncodeDate(2010, 5, 1));
+    CalendarExport first = request(QStringLiteral("Смена А"), schedule, EncodeDate(2010, 5, 1));
     CalendarExport later = first;
     later.firstDate = EncodeDate(2011, 9, 1);
     later.stamp = later.stamp.addDays(400);
-    const QSet<QString> uids = Uids(ExportCalendar(first));
+    const QSet<QString> uids = uidsOf(exportCalendar(first));
     EXPECT_EQ(uids.size(), 3);
-    EXPECT_EQ(Uids(ExportCalendar(later)), uids);
+    EXPECT_EQ(uidsOf(exportCalendar(later)), uids);
 
-    later.tickedModes = Ticked({2});
-    EXPECT_TRUE(uids.contains(Uids(ExportCalendar(later))));
+    later.tickedModes = ticked({2});
+    EXPECT_TRUE(uids.contains(uidsOf(exportCalendar(later))));
 
     // Changed days keep the repeating events' UIDs, and their own events keep theirs.
-    first.changes = Changes({{EncodeDate(2011, 10, 1), 1}, {EncodeDate(2011, 10, 2), 2}});
+    first.changes = changes({{EncodeDate(2011, 10, 1), 1}, {EncodeDate(2011, 10, 2), 2}});
     later = first;
     later.firstDate = EncodeDate(2011, 9, 1);
     later.stamp = later.stamp.addDays(400);
-    const QSet<QString> withChanges = Uids(ExportCalendar(first));
+    const QSet<QString> withChanges = uidsOf(exportCalendar(first));
     EXPECT_EQ(withChanges.size(), 5);
     EXPECT_TRUE(withChanges.contains(uids));
-    EXPECT_EQ(Uids(ExportCalendar(later)), withChanges);
+    EXPECT_EQ(uidsOf(exportCalendar(later)), withChanges);
     later.changes.set(EncodeDate(2011, 10, 2), 1);
-    EXPECT_EQ(Uids(ExportCalendar(later)), withChanges);
+    EXPECT_EQ(uidsOf(exportCalendar(later)), withChanges);
 
     CalendarExport other = first;
     other.scheduleName = QStringLiteral("Смена Б");
-    EXPECT_FALSE(withChanges.intersects(Uids(ExportCalendar(other))));
+    EXPECT_FALSE(withChanges.intersects(uidsOf(exportCalendar(other))));
     other = first;
     other.schedule.cycle[2] = 1;
-    EXPECT_FALSE(withChanges.intersects(Uids(ExportCalendar(other))));
+    EXPECT_FALSE(withChanges.intersects(uidsOf(exportCalendar(other))));
 }
 
 TEST(CalendarExport, NamesTheNearestCssColour) {
@@ -303,5 +303,5 @@ TEST(CalendarExport, NamesTheNearestCssColour) {
         {makeColor(0, 126, 2), "green"},     {makeColor(254, 254, 236), "ivory"},
     };
     for (const auto& [color, name] : cases)
-        EXPECT_EQ(NearestCssColorName(color), QString::fromLatin1(name)) << name;
+        EXPECT_EQ(nearestCssColorName(color), QString::fromLatin1(name)) << name;
 }

@@ -11,7 +11,7 @@
 namespace {
 
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    AddApplicationEnvironment<QApplication>("importer_test");
+    addApplicationEnvironment<QApplication>("importer_test");
 
 } // namespace
 

@@ -27,7 +27,7 @@ protected:
     ScheduleEntry addSchedule(const QString& name, const rasprec& schedule);
     ImportWindow& openWindow();
     template <typename Control> Control* control(const char* name) const {
-        return FindControl<Control>(*window, name);
+        return findControl<Control>(*window, name);
     }
     void click(const char* buttonName) const;
     QStringList listedNames() const;

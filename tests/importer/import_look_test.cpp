@@ -12,11 +12,11 @@ const QStringList kTextControls = {"scheduleLabel",    "calendarBox",    "modesL
 
 TEST_F(ImportTest, EveryTextFitsItsControl) {
     addSchedule(QStringLiteral("Смена А"), workedExample2008());
-    ExpectTextsFit(openWindow(), kTextControls);
+    expectTextsFit(openWindow(), kTextControls);
 }
 
 // With nothing to export, both export buttons are disabled and must look it.
 TEST_F(ImportTest, DisabledControlsLookDisabled) {
     openWindow();
-    EXPECT_EQ(ExpectDisabledLook(*window), 2);
+    EXPECT_EQ(expectDisabledLook(*window), 2);
 }

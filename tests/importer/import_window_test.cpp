@@ -22,12 +22,12 @@ namespace {
 const QString kFirstName = QStringLiteral("Смена А");
 const QString kSecondName = QStringLiteral("Бригада 2");
 
-void ClickRow(QListWidget* list, int row) {
+void clickRow(QListWidget* list, int row) {
     const QRect place = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
 }
 
-QStringList Summaries(const QByteArray& text) {
+QStringList summaries(const QByteArray& text) {
     QStringList summaries;
     icalcomponent* calendar = icalparser_parse_string(text.constData());
     for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
@@ -38,23 +38,23 @@ QStringList Summaries(const QByteArray& text) {
 }
 
 // A sound transfer file, as the list of its fields, for the bad-input cases to spoil.
-QJsonObject SoundTransfer() {
-    return QJsonDocument::fromJson(WriteTransferJson({kSecondName, dayNightRestSchedule(), {}}))
+QJsonObject soundTransfer() {
+    return QJsonDocument::fromJson(writeTransferJson({kSecondName, dayNightRestSchedule(), {}}))
         .object();
 }
 
-QJsonArray ModeNumbers(int count, int number) {
+QJsonArray modeNumbers(int count, int number) {
     QJsonArray days;
     for (int i = 0; i < count; ++i)
         days.append(number);
     return days;
 }
 
-QJsonObject Mode(const QJsonValue& name, const QJsonValue& color) {
+QJsonObject mode(const QJsonValue& name, const QJsonValue& color) {
     return {{QStringLiteral("name"), name}, {QStringLiteral("color"), color}};
 }
 
-QJsonObject Change(const QJsonValue& date, const QJsonValue& mode) {
+QJsonObject change(const QJsonValue& date, const QJsonValue& mode) {
     return {{QStringLiteral("date"), date}, {QStringLiteral("mode"), mode}};
 }
 
@@ -74,7 +74,7 @@ TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
     EXPECT_EQ(control<QDateEdit>("firstDateEdit")->date(), QDate(2010, 5, 1));
 
     auto* modes = control<QListWidget>("modeList");
-    ClickRow(control<QListWidget>("scheduleList"), 1);
+    clickRow(control<QListWidget>("scheduleList"), 1);
     ASSERT_EQ(modes->count(), 3);
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(modes->item(row)->checkState(), Qt::Checked);
@@ -89,7 +89,7 @@ TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
 TEST_F(ImportTest, FirstRunCreatesTheIndexAndOffersOnlyImport) {
     openWindow();
     EXPECT_EQ(dialogs.messages, QStringList{toQString(kFirstRunMessage)});
-    EXPECT_EQ(ReadFileBytes(fromPath(store().indexPath())),
+    EXPECT_EQ(readFileBytes(fromPath(store().indexPath())),
               QByteArray(static_cast<int>(kIndexSize), '\0'));
     EXPECT_TRUE(listedNames().isEmpty());
     EXPECT_FALSE(control<QPushButton>("calendarButton")->isEnabled());
@@ -109,7 +109,7 @@ TEST_F(ImportTest, IndexHeldByAnotherProgramLeavesNothingToExport) {
 
 TEST_F(ImportTest, DamagedScheduleFileIsReportedAndNotExported) {
     const ScheduleEntry entry = addSchedule(kFirstName, workedExample2008());
-    WriteFileBytes(path(toQString(entry.filename)), QByteArray(20, '\1'));
+    writeFileBytes(path(toQString(entry.filename)), QByteArray(20, '\1'));
     openWindow();
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains(toQString(entry.filename)));
@@ -123,7 +123,7 @@ TEST_F(ImportTest, ExportsTheTickedModesToACalendarFile) {
     // A stored change to a day off gives a day-off event of its own.
     ScheduleStore(toPath(dir.path())).setDayChange(second, EncodeDate(2011, 1, 10), 3);
     openWindow();
-    ClickRow(control<QListWidget>("scheduleList"), 1);
+    clickRow(control<QListWidget>("scheduleList"), 1);
     auto* modes = control<QListWidget>("modeList");
     for (int row = 0; row < modes->count(); ++row)
         modes->item(row)->setCheckState(Qt::Unchecked);
@@ -139,10 +139,10 @@ TEST_F(ImportTest, ExportsTheTickedModesToACalendarFile) {
     EXPECT_EQ(dialogs.suggestedNames, QStringList{kSecondName + QStringLiteral(".ics")});
     // Cycle days 3 and 4 are days off; both start on or after 1 January 2011.
     EXPECT_EQ(
-        Summaries(ReadFileBytes(target)),
+        summaries(readFileBytes(target)),
         (QStringList{QStringLiteral("отдых"), QStringLiteral("отдых"), QStringLiteral("отдых")}));
-    EXPECT_TRUE(ReadFileBytes(target).contains("DTSTART;VALUE=DATE:20110110"));
-    EXPECT_TRUE(ReadFileBytes(target).contains("DTSTART;VALUE=DATE:20110101"));
+    EXPECT_TRUE(readFileBytes(target).contains("DTSTART;VALUE=DATE:20110110"));
+    EXPECT_TRUE(readFileBytes(target).contains("DTSTART;VALUE=DATE:20110101"));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
@@ -192,10 +192,10 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
               (QStringList{QStringLiteral("один"), kSecondName, QStringLiteral("три")}));
     EXPECT_EQ(control<QListWidget>("scheduleList")->currentRow(), 1);
     EXPECT_EQ(control<QListWidget>("modeList")->count(), 3);
-    EXPECT_EQ(ReadFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.skd"))),
-              ReadFileBytes(path(toQString(original.filename))));
-    EXPECT_EQ(ReadFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.chg"))),
-              ReadFileBytes(path(QStringLiteral("rasp1.chg"))));
+    EXPECT_EQ(readFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.skd"))),
+              readFileBytes(path(toQString(original.filename))));
+    EXPECT_EQ(readFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.chg"))),
+              readFileBytes(path(QStringLiteral("rasp1.chg"))));
     EXPECT_EQ(Settings::readHandshake(), 0);
 }
 
@@ -203,7 +203,7 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
     using Spoil = std::function<QByteArray()>;
     auto spoiled = [](const std::function<void(QJsonObject&)>& change) -> Spoil {
         return [change] {
-            QJsonObject object = SoundTransfer();
+            QJsonObject object = soundTransfer();
             change(object);
             return QJsonDocument(object).toJson();
         };
@@ -246,63 +246,63 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
         {field("startdate", 20080101), "«startdate»"},
         {field("startdate", QStringLiteral("2008-01-01\n")), "«startdate»"},
         {field("cycle", QJsonArray()), "«cycle»"},
-        {field("cycle", ModeNumbers(kMaxCycleLength + 1, 1)), "«cycle»"},
+        {field("cycle", modeNumbers(kMaxCycleLength + 1, 1)), "«cycle»"},
         {field("cycle", 3), "«cycle»"},
         {field("cycle", QJsonArray{1, 0}), "«cycle[2]»"},
         {field("cycle", QJsonArray{1, 2, 4}), "«cycle[3]»"},
         {field("cycle", QJsonArray{1.5}), "«cycle[1]»"},
         {field("cycle", QJsonArray{QStringLiteral("1")}), "«cycle[1]»"},
         {field("modes", QJsonArray()), "«modes»"},
-        {field("modes", QJsonArray{Mode(redName, QStringLiteral("#ff0000")), 1, 1, 1, 1, 1, 1, 1}),
+        {field("modes", QJsonArray{mode(redName, QStringLiteral("#ff0000")), 1, 1, 1, 1, 1, 1, 1}),
          "«modes»"},
-        {firstMode(Mode(redName, QStringLiteral("red"))), "«modes[1].color»"},
-        {firstMode(Mode(redName, QStringLiteral("#12345"))), "«modes[1].color»"},
-        {firstMode(Mode(redName, QStringLiteral("#1234567"))), "«modes[1].color»"},
-        {firstMode(Mode(redName, QStringLiteral("#12345g"))), "«modes[1].color»"},
-        {firstMode(Mode(redName, QStringLiteral("#ff0000\n"))), "«modes[1].color»"},
-        {firstMode(Mode(redName, 0xff0000)), "«modes[1].color»"},
-        {firstMode(Mode(5, QStringLiteral("#ff0000"))), "«modes[1].name»"},
+        {firstMode(mode(redName, QStringLiteral("red"))), "«modes[1].color»"},
+        {firstMode(mode(redName, QStringLiteral("#12345"))), "«modes[1].color»"},
+        {firstMode(mode(redName, QStringLiteral("#1234567"))), "«modes[1].color»"},
+        {firstMode(mode(redName, QStringLiteral("#12345g"))), "«modes[1].color»"},
+        {firstMode(mode(redName, QStringLiteral("#ff0000\n"))), "«modes[1].color»"},
+        {firstMode(mode(redName, 0xff0000)), "«modes[1].color»"},
+        {firstMode(mode(5, QStringLiteral("#ff0000"))), "«modes[1].name»"},
         {firstMode({{QStringLiteral("name"), redName}}), "«modes[1].color»"},
         {firstMode({{QStringLiteral("name"), redName},
                     {QStringLiteral("color"), QStringLiteral("#ff0000")},
                     {QStringLiteral("pattern"), 1}}),
          "«modes[1].pattern»"},
         {field("changes", 5), "«changes»"},
-        {changes(ModeNumbers(static_cast<int>(kMaxDayChanges) + 1, 1)), "«changes»"},
+        {changes(modeNumbers(static_cast<int>(kMaxDayChanges) + 1, 1)), "«changes»"},
         {firstChange(1), "«changes[1]»"},
         {firstChange(QJsonObject{{QStringLiteral("date"), date}}), "«changes[1].mode»"},
         {firstChange(QJsonObject{{QStringLiteral("date"), date},
                                  {QStringLiteral("mode"), 1},
                                  {QStringLiteral("note"), 1}}),
          "«changes[1].note»"},
-        {firstChange(Change(QStringLiteral("2027-02-29"), 1)), "«changes[1].date»"},
-        {firstChange(Change(QStringLiteral("0000-12-31"), 1)), "«changes[1].date»"},
-        {firstChange(Change(QStringLiteral("10000-01-01"), 1)), "«changes[1].date»"},
-        {firstChange(Change(20270114, 1)), "«changes[1].date»"},
-        {changes({Change(date, 3), Change(QStringLiteral("2027-01-15"), 4)}), "«changes[2].mode»"},
-        {firstChange(Change(date, -1)), "«changes[1].mode»"},
-        {firstChange(Change(date, 1.5)), "«changes[1].mode»"},
-        {firstChange(Change(date, QStringLiteral("1"))), "«changes[1].mode»"},
-        {changes({Change(QStringLiteral("2027-01-15"), 1), Change(date, 0),
-                  Change(QStringLiteral("2027-01-15"), 2)}),
+        {firstChange(change(QStringLiteral("2027-02-29"), 1)), "«changes[1].date»"},
+        {firstChange(change(QStringLiteral("0000-12-31"), 1)), "«changes[1].date»"},
+        {firstChange(change(QStringLiteral("10000-01-01"), 1)), "«changes[1].date»"},
+        {firstChange(change(20270114, 1)), "«changes[1].date»"},
+        {changes({change(date, 3), change(QStringLiteral("2027-01-15"), 4)}), "«changes[2].mode»"},
+        {firstChange(change(date, -1)), "«changes[1].mode»"},
+        {firstChange(change(date, 1.5)), "«changes[1].mode»"},
+        {firstChange(change(date, QStringLiteral("1"))), "«changes[1].mode»"},
+        {changes({change(QStringLiteral("2027-01-15"), 1), change(date, 0),
+                  change(QStringLiteral("2027-01-15"), 2)}),
          "«changes[3].date»: дата 2027-01-15 уже изменена в «changes[1]»"},
     };
     addSchedule(kFirstName, workedExample2008());
     openWindow();
-    const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
+    const QMap<QString, QByteArray> before = snapshot(QDir(dir.path()));
     // Outside the store's folder, so that the snapshot shows the store alone.
     QTemporaryDir elsewhere;
     const QString transfer = elsewhere.filePath(QStringLiteral("transfer.json"));
     for (const auto& [bytes, fieldName] : cases) {
         SCOPED_TRACE(fieldName);
-        WriteFileBytes(transfer, bytes());
+        writeFileBytes(transfer, bytes());
         dialogs.errors.clear();
         dialogs.fileAnswers = {transfer};
         click("fileImportButton");
         ASSERT_EQ(dialogs.errors.size(), 1);
         EXPECT_TRUE(dialogs.errors[0].contains(QString::fromUtf8(fieldName)))
             << dialogs.errors[0].toStdString();
-        EXPECT_EQ(Snapshot(QDir(dir.path())), before);
+        EXPECT_EQ(snapshot(QDir(dir.path())), before);
     }
     EXPECT_EQ(listedNames(), QStringList{kFirstName});
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -311,11 +311,11 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
 TEST_F(ImportTest, UnreadableOrOversizedFileWritesNothing) {
     addSchedule(kFirstName, workedExample2008());
     openWindow();
-    const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
+    const QMap<QString, QByteArray> before = snapshot(QDir(dir.path()));
     const QString missing = path(QStringLiteral("nowhere.json"));
     const QString huge = path(QStringLiteral("huge.json"));
-    WriteFileBytes(huge, QByteArray(5 * 1024 * 1024, ' ') +
-                             WriteTransferJson({kSecondName, dayNightRestSchedule(), {}}));
+    writeFileBytes(huge, QByteArray(5 * 1024 * 1024, ' ') +
+                             writeTransferJson({kSecondName, dayNightRestSchedule(), {}}));
     // Opening a pipe that no program writes to would wait for ever.
     const QString pipe = path(QStringLiteral("pipe.json"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -329,7 +329,7 @@ TEST_F(ImportTest, UnreadableOrOversizedFileWritesNothing) {
     EXPECT_TRUE(dialogs.errors[3].contains(dir.path()));
     QFile::remove(huge);
     QFile::remove(pipe);
-    EXPECT_EQ(Snapshot(QDir(dir.path())), before);
+    EXPECT_EQ(snapshot(QDir(dir.path())), before);
 }
 
 TEST_F(ImportTest, ScheduleFileThatCannotBeWrittenGivesItsSlotBack) {
@@ -337,7 +337,7 @@ TEST_F(ImportTest, ScheduleFileThatCannotBeWrittenGivesItsSlotBack) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rasp2.skd")));
     openWindow();
     const QString transfer = path(QStringLiteral("transfer.json"));
-    WriteFileBytes(transfer, WriteTransferJson({kSecondName, dayNightRestSchedule(), {}}));
+    writeFileBytes(transfer, writeTransferJson({kSecondName, dayNightRestSchedule(), {}}));
     dialogs.fileAnswers = {transfer};
     click("fileImportButton");
     ASSERT_EQ(dialogs.errors.size(), 1);

@@ -9,12 +9,12 @@
 
 namespace {
 
-QByteArray RecordBytes(const rasprec& record) {
+QByteArray recordBytes(const rasprec& record) {
     const auto bytes = writeRasprec(record);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
-std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
+std::span<const std::uint8_t> asBytes(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
             static_cast<std::size_t>(bytes.size())};
 }
@@ -23,8 +23,8 @@ std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
 
 TEST(TransferJson, CarriesTheWorkedExampleFileWhole) {
     const QByteArray golden = toByteArray(workedExample2008File());
-    const rasprec record = readRasprec(AsBytes(golden), "schedule_2008.skd");
-    const QByteArray json = WriteTransferJson({QStringLiteral("Смена А"), record, {}});
+    const rasprec record = readRasprec(asBytes(golden), "schedule_2008.skd");
+    const QByteArray json = writeTransferJson({QStringLiteral("Смена А"), record, {}});
 
     const QJsonObject object = QJsonDocument::fromJson(json).object();
     EXPECT_EQ(object[QStringLiteral("version")].toInt(), 1);
@@ -37,10 +37,10 @@ TEST(TransferJson, CarriesTheWorkedExampleFileWhole) {
                                        {QStringLiteral("color"), QStringLiteral("#0000ff")}}};
     EXPECT_EQ(object[QStringLiteral("modes")].toArray(), modes);
 
-    const TransferReading reading = ReadTransferJson(json);
+    const TransferReading reading = readTransferJson(json);
     ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
     EXPECT_EQ(reading.schedule.name, QStringLiteral("Смена А"));
-    EXPECT_EQ(RecordBytes(reading.schedule.record), golden);
+    EXPECT_EQ(recordBytes(reading.schedule.record), golden);
 }
 
 TEST(TransferJson, CarriesSchedulesAtTheLimitsOfTheStore) {
@@ -57,24 +57,24 @@ TEST(TransferJson, CarriesSchedulesAtTheLimitsOfTheStore) {
          makeSchedule(EncodeDate(1900, 3, 1), {1, 1, 1, 1, 1}, {sevenModes[1], sevenModes[2]})},
     };
     for (const auto& [name, record] : cases) {
-        const TransferReading reading = ReadTransferJson(WriteTransferJson({name, record, {}}));
+        const TransferReading reading = readTransferJson(writeTransferJson({name, record, {}}));
         ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
         EXPECT_EQ(reading.schedule.name, name);
-        EXPECT_EQ(RecordBytes(reading.schedule.record), RecordBytes(record));
+        EXPECT_EQ(recordBytes(reading.schedule.record), recordBytes(record));
     }
 }
 
 TEST(TransferJson, CutsNamesOverTheirFieldByEncodedBytes) {
     rasprec record = makeSchedule(EncodeDate(2008, 1, 1), {1}, {{"в день", 0}});
     QJsonObject object =
-        QJsonDocument::fromJson(WriteTransferJson({QStringLiteral("x"), record, {}})).object();
+        QJsonDocument::fromJson(writeTransferJson({QStringLiteral("x"), record, {}})).object();
     QJsonArray modes = object[QStringLiteral("modes")].toArray();
     QJsonObject mode = modes[0].toObject();
     mode[QStringLiteral("name")] = QString(60, QChar(u'ф'));
     modes[0] = mode;
     object[QStringLiteral("modes")] = modes;
 
-    const TransferReading reading = ReadTransferJson(QJsonDocument(object).toJson());
+    const TransferReading reading = readTransferJson(QJsonDocument(object).toJson());
     ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
     EXPECT_EQ(reading.schedule.record.modes[0].name.length, kModeNameBytes);
     EXPECT_EQ(toQString(reading.schedule.record.modes[0].name.text()),
@@ -83,14 +83,14 @@ TEST(TransferJson, CutsNamesOverTheirFieldByEncodedBytes) {
 
 namespace {
 
-DayChanges ChangesOf(std::initializer_list<DayChange> list) {
+DayChanges changesOf(std::initializer_list<DayChange> list) {
     DayChanges changes;
     for (const DayChange& change : list)
         changes.set(change.date, change.mode);
     return changes;
 }
 
-QJsonObject Change(const char* date, int mode) {
+QJsonObject change(const char* date, int mode) {
     return {{QStringLiteral("date"), QString::fromLatin1(date)}, {QStringLiteral("mode"), mode}};
 }
 
@@ -99,22 +99,22 @@ QJsonObject Change(const char* date, int mode) {
 // Version 2: the changes as one object a date, in date order, mode 0 for "без режима".
 TEST(TransferJson, CarriesTheDayChangesExactly) {
     const rasprec record = dayNightRestSchedule();
-    const DayChanges changes = ChangesOf({{EncodeDate(2027, 1, 15), kNoMode},
+    const DayChanges changes = changesOf({{EncodeDate(2027, 1, 15), kNoMode},
                                           {EncodeDate(2027, 1, 14), 2},
                                           {EncodeDate(1, 1, 1), 3},
                                           {EncodeDate(9999, 12, 31), 1}});
-    const QByteArray json = WriteTransferJson({QStringLiteral("Смена А"), record, changes});
+    const QByteArray json = writeTransferJson({QStringLiteral("Смена А"), record, changes});
 
     const QJsonObject object = QJsonDocument::fromJson(json).object();
     EXPECT_EQ(object[QStringLiteral("version")].toInt(), 2);
     EXPECT_EQ(object[QStringLiteral("changes")].toArray(),
-              (QJsonArray{Change("0001-01-01", 3), Change("2027-01-14", 2), Change("2027-01-15", 0),
-                          Change("9999-12-31", 1)}));
+              (QJsonArray{change("0001-01-01", 3), change("2027-01-14", 2), change("2027-01-15", 0),
+                          change("9999-12-31", 1)}));
 
-    const TransferReading reading = ReadTransferJson(json);
+    const TransferReading reading = readTransferJson(json);
     ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
     EXPECT_EQ(reading.schedule.changes, changes);
-    EXPECT_EQ(RecordBytes(reading.schedule.record), RecordBytes(record));
+    EXPECT_EQ(recordBytes(reading.schedule.record), recordBytes(record));
 }
 
 TEST(TransferJson, CarriesTheMostChangesAScheduleMayHave) {
@@ -124,7 +124,7 @@ TEST(TransferJson, CarriesTheMostChangesAScheduleMayHave) {
         changes.set(EncodeDate(1990, 1, 1) + static_cast<TDateTime>(i),
                     static_cast<std::uint16_t>(i % (kMaxModes + 1)));
     const TransferReading reading =
-        ReadTransferJson(WriteTransferJson({QStringLiteral("много"), record, changes}));
+        readTransferJson(writeTransferJson({QStringLiteral("много"), record, changes}));
     ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
     EXPECT_EQ(reading.schedule.changes, changes);
 }
@@ -152,16 +152,16 @@ TEST(TransferJson, ReadsAndWritesVersionOneForAScheduleWithoutChanges) {
     "version": 1
 }
 )";
-    const TransferReading reading = ReadTransferJson(versionOne);
+    const TransferReading reading = readTransferJson(versionOne);
     ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
     EXPECT_TRUE(reading.schedule.changes.empty());
-    EXPECT_EQ(RecordBytes(reading.schedule.record), toByteArray(workedExample2008File()));
-    EXPECT_EQ(WriteTransferJson(reading.schedule), versionOne);
+    EXPECT_EQ(recordBytes(reading.schedule.record), toByteArray(workedExample2008File()));
+    EXPECT_EQ(writeTransferJson(reading.schedule), versionOne);
 
     QJsonObject emptyChanges = QJsonDocument::fromJson(versionOne).object();
     emptyChanges[QStringLiteral("version")] = 2;
     emptyChanges[QStringLiteral("changes")] = QJsonArray();
-    const TransferReading second = ReadTransferJson(QJsonDocument(emptyChanges).toJson());
+    const TransferReading second = readTransferJson(QJsonDocument(emptyChanges).toJson());
     ASSERT_TRUE(second.ok()) << second.error.toStdString();
     EXPECT_TRUE(second.schedule.changes.empty());
 }
@@ -177,7 +177,7 @@ TEST(TransferJson, MakesControlCharactersInNamesSpaces) {
     for (const auto& [name, stored] : cases) {
         SCOPED_TRACE(stored.toStdString());
         QJsonObject object = QJsonDocument::fromJson(
-                                 WriteTransferJson({QStringLiteral("x"), workedExample2008(), {}}))
+                                 writeTransferJson({QStringLiteral("x"), workedExample2008(), {}}))
                                  .object();
         object[QStringLiteral("name")] = name;
         QJsonArray modes = object[QStringLiteral("modes")].toArray();
@@ -186,7 +186,7 @@ TEST(TransferJson, MakesControlCharactersInNamesSpaces) {
         modes[1] = mode;
         object[QStringLiteral("modes")] = modes;
 
-        const TransferReading reading = ReadTransferJson(QJsonDocument(object).toJson());
+        const TransferReading reading = readTransferJson(QJsonDocument(object).toJson());
         ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
         EXPECT_EQ(reading.schedule.name, stored);
         EXPECT_EQ(toQString(reading.schedule.record.modes[1].name.text()), stored);

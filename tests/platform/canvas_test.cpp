@@ -39,7 +39,7 @@ TEST_F(CanvasTest, TextSitsOnAnOpaqueCellOfItsWidthAndTheFontsHeight) {
     for (int y = 4; y < 4 + height; ++y) {
         for (int x = 3; x < 3 + width; ++x) {
             ASSERT_NE(at(x, y), kWhite) << x << ',' << y;
-            blue += IsInk(at(x, y), kBlue, kRed);
+            blue += isInk(at(x, y), kBlue, kRed);
             red += at(x, y) == kRed;
         }
     }

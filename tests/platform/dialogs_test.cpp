@@ -35,7 +35,7 @@ TEST(MessageBoxTest, LongNamesWrapWithinTheBox) {
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString text = kQuestion.arg(name);
-        const auto box = MakeMessageBox(nullptr, QMessageBox::Warning, text,
+        const auto box = makeMessageBox(nullptr, QMessageBox::Warning, text,
                                         QMessageBox::Ok | QMessageBox::Cancel);
         box->show();
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -51,9 +51,9 @@ TEST(MessageBoxTest, LongNamesWrapWithinTheBox) {
 
 TEST(MessageBoxTest, OnlyRunsTooLongForALineGetBreaks) {
     const QString ordinary = QStringLiteral("Файл \"rasp12.skd\" не найден.");
-    EXPECT_EQ(BreakableText(ordinary), ordinary);
+    EXPECT_EQ(breakableText(ordinary), ordinary);
     const QString run(60, u'ж');
-    const QString breakable = BreakableText(run);
+    const QString breakable = breakableText(run);
     EXPECT_EQ(breakable.count(kZeroWidthSpace), 2);
     for (const QString& piece : breakable.split(kZeroWidthSpace))
         EXPECT_LE(piece.size(), 24);
@@ -75,7 +75,7 @@ TEST(TextPromptTest, StartsAtTheTextAndGivesTheEditedOne) {
     EXPECT_EQ(prompt.text(), QStringLiteral("Смена Б"));
     QTest::mouseClick(prompt.findChild<QPushButton*>(QStringLiteral("Button_ok")), Qt::LeftButton);
     EXPECT_EQ(prompt.result(), QDialog::Accepted);
-    ExpectTextsFit(prompt, {"Label_prompt", "Edit_text", "Button_ok", "Button_cancel"});
+    expectTextsFit(prompt, {"Label_prompt", "Edit_text", "Button_ok", "Button_cancel"});
 }
 
 // While the range has a problem it is written in the window and OK cannot be pressed.
@@ -110,7 +110,7 @@ TEST(DateRangeDialogTest, ShowsTheProblemAndHoldsOkBackUntilTheRangeIsRight) {
     // Every year the calendar holds can be entered, and no other.
     EXPECT_EQ(first->minimumDate(), QDate(1, 1, 1));
     EXPECT_EQ(last->maximumDate(), QDate(9999, 12, 31));
-    ExpectTextsFit(dialog, {"Label_first", "Date_first", "Label_last", "Date_last", "Label_choice",
+    expectTextsFit(dialog, {"Label_first", "Date_first", "Label_last", "Date_last", "Label_choice",
                             "ComboBox_choice", "Button_ok", "Button_cancel"});
 }
 
@@ -122,7 +122,7 @@ TEST(MenuTest, ItemsBecomeActionsWithTheirLook) {
         {.text = QStringLiteral("как по графику"), .enabled = false},
         {.text = QStringLiteral("Несколько дней…")},
     };
-    const std::unique_ptr<QMenu> menu = MakeMenu(nullptr, items);
+    const std::unique_ptr<QMenu> menu = makeMenu(nullptr, items);
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), 5);
     EXPECT_FALSE(actions[0]->isEnabled());

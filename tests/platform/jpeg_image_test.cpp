@@ -9,7 +9,7 @@ TEST(JpegTest, DamagedDataFailsWithAnErrorNamingThePicture) {
     const QByteArray whole = file.readAll();
     for (const QByteArray& damaged : {QByteArray(), QByteArray("not a picture"), whole.left(300)}) {
         try {
-            DecodeJpeg(damaged, QStringLiteral("slide1.jpg"));
+            decodeJpeg(damaged, QStringLiteral("slide1.jpg"));
             ADD_FAILURE() << "decoded " << damaged.size() << " bytes";
         } catch (const PlatformError& error) {
             EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("slide1.jpg")));

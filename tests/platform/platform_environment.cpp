@@ -5,6 +5,6 @@ namespace {
 
 // Message boxes need a widget application; fonts and painters need one before the first test.
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    AddApplicationEnvironment<QApplication>("platform_test");
+    addApplicationEnvironment<QApplication>("platform_test");
 
 } // namespace

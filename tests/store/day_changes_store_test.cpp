@@ -24,9 +24,9 @@ protected:
     }
 
     QString file(const char* name) const { return dir.filePath(QLatin1String(name)); }
-    QByteArray changesFile() const { return ReadFileBytesIfAny(file("rasp2.chg")); }
+    QByteArray changesFile() const { return readFileBytesIfAny(file("rasp2.chg")); }
     DayChanges stored() const { return store->readChanges(entry, dayNightRestSchedule()); }
-    void putChangesFile(const QByteArray& bytes) const { WriteFileBytes(file("rasp2.chg"), bytes); }
+    void putChangesFile(const QByteArray& bytes) const { writeFileBytes(file("rasp2.chg"), bytes); }
 
     static std::string refusalOf(const std::function<void()>& operation) {
         try {
@@ -56,7 +56,7 @@ QByteArray schedulePadding(QByteArray bytes) {
 
 TEST_F(DayChangesStoreTest, NoFileMeansNoChangesAndTheLastClearedChangeTakesTheFile) {
     EXPECT_TRUE(stored().empty());
-    const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
+    const QMap<QString, QByteArray> before = snapshot(QDir(dir.path()));
 
     DayChanges expected;
     expected.set(kDay, 3);
@@ -70,9 +70,9 @@ TEST_F(DayChangesStoreTest, NoFileMeansNoChangesAndTheLastClearedChangeTakesTheF
     store->setDayChange(entry, kDay, std::nullopt);
     EXPECT_EQ(changesFile(), "smenograd-changes 1\n2027-01-15 0\n");
     store->setDayChange(entry, kDay + 1, std::nullopt);
-    EXPECT_EQ(Snapshot(QDir(dir.path())), before) << "no change, no file";
+    EXPECT_EQ(snapshot(QDir(dir.path())), before) << "no change, no file";
     store->setDayChange(entry, kDay + 1, std::nullopt);
-    EXPECT_EQ(Snapshot(QDir(dir.path())), before);
+    EXPECT_EQ(snapshot(QDir(dir.path())), before);
 }
 
 TEST_F(DayChangesStoreTest, RangeSetsAndClearsEveryDayFromFirstToLast) {
@@ -96,7 +96,7 @@ TEST_F(DayChangesStoreTest, RangeSetsAndClearsEveryDayFromFirstToLast) {
 // A change that cannot be made is told before anything is written.
 TEST_F(DayChangesStoreTest, ChangesOutsideTheRulesAreRefusedAndWriteNothing) {
     store->setDayChange(entry, kDay, 1);
-    const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
+    const QMap<QString, QByteArray> before = snapshot(QDir(dir.path()));
     const TDateTime lastDay = EncodeDate(9999, 12, 31);
     struct Case {
         std::function<void()> change;
@@ -123,7 +123,7 @@ TEST_F(DayChangesStoreTest, ChangesOutsideTheRulesAreRefusedAndWriteNothing) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(refusalOf(c.change), c.expected);
-        EXPECT_EQ(Snapshot(QDir(dir.path())), before);
+        EXPECT_EQ(snapshot(QDir(dir.path())), before);
     }
 }
 
@@ -185,9 +185,9 @@ TEST_F(DayChangesStoreTest, DeleteTakesTheChangesAndANewScheduleInTheSlotStartsW
 
 TEST_F(DayChangesStoreTest, CheckRemovesWhatAKilledChangeLeft) {
     store->setDayChange(entry, kDay, 2);
-    WriteFileBytes(file("rasp2.chg.tmp-Ab3xY9"), "smenograd-changes 1\n20");
-    WriteFileBytes(file("rasp31.chg.tmp-Ab3xY9"), "not one of ours");
-    WriteFileBytes(file("rasp2.chg.tmp-short"), "not one of ours");
+    writeFileBytes(file("rasp2.chg.tmp-Ab3xY9"), "smenograd-changes 1\n20");
+    writeFileBytes(file("rasp31.chg.tmp-Ab3xY9"), "not one of ours");
+    writeFileBytes(file("rasp2.chg.tmp-short"), "not one of ours");
     store->CheckIndexFile(ignoreMessage);
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.tmp-*")}, QDir::Files),
               (QStringList{QStringLiteral("rasp2.chg.tmp-short"),
@@ -196,11 +196,11 @@ TEST_F(DayChangesStoreTest, CheckRemovesWhatAKilledChangeLeft) {
 }
 
 TEST_F(DayChangesStoreTest, RenameRewritesOnlyTheSlotsNameInTheIndex) {
-    QByteArray index = ReadFileBytes(file("rasps.skd"));
+    QByteArray index = readFileBytes(file("rasps.skd"));
     // Bytes after the name's length and past the index's end stay as they are.
     index.replace(113 + 1 + 1 + 20, 3, "XYZ");
     index.append("tail");
-    WriteFileBytes(file("rasps.skd"), index);
+    writeFileBytes(file("rasps.skd"), index);
 
     const ScheduleEntry renamed = store->renameSchedule(entry, "Смена\nБ\x7F");
     EXPECT_EQ(renamed.name, "Смена Б ");
@@ -209,12 +209,12 @@ TEST_F(DayChangesStoreTest, RenameRewritesOnlyTheSlotsNameInTheIndex) {
     QByteArray expected = index;
     expected[113 + 1] = 8;
     expected.replace(113 + 2, 8, toByteArray(toCp1251("Смена Б ")));
-    EXPECT_EQ(ReadFileBytes(file("rasps.skd")), expected);
+    EXPECT_EQ(readFileBytes(file("rasps.skd")), expected);
     EXPECT_EQ(store->loadUsedSlots()[1].name, "Смена Б ");
 
     const ScheduleEntry cut = store->renameSchedule(entry, repeated("ж", 120));
     EXPECT_EQ(cut.name, repeated("ж", 100));
-    EXPECT_EQ(ReadFileBytes(file("rasps.skd")).mid(113 + 1, 101),
+    EXPECT_EQ(readFileBytes(file("rasps.skd")).mid(113 + 1, 101),
               char(100) + QByteArray(100, '\xE6'));
     EXPECT_EQ(store->renameSchedule(entry, "a中b").name, "a?b") << "Windows-1251 has no 中";
 
@@ -224,8 +224,8 @@ TEST_F(DayChangesStoreTest, RenameRewritesOnlyTheSlotsNameInTheIndex) {
 }
 
 TEST_F(DayChangesStoreTest, RenameAndRecolourOfAModeChangeOnlyItsBytes) {
-    const QByteArray original = schedulePadding(ReadFileBytes(file("rasp2.skd"))) + "tail";
-    WriteFileBytes(file("rasp2.skd"), original);
+    const QByteArray original = schedulePadding(readFileBytes(file("rasp2.skd"))) + "tail";
+    writeFileBytes(file("rasp2.skd"), original);
     const int nameAt = 44 + 56; // mode 2, "ночь"
 
     rasprec read = store->renameMode(entry, 2, "ноч\tь");
@@ -233,27 +233,27 @@ TEST_F(DayChangesStoreTest, RenameAndRecolourOfAModeChangeOnlyItsBytes) {
     QByteArray expected = original;
     expected[nameAt] = 5;
     expected.replace(nameAt + 1, 5, toByteArray(toCp1251("ноч ь")));
-    EXPECT_EQ(ReadFileBytes(file("rasp2.skd")), expected);
+    EXPECT_EQ(readFileBytes(file("rasp2.skd")), expected);
 
     store->renameMode(entry, 2, "н");
     expected[nameAt] = 1;
     expected[nameAt + 1] = toCp1251("н")[0];
-    EXPECT_EQ(ReadFileBytes(file("rasp2.skd")), expected) << "the bytes after the length stay";
+    EXPECT_EQ(readFileBytes(file("rasp2.skd")), expected) << "the bytes after the length stay";
 
     read = store->recolorMode(entry, 2, 0x00123456);
     EXPECT_EQ(read.modes[1].color, 0x00123456u);
     expected.replace(nameAt + 52, 4, QByteArray("\x56\x34\x12\x00", 4));
-    EXPECT_EQ(ReadFileBytes(file("rasp2.skd")), expected);
+    EXPECT_EQ(readFileBytes(file("rasp2.skd")), expected);
 
     store->renameMode(entry, 3, repeated("я", 60));
-    EXPECT_EQ(ReadFileBytes(file("rasp2.skd")).mid(44 + 2 * 56, 51),
+    EXPECT_EQ(readFileBytes(file("rasp2.skd")).mid(44 + 2 * 56, 51),
               char(50) + QByteArray(50, '\xFF'));
 
-    const QByteArray before = ReadFileBytes(file("rasp2.skd"));
+    const QByteArray before = readFileBytes(file("rasp2.skd"));
     EXPECT_EQ(refusalOf([&] { store->recolorMode(entry, 4, 0); }),
               "У расписания \"второй\" нет режима 4.");
     EXPECT_EQ(refusalOf([&] { store->renameMode(entry, 0, "x"); }),
               "У расписания \"второй\" нет режима 0.");
-    EXPECT_EQ(ReadFileBytes(file("rasp2.skd")), before);
+    EXPECT_EQ(readFileBytes(file("rasp2.skd")), before);
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.tmp-*")}, QDir::Files).isEmpty());
 }

@@ -40,7 +40,7 @@ protected:
 } // namespace
 
 TEST_F(ExclusiveOpenTest, IndexHeldByAnotherProcessIsNeitherReadNorWritten) {
-    const QByteArray before = ReadFileBytes(indexPath());
+    const QByteArray before = readFileBytes(indexPath());
     backdate(indexPath());
     {
         LockHolder holder(indexPath());
@@ -54,7 +54,7 @@ TEST_F(ExclusiveOpenTest, IndexHeldByAnotherProcessIsNeitherReadNorWritten) {
         expectBusy([&] { store->AddSchedule("другое", oneDaySchedule(), recordMessage); }, index);
         expectBusy([&] { store->freeSlot(entry); }, index);
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(ReadFileBytes(indexPath()), before);
+        EXPECT_EQ(readFileBytes(indexPath()), before);
         EXPECT_FALSE(writtenSinceBackdated(indexPath()));
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(toQString(entry.filename))))
             << "a delete that cannot reach the index leaves the schedule file";
@@ -67,7 +67,7 @@ TEST_F(ExclusiveOpenTest, ScheduleFileHeldByAnotherProcessCannotBeRead) {
     LockHolder holder(schedulePath);
     ASSERT_TRUE(holder.isHolding());
     expectBusy([&] { store->readSchedule(entry); }, entry.filename);
-    EXPECT_EQ(ReadFileBytes(schedulePath).size(), 440);
+    EXPECT_EQ(readFileBytes(schedulePath).size(), 440);
 }
 
 // A store that may wait (the terminal program's) reads once the other program lets go, and

@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("work")));
         store.emplace(toPath(work()));
         outsideBytes = toByteArray(writeRasprec(oneDaySchedule()));
-        WriteFileBytes(outside(), outsideBytes);
+        writeFileBytes(outside(), outsideBytes);
     }
 
     QString work() const { return root.filePath(QStringLiteral("work")); }
@@ -89,7 +89,7 @@ protected:
     }
 
     void expectOutsideUntouched() const {
-        EXPECT_EQ(ReadFileBytes(outside()), outsideBytes);
+        EXPECT_EQ(readFileBytes(outside()), outsideBytes);
         EXPECT_FALSE(QFileInfo::exists(nowhere())) << "a file was created outside the folder";
     }
 
@@ -106,8 +106,8 @@ TEST_P(FileSafetyTest, IndexIsNeitherReadNorWrittenThroughAnIntruder) {
     if (!putIntruder(workFile("rasps.skd")))
         GTEST_SKIP() << "cannot make " << nameOf(GetParam());
     // The outside file holds a sound index too, so that only the refusal keeps it unread.
-    WriteFileBytes(outside(), QByteArray(3390, '\0'));
-    outsideBytes = ReadFileBytes(outside());
+    writeFileBytes(outside(), QByteArray(3390, '\0'));
+    outsideBytes = readFileBytes(outside());
     const ScheduleEntry entry{"смена", "rasp1.skd", 1};
     for (const auto& operation : std::initializer_list<std::function<void()>>{
              [&] { store->CheckIndexFile(recordMessage); }, [&] { store->HasFreeSlot(); },
@@ -156,7 +156,7 @@ TEST_P(FileSafetyTest, SaveIntoAFreeSlotWritesOnlyItsOwnFile) {
         EXPECT_EQ(entry->slot, 1);
         const QFileInfo saved(workFile("rasp1.skd"));
         EXPECT_TRUE(saved.isFile() && !saved.isSymLink());
-        EXPECT_EQ(ReadFileBytes(saved.filePath()), toByteArray(writeRasprec(oneDaySchedule())));
+        EXPECT_EQ(readFileBytes(saved.filePath()), toByteArray(writeRasprec(oneDaySchedule())));
     }
     expectOutsideUntouched();
     EXPECT_EQ(QDir(work()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(),

@@ -69,10 +69,10 @@ protected:
     QString workPath() const { return root.filePath(QStringLiteral("work")); }
     QString workFile(const QString& name) const { return QDir(workPath()).filePath(name); }
     QString indexPath() const { return workFile(QStringLiteral("rasps.skd")); }
-    QByteArray index() const { return ReadFileBytes(indexPath()); }
-    void setIndex(const QByteArray& bytes) const { WriteFileBytes(indexPath(), bytes); }
+    QByteArray index() const { return readFileBytes(indexPath()); }
+    void setIndex(const QByteArray& bytes) const { writeFileBytes(indexPath(), bytes); }
     void createScheduleFile(int slot) const {
-        WriteFileBytes(workFile(toQString(scheduleFileName(slot))),
+        writeFileBytes(workFile(toQString(scheduleFileName(slot))),
                        toByteArray(writeRasprec(oneDaySchedule())));
     }
 
@@ -241,10 +241,10 @@ TEST_F(ScheduleStoreTest, AddWithNoFreeSlotWritesNothing) {
         indexOfUsedSlots({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
     setIndex(bytes);
-    const QMap<QString, QByteArray> before = Snapshot(QDir(workPath()));
+    const QMap<QString, QByteArray> before = snapshot(QDir(workPath()));
     EXPECT_FALSE(add("лишнее"));
     EXPECT_TRUE(store->written.empty());
-    EXPECT_EQ(Snapshot(QDir(workPath())), before);
+    EXPECT_EQ(snapshot(QDir(workPath())), before);
 }
 
 TEST_F(ScheduleStoreTest, AddChecksTheIndexFirst) {
@@ -257,7 +257,7 @@ TEST_F(ScheduleStoreTest, AddChecksTheIndexFirst) {
     EXPECT_EQ(messages, std::vector<std::string>{missingScheduleMessage("пропавшее")});
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->slot, 1);
-    EXPECT_EQ(ReadFileBytes(workFile(QStringLiteral("rasp1.skd"))),
+    EXPECT_EQ(readFileBytes(workFile(QStringLiteral("rasp1.skd"))),
               toByteArray(writeRasprec(oneDaySchedule())));
     EXPECT_EQ(slotNumbers(store->loadUsedSlots()), (std::vector<std::uint16_t>{1, 2}));
 }
@@ -307,7 +307,7 @@ TEST_F(ScheduleStoreTest, ScheduleFileThatCannotBeWrittenGivesItsSlotBack) {
         EXPECT_TRUE(messages.empty());
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->slot, 2);
-        EXPECT_EQ(ReadFileBytes(blocked), toByteArray(writeRasprec(oneDaySchedule())));
+        EXPECT_EQ(readFileBytes(blocked), toByteArray(writeRasprec(oneDaySchedule())));
     }
 }
 
@@ -315,7 +315,7 @@ TEST_F(ScheduleStoreTest, ScheduleFileThatCannotBeWrittenGivesItsSlotBack) {
 // free, so that nothing is listed that the index does not hold and the next save starts afresh.
 TEST_F(ScheduleStoreTest, IndexThatCannotBeWrittenLeavesTheSlotFreeAndNoFile) {
     setIndex(indexOfUsedSlots({1}));
-    const QMap<QString, QByteArray> before = Snapshot(QDir(workPath()));
+    const QMap<QString, QByteArray> before = snapshot(QDir(workPath()));
     store->fails = [](const std::string& name) { return name == "rasps.skd"; };
     try {
         add("второе");
@@ -324,7 +324,7 @@ TEST_F(ScheduleStoreTest, IndexThatCannotBeWrittenLeavesTheSlotFreeAndNoFile) {
         EXPECT_THAT(error.what(), HasSubstr("\"rasps.skd\""));
     }
     EXPECT_EQ(store->written, (std::vector<std::string>{"rasp2.skd", "rasps.skd"}));
-    EXPECT_EQ(Snapshot(QDir(workPath())), before);
+    EXPECT_EQ(snapshot(QDir(workPath())), before);
 
     store->fails = [](const std::string&) { return false; };
     EXPECT_TRUE(runCheck().empty());
@@ -342,12 +342,12 @@ TEST_F(ScheduleStoreTest, NewScheduleWithChangesIsStoredWholeOrNotAtAll) {
             "второе", oneDaySchedule(), [](const std::string&) {}, changes);
     };
     setIndex(indexOfUsedSlots({1}));
-    const QMap<QString, QByteArray> before = Snapshot(QDir(workPath()));
+    const QMap<QString, QByteArray> before = snapshot(QDir(workPath()));
     for (const char* failing : {"rasp2.skd", "rasp2.chg", "rasps.skd"}) {
         SCOPED_TRACE(failing);
         store->fails = [failing](const std::string& name) { return name == failing; };
         EXPECT_THROW(addWithChanges(), StoreError);
-        EXPECT_EQ(Snapshot(QDir(workPath())), before);
+        EXPECT_EQ(snapshot(QDir(workPath())), before);
     }
     store->fails = [](const std::string&) { return false; };
     const auto entry = addWithChanges();
@@ -356,11 +356,11 @@ TEST_F(ScheduleStoreTest, NewScheduleWithChangesIsStoredWholeOrNotAtAll) {
 
     DayChanges outsideTheModes;
     outsideTheModes.set(EncodeDate(2027, 1, 14), 2);
-    const QMap<QString, QByteArray> full = Snapshot(QDir(workPath()));
+    const QMap<QString, QByteArray> full = snapshot(QDir(workPath()));
     EXPECT_THROW(store->AddSchedule(
                      "третье", oneDaySchedule(), [](const std::string&) {}, outsideTheModes),
                  StoreError);
-    EXPECT_EQ(Snapshot(QDir(workPath())), full);
+    EXPECT_EQ(snapshot(QDir(workPath())), full);
 }
 
 TEST_F(ScheduleStoreTest, DeletedSlotIsTakenByTheNextAdd) {
@@ -412,16 +412,16 @@ TEST_F(ScheduleStoreTest, FreeingASlotWhoseFileIsGoneStillFreesIt) {
 
 TEST_F(ScheduleStoreTest, ScheduleFileReplacesALeftOverFileWhole) {
     runCheck();
-    WriteFileBytes(workFile(QStringLiteral("rasp1.skd")), QByteArray(1000, '\x7F'));
+    writeFileBytes(workFile(QStringLiteral("rasp1.skd")), QByteArray(1000, '\x7F'));
     const auto entry = add("а");
-    EXPECT_EQ(ReadFileBytes(workFile(toQString(entry->filename))),
+    EXPECT_EQ(readFileBytes(workFile(toQString(entry->filename))),
               toByteArray(writeRasprec(oneDaySchedule())));
 }
 
 TEST_F(ScheduleStoreTest, UnreadableScheduleFilesFailNamingTheFile) {
     const auto entry = add("а");
     for (const QByteArray& content : {QByteArray(), QByteArray(439, '\x01')}) {
-        WriteFileBytes(workFile(toQString(entry->filename)), content);
+        writeFileBytes(workFile(toQString(entry->filename)), content);
         try {
             store->readSchedule(*entry);
             ADD_FAILURE() << "read a file of " << content.size() << " bytes";
@@ -445,11 +445,11 @@ class ForeignFileName : public ScheduleStoreTest,
 
 TEST_P(ForeignFileName, IsRefusedAndItsSlotCanBeDeletedWithoutTouchingAFile) {
     const QString outside = root.filePath(QStringLiteral("x"));
-    WriteFileBytes(outside, toByteArray(writeRasprec(oneDaySchedule())));
+    writeFileBytes(outside, toByteArray(writeRasprec(oneDaySchedule())));
     QByteArray bytes = indexOfUsedSlots({1, 2});
     putSlot(bytes, 1, slotBytes(1, toByteArray(toCp1251("чужой")), GetParam()));
     setIndex(bytes);
-    const QMap<QString, QByteArray> workBefore = Snapshot(QDir(workPath()));
+    const QMap<QString, QByteArray> workBefore = snapshot(QDir(workPath()));
 
     const std::vector<ScheduleEntry> entries = store->loadUsedSlots();
     ASSERT_EQ(entries.size(), 2u);
@@ -464,13 +464,13 @@ TEST_P(ForeignFileName, IsRefusedAndItsSlotCanBeDeletedWithoutTouchingAFile) {
             EXPECT_THAT(error.what(), HasSubstr("\"чужой\""));
         }
     }
-    EXPECT_EQ(Snapshot(QDir(workPath())), workBefore);
+    EXPECT_EQ(snapshot(QDir(workPath())), workBefore);
 
     store->freeSlot(damaged);
     QByteArray freed = bytes;
     freed[0] = 0;
     EXPECT_EQ(index(), freed) << "only the slot's used byte changes";
-    EXPECT_EQ(ReadFileBytes(outside), toByteArray(writeRasprec(oneDaySchedule())));
+    EXPECT_EQ(readFileBytes(outside), toByteArray(writeRasprec(oneDaySchedule())));
     EXPECT_TRUE(QFileInfo::exists(workFile(QStringLiteral("rasp1.skd"))));
     EXPECT_TRUE(QFileInfo::exists(workFile(QStringLiteral("rasp2.skd"))));
 }

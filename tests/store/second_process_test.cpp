@@ -169,7 +169,7 @@ TEST(ReadOnlyStore, ShowsItsSchedulesAndTellsWhyNothingCanChange) {
             store.AddSchedule(numberedScheduleName(n), numberedSchedule(n), ignoreMessage);
         if (c.missingFile)
             QFile::remove(dir.filePath(QStringLiteral("rasp2.skd")));
-        const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
+        const QMap<QString, QByteArray> before = snapshot(QDir(dir.path()));
         for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
             QFile::setPermissions(dir.filePath(name),
                                   QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -185,7 +185,7 @@ TEST(ReadOnlyStore, ShowsItsSchedulesAndTellsWhyNothingCanChange) {
         StoreWorker worker({QStringLiteral("read-only"), dir.path()});
         EXPECT_EQ(worker.finish(), c.expected);
         QFile::setPermissions(dir.path(), readAndSearch | QFile::WriteOwner);
-        EXPECT_EQ(Snapshot(QDir(dir.path())), before) << "nothing changed";
+        EXPECT_EQ(snapshot(QDir(dir.path())), before) << "nothing changed";
     }
 }
 

@@ -37,9 +37,9 @@ protected:
     QString settingsFolder() const { return QFileInfo(settingsFile()).path(); }
     void writeSettingsText(const QByteArray& text) const {
         QDir(location).mkpath(QStringLiteral("Pelvarix"));
-        WriteFileBytes(settingsFile(), text);
+        writeFileBytes(settingsFile(), text);
     }
-    QByteArray settingsText() const { return ReadFileBytes(settingsFile()); }
+    QByteArray settingsText() const { return readFileBytes(settingsFile()); }
     static QSettings qtSettings() {
         return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pelvarix"),
                          QStringLiteral("smenograd"));
@@ -316,7 +316,7 @@ TEST_F(SettingsTest, SettingsThatCannotBeReachedFailWithARussianMessage) {
     };
     const Case cases[] = {
         {"a file where the folder should be",
-         [&] { WriteFileBytes(QDir(location).filePath(QStringLiteral("Pelvarix")), "x"); },
+         [&] { writeFileBytes(QDir(location).filePath(QStringLiteral("Pelvarix")), "x"); },
          "часть пути к нему не является папкой"},
         {"a folder where the file should be", [&] { QDir().mkpath(settingsFile()); },
          "это папка, а не файл"},
@@ -346,12 +346,12 @@ TEST_F(SettingsTest, SettingsThatCannotBeReachedFailWithARussianMessage) {
 
 TEST_F(SettingsTest, LinkedSettingsFileIsWrittenWhereItPointsAndStaysALink) {
     const QString kept = dir.filePath(QStringLiteral("kept.conf"));
-    WriteFileBytes(kept, "[other]\ny=1\n");
+    writeFileBytes(kept, "[other]\ny=1\n");
     QDir().mkpath(settingsFolder());
     ASSERT_TRUE(QFile::link(kept, settingsFile()));
     Settings::writeHandshake(2);
     EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink());
-    EXPECT_EQ(ReadFileBytes(kept), "[other]\ny=1\n\n[novoplan]\nnovoplan=2\n");
+    EXPECT_EQ(readFileBytes(kept), "[other]\ny=1\n\n[novoplan]\nnovoplan=2\n");
     EXPECT_EQ(Settings::readHandshake(), 2);
 }
 
@@ -360,9 +360,9 @@ TEST_F(SettingsTest, LinkedSettingsFileIsWrittenWhereItPointsAndStaysALink) {
 TEST_F(SettingsTest, LeftoversOfKilledWritersNeitherHoldUpNorStay) {
     writeSettingsText("[index]\nindex=1\n");
     const QString file = settingsFile();
-    WriteFileBytes(file + QStringLiteral(".lock"), "");
-    WriteFileBytes(file + QStringLiteral(".tmp-Ab12Cd"), "[index]\nind");
-    WriteFileBytes(file + QStringLiteral(".backup"), "a copy of the user's");
+    writeFileBytes(file + QStringLiteral(".lock"), "");
+    writeFileBytes(file + QStringLiteral(".tmp-Ab12Cd"), "[index]\nind");
+    writeFileBytes(file + QStringLiteral(".backup"), "a copy of the user's");
     Settings::writeSelectedIndex(2);
     Settings::writeHandshake(1);
     EXPECT_EQ(Settings::readSelectedIndex(), 2);

@@ -20,7 +20,7 @@ private:
 };
 
 template <typename Application>
-::testing::Environment* AddApplicationEnvironment(const char* programName) {
+::testing::Environment* addApplicationEnvironment(const char* programName) {
     return ::testing::AddGlobalTestEnvironment(
         new ApplicationEnvironment<Application>(programName));
 }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 // The window's control of the given name; a missing one fails the test.
-template <typename Control> Control* FindControl(const QWidget& window, const char* name) {
+template <typename Control> Control* findControl(const QWidget& window, const char* name) {
     auto* found = window.findChild<Control*>(QString::fromLatin1(name));
     if (!found)
         ADD_FAILURE() << "no control " << name;

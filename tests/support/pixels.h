@@ -3,7 +3,7 @@
 #include <store/colors.h>
 
 // Squared distance of two colours.
-inline int ColourDistance(TColor a, TColor b) {
+inline int colourDistance(TColor a, TColor b) {
     const int red = redOf(a) - redOf(b);
     const int green = greenOf(a) - greenOf(b);
     const int blue = blueOf(a) - blueOf(b);
@@ -11,6 +11,6 @@ inline int ColourDistance(TColor a, TColor b) {
 }
 
 // A pixel of smoothed text: nearer to the text's colour than to the cell's.
-inline bool IsInk(TColor pixel, TColor ink, TColor cell) {
-    return ColourDistance(pixel, ink) < ColourDistance(pixel, cell);
+inline bool isInk(TColor pixel, TColor ink, TColor cell) {
+    return colourDistance(pixel, ink) < colourDistance(pixel, cell);
 }

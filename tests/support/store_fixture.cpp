@@ -18,5 +18,5 @@ QString StoreFixture::path(const QString& fileName) const {
 }
 
 QByteArray StoreFixture::fileBytes(const QString& fileName) const {
-    return ReadFileBytesIfAny(path(fileName));
+    return readFileBytesIfAny(path(fileName));
 }

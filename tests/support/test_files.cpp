@@ -3,27 +3,27 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-QByteArray ReadFileBytes(const QString& path) {
+QByteArray readFileBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "cannot read " << path.toStdString();
     return file.readAll();
 }
 
-QByteArray ReadFileBytesIfAny(const QString& path) {
+QByteArray readFileBytesIfAny(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+void writeFileBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         ADD_FAILURE() << "cannot write " << path.toStdString();
 }
 
-QMap<QString, QByteArray> Snapshot(const QDir& dir) {
+QMap<QString, QByteArray> snapshot(const QDir& dir) {
     QMap<QString, QByteArray> files;
     for (const QString& name : dir.entryList(QDir::Files))
-        files.insert(name, ReadFileBytes(dir.filePath(name)));
+        files.insert(name, readFileBytes(dir.filePath(name)));
     return files;
 }

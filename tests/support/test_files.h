@@ -8,13 +8,13 @@
 #include <span>
 
 // Fails the test when the file cannot be read.
-QByteArray ReadFileBytes(const QString& path);
+QByteArray readFileBytes(const QString& path);
 // Empty when the file is missing.
-QByteArray ReadFileBytesIfAny(const QString& path);
-void WriteFileBytes(const QString& path, const QByteArray& bytes);
+QByteArray readFileBytesIfAny(const QString& path);
+void writeFileBytes(const QString& path, const QByteArray& bytes);
 
 // Every file of a directory with its bytes, to show that nothing was written.
-QMap<QString, QByteArray> Snapshot(const QDir& dir);
+QMap<QString, QByteArray> snapshot(const QDir& dir);
 
 // Bytes of the store's records and fields, for comparing with file contents.
 inline QByteArray toByteArray(std::span<const std::uint8_t> bytes) {

@@ -30,11 +30,11 @@ constexpr int kComboLabelInset = 1;
 // Tall enough for any number of wrapped lines.
 constexpr int kUnlimitedHeight = 10000;
 
-QSize LineSize(const QWidget& control, const QString& text) {
+QSize lineSize(const QWidget& control, const QString& text) {
     return control.fontMetrics().size(Qt::TextSingleLine | Qt::TextShowMnemonic, text);
 }
 
-ShownText LabelText(const QLabel& label) {
+ShownText labelText(const QLabel& label) {
     const int margin = label.margin();
     const QRect room = label.contentsRect().adjusted(margin, margin, -margin, -margin);
     const QSize needed = label.wordWrap()
@@ -42,21 +42,21 @@ ShownText LabelText(const QLabel& label) {
                                    .boundingRect(QRect(0, 0, room.width(), kUnlimitedHeight),
                                                  Qt::TextWordWrap, label.text())
                                    .size()
-                             : LineSize(label, label.text());
+                             : lineSize(label, label.text());
     return {label.objectName(), label.text(), room.size(), needed};
 }
 
-ShownText ButtonText(const QPushButton& button) {
+ShownText buttonText(const QPushButton& button) {
     QStyleOptionButton option;
     option.initFrom(&button);
     option.text = button.text();
     const QRect room =
         button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
-    return {button.objectName(), button.text(), room.size(), LineSize(button, button.text())};
+    return {button.objectName(), button.text(), room.size(), lineSize(button, button.text())};
 }
 
 // The title stands in the box's width, with the style's indent on both sides.
-ShownText GroupTitle(const QGroupBox& box) {
+ShownText groupTitle(const QGroupBox& box) {
     QStyleOptionGroupBox option;
     option.initFrom(&box);
     option.text = box.title();
@@ -64,13 +64,13 @@ ShownText GroupTitle(const QGroupBox& box) {
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     const QRect title =
         box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
-    const QSize needed = LineSize(box, box.title());
+    const QSize needed = lineSize(box, box.title());
     return {box.objectName(), box.title(),
             QSize(box.width() - 2 * title.left(), std::max(title.height(), needed.height())),
             needed};
 }
 
-ShownText FieldText(const QLineEdit& field) {
+ShownText fieldText(const QLineEdit& field) {
     QStyleOptionFrame option;
     option.initFrom(&field);
     option.rect = field.contentsRect();
@@ -83,17 +83,17 @@ ShownText FieldText(const QLineEdit& field) {
             ->subElementRect(QStyle::SE_LineEditContents, &option, &field)
             .marginsRemoved(margins)
             .adjusted(kLineEditTextMargin, 0, -kLineEditTextMargin - kLineEditCursorWidth, 0);
-    return {field.objectName(), field.text(), room.size(), LineSize(field, field.text())};
+    return {field.objectName(), field.text(), room.size(), lineSize(field, field.text())};
 }
 
 // A spin box or date field shows its text in a field of its own inside it.
-ShownText SpinBoxText(const QAbstractSpinBox& spin) {
-    ShownText shown = FieldText(*spin.findChild<const QLineEdit*>());
+ShownText spinBoxText(const QAbstractSpinBox& spin) {
+    ShownText shown = fieldText(*spin.findChild<const QLineEdit*>());
     shown.control = spin.objectName();
     return shown;
 }
 
-std::vector<ShownText> ListItems(const QComboBox& list) {
+std::vector<ShownText> listItems(const QComboBox& list) {
     QStyleOptionComboBox option;
     option.initFrom(&list);
     option.editable = list.isEditable();
@@ -105,12 +105,12 @@ std::vector<ShownText> ListItems(const QComboBox& list) {
     std::vector<ShownText> items;
     for (int i = 0; i < list.count(); ++i)
         items.push_back(
-            {list.objectName(), list.itemText(i), room.size(), LineSize(list, list.itemText(i))});
+            {list.objectName(), list.itemText(i), room.size(), lineSize(list, list.itemText(i))});
     return items;
 }
 
 // The palette role in which the control draws its text.
-std::optional<QPalette::ColorRole> TextRole(const QWidget& control) {
+std::optional<QPalette::ColorRole> textRole(const QWidget& control) {
     if (qobject_cast<const QPushButton*>(&control) || qobject_cast<const QComboBox*>(&control))
         return QPalette::ButtonText;
     if (qobject_cast<const QLineEdit*>(&control) ||
@@ -123,7 +123,7 @@ std::optional<QPalette::ColorRole> TextRole(const QWidget& control) {
     return std::nullopt;
 }
 
-QList<QWidget*> NamedControls(const QWidget& window) {
+QList<QWidget*> namedControls(const QWidget& window) {
     QList<QWidget*> named;
     for (QWidget* control : window.findChildren<QWidget*>())
         if (!control->objectName().isEmpty() && !control->objectName().startsWith(u"qt_"))
@@ -133,30 +133,30 @@ QList<QWidget*> NamedControls(const QWidget& window) {
 
 } // namespace
 
-std::vector<ShownText> ShownTexts(const QWidget& window) {
+std::vector<ShownText> shownTexts(const QWidget& window) {
     std::vector<ShownText> texts;
-    for (const QWidget* control : NamedControls(window)) {
+    for (const QWidget* control : namedControls(window)) {
         if (const auto* label = qobject_cast<const QLabel*>(control))
-            texts.push_back(LabelText(*label));
+            texts.push_back(labelText(*label));
         else if (const auto* button = qobject_cast<const QPushButton*>(control))
-            texts.push_back(ButtonText(*button));
+            texts.push_back(buttonText(*button));
         else if (const auto* box = qobject_cast<const QGroupBox*>(control))
-            texts.push_back(GroupTitle(*box));
+            texts.push_back(groupTitle(*box));
         else if (const auto* field = qobject_cast<const QLineEdit*>(control))
-            texts.push_back(FieldText(*field));
+            texts.push_back(fieldText(*field));
         else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(control))
-            texts.push_back(SpinBoxText(*spin));
+            texts.push_back(spinBoxText(*spin));
         else if (const auto* list = qobject_cast<const QComboBox*>(control)) {
-            const std::vector<ShownText> items = ListItems(*list);
+            const std::vector<ShownText> items = listItems(*list);
             texts.insert(texts.end(), items.begin(), items.end());
         }
     }
     return texts;
 }
 
-void ExpectTextsFit(const QWidget& window, const QStringList& expectedControls) {
+void expectTextsFit(const QWidget& window, const QStringList& expectedControls) {
     QStringList shown;
-    for (const ShownText& text : ShownTexts(window)) {
+    for (const ShownText& text : shownTexts(window)) {
         if (text.text.isEmpty())
             continue;
         shown << text.control;
@@ -168,10 +168,10 @@ void ExpectTextsFit(const QWidget& window, const QStringList& expectedControls) 
         EXPECT_TRUE(shown.contains(name)) << "no text shown by " << name.toStdString();
 }
 
-int ExpectDisabledLook(const QWidget& window) {
+int expectDisabledLook(const QWidget& window) {
     int disabled = 0;
-    for (const QWidget* control : NamedControls(window)) {
-        const std::optional<QPalette::ColorRole> role = TextRole(*control);
+    for (const QWidget* control : namedControls(window)) {
+        const std::optional<QPalette::ColorRole> role = textRole(*control);
         if (control->isEnabled() || !role)
             continue;
         ++disabled;

@@ -19,12 +19,12 @@ struct ShownText {
 
 // Every text of the window's named controls: labels (word-wrapped ones over their lines),
 // buttons, group titles, edit fields, spin boxes and date fields, and the items of drop-down lists.
-std::vector<ShownText> ShownTexts(const QWidget& window);
+std::vector<ShownText> shownTexts(const QWidget& window);
 
 // Fails the test for every text that does not fit its control, and for every expected control
 // that shows no text at all.
-void ExpectTextsFit(const QWidget& window, const QStringList& expectedControls);
+void expectTextsFit(const QWidget& window, const QStringList& expectedControls);
 
 // Fails the test for every disabled named control whose text colours are not the toolkit's
 // disabled ones; returns how many disabled controls it looked at.
-int ExpectDisabledLook(const QWidget& window);
+int expectDisabledLook(const QWidget& window);

@@ -44,7 +44,7 @@ protected:
 
     void writeSettings(const QByteArray& text) {
         ASSERT_TRUE(QDir(path(QStringLiteral("config"))).mkpath(QStringLiteral("Pelvarix")));
-        WriteFileBytes(path(QStringLiteral("config/Pelvarix/smenograd.conf")), text);
+        writeFileBytes(path(QStringLiteral("config/Pelvarix/smenograd.conf")), text);
     }
 };
 
@@ -82,7 +82,7 @@ TEST_F(ProgramTest, StoreIsTheDataFolderElseTheCurrentFolder) {
 
 TEST_F(ProgramTest, NeverWritesToTheStore) {
     const QString store = path(QStringLiteral("store"));
-    const QMap<QString, QByteArray> before = Snapshot(QDir(store));
+    const QMap<QString, QByteArray> before = snapshot(QDir(store));
     QMap<QString, QDateTime> times;
     for (const QString& name : before.keys())
         times.insert(name, QFileInfo(store + u'/' + name).lastModified());
@@ -95,7 +95,7 @@ TEST_F(ProgramTest, NeverWritesToTheStore) {
         runChild(QStringList{storeOption()} + arguments);
     QMap<QString, QByteArray> expected = before;
     expected.remove(QStringLiteral("rasp2.skd"));
-    EXPECT_EQ(Snapshot(QDir(store)), expected);
+    EXPECT_EQ(snapshot(QDir(store)), expected);
     for (const QString& name : expected.keys())
         EXPECT_EQ(QFileInfo(store + u'/' + name).lastModified(), times.value(name))
             << name.toStdString();

@@ -51,21 +51,21 @@ protected:
         addSchedule("Смена", dayNightRestSchedule());
         const QString schedule = storePath() + QStringLiteral("/rasp1.skd");
         if (setup == StoreState::ShortFile)
-            WriteFileBytes(schedule, ReadFileBytes(schedule).left(100));
+            writeFileBytes(schedule, readFileBytes(schedule).left(100));
         if (setup == StoreState::ZeroCycle) {
             rasprec record = dayNightRestSchedule();
             record.cyclelen = 0;
-            WriteFileBytes(schedule, toByteArray(writeRasprec(record)));
+            writeFileBytes(schedule, toByteArray(writeRasprec(record)));
         }
         if (setup == StoreState::MissingFile)
             QFile::remove(schedule);
         if (setup == StoreState::ForeignFileName) {
             const QString index = storePath() + QStringLiteral("/rasps.skd");
-            IndexSlots slots = readIndex(asBytes(ReadFileBytes(index)));
+            IndexSlots slots = readIndex(asBytes(readFileBytes(index)));
             const std::string foreign = "../x.skd";
             slots[0].filename.assign(
                 {reinterpret_cast<const std::uint8_t*>(foreign.data()), foreign.size()});
-            WriteFileBytes(index, toByteArray(writeIndex(slots)));
+            writeFileBytes(index, toByteArray(writeIndex(slots)));
         }
     }
 

@@ -50,7 +50,7 @@ void writeRawSetting(const QString& key, const QVariant& value) {
 // Whether the control, as drawn, shows text in the group boxes' text colour.
 bool showsTextColour(QWidget& control) {
     const QImage image = control.grab().toImage();
-    const QColor text = ToQColor(kTextColor);
+    const QColor text = toQColor(kTextColor);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
@@ -293,7 +293,7 @@ TEST_P(Launch, StartsTheCompanionBesideTheViewer) {
     const bool limitShown = c.present && !c.launched;
     EXPECT_EQ(dialogs.messages, limitShown ? QStringList{toQString(kLimitMessage)} : QStringList());
     EXPECT_EQ(shell.started,
-              c.launched ? QStringList{CompanionPath(companionDir, program)} : QStringList());
+              c.launched ? QStringList{companionPath(companionDir, program)} : QStringList());
     EXPECT_EQ(window->needsRefresh(), c.launched);
 }
 

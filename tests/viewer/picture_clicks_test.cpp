@@ -72,7 +72,7 @@ TEST_F(PictureClicks, DayMenuStoresTheChosenModeAndRepaints) {
     EXPECT_EQ(menu[0].kind, MenuItem::Kind::Heading);
     for (int mode = 1; mode <= 3; ++mode) {
         SCOPED_TRACE(mode);
-        EXPECT_EQ(menu[1 + mode].swatch, ToQColor(schedule.modes[mode - 1].color));
+        EXPECT_EQ(menu[1 + mode].swatch, toQColor(schedule.modes[mode - 1].color));
         EXPECT_EQ(menu[1 + mode].checked, mode == byCycle);
     }
     EXPECT_FALSE(menu[7].enabled); // "как по графику": the day has no change
@@ -123,7 +123,7 @@ TEST_F(PictureClicks, NoModeAndSeveralDays) {
 }
 
 TEST_F(PictureClicks, ClosedMenusAndCancelledDialogsChangeNothing) {
-    const QMap<QString, QByteArray> before = Snapshot(storeDir);
+    const QMap<QString, QByteArray> before = snapshot(storeDir);
     dialogs.menuAnswers = {QString(), QStringLiteral("Несколько дней…"), QString(),
                            QStringLiteral("цвет…"), QStringLiteral("переименовать…")};
     dialogs.rangeAnswers = {std::nullopt};
@@ -135,7 +135,7 @@ TEST_F(PictureClicks, ClosedMenusAndCancelledDialogsChangeNothing) {
     clickAt(window->shownView()->layout.legend[0].area.center());
     clickAt(window->shownView()->layout.legend[0].area.center());
     clickAt(window->shownView()->layout.title.center());
-    EXPECT_EQ(Snapshot(storeDir), before);
+    EXPECT_EQ(snapshot(storeDir), before);
     EXPECT_TRUE(dialogs.menuAnswers.empty());
     EXPECT_TRUE(dialogs.textAnswers.empty());
     // Between the cells nothing opens.
@@ -173,9 +173,9 @@ TEST_F(PictureClicks, LegendLineRenamesAndRecoloursItsMode) {
 
     clickAt(night);
     ASSERT_EQ(dialogs.colourStarts.size(), 1u);
-    EXPECT_EQ(dialogs.colourStarts[0], ToQColor(dayNightRestSchedule().modes[1].color));
+    EXPECT_EQ(dialogs.colourStarts[0], toQColor(dayNightRestSchedule().modes[1].color));
     const rasprec stored = store().readSchedule(entry());
-    EXPECT_EQ(stored.modes[1].color, FromQColor(QColor(10, 20, 30)));
+    EXPECT_EQ(stored.modes[1].color, fromQColor(QColor(10, 20, 30)));
     EXPECT_EQ(stored.modes[0].color, dayNightRestSchedule().modes[0].color);
     EXPECT_EQ(stored.modes[1].name.text(), "ночная смена");
     EXPECT_EQ(picture(*window), redrawn());
@@ -185,7 +185,7 @@ TEST_F(PictureClicks, LegendLineRenamesAndRecoloursItsMode) {
 // asks before it replaces the file, and Cancel leaves the file as it was.
 TEST_F(PictureClicks, DamagedChangesFileIsToldOnceAndReplacedOnlyWhenTheUserAgrees) {
     const QByteArray damaged("smenograd-changes 1\n2010-05-14 x\n");
-    WriteFileBytes(changesPath(), damaged);
+    writeFileBytes(changesPath(), damaged);
     click(*window, "Button1smotr");
     click(*window, "Button_rasp_right");
     click(*window, "Button_rasp_left");
@@ -201,7 +201,7 @@ TEST_F(PictureClicks, DamagedChangesFileIsToldOnceAndReplacedOnlyWhenTheUserAgre
     clickAt(centreOfDay(*window, kMay14));
     ASSERT_EQ(dialogs.questions.size(), 1);
     EXPECT_TRUE(dialogs.questions[0].contains(QStringLiteral("rasp1.chg")));
-    EXPECT_EQ(ReadFileBytes(changesPath()), damaged);
+    EXPECT_EQ(readFileBytes(changesPath()), damaged);
 
     dialogs.confirmAnswer = true;
     clickAt(centreOfDay(*window, kMay14));

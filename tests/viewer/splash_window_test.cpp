@@ -130,7 +130,7 @@ TEST_F(SplashTest, PicturesAreDecodedWhenTheyFirstAppear) {
     const auto decoded = [](const char* resource) {
         QFile file(QString::fromLatin1(resource));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return DecodeJpeg(file.readAll(), file.fileName());
+        return decodeJpeg(file.readAll(), file.fileName());
     };
     EXPECT_TRUE(picture("Image4").isNull());
 

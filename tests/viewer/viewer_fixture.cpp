@@ -19,7 +19,7 @@
 namespace {
 
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    AddApplicationEnvironment<QApplication>("viewer_test");
+    addApplicationEnvironment<QApplication>("viewer_test");
 
 } // namespace
 
@@ -59,7 +59,7 @@ void ViewerTest::writeStore(std::initializer_list<int> usedSlots) const {
         writeSchedule(slot);
     }
     const auto bytes = writeIndex(slots);
-    WriteFileBytes(indexPath(), QByteArray(reinterpret_cast<const char*>(bytes.data()),
+    writeFileBytes(indexPath(), QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                            static_cast<qsizetype>(bytes.size())));
 }
 
@@ -68,11 +68,11 @@ QString ViewerTest::indexPath() const {
 }
 
 QByteArray ViewerTest::indexBytes() const {
-    return ReadFileBytesIfAny(indexPath());
+    return readFileBytesIfAny(indexPath());
 }
 
 void ViewerTest::addCompanion(const QString& baseName) const {
-    QFile file(CompanionPath(companionDir, baseName));
+    QFile file(companionPath(companionDir, baseName));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 

@@ -47,7 +47,7 @@ protected:
     QImage expectedPicture(std::initializer_list<ViewRequest> drawings);
 
     template <typename Control> static Control* control(const QWidget& window, const char* name) {
-        return FindControl<Control>(window, name);
+        return findControl<Control>(window, name);
     }
     static void click(const QWidget& window, const char* buttonName);
     static QImage picture(const QWidget& mainWindow);

@@ -8,7 +8,7 @@
 
 TEST_F(ViewerTest, EveryTextOfTheSplashWindowFitsItsControl) {
     SplashWindow splash(dialogs, shell);
-    ExpectTextsFit(splash, {"Label1", "Label2", "Button1"});
+    expectTextsFit(splash, {"Label1", "Label2", "Button1"});
 }
 
 TEST_F(ViewerTest, EveryTextOfTheMainWindowFitsItsControl) {
@@ -16,7 +16,7 @@ TEST_F(ViewerTest, EveryTextOfTheMainWindowFitsItsControl) {
     const std::unique_ptr<MainWindow> window = makeMainWindow();
     window->show();
     window->FormActivate();
-    ExpectTextsFit(*window,
+    expectTextsFit(*window,
                    {"raspisaniya", "Button_rasp_vibor", "Button_del_rasp", "Button_save_load",
                     "Button_Add", "time", "Button_rasp_left", "Label1", "ComboBox_month", "Label2",
                     "Edit_year", "Button1smotr", "Button_rasp_right", "kalendar", "Label3",
@@ -29,13 +29,13 @@ TEST_F(ViewerTest, EveryTextOfThePicturesDialogsFitsItsControl) {
                                        std::pair{kRenameModeTitle, kRenameModeLabel}}) {
         TextPrompt prompt(nullptr, title, label, QStringLiteral("Бригада 1"));
         prompt.show();
-        ExpectTextsFit(prompt, {"Label_prompt", "Edit_text", "Button_ok", "Button_cancel"});
+        expectTextsFit(prompt, {"Label_prompt", "Edit_text", "Button_ok", "Button_cancel"});
     }
     const rasprec schedule = makeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7},
                                           numberedModes(7, "смена с 8 до 17ч."));
     DateRangeDialog range(nullptr, makeRangeRequest(schedule, EncodeDate(2010, 5, 14)));
     range.show();
-    ExpectTextsFit(range, {"Label_first", "Date_first", "Label_last", "Date_last", "Label_choice",
+    expectTextsFit(range, {"Label_first", "Date_first", "Label_last", "Date_last", "Label_choice",
                            "ComboBox_choice", "Button_ok", "Button_cancel"});
 }
 
@@ -44,7 +44,7 @@ TEST_F(ViewerTest, DisabledControlsOfTheMainWindowLookDisabled) {
     const std::unique_ptr<MainWindow> window = makeMainWindow();
     window->show();
     window->FormActivate();
-    EXPECT_EQ(ExpectDisabledLook(*window), 2);
+    EXPECT_EQ(expectDisabledLook(*window), 2);
 }
 
 // On a screen of device pixel ratio 2 (the suite runs once more on one) the calendar is drawn at

@@ -68,7 +68,7 @@ QPoint cellPoint(const QRectF& place, const QRectF& cell, double across, double 
 }
 
 TColor pixelAt(const QImage& image, QPoint point) {
-    return FromQColor(image.pixelColor(point));
+    return fromQColor(image.pixelColor(point));
 }
 
 constexpr int kNearColour = 3 * 12 * 12;
@@ -82,15 +82,15 @@ void expectCellsOfMonths(const QImage& image, const QRectF& place, const YearVie
         const YearMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
         for (int day = 1; day <= shown.length; ++day) {
             const DayMode& mode = shown.days[static_cast<std::size_t>(day)];
-            const QRectF cell = DayCellRect(view, month, day);
-            const TColor fill = CellColor(view, mode);
-            EXPECT_LT(ColourDistance(pixelAt(image, cellPoint(place, cell, 0.15, 0.8)), fill),
+            const QRectF cell = dayCellRect(view, month, day);
+            const TColor fill = cellColor(view, mode);
+            EXPECT_LT(colourDistance(pixelAt(image, cellPoint(place, cell, 0.15, 0.8)), fill),
                       kNearColour)
                 << "month " << month << ", day " << day;
             if (marks == Marks::TooSmallToCheck)
                 continue;
             const TColor corner = pixelAt(image, cellPoint(place, cell, 0.88, 0.15));
-            EXPECT_EQ(ColourDistance(corner, DayNumberColor(fill)) < kNearColour, mode.changed)
+            EXPECT_EQ(colourDistance(corner, dayNumberColor(fill)) < kNearColour, mode.changed)
                 << "mark of month " << month << ", day " << day;
         }
     }
@@ -218,7 +218,7 @@ TEST_F(YearWindowTest, PdfHoldsTheYearAsTextAndColouredCells) {
 
     const QImage page = pdfPage(pdf, dir.path());
     ASSERT_FALSE(page.isNull());
-    expectCellsOfMonths(page, YearPagePlace(QRectF(page.rect())), window->shownYear(), {1, 8});
+    expectCellsOfMonths(page, yearPagePlace(QRectF(page.rect())), window->shownYear(), {1, 8});
 }
 
 TEST_F(YearWindowTest, PrintingPaintsOneA4PageOnItsSide) {
@@ -249,13 +249,13 @@ TEST_F(YearWindowTest, PictureIsThePageAt300Dpi) {
     ASSERT_FALSE(picture.isNull()) << dialogs.errors.join(' ').toStdString();
     EXPECT_EQ(picture.size(), QSize(3508, 2480));
     EXPECT_NEAR(picture.dotsPerMeterX() * 0.0254, 300, 0.5);
-    expectCellsOfMonths(picture, YearPagePlace(QRectF(picture.rect())), window->shownYear(),
+    expectCellsOfMonths(picture, yearPagePlace(QRectF(picture.rect())), window->shownYear(),
                         {2, 11});
 }
 
 TEST_F(YearWindowTest, EveryTextOfTheYearWindowFitsItsControl) {
     auto window = makeYearWindow(2027);
-    ExpectTextsFit(*window, {"Button_year_left", "Button_year_right", "Button_print",
+    expectTextsFit(*window, {"Button_year_left", "Button_year_right", "Button_print",
                              "Button_save_pdf", "Button_save_picture", "Button_close"});
 }
 
@@ -273,7 +273,7 @@ class SuggestedName : public ::testing::TestWithParam<FileNameCase> {};
 // Characters that a file system or a desktop refuses become "_"; blanks and dots that would hide
 // the file or that Windows drops are cut; a name left empty gives way to a word.
 TEST_P(SuggestedName, ReplacesWhatFileNamesDoNotAllow) {
-    EXPECT_EQ(SuggestedFileName(QString::fromUtf8(GetParam().name), 2027, QStringLiteral("pdf")),
+    EXPECT_EQ(suggestedFileName(QString::fromUtf8(GetParam().name), 2027, QStringLiteral("pdf")),
               QString::fromUtf8(GetParam().suggested));
 }
 
@@ -303,7 +303,7 @@ class UnwritableFile : public YearWindowTest,
 TEST_P(UnwritableFile, GivesAMessageNamingTheFileAndLeavesNothing) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("занято.pdf")));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("занято.png")));
-    const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
+    const QMap<QString, QByteArray> before = snapshot(QDir(dir.path()));
     const QStringList entriesBefore = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
     auto window = makeYearWindow(2027);
     const QString target = output(QString::fromUtf8(GetParam().fileName));
@@ -314,7 +314,7 @@ TEST_P(UnwritableFile, GivesAMessageNamingTheFileAndLeavesNothing) {
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains(target)) << dialogs.errors[0].toStdString();
     EXPECT_TRUE(dialogs.errors[0].startsWith(QStringLiteral("Не удалось сохранить файл")));
-    EXPECT_EQ(Snapshot(QDir(dir.path())), before);
+    EXPECT_EQ(snapshot(QDir(dir.path())), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
 }
 
@@ -326,12 +326,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(YearWindowTest, CancelledDialogsWriteNothing) {
     auto window = makeYearWindow(2027);
-    const QMap<QString, QByteArray> before = Snapshot(QDir(dir.path()));
+    const QMap<QString, QByteArray> before = snapshot(QDir(dir.path()));
     dialogs.fileAnswers = {QString(), QString()};
     click(*window, "Button_save_pdf");
     click(*window, "Button_save_picture");
     EXPECT_EQ(dialogs.fileDialogs, 2);
-    EXPECT_EQ(Snapshot(QDir(dir.path())), before);
+    EXPECT_EQ(snapshot(QDir(dir.path())), before);
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
@@ -346,7 +346,7 @@ TEST_F(YearWindowTest, PageScalesWithTheWindowAtTheScreensRatio) {
         const QImage shown = page->grab().toImage();
         const qreal ratio = page->devicePixelRatioF();
         EXPECT_EQ(shown.size(), page->size() * ratio);
-        const QRectF place = YearPagePlace(QRectF(QPointF(), QSizeF(page->size()) * ratio));
+        const QRectF place = yearPagePlace(QRectF(QPointF(), QSizeF(page->size()) * ratio));
         EXPECT_TRUE(
             qFuzzyCompare(place.width() / place.height(), kYearPageWidth / kYearPageHeight));
         EXPECT_TRUE(place.width() == shown.width() || place.height() == shown.height());

@@ -14,7 +14,7 @@ ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int 
     } catch (const DamagedChangesError& damaged) {
         shown.changesFault = damaged.what();
     }
-    shown.layout = DrawView(canvas, ComputeView(shown.schedule, shown.changes,
+    shown.layout = DrawView(canvas, computeView(shown.schedule, shown.changes,
                                                 toQString(entry.name), monthIndex + 1, year));
     return shown;
 }

@@ -41,11 +41,11 @@ monthblock makeBlock(const rasprec& schedule, const DayChanges& changes,
 
 // A record that no reader of this program lets through is refused all the same: a cycle length
 // of 0 or a mode number outside the modes would otherwise read past them.
-ris ComputeView(const rasprec& schedule, const QString& name, int month, int year) {
-    return ComputeView(schedule, DayChanges(), name, month, year);
+ris computeView(const rasprec& schedule, const QString& name, int month, int year) {
+    return computeView(schedule, DayChanges(), name, month, year);
 }
 
-ris ComputeView(const rasprec& schedule, const DayChanges& changes, const QString& name, int month,
+ris computeView(const rasprec& schedule, const DayChanges& changes, const QString& name, int month,
                 int year) {
     if (const std::optional<std::string> fault = scheduleFault(schedule))
         throw StoreError(damagedScheduleMessage(toUtf8(name), *fault));

@@ -33,10 +33,10 @@ inline constexpr TColor kNoModeColor = kBackgroundColor;
 // the month after, each day in the colour of the mode that falls on it. Throws StoreError naming
 // the schedule when the record breaks the store's limits, and with the date error when a block
 // falls outside years 1 to 9999.
-ris ComputeView(const rasprec& schedule, const QString& name, int month, int year);
+ris computeView(const rasprec& schedule, const QString& name, int month, int year);
 // The same with the schedule's day changes: a changed day takes its change's colour and is marked.
 // A change to a mode the schedule does not have throws StoreError naming the schedule.
-ris ComputeView(const rasprec& schedule, const DayChanges& changes, const QString& name, int month,
+ris computeView(const rasprec& schedule, const DayChanges& changes, const QString& name, int month,
                 int year);
 // The store's reader refuses a change to a mode the schedule lacks; one made in memory must not
 // reach past the modes either. Throws StoreError naming the schedule.

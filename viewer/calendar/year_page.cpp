@@ -57,7 +57,7 @@ constexpr double kOutlineWidth = 1;
 constexpr double kMarkShare = 0.45;
 
 QFont pageFont(int pixels) {
-    QFont font(FixedPitchFamily());
+    QFont font(fixedPitchFamily());
     font.setPixelSize(pixels);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -104,13 +104,13 @@ int columnOfFirst(const YearMonth& month) {
 // A cell without a mode stays the background, outlined so that it still reads as a day.
 void drawCell(QPainter& painter, const QRectF& cell, TColor fill, bool withoutMode) {
     if (withoutMode) {
-        painter.setPen(QPen(ToQColor(kTextColor), kOutlineWidth));
+        painter.setPen(QPen(toQColor(kTextColor), kOutlineWidth));
         painter.setBrush(Qt::NoBrush);
         const double inset = kOutlineWidth / 2;
         painter.drawRect(cell.adjusted(inset, inset, -inset, -inset));
         return;
     }
-    painter.fillRect(cell, ToQColor(fill));
+    painter.fillRect(cell, toQColor(fill));
 }
 
 void drawMark(QPainter& painter, const QRectF& cell, TColor color) {
@@ -118,7 +118,7 @@ void drawMark(QPainter& painter, const QRectF& cell, TColor color) {
     const QPolygonF triangle(
         {cell.topRight() - QPointF(side, 0), cell.topRight(), cell.topRight() + QPointF(0, side)});
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ToQColor(color));
+    painter.setBrush(toQColor(color));
     painter.drawPolygon(triangle);
 }
 
@@ -132,14 +132,14 @@ void drawDayNumber(QPainter& painter, const PageFonts& fonts, const QRectF& cell
     const QFontMetricsF& metrics = fonts.textMetrics;
     const QPointF baseline(cell.center().x() - metrics.horizontalAdvance(number) / 2,
                            cell.center().y() + (metrics.ascent() - metrics.descent()) / 2);
-    painter.setPen(ToQColor(color));
+    painter.setPen(toQColor(color));
     painter.drawText(baseline, number);
 }
 
 void drawMonth(QPainter& painter, const PageFonts& fonts, const YearView& view, int month) {
     const YearMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
     const QPointF origin = monthOrigin(month);
-    painter.setPen(ToQColor(kTextColor));
+    painter.setPen(toQColor(kTextColor));
     painter.setFont(fonts.caption);
     drawCentred(painter, QRectF(origin, QSizeF(kMonthWidth, kCaptionHeight)),
                 toQString(kMonthNames[static_cast<std::size_t>(month - 1)]) + QLatin1Char(' ') +
@@ -154,9 +154,9 @@ void drawMonth(QPainter& painter, const PageFonts& fonts, const YearView& view, 
 
     for (int day = 1; day <= shown.length; ++day) {
         const DayMode& mode = shown.days[static_cast<std::size_t>(day)];
-        const QRectF cell = DayCellRect(view, month, day);
-        const TColor fill = CellColor(view, mode);
-        const TColor ink = DayNumberColor(fill);
+        const QRectF cell = dayCellRect(view, month, day);
+        const TColor fill = cellColor(view, mode);
+        const TColor ink = dayNumberColor(fill);
         drawCell(painter, cell, fill, mode.mode == kNoMode);
         drawDayNumber(painter, fonts, cell, day, ink);
         if (mode.changed)
@@ -190,7 +190,7 @@ void drawLegend(QPainter& painter, const PageFonts& fonts, const YearView& view)
     const std::vector<LegendLine> lines = legendLines(view);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LegendLine& line = lines[i];
-        const QRectF box = LegendLineRect(static_cast<int>(i));
+        const QRectF box = legendLineRect(static_cast<int>(i));
         const QRectF swatch(box.left(), box.top() + (box.height() - kSwatchHeight) / 2,
                             kSwatchWidth, kSwatchHeight);
         drawCell(painter, swatch, line.swatch, line.withoutMode);
@@ -201,18 +201,18 @@ void drawLegend(QPainter& painter, const PageFonts& fonts, const YearView& view)
         const QRectF textBox = box.adjusted(swatch.width() + kLegendTextGap, 0, 0, 0);
         const double room = textBox.width() - fonts.legendMetrics.horizontalAdvance(count);
         const QString label = fonts.legendMetrics.elidedText(line.label, Qt::ElideRight, room);
-        painter.setPen(ToQColor(kTextColor));
+        painter.setPen(toQColor(kTextColor));
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, label + count);
     }
 }
 
 } // namespace
 
-QString YearTitle(const QString& name, int year) {
+QString yearTitle(const QString& name, int year) {
     return kTitleFormat.arg(name).arg(year);
 }
 
-QRectF YearPagePlace(const QRectF& target) {
+QRectF yearPagePlace(const QRectF& target) {
     const double scale =
         std::min(target.width() / kYearPageWidth, target.height() / kYearPageHeight);
     QRectF place(0, 0, kYearPageWidth * scale, kYearPageHeight * scale);
@@ -220,13 +220,13 @@ QRectF YearPagePlace(const QRectF& target) {
     return place;
 }
 
-QRectF LegendLineRect(int line) {
+QRectF legendLineRect(int line) {
     return {kMargin + (line % kLegendColumns) * kLegendColumnWidth,
             kLegendTop + (line / kLegendColumns) * kLegendRowHeight,
             kLegendColumnWidth - kLegendTextGap, kLegendRowHeight};
 }
 
-QRectF DayCellRect(const YearView& view, int month, int day) {
+QRectF dayCellRect(const YearView& view, int month, int day) {
     const YearMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
     const int slot = columnOfFirst(shown) + day - 1;
     const QPointF origin = monthOrigin(month);
@@ -235,34 +235,34 @@ QRectF DayCellRect(const YearView& view, int month, int day) {
             kSwatchHeight};
 }
 
-TColor CellColor(const YearView& view, const DayMode& day) {
+TColor cellColor(const YearView& view, const DayMode& day) {
     if (day.mode == kNoMode)
         return kBackgroundColor;
     return view.modes[static_cast<std::size_t>(day.mode - 1)].color;
 }
 
-TColor DayNumberColor(TColor cell) {
+TColor dayNumberColor(TColor cell) {
     return contrastOf(cell, kWhite) > contrastOf(cell, kTextColor) ? kWhite : kTextColor;
 }
 
-void DrawYearPage(QPainter& painter, const QRectF& target, const QString& name,
+void drawYearPage(QPainter& painter, const QRectF& target, const QString& name,
                   const YearView& view) {
     const PageFonts fonts;
     painter.save();
-    painter.fillRect(target, ToQColor(kBackgroundColor));
-    const QRectF place = YearPagePlace(target);
+    painter.fillRect(target, toQColor(kBackgroundColor));
+    const QRectF place = yearPagePlace(target);
     painter.translate(place.topLeft());
     painter.scale(place.width() / kYearPageWidth, place.height() / kYearPageHeight);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    painter.setPen(ToQColor(kTextColor));
+    painter.setPen(toQColor(kTextColor));
     painter.setFont(fonts.title);
     painter.drawText(
         QRectF(kMargin, kMargin, kYearPageWidth - 2 * kMargin, kTitleHeight),
         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
         QFontMetricsF(fonts.title)
-            .elidedText(YearTitle(name, view.year), Qt::ElideMiddle, kYearPageWidth - 2 * kMargin));
+            .elidedText(yearTitle(name, view.year), Qt::ElideMiddle, kYearPageWidth - 2 * kMargin));
     for (int month = 1; month <= 12; ++month)
         drawMonth(painter, fonts, view, month);
     drawLegend(painter, fonts, view);

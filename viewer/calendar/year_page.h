@@ -13,22 +13,22 @@ inline constexpr double kYearPageWidth = 1188;
 inline constexpr double kYearPageHeight = 840;
 
 // The page's heading and the year window's caption: "<name> — <year>".
-QString YearTitle(const QString& name, int year);
+QString yearTitle(const QString& name, int year);
 
 // Draws the page as large as fits into the target (in the painter's units), centred, keeping its
 // proportions, on the calendar's background that fills the whole target. Only vector text and
 // shapes, so that a PDF of it keeps real text.
-void DrawYearPage(QPainter& painter, const QRectF& target, const QString& name,
+void drawYearPage(QPainter& painter, const QRectF& target, const QString& name,
                   const YearView& view);
 
 // Where the page lies in a target.
-QRectF YearPagePlace(const QRectF& target);
+QRectF yearPagePlace(const QRectF& target);
 // The cell of a day, in page units.
-QRectF DayCellRect(const YearView& view, int month, int day);
+QRectF dayCellRect(const YearView& view, int month, int day);
 // The room of a legend line (0 = mode 1), swatch and text, in page units; lines run across
 // three columns.
-QRectF LegendLineRect(int line);
+QRectF legendLineRect(int line);
 // What a day's cell is filled with: its mode's colour, or the background for no mode.
-TColor CellColor(const YearView& view, const DayMode& day);
+TColor cellColor(const YearView& view, const DayMode& day);
 // Day numbers in the text colour, or in white where that reads better (dark mode colours).
-TColor DayNumberColor(TColor cell);
+TColor dayNumberColor(TColor cell);

@@ -32,7 +32,7 @@ void count(YearView& view) {
 
 } // namespace
 
-YearView ComputeYear(const rasprec& schedule, const DayChanges& changes, int year,
+YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
                      std::string_view scheduleName) {
     if (const std::optional<std::string> fault = scheduleFault(schedule))
         throw StoreError(damagedScheduleMessage(scheduleName, *fault));

@@ -26,5 +26,5 @@ struct YearView {
 
 // Throws StoreError naming the schedule when the record or a change breaks the store's limits,
 // and with the date error when the year is outside 1 to 9999.
-YearView ComputeYear(const rasprec& schedule, const DayChanges& changes, int year,
+YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
                      std::string_view scheduleName);

@@ -44,7 +44,7 @@ TEST_F(BuildViewTest, DrawsTheChosenMonthOfTheStoredSchedule) {
     QImage expected(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
     Canvas expectedCanvas(expected);
     DrawView(expectedCanvas,
-             ComputeView(store.readSchedule(entry), toQString(entry.name), 5, 2010));
+             computeView(store.readSchedule(entry), toQString(entry.name), 5, 2010));
     EXPECT_EQ(shown, expected);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 void drawTo(const QString& path, Canvas& canvas, const rasprec& schedule, const QString& name,
             int month, int year, const DayChanges& changes = DayChanges()) {
-    DrawView(canvas, ComputeView(schedule, changes, name, month, year));
+    DrawView(canvas, computeView(schedule, changes, name, month, year));
     if (!canvas.image().save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
     changes.set(EncodeDate(2027, 10, 20), 7);
     QImage page(1782, 1260, QImage::Format_RGB32);
     QPainter painter(&page);
-    DrawYearPage(painter, QRectF(page.rect()), QStringLiteral("Котельная №2, дежурные"),
-                 ComputeYear(seven, changes, 2027, "Котельная №2, дежурные"));
+    drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Котельная №2, дежурные"),
+                 computeYear(seven, changes, 2027, "Котельная №2, дежурные"));
     painter.end();
     if (!page.save(out.filePath(QStringLiteral("year-page.png"))))
         std::fprintf(stderr, "cannot write the year page\n");

@@ -72,8 +72,8 @@ TEST(ChangedDays, TakeTheirChangesModeAndAreFlagged) {
     changes.set(EncodeDate(2010, 5, 14), 3);
     changes.set(EncodeDate(2010, 6, 30), kNoMode);
     changes.set(EncodeDate(2010, 7, 1), 1); // after the view
-    const ris view = ComputeView(kFourModes, changes, QStringLiteral("x"), 5, 2010);
-    const ris plain = ComputeView(kFourModes, QStringLiteral("x"), 5, 2010);
+    const ris view = computeView(kFourModes, changes, QStringLiteral("x"), 5, 2010);
+    const ris plain = computeView(kFourModes, QStringLiteral("x"), 5, 2010);
     for (std::size_t b = 0; b < 3; ++b)
         for (std::size_t day = 1; day <= 31; ++day) {
             SCOPED_TRACE(testing::Message() << "block " << b << " day " << day);
@@ -87,13 +87,13 @@ TEST(ChangedDays, TakeTheirChangesModeAndAreFlagged) {
         }
     EXPECT_TRUE(showsChanges(view));
     EXPECT_FALSE(showsChanges(plain));
-    EXPECT_FALSE(showsChanges(ComputeView(kFourModes, changes, QStringLiteral("x"), 9, 2010)));
+    EXPECT_FALSE(showsChanges(computeView(kFourModes, changes, QStringLiteral("x"), 9, 2010)));
 }
 
 TEST(ChangedDays, ChangeToAModeTheScheduleLacksIsRefused) {
     DayChanges changes;
     changes.set(EncodeDate(2012, 1, 1), 5);
-    EXPECT_THROW(ComputeView(kFourModes, changes, QStringLiteral("x"), 5, 2010), StoreError);
+    EXPECT_THROW(computeView(kFourModes, changes, QStringLiteral("x"), 5, 2010), StoreError);
 }
 
 // The changed picture differs from the same colours unmarked only in the marks, each a
@@ -103,7 +103,7 @@ TEST(ChangedDays, MarkIsATriangleInTheCornerAndNothingElseMoves) {
     changes.set(EncodeDate(2010, 5, 14), 3);
     changes.set(EncodeDate(2010, 5, 3), kNoMode);
     changes.set(EncodeDate(2010, 4, 30), 4);
-    const ris view = ComputeView(kFourModes, changes, QStringLiteral("x"), 5, 2010);
+    const ris view = computeView(kFourModes, changes, QStringLiteral("x"), 5, 2010);
     ris unmarked = view;
     for (monthblock& block : unmarked.blocks)
         block.changed = {};
@@ -150,13 +150,13 @@ TEST(ChangedDays, LegendLineOnlyWhileAChangeIsShown) {
         int ink = 0;
         for (int y = legendLine.top(); y <= legendLine.bottom(); ++y)
             for (int x = legendLine.left(); x < kPictureWidth; ++x)
-                ink += IsInk(colourAt(picture, x, y), kTextColor, kBackgroundColor);
+                ink += isInk(colourAt(picture, x, y), kTextColor, kBackgroundColor);
         return ink;
     };
-    const Drawn with = drawFirst(ComputeView(kFourModes, shown, QStringLiteral("x"), 5, 2010));
-    const Drawn without = drawFirst(ComputeView(kFourModes, QStringLiteral("x"), 5, 2010));
+    const Drawn with = drawFirst(computeView(kFourModes, shown, QStringLiteral("x"), 5, 2010));
+    const Drawn without = drawFirst(computeView(kFourModes, QStringLiteral("x"), 5, 2010));
     const Drawn outside =
-        drawFirst(ComputeView(kFourModes, elsewhere, QStringLiteral("x"), 5, 2010));
+        drawFirst(computeView(kFourModes, elsewhere, QStringLiteral("x"), 5, 2010));
     EXPECT_GT(inkIn(with.picture), 50);
     EXPECT_EQ(inkIn(without.picture), 0);
     // Changes out of sight leave the picture as it was, byte for byte.
@@ -170,7 +170,7 @@ TEST(ChangedDays, WithSevenModesTheLegendLineTakesTheHeadingsPlace) {
         makeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7}, numberedModes(7));
     DayChanges changes;
     changes.set(EncodeDate(2010, 5, 2), 1);
-    const ris view = ComputeView(seven, changes, QStringLiteral("x"), 5, 2010);
+    const ris view = computeView(seven, changes, QStringLiteral("x"), 5, 2010);
     ris unmarked = view;
     for (monthblock& block : unmarked.blocks)
         block.changed = {};
@@ -202,7 +202,7 @@ TEST(ChangedDays, WithSevenModesTheLegendLineTakesTheHeadingsPlace) {
 }
 
 TEST(PictureLayout, PlacesEveryDayTitleAndLegendLineWhereTheyAreDrawn) {
-    const ris view = ComputeView(kFourModes, QStringLiteral("Бригада 1"), 5, 2010);
+    const ris view = computeView(kFourModes, QStringLiteral("Бригада 1"), 5, 2010);
     const Drawn drawn = drawFirst(view);
     const Measures m = fixedMeasures();
     const int y0 = blocksTop();
@@ -235,7 +235,7 @@ TEST(PictureLayout, PlacesEveryDayTitleAndLegendLineWhereTheyAreDrawn) {
 }
 
 TEST(PictureLayout, HitTestFindsWhatIsUnderThePoint) {
-    const Drawn drawn = drawFirst(ComputeView(kFourModes, QStringLiteral("Бригада 1"), 5, 2010));
+    const Drawn drawn = drawFirst(computeView(kFourModes, QStringLiteral("Бригада 1"), 5, 2010));
     const PictureLayout& layout = drawn.layout;
     const DayCell& may14 = cellOf(layout, EncodeDate(2010, 5, 14));
     struct Case {

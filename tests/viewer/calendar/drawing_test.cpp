@@ -78,7 +78,7 @@ protected:
         const QRect clipped = area.intersected(picture.rect());
         for (int y = clipped.top(); y <= clipped.bottom(); ++y)
             for (int x = clipped.left(); x <= clipped.right(); ++x)
-                found += IsInk(at(x, y), kTextColor, cell);
+                found += isInk(at(x, y), kTextColor, cell);
         return found;
     }
 
@@ -141,7 +141,7 @@ protected:
 const rasprec kWorkedExample = workedExampleView();
 
 TEST_F(DrawingTest, DayCellsRowsAndColumnsOfTheWorkedExample) {
-    const ris view = ComputeView(kWorkedExample, QStringLiteral("Бригада 1"), 5, 2010);
+    const ris view = computeView(kWorkedExample, QStringLiteral("Бригада 1"), 5, 2010);
     DrawView(canvas, view);
     const Measures m = fixedMeasures();
     const int y0 = titleStrip(view.name, false, 0).height() + 10;
@@ -168,10 +168,10 @@ TEST_F(DrawingTest, FourFiveAndSixRowsAndTheSundayColumn) {
     };
     const Measures m = fixedMeasures();
     // After a first picture every title is in the fixed face.
-    DrawView(canvas, ComputeView(kWorkedExample, QStringLiteral("x"), 1, 2010));
+    DrawView(canvas, computeView(kWorkedExample, QStringLiteral("x"), 1, 2010));
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.month << '/' << c.year);
-        const ris view = ComputeView(kWorkedExample, QStringLiteral("x"), c.month, c.year);
+        const ris view = computeView(kWorkedExample, QStringLiteral("x"), c.month, c.year);
         DrawView(canvas, view);
         const int y0 = titleStrip(view.name, true, 0).height() + 10;
         const int left = m.w7 + 15;
@@ -188,7 +188,7 @@ TEST_F(DrawingTest, FourFiveAndSixRowsAndTheSundayColumn) {
 
 TEST_F(DrawingTest, SeparatorAndLegend) {
     const rasprec schedule = makeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4}, numberedModes(4));
-    const ris view = ComputeView(schedule, QStringLiteral("x"), 5, 2010);
+    const ris view = computeView(schedule, QStringLiteral("x"), 5, 2010);
     DrawView(canvas, view);
     const Measures m = fixedMeasures();
     const int y0 = titleStrip(view.name, false, 0).height() + 10;
@@ -215,7 +215,7 @@ TEST_F(DrawingTest, SeparatorAndLegend) {
 }
 
 TEST_F(DrawingTest, LegendWithoutModesIsItsHeadingAlone) {
-    ris view = ComputeView(kWorkedExample, QStringLiteral("x"), 5, 2010);
+    ris view = computeView(kWorkedExample, QStringLiteral("x"), 5, 2010);
     view.modecount = 0;
     DrawView(canvas, view);
     const Measures m = fixedMeasures();
@@ -235,7 +235,7 @@ TEST_F(DrawingTest, FullLegendStaysInsideThePicture) {
     ASSERT_EQ(name.size(), 17);
     const rasprec schedule = makeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7},
                                           numberedModes(7, name.toStdString()));
-    const ris view = ComputeView(schedule, QStringLiteral("x"), 5, 2010);
+    const ris view = computeView(schedule, QStringLiteral("x"), 5, 2010);
     const Measures m = fixedMeasures();
     for (const bool fixedTitle : {false, true}) {
         DrawView(canvas, view);
@@ -252,7 +252,7 @@ TEST_F(DrawingTest, FullLegendStaysInsideThePicture) {
 TEST_F(DrawingTest, WideTitleIsCentredAndCutOff) {
     const QString name =
         QStringLiteral("График работы дежурной смены котельной номер два на весь год");
-    ris view = ComputeView(kWorkedExample, name, 5, 2010);
+    ris view = computeView(kWorkedExample, name, 5, 2010);
     DrawView(canvas, view);
     ASSERT_GT(titleStrip(name, false, 0).width(), kPictureWidth);
     expectTitle(name, false);
@@ -263,7 +263,7 @@ TEST_F(DrawingTest, WideTitleIsCentredAndCutOff) {
 // The first picture's title is in the canvas's initial face; the month blocks leave the fixed
 // pitch on, so every later title, its height and with it the blocks' top, follow that face.
 TEST_F(DrawingTest, CanvasStateCarriesIntoTheNextPicture) {
-    const ris view = ComputeView(kWorkedExample, QStringLiteral("Бригада 1"), 5, 2010);
+    const ris view = computeView(kWorkedExample, QStringLiteral("Бригада 1"), 5, 2010);
     DrawView(canvas, view);
     EXPECT_EQ(canvas.fontSize(), 11);
     EXPECT_TRUE(canvas.fixedPitch());
@@ -282,7 +282,7 @@ TEST_F(DrawingTest, CanvasStateCarriesIntoTheNextPicture) {
 
 TEST_F(DrawingTest, ShortYearIsCentredOnItsOwnWidth) {
     const rasprec schedule = makeSchedule(EncodeDate(900, 1, 1), {1}, numberedModes(1));
-    const ris view = ComputeView(schedule, QStringLiteral("x"), 6, 987);
+    const ris view = computeView(schedule, QStringLiteral("x"), 6, 987);
     DrawView(canvas, view);
     const Measures m = fixedMeasures();
     const int y0 = titleStrip(view.name, false, 0).height() + 10;
@@ -300,7 +300,7 @@ TEST_F(DrawingTest, ShortYearIsCentredOnItsOwnWidth) {
 // rectangle, in its mode's colour. Drawing again at ratio 2 what was drawn at ratio 1 gives the
 // same picture as drawing at ratio 2 from the start.
 TEST_F(DrawingTest, AtRatioTwoEveryDayCellCoversItsDoubledRectangle) {
-    const ris view = ComputeView(kWorkedExample, QStringLiteral("Бригада 1"), 5, 2010);
+    const ris view = computeView(kWorkedExample, QStringLiteral("Бригада 1"), 5, 2010);
     DrawView(canvas, view);
     QImage doubled(2 * kPictureWidth, 2 * kPictureHeight, QImage::Format_RGB32);
     doubled.setDevicePixelRatio(2);
@@ -333,7 +333,7 @@ TEST_F(DrawingTest, AtRatioTwoEveryDayCellCoversItsDoubledRectangle) {
                 for (int x = device.left(); x <= device.right(); ++x) {
                     const TColor pixel = colourAt(x, y);
                     ASSERT_NE(pixel, kBackgroundColor) << x << ',' << y;
-                    ASSERT_LE(ColourDistance(pixel, kTextColor), ColourDistance(colour, kTextColor))
+                    ASSERT_LE(colourDistance(pixel, kTextColor), colourDistance(colour, kTextColor))
                         << x << ',' << y;
                     inColour += pixel == colour;
                 }

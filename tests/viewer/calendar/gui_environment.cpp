@@ -5,6 +5,6 @@ namespace {
 
 // Fonts and painters need an application object before the first test draws.
 [[maybe_unused]] ::testing::Environment* const kGuiEnvironment =
-    AddApplicationEnvironment<QGuiApplication>("calendar_test");
+    addApplicationEnvironment<QGuiApplication>("calendar_test");
 
 } // namespace

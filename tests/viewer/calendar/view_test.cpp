@@ -54,7 +54,7 @@ TColor dayOf(const ris& view, int block, int day) {
 
 TEST(ThreeMonthView, WorkedExampleOfMay2010) {
     const rasprec schedule = workedExampleView();
-    const ris view = ComputeView(schedule, QStringLiteral("Бригада 1"), 5, 2010);
+    const ris view = computeView(schedule, QStringLiteral("Бригада 1"), 5, 2010);
 
     EXPECT_EQ(view.name, QStringLiteral("Бригада 1"));
     expectBlocks(view, {{{4, 2010, 5}, {5, 2010, 7}, {6, 2010, 3}}});
@@ -72,7 +72,7 @@ TEST(ThreeMonthView, WorkedExampleOfMay2010) {
 
 TEST(ThreeMonthView, WorkedExampleStartingAfterTheView) {
     const rasprec schedule = makeSchedule(EncodeDate(2010, 6, 10), {1, 1, 2, 3}, numberedModes(3));
-    const ris view = ComputeView(schedule, QStringLiteral("x"), 5, 2010);
+    const ris view = computeView(schedule, QStringLiteral("x"), 5, 2010);
     // 1 April is cycle day 3: the cycle runs backwards from 10 June without a break.
     EXPECT_EQ(dayOf(view, 1, 1), modeColor(2));
     EXPECT_EQ(dayOf(view, 1, 2), modeColor(3));
@@ -93,7 +93,7 @@ TEST(ThreeMonthView, BlocksAroundTheYearsEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.month);
-        const ris view = ComputeView(schedule, QStringLiteral("x"), c.month, 2010);
+        const ris view = computeView(schedule, QStringLiteral("x"), c.month, 2010);
         expectBlocks(view, c.blocks);
         expectEveryDayFollowsCycle(schedule, view);
     }
@@ -123,13 +123,13 @@ TEST(ThreeMonthView, EveryDayFollowsTheCycleWhereverItStarts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         expectEveryDayFollowsCycle(c.schedule,
-                                   ComputeView(c.schedule, QStringLiteral("x"), c.month, c.year));
+                                   computeView(c.schedule, QStringLiteral("x"), c.month, c.year));
     }
 }
 
 TEST(ThreeMonthView, StartOnTheFirstDayOfTheViewIsCycleDayOne) {
     const rasprec schedule = makeSchedule(EncodeDate(2010, 4, 1), {3, 1, 2}, numberedModes(3));
-    const ris view = ComputeView(schedule, QStringLiteral("x"), 5, 2010);
+    const ris view = computeView(schedule, QStringLiteral("x"), 5, 2010);
     EXPECT_EQ(dayOf(view, 1, 1), modeColor(3));
     EXPECT_EQ(dayOf(view, 1, 2), modeColor(1));
 }
@@ -137,7 +137,7 @@ TEST(ThreeMonthView, StartOnTheFirstDayOfTheViewIsCycleDayOne) {
 // February 2100 has 28 days, so March and April show each day's own mode.
 TEST(ThreeMonthView, CenturyYearWithoutLeapDay) {
     const rasprec schedule = makeSchedule(EncodeDate(2008, 1, 1), {1, 2, 3}, numberedModes(3));
-    const ris view = ComputeView(schedule, QStringLiteral("x"), 3, 2100);
+    const ris view = computeView(schedule, QStringLiteral("x"), 3, 2100);
     expectBlocks(view, {{{2, 2100, 2}, {3, 2100, 2}, {4, 2100, 5}}});
     EXPECT_EQ(MonthDays(view.blocks[0].month, view.blocks[0].year), 28);
     expectEveryDayFollowsCycle(schedule, view);
@@ -146,7 +146,7 @@ TEST(ThreeMonthView, CenturyYearWithoutLeapDay) {
 TEST(ThreeMonthView, CopiesOnlyTheUsedModes) {
     rasprec schedule = makeSchedule(EncodeDate(2010, 3, 1), {1, 2}, numberedModes(2));
     schedule.modes[2] = makeMode("лишний", modeColor(3));
-    const ris view = ComputeView(schedule, QStringLiteral("x"), 5, 2010);
+    const ris view = computeView(schedule, QStringLiteral("x"), 5, 2010);
     EXPECT_EQ(view.modecount, 2);
     EXPECT_EQ(view.modes[1].name.text(), "режим2");
     EXPECT_EQ(view.modes[1].color, modeColor(2));
@@ -160,15 +160,15 @@ TEST(ThreeMonthView, MonthsOutsideTheCalendarFailWithTheDateError) {
     for (const auto& [month, year] : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(month).arg(year).toStdString());
         try {
-            ComputeView(schedule, QStringLiteral("x"), month, year);
+            computeView(schedule, QStringLiteral("x"), month, year);
             ADD_FAILURE() << "no error";
         } catch (const StoreError& error) {
             EXPECT_NE(std::string(error.what()).find("не существует."), std::string::npos);
         }
     }
     // The last months that still fit.
-    EXPECT_NO_THROW(ComputeView(schedule, QStringLiteral("x"), 2, 1));
-    EXPECT_NO_THROW(ComputeView(schedule, QStringLiteral("x"), 11, 9999));
+    EXPECT_NO_THROW(computeView(schedule, QStringLiteral("x"), 2, 1));
+    EXPECT_NO_THROW(computeView(schedule, QStringLiteral("x"), 11, 9999));
 }
 
 // Records that no reader lets through are refused rather than reading past the modes, with the
@@ -192,7 +192,7 @@ TEST(ThreeMonthView, RefusesRecordsOutsideTheLimits) {
         const std::optional<std::string> fault = scheduleFault(schedule);
         ASSERT_TRUE(fault);
         try {
-            ComputeView(schedule, QStringLiteral("Смена"), 5, 2010);
+            computeView(schedule, QStringLiteral("Смена"), 5, 2010);
             ADD_FAILURE() << "accepted";
         } catch (const StoreError& error) {
             EXPECT_EQ(std::string(error.what()), damagedScheduleMessage("Смена", *fault));

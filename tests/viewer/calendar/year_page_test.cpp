@@ -27,7 +27,7 @@ class DayNumberColour : public ::testing::TestWithParam<NumberColourCase> {};
 
 // The text colour stays on light and middle colours; white takes over where it reads better.
 TEST_P(DayNumberColour, IsTheOneThatReadsBetterOnTheCell) {
-    EXPECT_EQ(DayNumberColor(GetParam().cell), GetParam().number);
+    EXPECT_EQ(dayNumberColor(GetParam().cell), GetParam().number);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,11 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Twelve months of six rows at most, none over another, all on the page.
 TEST(YearPage, DayCellsLieInsideThePageWithoutOverlapping) {
-    const YearView view = ComputeYear(oneDaySchedule(), {}, 2028, "Бригада 1");
+    const YearView view = computeYear(oneDaySchedule(), {}, 2028, "Бригада 1");
     std::vector<QRectF> cells;
     for (int month = 1; month <= 12; ++month)
         for (int day = 1; day <= view.months[static_cast<std::size_t>(month - 1)].length; ++day)
-            cells.push_back(DayCellRect(view, month, day));
+            cells.push_back(dayCellRect(view, month, day));
     const QRectF page(0, 0, kYearPageWidth, kYearPageHeight);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         EXPECT_TRUE(page.contains(cells[i])) << i;
@@ -100,15 +100,15 @@ protected:
 // A legend line too long for its column gives up letters of the name, never its count.
 TEST(YearPage, LegendLinesKeepTheirCountsAndFitTheirRoom) {
     const YearView view =
-        ComputeYear(sixteenDaysSevenLongNames(EncodeDate(2027, 1, 1)), {}, 2027, "Бригада 1");
+        computeYear(sixteenDaysSevenLongNames(EncodeDate(2027, 1, 1)), {}, 2027, "Бригада 1");
     TextRecorder recorder;
     {
         QPainter painter(&recorder);
-        DrawYearPage(painter, QRectF(0, 0, kYearPageWidth, kYearPageHeight),
+        drawYearPage(painter, QRectF(0, 0, kYearPageWidth, kYearPageHeight),
                      QStringLiteral("Бригада 1"), view);
     }
     // The swatch, as wide as a day cell, comes first.
-    const double textRoom = LegendLineRect(0).width() - DayCellRect(view, 1, 1).width();
+    const double textRoom = legendLineRect(0).width() - dayCellRect(view, 1, 1).width();
     static const QRegularExpression countAtTheEnd(QStringLiteral(" — \\d+ дн\\.$"));
     int legendLines = 0;
     for (const TextRecorder::Drawn& drawn : recorder.texts) {
@@ -129,32 +129,32 @@ TEST(YearPage, LegendLinesKeepTheirCountsAndFitTheirRoom) {
 TEST(YearPage, LongModeNamesStayInTheirLegendColumn) {
     constexpr double scale = 2;
     const YearView view =
-        ComputeYear(sixteenDaysSevenLongNames(EncodeDate(2027, 1, 1)), {}, 2027, "Бригада 1");
+        computeYear(sixteenDaysSevenLongNames(EncodeDate(2027, 1, 1)), {}, 2027, "Бригада 1");
     QImage page((QSizeF(kYearPageWidth, kYearPageHeight) * scale).toSize(), QImage::Format_RGB32);
     {
         QPainter painter(&page);
-        DrawYearPage(painter, QRectF(page.rect()), QStringLiteral("Бригада 1"), view);
+        drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Бригада 1"), view);
     }
     for (int line = 0; line < 7; ++line) {
         if (line % 3 == 2)
             continue; // the last column has the margin to its right
-        const QRectF box = LegendLineRect(line);
-        const QRectF gap(box.right(), box.top(), LegendLineRect(line + 1).left() - box.right(),
+        const QRectF box = legendLineRect(line);
+        const QRectF gap(box.right(), box.top(), legendLineRect(line + 1).left() - box.right(),
                          box.height());
         int inked = 0;
         for (int y = qCeil(gap.top() * scale); y < gap.bottom() * scale; ++y)
             for (int x = qCeil(gap.left() * scale); x + 1 < gap.right() * scale; ++x)
-                inked += ColourDistance(FromQColor(page.pixelColor(x, y)), kBackgroundColor) > 0;
+                inked += colourDistance(fromQColor(page.pixelColor(x, y)), kBackgroundColor) > 0;
         EXPECT_EQ(inked, 0) << "legend line " << line;
     }
 }
 
 TEST(YearPage, PlaceKeepsTheProportionsAndIsCentred) {
-    const QRectF wide = YearPagePlace(QRectF(10, 20, 2000, 840));
+    const QRectF wide = yearPagePlace(QRectF(10, 20, 2000, 840));
     EXPECT_DOUBLE_EQ(wide.height(), 840);
     EXPECT_DOUBLE_EQ(wide.width(), 1188);
     EXPECT_DOUBLE_EQ(wide.center().x(), 1010);
-    const QRectF tall = YearPagePlace(QRectF(0, 0, 594, 1000));
+    const QRectF tall = yearPagePlace(QRectF(0, 0, 594, 1000));
     EXPECT_DOUBLE_EQ(tall.width(), 594);
     EXPECT_DOUBLE_EQ(tall.height(), 420);
     EXPECT_DOUBLE_EQ(tall.center().y(), 500);

@@ -74,7 +74,7 @@ class YearComputation : public ::testing::TestWithParam<YearCase> {};
 
 TEST_P(YearComputation, TwelveMonthsInOrderWithTheirDaysCounted) {
     const YearCase& row = GetParam();
-    const YearView view = ComputeYear(row.schedule, row.changes, row.year, "Бригада 1");
+    const YearView view = computeYear(row.schedule, row.changes, row.year, "Бригада 1");
 
     EXPECT_EQ(view.year, row.year);
     EXPECT_EQ(view.months[1].length, row.februaryLength);
@@ -101,7 +101,7 @@ TEST_P(YearComputation, TwelveMonthsInOrderWithTheirDaysCounted) {
 INSTANTIATE_TEST_SUITE_P(Years, YearComputation, ::testing::ValuesIn(yearCases()));
 
 TEST(YearComputation, ChangedDaysShowTheirModeAndTheMark) {
-    const YearView view = ComputeYear(alternating(2024), changesIn2024(), 2024, "Бригада 1");
+    const YearView view = computeYear(alternating(2024), changesIn2024(), 2024, "Бригада 1");
     const auto& january = view.months[0].days;
     EXPECT_EQ(january[1], (DayMode{2, true}));
     EXPECT_EQ(january[2], (DayMode{kNoMode, true}));
@@ -113,17 +113,17 @@ TEST(YearComputation, ChangedDaysShowTheirModeAndTheMark) {
 }
 
 TEST(YearComputation, RefusesYearsOutsideTheCalendarAndBrokenRecords) {
-    EXPECT_THROW(ComputeYear(oneDaySchedule(), {}, 0, "Бригада 1"), StoreError);
-    EXPECT_THROW(ComputeYear(oneDaySchedule(), {}, 10000, "Бригада 1"), StoreError);
+    EXPECT_THROW(computeYear(oneDaySchedule(), {}, 0, "Бригада 1"), StoreError);
+    EXPECT_THROW(computeYear(oneDaySchedule(), {}, 10000, "Бригада 1"), StoreError);
 
     rasprec noCycle = oneDaySchedule();
     noCycle.cyclelen = 0;
-    EXPECT_THROW(ComputeYear(noCycle, {}, 2027, "Бригада 1"), StoreError);
+    EXPECT_THROW(computeYear(noCycle, {}, 2027, "Бригада 1"), StoreError);
 
     DayChanges beyondTheModes;
     beyondTheModes.set(EncodeDate(2027, 3, 1), 2);
     try {
-        ComputeYear(oneDaySchedule(), beyondTheModes, 2027, "Бригада 1");
+        computeYear(oneDaySchedule(), beyondTheModes, 2027, "Бригада 1");
         ADD_FAILURE() << "a change to mode 2 of a one-mode schedule was accepted";
     } catch (const StoreError& failure) {
         EXPECT_NE(std::string(failure.what()).find("Бригада 1"), std::string::npos)
