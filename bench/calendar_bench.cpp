@@ -1,5 +1,7 @@
 // The calendar's cost: one whole picture, with and without day changes, beside the same cells and
 // texts drawn with a bare painter, and the cycle alignment beside the one-cycle-per-step search.
+#include "sample_schedule.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -16,18 +18,6 @@
 #include <viewer/calendar/view.h>
 
 namespace {
-
-rasprec sampleSchedule() {
-    rasprec schedule;
-    schedule.startdate = EncodeDate(2010, 3, 1);
-    schedule.cyclelen = 4;
-    schedule.cycle = {1, 1, 2, 3};
-    schedule.modes[0] = makeMode("с 8.00 до 17.00", makeColor(230, 60, 50));
-    schedule.modes[1] = makeMode("с 20.00 до 8.00", makeColor(40, 110, 220));
-    schedule.modes[2] = makeMode("выходной", makeColor(250, 200, 40));
-    schedule.modecount = 3;
-    return schedule;
-}
 
 // At device pixel ratio 1 and 2 (the argument), set on the canvas as the picture control does.
 // The goal at ratio 2: under 1.5 ms.

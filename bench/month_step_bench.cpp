@@ -1,6 +1,8 @@
 // A month step as the user makes it: a click on "-->" in the viewer's main window until the
 // calendar picture has been painted on the screen, beside one computation and drawing of the
 // picture without a window. The goal is a click within 1.5 times the drawing.
+#include "sample_schedule.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -24,18 +26,6 @@ namespace {
 const QString kName = QStringLiteral("Бригада 1");
 constexpr std::chrono::year_month_day kToday{std::chrono::year{2010}, std::chrono::May,
                                              std::chrono::day{15}};
-
-rasprec sampleSchedule() {
-    rasprec schedule;
-    schedule.startdate = EncodeDate(2010, 3, 1);
-    schedule.cyclelen = 4;
-    schedule.cycle = {1, 1, 2, 3};
-    schedule.modes[0] = makeMode("с 8.00 до 17.00", makeColor(230, 60, 50));
-    schedule.modes[1] = makeMode("с 20.00 до 8.00", makeColor(40, 110, 220));
-    schedule.modes[2] = makeMode("выходной", makeColor(250, 200, 40));
-    schedule.modecount = 3;
-    return schedule;
-}
 
 // A dialog during a step means the step failed; the benchmark reports it instead of a time.
 class RecordingDialogs : public Dialogs {

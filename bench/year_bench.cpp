@@ -1,5 +1,7 @@
 // The year page's cost: on the screen (an image of the year window's page at device pixel ratio 1
 // and 2) and as a PDF, in memory and as a file written whole.
+#include "sample_schedule.h"
+
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,18 +20,6 @@ const QString kName = QStringLiteral("Бригада 1");
 constexpr int kYear = 2027;
 // The page of a year window at its first size.
 constexpr QSize kWindowPage(984, 711);
-
-rasprec sampleSchedule() {
-    rasprec schedule;
-    schedule.startdate = EncodeDate(2010, 3, 1);
-    schedule.cyclelen = 4;
-    schedule.cycle = {1, 1, 2, 3};
-    schedule.modes[0] = makeMode("с 8.00 до 17.00", makeColor(230, 60, 50));
-    schedule.modes[1] = makeMode("с 20.00 до 8.00", makeColor(40, 110, 220));
-    schedule.modes[2] = makeMode("выходной", makeColor(250, 200, 40));
-    schedule.modecount = 3;
-    return schedule;
-}
 
 // A week of leave and a few swapped shifts.
 DayChanges sampleChanges() {

@@ -12,23 +12,6 @@
 
 namespace {
 
-struct Measures {
-    int cw;
-    int th;
-    int lh;
-    int w7;
-};
-
-Measures fixedMeasures() {
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    Canvas canvas(scratch);
-    canvas.setFixedPitch(true);
-    canvas.setFontSize(11);
-    const int th = canvas.TextHeight(QStringLiteral("2"));
-    return {canvas.TextWidth(QStringLiteral("2")), th, th + 2,
-            canvas.TextWidth(QStringLiteral("пн2вт2ср2чт2пт2сб2вс"))};
-}
-
 // The top of the month blocks under a title drawn in the canvas's first face.
 int blocksTop() {
     QImage scratch(1, 1, QImage::Format_RGB32);

@@ -10,24 +10,6 @@
 
 namespace {
 
-// Measures of the faces, taken on a canvas of their own as the drawing takes them.
-struct Measures {
-    int cw;
-    int th;
-    int lh;
-    int w7;
-};
-
-Measures fixedMeasures() {
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    Canvas canvas(scratch);
-    canvas.setFixedPitch(true);
-    canvas.setFontSize(11);
-    const int th = canvas.TextHeight(QStringLiteral("2"));
-    return {canvas.TextWidth(QStringLiteral("2")), th, th + 2,
-            canvas.TextWidth(QStringLiteral("пн2вт2ср2чт2пт2сб2вс"))};
-}
-
 // The title drawn alone, `margin` pixels right of the left edge of a wide strip.
 QImage titleStrip(const QString& name, bool fixed, int margin) {
     QImage scratch(1, 1, QImage::Format_RGB32);
