@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
-// The mode number of a change that takes a day out of every mode ("без режима").
+// The mode number of a change that takes a day out of every mode, and its name wherever such a
+// day is shown.
 inline constexpr std::uint16_t kNoMode = 0;
+inline constexpr std::string_view kNoModeName = "без режима";
 // More than a lifetime of swapped shifts, and small enough to read in a few milliseconds.
 inline constexpr std::size_t kMaxDayChanges = 20000;
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 // What a day without a mode is called.
-inline constexpr std::string_view kNoModeName = "без режима";
 
 // One work mode as smena shows it.
 struct ShownMode {

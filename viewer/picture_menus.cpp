@@ -5,6 +5,7 @@
 #include <platform/qt_text.h>
 #include <store/cycle.h>
 #include <store/dates.h>
+#include <store/day_changes.h>
 #include <store/schedule_store.h>
 
 namespace {
@@ -15,7 +16,7 @@ const std::array<QString, 12> kMonthsOfDate = {
     QStringLiteral("июля"),    QStringLiteral("августа"), QStringLiteral("сентября"),
     QStringLiteral("октября"), QStringLiteral("ноября"),  QStringLiteral("декабря")};
 const QString kHeading = QStringLiteral("%1 %2 %3 — %4 по графику");
-const QString kNoModeItem = QStringLiteral("без режима");
+const QString kNoModeItem = toQString(kNoModeName);
 const QString kByCycleItem = QStringLiteral("как по графику");
 const QString kSeveralDaysItem = QStringLiteral("Несколько дней…");
 const QString kRangeTitle = QStringLiteral("Несколько дней");

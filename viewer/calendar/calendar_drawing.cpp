@@ -10,9 +10,6 @@
 
 namespace {
 
-const std::array<QString, 7> kWeekdayHeads = {
-    QStringLiteral("пн"), QStringLiteral("вт"), QStringLiteral("ср"), QStringLiteral("чт"),
-    QStringLiteral("пт"), QStringLiteral("сб"), QStringLiteral("вс")};
 // One month block is as wide as this string: twenty character widths.
 const QString kBlockMeasure = QStringLiteral("пн2вт2ср2чт2пт2сб2вс");
 const QString kLegendHeading = QStringLiteral("Режимы работы:");

@@ -3,6 +3,8 @@
 #include "view.h"
 
 #include <QRect>
+#include <QString>
+#include <array>
 #include <platform/canvas.h>
 #include <store/dates.h>
 #include <vector>
@@ -31,3 +33,8 @@ struct PictureLayout {
 PictureLayout DrawView(Canvas& canvas, const ris& view);
 std::vector<DayCell> DrawMonth(Canvas& canvas, int x, int y, const monthblock& block);
 std::vector<LegendLine> DrawLegend(Canvas& canvas, int x, int y, const ris& view);
+
+// The weekday row of a month block, Monday first; the year page uses it too.
+inline const std::array<QString, 7> kWeekdayHeads = {
+    QStringLiteral("пн"), QStringLiteral("вт"), QStringLiteral("ср"), QStringLiteral("чт"),
+    QStringLiteral("пт"), QStringLiteral("сб"), QStringLiteral("вс")};

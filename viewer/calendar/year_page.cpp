@@ -1,5 +1,7 @@
 #include "year_page.h"
 
+#include "calendar_drawing.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,17 +13,14 @@
 #include <platform/palette.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
+#include <store/day_changes.h>
 #include <store/texts.h>
 #include <vector>
 
 namespace {
 
-const std::array<QString, 7> kWeekdayHeads = {
-    QStringLiteral("пн"), QStringLiteral("вт"), QStringLiteral("ср"), QStringLiteral("чт"),
-    QStringLiteral("пт"), QStringLiteral("сб"), QStringLiteral("вс")};
 const QString kTitleFormat = QStringLiteral("%1 — %2");
 const QString kCountFormat = QStringLiteral(" — %1 дн.");
-const QString kNoModeText = QStringLiteral("без режима");
 const QString kChangedDaysText = QStringLiteral("изменённые дни");
 
 constexpr TColor kWhite = makeColor(255, 255, 255);
@@ -180,7 +179,7 @@ std::vector<LegendLine> legendLines(const YearView& view) {
                          view.daysPerMode[static_cast<std::size_t>(mode)]});
     }
     if (const int none = view.daysPerMode[kNoMode]; none > 0)
-        lines.push_back({kBackgroundColor, true, false, kNoModeText, none});
+        lines.push_back({kBackgroundColor, true, false, toQString(kNoModeName), none});
     lines.push_back({kBackgroundColor, true, true, kChangedDaysText, view.changedDays});
     return lines;
 }
