@@ -86,9 +86,9 @@ bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
             const QString resource = waiting->second;
             pictureResources.erase(waiting);
             watched->removeEventFilter(this);
-            picture.setBlank(palette().color(QPalette::Button));
-            runGuarded(dialogs, this,
-                       [&picture, &resource] { picture.setPicture(loadPicture(resource)); });
+            if (!runGuarded(dialogs, this,
+                            [&picture, &resource] { picture.setPicture(loadPicture(resource)); }))
+                picture.setBlank(palette().color(QPalette::Button));
         }
     }
     return QWidget::eventFilter(watched, event);
