@@ -8,8 +8,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-21}
 
+# -noreset: by default the server resets when its last client leaves and compiles its keymap
+# again (20-25 ms of CPU) while the next program starts, which belongs to neither program and
+# which a desktop's server, never without clients, does not do.
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-    exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
+    exec xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' "$0" "$@"
 fi
 
 build="$root/build/run"
