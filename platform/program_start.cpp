@@ -32,8 +32,14 @@ void endProgramWithWindow(QWidget& window) {
     window.installEventFilter(new EndProgramOnClose(&window));
 }
 
+void readTimeZoneOnce() {
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
+
 int runWindowProgram(int argc, char* argv[], const QString& title,
                      const MakeProgramWindows& makeWindows) {
+    readTimeZoneOnce();
     FontConfigurationLoader fontConfiguration;
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QString::fromLatin1(kSmenogradVersion));

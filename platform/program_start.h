@@ -33,6 +33,12 @@ using MakeProgramWindows = std::function<void(ProgramWindows& windows, Dialogs& 
 // refuse to close.
 void endProgramWithWindow(QWidget& window);
 
+// Points TZ at the system's zone file when it is unset: the C library then reads the zone once
+// instead of looking at /etc/localtime again at every local-time conversion, and the toolkit
+// makes one at every repaint of a group box (the key of its frame picture). A TZ that is set,
+// even empty, stays as it is.
+void readTimeZoneOnce();
+
 // Runs a program: Russian standard dialogs, message boxes captioned with the title, the windows
 // that makeWindows adds over the real dialogs, and the program's icon once the first window has
 // painted. Windows that are not seen at once may be added after that painting (afterFirstPaint).

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 #include <platform/link_label.h>
 #include <platform/picture_box.h>
 #include <platform/program_start.h>
@@ -145,6 +146,29 @@ TEST(ProgramStartTest, TheProgramEndsWhenItsFirstWindowClosesAlsoWhileHidden) {
         EXPECT_EQ(QCoreApplication::exec(), 0) << hidden;
     }
     QApplication::setQuitOnLastWindowClosed(true);
+}
+
+// Only an unset zone is pointed at the system's file: an empty TZ means UTC to the C library.
+TEST(ProgramStartTest, PointsOnlyAnUnsetTimeZoneAtTheSystemsFile) {
+    const QByteArray before = qgetenv("TZ");
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    const struct {
+        std::optional<QByteArray> given;
+        QByteArray expected;
+    } cases[] = {{std::nullopt, ":/etc/localtime"}, {"Europe/Moscow", "Europe/Moscow"}, {"", ""}};
+    for (const auto& [given, expected] : cases) {
+        if (given)
+            qputenv("TZ", *given);
+        else
+            qunsetenv("TZ");
+        readTimeZoneOnce();
+        EXPECT_TRUE(qEnvironmentVariableIsSet("TZ")) << given.value_or("unset").constData();
+        EXPECT_EQ(qgetenv("TZ"), expected) << given.value_or("unset").constData();
+    }
+    if (wasSet)
+        qputenv("TZ", before);
+    else
+        qunsetenv("TZ");
 }
 
 } // namespace
