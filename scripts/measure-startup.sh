@@ -76,6 +76,11 @@ for ((run = 0; run < runs; ++run)); do
 done
 
 echo "runs: $runs each, taken in turns"
+# The viewer's first text waits for Qt to list every installed face: figures from machines with
+# different fonts do not compare.
+if command -v fc-list >/dev/null; then
+    echo "installed font faces: $(fc-list | wc -l)"
+fi
 report "bare window" "$scratch/baseline.txt"
 report "smenograd" "$scratch/viewer.txt"
 # Column 1 (time) or 2 (memory): the viewer's median over the bare window's.
