@@ -4,10 +4,7 @@
 
 #include <store/colors.h>
 #include <string>
-#include <string_view>
 #include <vector>
-
-// What a day without a mode is called.
 
 // One work mode as smena shows it.
 struct ShownMode {
