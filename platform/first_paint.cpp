@@ -36,14 +36,19 @@ private:
     std::function<void()> pending;
 };
 
+long long microseconds(const timeval& time) {
+    return static_cast<long long>(time.tv_sec) * 1'000'000 + time.tv_usec;
+}
+
 void reportShown() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf(
-        "shown %lld %ld\n",
+        "shown %lld %ld %lld %ld\n",
         static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
-        usage.ru_maxrss);
+        usage.ru_maxrss, microseconds(usage.ru_utime) + microseconds(usage.ru_stime),
+        usage.ru_minflt + usage.ru_majflt);
     std::fflush(stdout);
 }
 

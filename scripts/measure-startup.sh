@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up of the viewer against a bare Qt Widgets program (bench/startup_baseline.cpp): the
 # time from starting each program until its first window has painted, and the peak memory
-# (maximum resident set) up to then, over runs taken in turns. Both programs quit right after
+# (maximum resident set), processor time and page faults up to then, over runs taken in turns. Both programs quit right after
 # that first paint. Without a display it runs itself under Xvfb.
 #   scripts/measure-startup.sh [runs]      (default 21)
 set -euo pipefail
@@ -31,7 +31,7 @@ chmod 700 "$scratch/runtime"
 export LC_ALL=C SMENOGRAD_STARTUP_PROBE=1 XDG_CONFIG_HOME="$scratch/config" \
     XDG_RUNTIME_DIR="$scratch/runtime"
 
-# One run: "<milliseconds until shown> <peak memory in KiB>".
+# One run: "<milliseconds until shown> <peak memory in KiB> <processor milliseconds> <page faults>".
 measure() {
     local start output
     start=$EPOCHREALTIME
@@ -41,7 +41,8 @@ measure() {
         cat "$scratch/errors" >&2
         exit 1
     fi
-    awk -v start="$start" '{ printf "%.1f %d\n", ($2 - start * 1000000) / 1000, $3 }' <<<"$output"
+    awk -v start="$start" '{ printf "%.1f %d %.1f %d\n", ($2 - start * 1000000) / 1000, $3, $4 / 1000, $5 }' \
+        <<<"$output"
 }
 
 # Numbers, one a line: "<median> <mean> <min> <max>".
@@ -57,6 +58,8 @@ report() {
     read -ra time <<<"$(cut -d' ' -f1 "$2" | statistics)"
     printf '%-16s median %.1f ms (mean %.1f, min %.1f, max %.1f), peak memory median %.1f MiB\n' \
         "$1:" "${time[@]}" "$(cut -d' ' -f2 "$2" | median | awk '{ print $1 / 1024 }')"
+    printf '%-16s processor time median %.1f ms, page faults median %.0f\n' "" \
+        "$(cut -d' ' -f3 "$2" | median)" "$(cut -d' ' -f4 "$2" | median)"
 }
 
 # Once each to warm the caches, then in turns, each program first in half of the pairs, so that
@@ -83,7 +86,8 @@ if command -v fc-list >/dev/null; then
 fi
 report "bare window" "$scratch/baseline.txt"
 report "smenograd" "$scratch/viewer.txt"
-# Column 1 (time) or 2 (memory): the viewer's median over the bare window's.
+# Column 1 (time), 2 (memory), 3 (processor time) or 4 (page faults): the viewer's median over
+# the bare window's.
 ratio() {
     awk -v a="$(cut -d' ' -f"$1" "$scratch/baseline.txt" | median)" \
         -v b="$(cut -d' ' -f"$1" "$scratch/viewer.txt" | median)" 'BEGIN { printf "%.2f", b / a }'
@@ -91,8 +95,11 @@ ratio() {
 # Runs of one pair share the machine's load of the moment, which other work may change from
 # pair to pair: the median of the pairs' ratios is the steadier figure on a busy machine.
 pairedRatio() {
-    paste -d' ' "$scratch/baseline.txt" "$scratch/viewer.txt" | awk '{ print $3 / $1 }' | median |
-        awk '{ printf "%.2f", $1 }'
+    paste -d' ' <(cut -d' ' -f1 "$scratch/baseline.txt") <(cut -d' ' -f1 "$scratch/viewer.txt") |
+        awk '{ print $2 / $1 }' | median | awk '{ printf "%.2f", $1 }'
 }
 echo "ratio of medians: time $(ratio 1) (goal: at most 1.15), peak memory $(ratio 2) (goal: at most 1.30)"
 echo "median of the pairs' time ratios: $(pairedRatio)"
+# Where the time goes: on a machine whose cores the programs and the X server keep busy, time
+# follows the processor time more than anything a second thread can overlap.
+echo "ratio of medians: processor time $(ratio 3), page faults $(ratio 4)"
