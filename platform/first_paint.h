@@ -12,6 +12,6 @@ void afterFirstPaint(QWidget& window, std::function<void()> action);
 // SMENOGRAD_STARTUP_PROBE set, once the window has painted for the first time the program
 // prints "shown <wall clock in microseconds> <peak memory in KiB> <processor time of all its
 // threads in microseconds> <page faults>" and quits. The figures are taken there, so that what
-// a program does while it quits is not counted. Of the actions after the
-// first paint, the one installed last runs first: install the probe last.
+// a program does while it quits is not counted. Of the actions after the first paint, the one
+// installed last runs first: install the probe last.
 void installStartupProbe(QWidget& window);

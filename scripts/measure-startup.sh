@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the viewer against a bare Qt Widgets program (bench/startup_baseline.cpp): the
 # time from starting each program until its first window has painted, and the peak memory
-# (maximum resident set), processor time and page faults up to then, over runs taken in turns. Both programs quit right after
-# that first paint. Without a display it runs itself under Xvfb.
+# (maximum resident set), processor time and page faults up to then, over runs taken in turns.
+# Both programs quit right after that first paint. Without a display it runs itself under Xvfb.
 #   scripts/measure-startup.sh [runs]      (default 21)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,7 +31,8 @@ chmod 700 "$scratch/runtime"
 export LC_ALL=C SMENOGRAD_STARTUP_PROBE=1 XDG_CONFIG_HOME="$scratch/config" \
     XDG_RUNTIME_DIR="$scratch/runtime"
 
-# One run: "<milliseconds until shown> <peak memory in KiB> <processor milliseconds> <page faults>".
+# One run: "<milliseconds until shown> <peak memory in KiB> <processor milliseconds>
+# <page faults>".
 measure() {
     local start output
     start=$EPOCHREALTIME
@@ -41,7 +42,8 @@ measure() {
         cat "$scratch/errors" >&2
         exit 1
     fi
-    awk -v start="$start" '{ printf "%.1f %d %.1f %d\n", ($2 - start * 1000000) / 1000, $3, $4 / 1000, $5 }' \
+    awk -v start="$start" \
+        '{ printf "%.1f %d %.1f %d\n", ($2 - start * 1000000) / 1000, $3, $4 / 1000, $5 }' \
         <<<"$output"
 }
 
