@@ -11,9 +11,9 @@
 FcConfig* loadSystemFontConfiguration();
 
 // Reads the system's font configuration on a thread of its own. Qt reads it at the first text
-// that a window measures, which puts 25 million instructions of parsing (about 8 ms) between a
-// window's construction and its first paint; started before QApplication, it runs while the
-// display connection is made instead.
+// that a window measures, which puts some 35 rule files' parsing (about 4 ms) between a window's
+// construction and its first paint; started before QApplication, it runs while the display
+// connection is made instead.
 class FontConfigurationLoader {
 public:
     FontConfigurationLoader();
