@@ -1,5 +1,7 @@
 #include "font_configuration.h"
 
+#include <cstdlib>
+
 namespace {
 
 bool hasCacheFolder(FcConfig* config) {
@@ -24,9 +26,11 @@ FcConfig* loadSystemFontConfiguration() {
     return nullptr;
 }
 
+// FcInit alone reads FC_DEBUG: a developer who sets it gets fontconfig's own loading and its
+// report of it. Read here, before the thread starts, as the environment is not for threads.
 FontConfigurationLoader::FontConfigurationLoader()
-    : loading([] {
-          if (FcConfig* config = loadSystemFontConfiguration()) {
+    : loading([ownLoading = std::getenv("FC_DEBUG") != nullptr] {
+          if (FcConfig* config = ownLoading ? nullptr : loadSystemFontConfiguration()) {
               FcConfigSetCurrent(config);
               FcConfigDestroy(config);
           }
