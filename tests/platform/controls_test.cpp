@@ -11,6 +11,7 @@
 #include <platform/picture_box.h>
 #include <platform/program_start.h>
 #include <platform/up_down.h>
+#include <support/environment_variable.h>
 
 namespace {
 
@@ -150,25 +151,16 @@ TEST(ProgramStartTest, TheProgramEndsWhenItsFirstWindowClosesAlsoWhileHidden) {
 
 // Only an unset zone is pointed at the system's file: an empty TZ means UTC to the C library.
 TEST(ProgramStartTest, PointsOnlyAnUnsetTimeZoneAtTheSystemsFile) {
-    const QByteArray before = qgetenv("TZ");
-    const bool wasSet = qEnvironmentVariableIsSet("TZ");
     const struct {
         std::optional<QByteArray> given;
         QByteArray expected;
     } cases[] = {{std::nullopt, ":/etc/localtime"}, {"Europe/Moscow", "Europe/Moscow"}, {"", ""}};
     for (const auto& [given, expected] : cases) {
-        if (given)
-            qputenv("TZ", *given);
-        else
-            qunsetenv("TZ");
+        const ScopedEnvironmentVariable zone("TZ", given);
         readTimeZoneOnce();
         EXPECT_TRUE(qEnvironmentVariableIsSet("TZ")) << given.value_or("unset").constData();
         EXPECT_EQ(qgetenv("TZ"), expected) << given.value_or("unset").constData();
     }
-    if (wasSet)
-        qputenv("TZ", before);
-    else
-        qunsetenv("TZ");
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtGlobal>
 #include <gtest/gtest.h>
 #include <memory>
 #include <platform/font_configuration.h>
 #include <string>
+#include <support/environment_variable.h>
 
 namespace {
 
@@ -52,28 +52,6 @@ std::string listed(FcConfig* config) {
     return list;
 }
 
-// Points fontconfig at another configuration file for the test's length.
-class FontConfigurationFile {
-public:
-    explicit FontConfigurationFile(const QByteArray& path)
-        : wasSet(qEnvironmentVariableIsSet("FONTCONFIG_FILE")),
-          previous(qgetenv("FONTCONFIG_FILE")) {
-        qputenv("FONTCONFIG_FILE", path);
-    }
-    ~FontConfigurationFile() {
-        if (wasSet)
-            qputenv("FONTCONFIG_FILE", previous);
-        else
-            qunsetenv("FONTCONFIG_FILE");
-    }
-    FontConfigurationFile(const FontConfigurationFile&) = delete;
-    FontConfigurationFile& operator=(const FontConfigurationFile&) = delete;
-
-private:
-    bool wasSet;
-    QByteArray previous;
-};
-
 } // namespace
 
 // The same fonts, and every rule that decides a text's face and rendering, as fontconfig's own
@@ -100,7 +78,7 @@ TEST(FontConfigurationTest, LeavesAnIncompleteConfigurationToFontconfig) {
     file.close();
     for (const QByteArray& path :
          {withoutCache, folder.filePath(QStringLiteral("none.conf")).toUtf8()}) {
-        const FontConfigurationFile chosenFile(path);
+        const ScopedEnvironmentVariable chosenFile("FONTCONFIG_FILE", path);
         EXPECT_EQ(loadSystemFontConfiguration(), nullptr) << path.constData();
     }
 }
