@@ -25,23 +25,3 @@ FcConfig* loadSystemFontConfiguration() {
     FcConfigDestroy(config);
     return nullptr;
 }
-
-// FcInit alone reads FC_DEBUG: a developer who sets it gets fontconfig's own loading and its
-// report of it. Read here, before the thread starts, as the environment is not for threads.
-FontConfigurationLoader::FontConfigurationLoader()
-    : loading([ownLoading = std::getenv("FC_DEBUG") != nullptr] {
-          if (FcConfig* config = ownLoading ? nullptr : loadSystemFontConfiguration()) {
-              FcConfigSetCurrent(config);
-              FcConfigDestroy(config);
-          }
-          FcInit();
-      }) {}
-
-FontConfigurationLoader::~FontConfigurationLoader() {
-    wait();
-}
-
-void FontConfigurationLoader::wait() {
-    if (loading.joinable())
-        loading.join();
-}

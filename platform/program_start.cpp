@@ -3,7 +3,7 @@
 #include "app_title.h"
 #include "dialogs.h"
 #include "first_paint.h"
-#include "font_configuration.h"
+#include "startup_loader.h"
 #include "translations.h"
 #include "window_look.h"
 
@@ -40,13 +40,13 @@ void readTimeZoneOnce() {
 int runWindowProgram(int argc, char* argv[], const QString& title,
                      const MakeProgramWindows& makeWindows) {
     readTimeZoneOnce();
-    FontConfigurationLoader fontConfiguration;
+    StartupLoader startupLoader;
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QString::fromLatin1(kSmenogradVersion));
     installRussianTranslations(app);
     setApplicationTitle(title);
     // Before the first text is measured.
-    fontConfiguration.wait();
+    startupLoader.wait();
     QtDialogs dialogs;
     ProgramWindows windows;
     makeWindows(windows, dialogs);

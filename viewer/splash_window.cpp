@@ -3,14 +3,14 @@
 #include "main_window.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResource>
 #include <QTimer>
 #include <algorithm>
+#include <platform/baked_picture.h>
 #include <platform/error_boundary.h>
-#include <platform/jpeg_image.h>
 #include <platform/link_label.h>
 #include <platform/picture_box.h>
 #include <platform/platform_error.h>
@@ -27,10 +27,10 @@ constexpr int kLabelMargin = 4;
 constexpr int kLabelGap = 4;
 
 QImage loadPicture(const QString& resource) {
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
+    const QResource picture(resource);
+    if (!picture.isValid())
         throw PlatformError(toUtf8(QStringLiteral("Картинка \"%1\" не найдена.").arg(resource)));
-    return decodeJpeg(file.readAll(), resource);
+    return bakedPicture(QByteArrayView(picture.data(), picture.size()), resource);
 }
 
 void giveWhiteBackground(QLabel& label) {
@@ -47,10 +47,10 @@ SplashWindow::SplashWindow(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* pa
     setupUi(this);
     makeFixedWindow(*this, size());
     centreOnScreen(*this);
-    showPictureWhenShown(*Image1, QStringLiteral(":/pictures/slide1.jpg"));
-    showPictureWhenShown(*Image2, QStringLiteral(":/pictures/slide2.jpg"));
-    showPictureWhenShown(*Image3, QStringLiteral(":/pictures/slide3.jpg"));
-    showPictureWhenShown(*Image4, QStringLiteral(":/pictures/header.jpg"));
+    showPictureWhenShown(*Image1, QStringLiteral(":/pictures/slide1"));
+    showPictureWhenShown(*Image2, QStringLiteral(":/pictures/slide2"));
+    showPictureWhenShown(*Image3, QStringLiteral(":/pictures/slide3"));
+    showPictureWhenShown(*Image4, QStringLiteral(":/pictures/header"));
     giveWhiteBackground(*Label1);
     Label2->setText(siteHostName());
     giveWhiteBackground(*Label2);

@@ -122,27 +122,27 @@ TEST_F(SplashTest, ClosingBeforeTheHandOverEndsWithoutTouchingTheStore) {
     EXPECT_FALSE(settingStored(QStringLiteral("index/index")));
 }
 
-// Each picture is decoded when it first appears, not before.
-TEST_F(SplashTest, PicturesAreDecodedWhenTheyFirstAppear) {
+// Each picture is loaded when it first appears, not before, with the pixels of its JPEG source.
+TEST_F(SplashTest, PicturesAreLoadedWhenTheyFirstAppear) {
     const auto picture = [this](const char* name) {
         return control<PictureBox>(splash, name)->picture();
     };
-    const auto decoded = [](const char* resource) {
-        QFile file(QString::fromLatin1(resource));
+    const auto decoded = [](const char* name) {
+        QFile file(QStringLiteral(PICTURE_SOURCES "/%1.jpg").arg(QLatin1String(name)));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return decodeJpeg(file.readAll(), file.fileName());
     };
     EXPECT_TRUE(picture("Image4").isNull());
 
     splash.show();
-    EXPECT_EQ(picture("Image4"), decoded(":/pictures/header.jpg"));
-    EXPECT_EQ(picture("Image1"), decoded(":/pictures/slide1.jpg"));
+    EXPECT_EQ(picture("Image4"), decoded("header"));
+    EXPECT_EQ(picture("Image1"), decoded("slide1"));
     EXPECT_TRUE(picture("Image2").isNull() && picture("Image3").isNull());
 
     splash.Timer1Timer();
     splash.Timer1Timer();
-    EXPECT_EQ(picture("Image2"), decoded(":/pictures/slide2.jpg"));
-    EXPECT_EQ(picture("Image3"), decoded(":/pictures/slide3.jpg"));
+    EXPECT_EQ(picture("Image2"), decoded("slide2"));
+    EXPECT_EQ(picture("Image3"), decoded("slide3"));
     EXPECT_EQ(picture("Image4").size(), QSize(399, 100));
     EXPECT_EQ(picture("Image3").size(), QSize(399, 200));
     // The header is not a blank stand-in.

@@ -1,0 +1,58 @@
+#include "baked_picture.h"
+
+#include "platform_error.h"
+#include "qt_text.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr std::array<char, 4> kMagic{'S', 'P', 'X', '1'};
+// As for the JPEG sources: larger sides are not ours, and refusing them keeps a damaged header
+// from describing gigabytes.
+constexpr std::uint32_t kMaxSide = 4096;
+
+struct Header {
+    std::array<char, 4> magic;
+    std::uint32_t width;
+    std::uint32_t height;
+};
+static_assert(sizeof(Header) % sizeof(std::uint32_t) == 0);
+
+[[noreturn]] void refuse(const QString& pictureName) {
+    throw PlatformError(toUtf8(
+        QStringLiteral("Не удаётся прочитать картинку \"%1\": это не подготовленная картинка.")
+            .arg(pictureName)));
+}
+
+} // namespace
+
+QByteArray bakePicture(const QImage& picture) {
+    const QImage words = picture.convertToFormat(QImage::Format_RGB32);
+    const Header header{kMagic, static_cast<std::uint32_t>(words.width()),
+                        static_cast<std::uint32_t>(words.height())};
+    QByteArray bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    for (int row = 0; row < words.height(); ++row)
+        bytes.append(reinterpret_cast<const char*>(words.constScanLine(row)),
+                     static_cast<qsizetype>(words.width()) * 4);
+    return bytes;
+}
+
+QImage bakedPicture(QByteArrayView bytes, const QString& pictureName) {
+    Header header{};
+    if (bytes.size() < static_cast<qsizetype>(sizeof header))
+        refuse(pictureName);
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (header.magic != kMagic || header.width == 0 || header.height == 0 ||
+        header.width > kMaxSide || header.height > kMaxSide ||
+        bytes.size() != static_cast<qsizetype>(sizeof header + 4ULL * header.width * header.height))
+        refuse(pictureName);
+    const auto* pixels = reinterpret_cast<const uchar*>(bytes.data()) + sizeof header;
+    const QImage picture(pixels, static_cast<int>(header.width), static_cast<int>(header.height),
+                         static_cast<qsizetype>(header.width) * 4, QImage::Format_RGB32);
+    if (reinterpret_cast<std::uintptr_t>(pixels) % alignof(std::uint32_t) == 0)
+        return picture;
+    return picture.copy();
+}

@@ -1,0 +1,52 @@
+#include "startup_loader.h"
+
+#include "font_configuration.h"
+
+#include <X11/Xlib.h>
+#include <clocale>
+#include <cstdlib>
+
+namespace {
+
+void loadFontConfiguration(bool fontconfigsOwnLoading) {
+    if (FcConfig* config = fontconfigsOwnLoading ? nullptr : loadSystemFontConfiguration()) {
+        FcConfigSetCurrent(config);
+        FcConfigDestroy(config);
+    }
+    FcInit();
+}
+
+// Only where an X display is named: elsewhere Qt draws through another platform.
+bool usesX11() {
+    return std::getenv("DISPLAY") != nullptr;
+}
+
+} // namespace
+
+// The environment is read here, before the thread starts, as it is not for threads. FcInit alone
+// reads FC_DEBUG: a developer who sets it gets fontconfig's own loading and its report of it.
+StartupLoader::StartupLoader() {
+    const bool fontconfigsOwnLoading = std::getenv("FC_DEBUG") != nullptr;
+    const bool describeLocale = usesX11();
+    if (describeLocale) {
+        // QApplication sets the same locale from the environment: set first, the X library
+        // describes the one that the windows are named in. Its threads are enabled before any
+        // other call, as Qt's X11 platform enables them too.
+        std::setlocale(LC_ALL, "");
+        XInitThreads();
+    }
+    loading = std::thread([fontconfigsOwnLoading, describeLocale] {
+        if (describeLocale)
+            XSupportsLocale();
+        loadFontConfiguration(fontconfigsOwnLoading);
+    });
+}
+
+StartupLoader::~StartupLoader() {
+    wait();
+}
+
+void StartupLoader::wait() {
+    if (loading.joinable())
+        loading.join();
+}
