@@ -29,9 +29,10 @@ StartupLoader::StartupLoader() {
     const bool fontconfigsOwnLoading = std::getenv("FC_DEBUG") != nullptr;
     const bool describeLocale = usesX11();
     if (describeLocale) {
-        // QApplication sets the same locale from the environment: set first, the X library
-        // describes the one that the windows are named in. Its threads are enabled before any
-        // other call, as Qt's X11 platform enables them too.
+        // QApplication sets the same locale from the environment. Set first, the X library
+        // describes the one that the windows are named in, and QApplication's setting it again
+        // keeps the names that the thread reads. The X library's threads are enabled before any
+        // other call to it, as Qt's X11 platform enables them too.
         std::setlocale(LC_ALL, "");
         XInitThreads();
     }
