@@ -1,7 +1,6 @@
 #include "baked_picture.h"
 
 #include "platform_error.h"
-#include "qt_text.h"
 
 #include <array>
 #include <cstdint>
@@ -22,9 +21,7 @@ struct Header {
 static_assert(sizeof(Header) % sizeof(std::uint32_t) == 0);
 
 [[noreturn]] void refuse(const QString& pictureName) {
-    throw PlatformError(toUtf8(
-        QStringLiteral("Не удаётся прочитать картинку \"%1\": это не подготовленная картинка.")
-            .arg(pictureName)));
+    throw unreadablePicture(pictureName, QStringLiteral("это не подготовленная картинка"));
 }
 
 } // namespace
@@ -33,10 +30,9 @@ QByteArray bakePicture(const QImage& picture) {
     const QImage words = picture.convertToFormat(QImage::Format_RGB32);
     const Header header{kMagic, static_cast<std::uint32_t>(words.width()),
                         static_cast<std::uint32_t>(words.height())};
+    // Rows of 32-bit words follow one another without padding.
     QByteArray bytes(reinterpret_cast<const char*>(&header), sizeof header);
-    for (int row = 0; row < words.height(); ++row)
-        bytes.append(reinterpret_cast<const char*>(words.constScanLine(row)),
-                     static_cast<qsizetype>(words.width()) * 4);
+    bytes.append(reinterpret_cast<const char*>(words.constBits()), words.sizeInBytes());
     return bytes;
 }
 

@@ -1,7 +1,6 @@
 #include "jpeg_image.h"
 
 #include "platform_error.h"
-#include "qt_text.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -72,7 +71,6 @@ QImage decodeJpeg(const QByteArray& data, const QString& pictureName) {
     manager.base.emit_message = ignoreWarning;
     QImage image;
     if (!decode(info, manager, data, image))
-        throw PlatformError(toUtf8(QStringLiteral("Не удаётся прочитать картинку \"%1\": %2.")
-                                       .arg(pictureName, QString::fromLocal8Bit(manager.message))));
+        throw unreadablePicture(pictureName, QString::fromLocal8Bit(manager.message));
     return image;
 }
