@@ -2,7 +2,9 @@
 # Start-up of the viewer against a bare Qt Widgets program (bench/startup_baseline.cpp): the
 # time from starting each program until its first window has painted, and the peak memory
 # (maximum resident set), processor time and page faults up to then, over runs taken in turns.
-# Both programs quit right after that first paint. Without a display it runs itself under Xvfb.
+# The bare program runs twice a turn, with an empty window and with one line of text in it, so
+# that the cost of the first text, which no window with text escapes, shows on its own. Each
+# program quits right after that first paint. Without a display it runs itself under Xvfb.
 #   scripts/measure-startup.sh [runs]      (default 21)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,9 +38,9 @@ export LC_ALL=C SMENOGRAD_STARTUP_PROBE=1 XDG_CONFIG_HOME="$scratch/config" \
 measure() {
     local start output
     start=$EPOCHREALTIME
-    if ! output=$(cd "$scratch/store" && exec "$1" 2>"$scratch/errors") ||
+    if ! output=$(cd "$scratch/store" && exec "$@" 2>"$scratch/errors") ||
         [[ "$output" != shown* ]]; then
-        echo "$1 did not report its first paint:" >&2
+        echo "$* did not report its first paint:" >&2
         cat "$scratch/errors" >&2
         exit 1
     fi
@@ -58,26 +60,33 @@ median() { statistics | cut -d' ' -f1; }
 report() {
     local time
     read -ra time <<<"$(cut -d' ' -f1 "$2" | statistics)"
-    printf '%-16s median %.1f ms (mean %.1f, min %.1f, max %.1f), peak memory median %.1f MiB\n' \
+    printf '%-18s median %.1f ms (mean %.1f, min %.1f, max %.1f), peak memory median %.1f MiB\n' \
         "$1:" "${time[@]}" "$(cut -d' ' -f2 "$2" | median | awk '{ print $1 / 1024 }')"
-    printf '%-16s processor time median %.1f ms, page faults median %.0f\n' "" \
+    printf '%-18s processor time median %.1f ms, page faults median %.0f\n' "" \
         "$(cut -d' ' -f3 "$2" | median)" "$(cut -d' ' -f4 "$2" | median)"
 }
 
-# Once each to warm the caches, then in turns, each program first in half of the pairs, so that
-# neither always runs right after the other.
-measure "$baseline" >/dev/null
-measure "$viewer" >/dev/null
-: >"$scratch/baseline.txt"
-: >"$scratch/viewer.txt"
+names=(baseline text viewer)
+# One run of the program with the given number, its figures added to its file.
+runProgram() {
+    case $1 in
+    0) measure "$baseline" ;;
+    1) measure "$baseline" --text ;;
+    2) measure "$viewer" ;;
+    esac >>"$scratch/${names[$1]}.txt"
+}
+
+# Once each to warm the caches, then in turns through the six orders of the three, so that each
+# runs in every place and right after each other one equally often.
+orders=("0 1 2" "1 2 0" "2 0 1" "0 2 1" "2 1 0" "1 0 2")
+for ((program = 0; program < ${#names[@]}; ++program)); do
+    runProgram "$program"
+    : >"$scratch/${names[program]}.txt"
+done
 for ((run = 0; run < runs; ++run)); do
-    if ((run % 2)); then
-        measure "$viewer" >>"$scratch/viewer.txt"
-        measure "$baseline" >>"$scratch/baseline.txt"
-    else
-        measure "$baseline" >>"$scratch/baseline.txt"
-        measure "$viewer" >>"$scratch/viewer.txt"
-    fi
+    for program in ${orders[run % ${#orders[@]}]}; do
+        runProgram "$program"
+    done
 done
 
 echo "runs: $runs each, taken in turns"
@@ -87,21 +96,29 @@ if command -v fc-list >/dev/null; then
     echo "installed font faces: $(fc-list | wc -l)"
 fi
 report "bare window" "$scratch/baseline.txt"
+report "one line of text" "$scratch/text.txt"
 report "smenograd" "$scratch/viewer.txt"
-# Column 1 (time), 2 (memory), 3 (processor time) or 4 (page faults): the viewer's median over
-# the bare window's.
+# Column 1 (time), 2 (memory), 3 (processor time) or 4 (page faults) of two programs' files:
+# the second's median over the first's.
 ratio() {
-    awk -v a="$(cut -d' ' -f"$1" "$scratch/baseline.txt" | median)" \
-        -v b="$(cut -d' ' -f"$1" "$scratch/viewer.txt" | median)" 'BEGIN { printf "%.2f", b / a }'
+    awk -v a="$(cut -d' ' -f"$1" "$scratch/$2.txt" | median)" \
+        -v b="$(cut -d' ' -f"$1" "$scratch/$3.txt" | median)" 'BEGIN { printf "%.2f", b / a }'
 }
-# Runs of one pair share the machine's load of the moment, which other work may change from
-# pair to pair: the median of the pairs' ratios is the steadier figure on a busy machine.
+# Runs of one turn share the machine's load of the moment, which other work may change from
+# turn to turn: the median of the turns' ratios is the steadier figure on a busy machine.
 pairedRatio() {
-    paste -d' ' <(cut -d' ' -f1 "$scratch/baseline.txt") <(cut -d' ' -f1 "$scratch/viewer.txt") |
+    paste -d' ' <(cut -d' ' -f1 "$scratch/$1.txt") <(cut -d' ' -f1 "$scratch/$2.txt") |
         awk '{ print $2 / $1 }' | median | awk '{ printf "%.2f", $1 }'
 }
-echo "ratio of medians: time $(ratio 1) (goal: at most 1.15), peak memory $(ratio 2) (goal: at most 1.30)"
-echo "median of the pairs' time ratios: $(pairedRatio)"
+echo "ratio of medians: time $(ratio 1 baseline viewer) (goal: at most 1.15)," \
+    "peak memory $(ratio 2 baseline viewer) (goal: at most 1.30)"
+echo "median of the turns' time ratios: $(pairedRatio baseline viewer)"
 # Where the time goes: on a machine whose cores the programs and the X server keep busy, time
 # follows the processor time more than anything a second thread can overlap.
-echo "ratio of medians: processor time $(ratio 3), page faults $(ratio 4)"
+echo "ratio of medians: processor time $(ratio 3 baseline viewer)," \
+    "page faults $(ratio 4 baseline viewer)"
+# How much of it any window with text pays, and what is left that is the viewer's own.
+echo "one line of text over the bare window: time $(ratio 1 baseline text)," \
+    "peak memory $(ratio 2 baseline text)"
+echo "smenograd over one line of text: time $(ratio 1 text viewer)," \
+    "peak memory $(ratio 2 text viewer)"
