@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format clang-tidy
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libx11-dev
     libjpeg62-turbo-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev libical-dev
-    xvfb xauth xdotool imagemagick librsvg2-bin desktop-file-utils poppler-utils
+    xvfb xauth xdotool imagemagick librsvg2-bin desktop-file-utils poppler-utils dbus-daemon
     fonts-dejavu-core fonts-dejavu-extra util-linux
     dpkg-dev file lintian ncal
 )

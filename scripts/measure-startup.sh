@@ -27,11 +27,30 @@ baseline="$build/bin/startup_baseline"
 viewer="$build/bin/smenograd"
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+bus=()
+cleanUp() {
+    [[ ${#bus[@]} -eq 2 ]] && kill "${bus[1]}"
+    rm -rf "$scratch"
+}
+trap cleanUp EXIT
 mkdir -p "$scratch/store" "$scratch/config" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 export LC_ALL=C SMENOGRAD_STARTUP_PROBE=1 XDG_CONFIG_HOME="$scratch/config" \
     XDG_RUNTIME_DIR="$scratch/runtime"
+
+# Qt's accessibility connects to the session bus when the first control is made. With no bus to
+# connect to, libdbus forks the program to try to start one: the fork costs in proportion to the
+# program's mapped memory, more for the viewer than for the bare window, and no start in a
+# desktop session, which always has a bus, pays it. The runs get a bus of their own, as the
+# scratch runtime folder may hide the desktop's.
+if command -v dbus-daemon >/dev/null; then
+    mapfile -t bus < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null)
+fi
+if [[ ${#bus[@]} -eq 2 ]]; then
+    export DBUS_SESSION_BUS_ADDRESS="${bus[0]}"
+else
+    bus=()
+fi
 
 # One run: "<milliseconds until shown> <peak memory in KiB> <processor milliseconds>
 # <page faults>".
@@ -90,6 +109,13 @@ for ((run = 0; run < runs; ++run)); do
 done
 
 echo "runs: $runs each, taken in turns"
+if [[ ${#bus[@]} -eq 2 ]]; then
+    echo "session bus: one of their own"
+elif [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
+    echo "session bus: the desktop's (no dbus-daemon to start one)"
+else
+    echo "session bus: none (no dbus-daemon), so each program also pays for trying to start one"
+fi
 # The viewer's first text waits for Qt to list every installed face: figures from machines with
 # different fonts do not compare.
 if command -v fc-list >/dev/null; then
