@@ -48,8 +48,11 @@ if command -v dbus-daemon >/dev/null; then
 fi
 if [[ ${#bus[@]} -eq 2 ]]; then
     export DBUS_SESSION_BUS_ADDRESS="${bus[0]}"
+    busUsed="one of their own"
+elif [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
+    busUsed="the desktop's (no dbus-daemon to start one)"
 else
-    bus=()
+    busUsed="none (no dbus-daemon), so each program also pays for trying to start one"
 fi
 
 # One run: "<milliseconds until shown> <peak memory in KiB> <processor milliseconds>
@@ -109,13 +112,7 @@ for ((run = 0; run < runs; ++run)); do
 done
 
 echo "runs: $runs each, taken in turns"
-if [[ ${#bus[@]} -eq 2 ]]; then
-    echo "session bus: one of their own"
-elif [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
-    echo "session bus: the desktop's (no dbus-daemon to start one)"
-else
-    echo "session bus: none (no dbus-daemon), so each program also pays for trying to start one"
-fi
+echo "session bus: $busUsed"
 # The viewer's first text waits for Qt to list every installed face: figures from machines with
 # different fonts do not compare.
 if command -v fc-list >/dev/null; then
