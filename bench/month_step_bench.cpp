@@ -52,7 +52,7 @@ public:
                                               const std::vector<MenuItem>&) override {
         return std::nullopt;
     }
-    void print(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override {}
+    void print(QWidget*, const PrintJob&) override {}
 
     QStringList shown;
 };

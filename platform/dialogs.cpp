@@ -2,6 +2,7 @@
 
 #include "app_title.h"
 #include "palette.h"
+#include "shell.h"
 #include "text_prompt.h"
 #include "window_look.h"
 
@@ -11,8 +12,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 namespace {
 
@@ -143,13 +142,6 @@ std::optional<std::size_t> QtDialogs::chooseMenuItem(QWidget* parent, QPoint glo
     return chosen->data().value<std::size_t>();
 }
 
-void QtDialogs::print(QWidget* parent, QPrinter& printer,
-                      const std::function<void(QPrinter&)>& paintPages) {
-    QPrintPreviewDialog preview(&printer, parent);
-    // As large as the window that prints, so that the page reads without zooming.
-    if (parent)
-        preview.resize(parent->window()->size());
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&paintPages](QPrinter* target) { paintPages(*target); });
-    preview.exec();
+void QtDialogs::print(QWidget* parent, const PrintJob& job) {
+    printPreviewModule(programDirectory()).show(parent, job);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "date_range_dialog.h"
+#include "print_preview.h"
 
 #include <QColor>
 #include <QMessageBox>
@@ -12,7 +13,6 @@
 #include <vector>
 
 class QMenu;
-class QPrinter;
 class QWidget;
 
 // One line of a pop-up menu.
@@ -52,10 +52,9 @@ public:
     // closes it without a choice.
     virtual std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                                       const std::vector<MenuItem>& items) = 0;
-    // The print preview, from which the user reaches the print dialog; paintPages draws the
-    // pages whenever the preview or the printer asks for them.
-    virtual void print(QWidget* parent, QPrinter& printer,
-                       const std::function<void(QPrinter&)>& paintPages) = 0;
+    // The print preview, from which the user reaches the print dialog; throws PlatformError when
+    // printing is not available.
+    virtual void print(QWidget* parent, const PrintJob& job) = 0;
 };
 
 // The real dialogs, in Russian.
@@ -74,8 +73,7 @@ public:
                                                    const DateRangeRequest& request) override;
     std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                               const std::vector<MenuItem>& items) override;
-    void print(QWidget* parent, QPrinter& printer,
-               const std::function<void(QPrinter&)>& paintPages) override;
+    void print(QWidget* parent, const PrintJob& job) override;
 };
 
 // The text with a break opportunity (an invisible zero-width space) in every run of letters too

@@ -17,7 +17,8 @@ linker_flags=$(dpkg-buildflags --get LDFLAGS)
 echo "== Сборка пакета"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DSMENOGRAD_TESTS=OFF -DSMENOGRAD_BENCH=OFF -DSMENOGRAD_FUZZ=OFF \
-    -DCMAKE_CXX_FLAGS="$cxx_flags" -DCMAKE_EXE_LINKER_FLAGS="$linker_flags" >/dev/null
+    -DCMAKE_CXX_FLAGS="$cxx_flags" -DCMAKE_EXE_LINKER_FLAGS="$linker_flags" \
+    -DCMAKE_MODULE_LINKER_FLAGS="$linker_flags" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/smenograd_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

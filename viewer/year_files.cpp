@@ -5,7 +5,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <platform/platform_error.h>
 #include <platform/qt_text.h>
@@ -47,19 +46,19 @@ QString suggestedFileName(const QString& name, int year, const QString& suffix) 
     return kFileNameFormat.arg(fileNameSafe(name)).arg(year).arg(suffix);
 }
 
-void setUpYearPrinter(QPrinter& printer, const QString& title) {
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setFullPage(false);
-    printer.setDocName(title);
+PrintJob yearPrintJob(const QString& title, std::function<void(QPagedPaintDevice&)> paintPages) {
+    return {.documentName = title,
+            .pageSize = QPageSize(QPageSize::A4),
+            .orientation = QPageLayout::Landscape,
+            .paintPages = std::move(paintPages)};
 }
 
-void printYearPage(QPrinter& printer, const QString& name, const YearView& view) {
+void printYearPage(QPagedPaintDevice& pages, const QString& name, const YearView& view) {
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&pages))
         throw PlatformError(toUtf8(cannotPrintMessage(yearTitle(name, view.year))));
-    drawYearPage(painter, QRectF(QPointF(), printer.pageRect(QPrinter::DevicePixel).size()), name,
-                 view);
+    // The device's size is the part of the page within the margins.
+    drawYearPage(painter, QRectF(0, 0, pages.width(), pages.height()), name, view);
 }
 
 void writeYearPdf(QIODevice& device, const QString& name, const YearView& view) {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <platform/print_preview.h>
 #include <viewer/calendar/year_view.h>
 
 class QIODevice;
-class QPrinter;
+class QPagedPaintDevice;
 
 // The year page on paper and in files: one A4 page on its side, drawn by drawYearPage.
 
@@ -13,10 +14,10 @@ inline constexpr int kYearPictureDpi = 300;
 // "<name> <year>.<suffix>", with the characters that file names do not allow replaced.
 QString suggestedFileName(const QString& name, int year, const QString& suffix);
 
-// A4 on its side, margins as the printer allows.
-void setUpYearPrinter(QPrinter& printer, const QString& title);
+// A4 on its side, margins as the printer allows; paintPages draws with printYearPage.
+PrintJob yearPrintJob(const QString& title, std::function<void(QPagedPaintDevice&)> paintPages);
 // Throws PlatformError when the printer cannot be started.
-void printYearPage(QPrinter& printer, const QString& name, const YearView& view);
+void printYearPage(QPagedPaintDevice& pages, const QString& name, const YearView& view);
 
 void writeYearPdf(QIODevice& device, const QString& name, const YearView& view);
 // Whole or not at all (saveWhole); throws PlatformError naming the file.

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -180,10 +179,10 @@ void YearWindow::Button_year_rightClick() {
 }
 
 void YearWindow::Button_printClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    setUpYearPrinter(printer, windowTitle());
-    dialogs.print(this, printer, [this](QPrinter& target) {
-        guarded([this, &target] { printYearPage(target, name, view); });
+    guarded([this] {
+        dialogs.print(this, yearPrintJob(windowTitle(), [this](QPagedPaintDevice& pages) {
+                          guarded([this, &pages] { printYearPage(pages, name, view); });
+                      }));
     });
 }
 

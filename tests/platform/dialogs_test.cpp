@@ -1,15 +1,23 @@
 #include <QAction>
 #include <QDateEdit>
+#include <QDialog>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <platform/dialogs.h>
+#include <platform/platform_error.h>
+#include <platform/print_preview.h>
 #include <platform/text_prompt.h>
 #include <support/print_qstring.h>
 #include <support/window_look_checks.h>
@@ -136,6 +144,81 @@ TEST(MenuTest, ItemsBecomeActionsWithTheirLook) {
     for (qsizetype k = 0; k < actions.size(); ++k) {
         if (!actions[k]->isSeparator()) {
             EXPECT_EQ(actions[k]->data().value<std::size_t>(), static_cast<std::size_t>(k));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The module built beside the programs, as a program loads it at its first print.
+TEST(PrintPreviewTest, ModuleShowsThePagesOfTheJobOnAPrinter) {
+    PrintPreview& preview = printPreviewModule(qEnvironmentVariable("SMENOGRAD_BIN_DIR"));
+    QWidget window;
+    window.resize(640, 480);
+    // Should the preview never ask for the pages, it is closed rather than left waiting.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, &window, [&window] {
+        ADD_FAILURE() << "the preview never asked for the pages";
+        if (auto* dialog = window.findChild<QDialog*>())
+            dialog->reject();
+    });
+    giveUp.start(30000);
+
+    int paints = 0;
+    bool painted = false;
+    QPageLayout layout;
+    QSize inside;
+    int dpi = 0;
+    const PrintJob job{.documentName = QStringLiteral("Бригада 1 — 2027"),
+                       .pageSize = QPageSize(QPageSize::A4),
+                       .orientation = QPageLayout::Landscape,
+                       .paintPages = [&](QPagedPaintDevice& pages) {
+                           ++paints;
+                           layout = pages.pageLayout();
+                           inside = QSize(pages.width(), pages.height());
+                           dpi = pages.logicalDpiX();
+                           QPainter painter;
+                           painted = painter.begin(&pages);
+                           QTimer::singleShot(0, &window, [&window] {
+                               if (auto* dialog = window.findChild<QDialog*>())
+                                   dialog->reject();
+                           });
+                       }};
+    preview.show(&window, job);
+
+    EXPECT_GE(paints, 1);
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
+    // The drawing gets the page within the printer's margins, on its side.
+    const QSize whole = layout.fullRectPixels(dpi).size();
+    EXPECT_GT(inside.width(), inside.height());
+    EXPECT_LE(inside.width(), whole.width());
+    EXPECT_LE(inside.height(), whole.height());
+    EXPECT_GT(inside.width(), whole.width() * 9 / 10);
+}
+
+TEST(PrintPreviewTest, ModuleThatCannotBeLoadedIsAnErrorNamingIt) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("smenograd-print-preview.so"));
+    for (const bool present : {false, true}) {
+        if (present) {
+            QFile notAModule(path);
+            ASSERT_TRUE(notAModule.open(QIODevice::WriteOnly));
+            notAModule.write("not a library");
+        }
+        try {
+            printPreviewModule(folder.path());
+            ADD_FAILURE() << "loaded a module that " << (present ? "is not one" : "is missing");
+        } catch (const PlatformError& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                      QStringLiteral("Печать недоступна: не удалось загрузить модуль печати "
+                                     "\"%1\".")
+                          .arg(path));
         }
     }
 }

@@ -1,7 +1,8 @@
 #include "fake_dialogs.h"
 
-#include <QPrinter>
+#include <QPdfWriter>
 #include <gtest/gtest.h>
+#include <platform/platform_error.h>
 
 void FakeDialogs::message(QWidget*, const QString& text) {
     messages << text;
@@ -90,15 +91,19 @@ std::optional<std::size_t> FakeDialogs::chooseMenuItem(QWidget*, QPoint,
     return std::nullopt;
 }
 
-void FakeDialogs::print(QWidget*, QPrinter& printer,
-                        const std::function<void(QPrinter&)>& paintPages) {
-    printLayouts.push_back(printer.pageLayout());
+void FakeDialogs::print(QWidget*, const PrintJob& job) {
+    printLayouts.emplace_back(job.pageSize, job.orientation, QMarginsF());
     if (printAnswers.empty()) {
         ADD_FAILURE() << "print dialog not scripted";
         return;
     }
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printAnswers.front());
+    const QString file = printAnswers.front();
     printAnswers.pop_front();
-    paintPages(printer);
+    if (file.isEmpty())
+        throw PlatformError("Печать недоступна.");
+    QPdfWriter pages(file);
+    pages.setPageSize(job.pageSize);
+    pages.setPageOrientation(job.orientation);
+    pages.setTitle(job.documentName);
+    job.paintPages(pages);
 }

@@ -26,8 +26,7 @@ public:
     std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                               const std::vector<MenuItem>& items) override;
     // Prints to the next scripted PDF file, as a user who picks printing to a file does.
-    void print(QWidget* parent, QPrinter& printer,
-               const std::function<void(QPrinter&)>& paintPages) override;
+    void print(QWidget* parent, const PrintJob& job) override;
 
     QStringList messages;
     QStringList errors;
@@ -51,8 +50,9 @@ public:
     // text closes the menu without a choice. Every menu shown, in order.
     std::deque<QString> menuAnswers;
     std::vector<std::vector<MenuItem>> menus;
-    // The files the next print dialogs print to; printing without one fails the test.
+    // The files the next print dialogs print to; an empty name is printing that is not
+    // available. Printing without one fails the test.
     std::deque<QString> printAnswers;
-    // The page size and orientation the window set before each print dialog.
+    // The page size and orientation of each print job, margins aside.
     std::vector<QPageLayout> printLayouts;
 };

@@ -239,6 +239,15 @@ TEST_F(YearWindowTest, PrintingPaintsOneA4PageOnItsSide) {
     EXPECT_TRUE(text.contains(QStringLiteral("Декабрь 2027")));
 }
 
+TEST_F(YearWindowTest, PrintingThatIsNotAvailableSaysSo) {
+    auto window = makeYearWindow(2027);
+    dialogs.printAnswers = {QString()};
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+
+    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Печать недоступна.")});
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(YearWindowTest, PictureIsThePageAt300Dpi) {
     auto window = makeYearWindow(2027);
     dialogs.fileAnswers = {output(QStringLiteral("год.PNG"))};
