@@ -2,6 +2,8 @@
 
 #include "font_configuration.h"
 
+#include <QDBusConnection>
+#include <QThread>
 #include <X11/Xlib.h>
 #include <clocale>
 #include <cstdlib>
@@ -36,10 +38,14 @@ StartupLoader::StartupLoader() {
         std::setlocale(LC_ALL, "");
         XInitThreads();
     }
+    // Qt takes the first thread that asks for its thread data, as the bus connection does, for the
+    // main one.
+    QThread::currentThread();
     loading = std::thread([fontconfigsOwnLoading, describeLocale] {
         if (describeLocale)
             XSupportsLocale();
         loadFontConfiguration(fontconfigsOwnLoading);
+        QDBusConnection::sessionBus();
     });
 }
 

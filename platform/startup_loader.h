@@ -7,7 +7,9 @@
 // - the system's font configuration (some 35 rule files' parsing, about 4 ms), read at the first
 //   text that a window measures;
 // - the X library's description of the locale (its alias file, 1–2 ms), read when the X11
-//   platform names its first window.
+//   platform names its first window;
+// - the connection to the session bus (1–2 ms), for which Qt's accessibility waits when the first
+//   control is made.
 class StartupLoader {
 public:
     StartupLoader();
