@@ -38,8 +38,8 @@ StartupLoader::StartupLoader() {
         std::setlocale(LC_ALL, "");
         XInitThreads();
     }
-    // Qt takes the first thread that asks for its thread data, as the bus connection does, for the
-    // main one.
+    // Qt makes the first thread that asks for its thread data its main thread, and the bus
+    // connection below asks too: the main thread asks first.
     QThread::currentThread();
     loading = std::thread([fontconfigsOwnLoading, describeLocale] {
         if (describeLocale)
