@@ -148,10 +148,6 @@ TEST(MenuTest, ItemsBecomeActionsWithTheirLook) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // The module built beside the programs, as a program loads it at its first print.
 TEST(PrintPreviewTest, ModuleShowsThePagesOfTheJobOnAPrinter) {
     PrintPreview& preview = printPreviewModule(qEnvironmentVariable("SMENOGRAD_BIN_DIR"));
