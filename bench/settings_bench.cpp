@@ -71,6 +71,29 @@ void settingsWriteHeldByAnother(benchmark::State& state) {
 }
 BENCHMARK(settingsWriteHeldByAnother)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A settings file of 100 MB (a hole, which costs no disk): a read and a write are refused once its
+// size is seen, where they read all of it before.
+void settingsAccessOfOversizedFile(benchmark::State& state) {
+    const Leftovers folder;
+    if (::truncate(Settings::filePath().c_str(), 100 * 1024 * 1024) != 0) {
+        state.SkipWithError("cannot make the file large");
+        return;
+    }
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(Settings::readSelectedIndex());
+        } catch (const StoreError&) {
+            // Told at the first read only.
+        }
+        try {
+            Settings::writeSelectedIndex(2);
+            state.SkipWithError("rewrote an oversized file");
+        } catch (const StoreError&) {
+        }
+    }
+}
+BENCHMARK(settingsAccessOfOversizedFile)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include "store_error.h"
 #include "system_errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -80,7 +81,16 @@ private:
     int fd;
 };
 
-// The whole of an open regular file; a pipe or a device is refused before it is read.
+// A file over Settings::kMaxFileBytes, told apart from the other failures of a read.
+class OversizedFileError : public FileError {
+public:
+    OversizedFileError(const std::string& action, const std::filesystem::path& path)
+        : FileError(action, path,
+                    "он больше " + std::to_string(Settings::kMaxFileBytes) + " байт") {}
+};
+
+// The whole of an open regular file; a pipe or a device is refused before it is read, and a file
+// over the limit once its size or its first kMaxFileBytes + 1 bytes show it.
 std::string readAll(const Descriptor& file, const std::filesystem::path& path,
                     const std::string& action) {
     struct stat status {};
@@ -88,10 +98,14 @@ std::string readAll(const Descriptor& file, const std::filesystem::path& path,
         throwFileError(action, path, errno);
     if (!S_ISREG(status.st_mode))
         throw FileError(action, path, notRegularFileText(status.st_mode));
+    constexpr std::size_t kMaxBytes = Settings::kMaxFileBytes;
+    if (status.st_size > static_cast<off_t>(kMaxBytes))
+        throw OversizedFileError(action, path);
     std::string text;
     char buffer[4096];
-    for (off_t offset = 0;;) {
-        const ssize_t count = ::pread(file.get(), buffer, sizeof buffer, offset);
+    for (;;) {
+        const std::size_t room = std::min(sizeof buffer, kMaxBytes + 1 - text.size());
+        const ssize_t count = ::pread(file.get(), buffer, room, static_cast<off_t>(text.size()));
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
@@ -99,7 +113,9 @@ std::string readAll(const Descriptor& file, const std::filesystem::path& path,
         if (count == 0)
             return text;
         text.append(buffer, static_cast<std::size_t>(count));
-        offset += count;
+        // It grew since its size was taken.
+        if (text.size() > kMaxBytes)
+            throw OversizedFileError(action, path);
     }
 }
 
@@ -189,8 +205,19 @@ std::filesystem::path filePath() {
     return configFolder() / kMakerFolder / kFileName;
 }
 
+// An oversized file is told once per process, as a wrong value is.
 int readInteger(std::string_view section, std::string_view name, int defaultValue) {
-    const SettingValue value = findSetting(settingsText(), section, name);
+    std::string text;
+    try {
+        text = settingsText();
+    } catch (const OversizedFileError& error) {
+        const std::string path = filePath().string();
+        if (firstMeeting(path + '\n' + error.reason()))
+            throw StoreError("Не удаётся прочитать файл настроек \"" + path +
+                             "\": " + error.reason() + ".");
+        return defaultValue;
+    }
+    const SettingValue value = findSetting(text, section, name);
     switch (value.kind) {
     case SettingValue::Kind::Missing:
         return defaultValue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -10,14 +11,19 @@
 // flock(2), which the kernel releases when its holder ends, and gives up after 100 ms.
 namespace Settings {
 
+// The file holds two short values and whatever else its users keep beside them. A larger file is
+// refused before more than this and one byte of it is read, and it is never rewritten, so that
+// a runaway file costs each access nothing.
+inline constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
 std::filesystem::path filePath();
 
 // Missing key or value, empty text, text that is not a decimal integer within 32 bits: the
-// default. A value of another type than text throws StoreError the first time this process meets
-// it, and reads as missing afterwards.
+// default. A value of another type than text, or a file over kMaxFileBytes, throws StoreError the
+// first time this process meets it, and reads as missing afterwards.
 int readInteger(std::string_view section, std::string_view name, int defaultValue);
 // Stores the decimal text; every other byte of the file stays. Throws StoreError when the
-// settings cannot be written.
+// settings cannot be written, a file over kMaxFileBytes among them.
 void writeInteger(std::string_view section, std::string_view name, int value);
 
 // The viewer's selected list position, "index" in section "index".

@@ -344,6 +344,64 @@ TEST_F(SettingsTest, SettingsThatCannotBeReachedFailWithARussianMessage) {
     EXPECT_THROW(Settings::readHandshake(), StoreError);
 }
 
+// A file over the limit is told once and then reads as missing; every write fails with the
+// message and leaves it untouched. One at the limit reads and writes as any other.
+TEST_F(SettingsTest, FileOverItsLimitIsToldAndNeverRewritten) {
+    const QByteArray head = "[index]\nindex=4\n";
+    const auto commentedUpTo = [&](qsizetype size) {
+        return head + ';' + QByteArray(size - head.size() - 2, 'x') + '\n';
+    };
+    const auto limit = static_cast<qsizetype>(Settings::kMaxFileBytes);
+    const std::string tooLarge = "он больше 65536 байт";
+
+    writeSettingsText(commentedUpTo(limit));
+    ASSERT_EQ(settingsText().size(), limit);
+    EXPECT_EQ(Settings::readSelectedIndex(), 4);
+    Settings::writeSelectedIndex(5);
+    EXPECT_EQ(Settings::readSelectedIndex(), 5);
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"one byte over", [&] { writeSettingsText(commentedUpTo(limit + 1)); }},
+        {"100 MB with a hole",
+         [&] {
+             writeSettingsText(head);
+             QFile(settingsFile()).resize(100 * 1024 * 1024);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useFreshLocation();
+        c.make();
+        const qint64 size = QFileInfo(settingsFile()).size();
+        backdate(settingsFile());
+        try {
+            Settings::readSelectedIndex();
+            ADD_FAILURE() << "read an oversized file";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error.what(), "Не удаётся прочитать файл настроек \"" +
+                                        Settings::filePath().string() + "\": " + tooLarge + ".");
+        }
+        EXPECT_EQ(Settings::readSelectedIndex(), 0) << "told once, then missing";
+        EXPECT_EQ(Settings::readHandshake(), 0);
+        try {
+            Settings::writeHandshake(1);
+            ADD_FAILURE() << "rewrote an oversized file";
+        } catch (const StoreError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("\"novoplan/novoplan\""));
+            EXPECT_THAT(error.what(), HasSubstr(tooLarge));
+        }
+        EXPECT_THROW(Settings::raiseHandshake(), StoreError);
+        EXPECT_FALSE(writtenSinceBackdated(settingsFile()));
+        EXPECT_EQ(QFileInfo(settingsFile()).size(), size);
+        EXPECT_EQ(QDir(settingsFolder()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("smenograd.conf")});
+    }
+}
+
 TEST_F(SettingsTest, LinkedSettingsFileIsWrittenWhereItPointsAndStaysALink) {
     const QString kept = dir.filePath(QStringLiteral("kept.conf"));
     writeFileBytes(kept, "[other]\ny=1\n");

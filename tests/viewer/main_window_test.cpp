@@ -14,6 +14,7 @@
 #include <store/file_access.h>
 #include <store/settings.h>
 #include <store/texts.h>
+#include <support/test_files.h>
 
 namespace {
 
@@ -259,6 +260,29 @@ TEST_F(ViewerTest, SavedSelectionOfAnotherTypeIsToldOnceAndTheListStillLoads) {
     EXPECT_EQ(dialogs.errors.size(), 1);
     window->close();
     EXPECT_EQ(Settings::readSelectedIndex(), 0);
+}
+
+// An oversized settings file is told once, the first schedule shown, and the file left as it
+// was by the close, which tells that it could not store the selection.
+TEST_F(ViewerTest, OversizedSettingsFileIsToldAndTheFirstScheduleShown) {
+    writeStore({2, 5, 9});
+    const QString file = fromPath(Settings::filePath());
+    QDir().mkpath(QFileInfo(file).path());
+    const QByteArray oversized =
+        "[index]\nindex=2\n;" + QByteArray(static_cast<qsizetype>(Settings::kMaxFileBytes), 'x');
+    writeFileBytes(file, oversized);
+    auto window = makeMainWindow();
+    window->FormActivate();
+
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(file));
+    EXPECT_EQ(scheduleList(*window)->currentIndex(), 0);
+    EXPECT_EQ(picture(*window), expectedPicture({{window->scheduleTable()[0], 4, 2010}}));
+
+    window->close();
+    ASSERT_EQ(dialogs.errors.size(), 2);
+    EXPECT_TRUE(dialogs.errors[1].contains(QStringLiteral("\"index/index\"")));
+    EXPECT_EQ(readFileBytes(file), oversized);
 }
 
 struct LaunchCase {
