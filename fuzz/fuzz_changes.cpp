@@ -1,10 +1,13 @@
 // Any bytes either read as day changes within the format's limits or fail with a message that
-// names the file; the format has one spelling, so what was read writes back as the same bytes.
+// names the file; the format has one spelling for each line end, so what was read writes back as
+// the same bytes, and the file with its line ends the other way reads as the same changes and
+// writes back as itself.
 #include "store/changes_file.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -25,6 +28,24 @@ void checkLimits(const DayChanges& changes, std::uint16_t modecount) {
     }
 }
 
+// A sound file's lines ended the other way: it has a "\r" only before each "\n".
+std::vector<std::uint8_t> withOtherLineEnds(std::span<const std::uint8_t> file, LineEnds form) {
+    std::vector<std::uint8_t> other;
+    for (const std::uint8_t byte : file) {
+        if (form == LineEnds::CrLf && byte == '\r')
+            continue;
+        if (form == LineEnds::Lf && byte == '\n')
+            other.push_back('\r');
+        other.push_back(byte);
+    }
+    return other;
+}
+
+void checkWritesBack(const DayChanges& changes, std::span<const std::uint8_t> file) {
+    const std::vector<std::uint8_t> written = writeChangesFile(changes);
+    check(std::equal(written.begin(), written.end(), file.begin(), file.end()));
+}
+
 } // namespace
 
 // The first byte chooses the schedule's number of modes, 1 to 7; the rest is the file.
@@ -42,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     checkLimits(changes, modecount);
-    const std::vector<std::uint8_t> written = writeChangesFile(changes);
-    check(std::equal(written.begin(), written.end(), file.begin(), file.end()));
+    checkWritesBack(changes, file);
+    const std::vector<std::uint8_t> other = withOtherLineEnds(file, changes.lineEnds());
+    const DayChanges otherChanges = readChangesFile(other, "rasp1.chg", modecount);
+    check(otherChanges == changes && otherChanges.lineEnds() != changes.lineEnds());
+    checkWritesBack(otherChanges, other);
     return 0;
 }

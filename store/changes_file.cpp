@@ -52,8 +52,10 @@ public:
         : fileName(fileName), modecount(modecount) {}
 
     DayChanges read(std::string_view text) {
-        if (text.size() > kMaxChangesFileBytes)
-            fail(0, "он больше " + std::to_string(kMaxChangesFileBytes) + " байт");
+        changes.setLineEnds(formOf(text));
+        const std::size_t maxBytes = maxChangesFileBytes(changes.lineEnds());
+        if (text.size() > maxBytes)
+            fail(0, "он больше " + std::to_string(maxBytes) + " байт");
         changes.reserve(text.size() / (kChangesLinePattern.size() + 1));
         std::size_t start = 0;
         while (start < text.size() || lineNumber == 0) {
@@ -62,13 +64,35 @@ public:
             if (end == std::string_view::npos)
                 fail(lineNumber,
                      text.empty() ? "файл пуст" : "строка не кончается переводом строки");
-            readLine(text.substr(start, end - start));
+            readLine(withoutLineEnd(text.substr(start, end - start)));
             start = end + 1;
         }
         return changes;
     }
 
 private:
+    // The first line's, which every line must share.
+    static LineEnds formOf(std::string_view text) {
+        const std::size_t end = text.find('\n');
+        return end != std::string_view::npos && end > 0 && text[end - 1] == '\r' ? LineEnds::CrLf
+                                                                                 : LineEnds::Lf;
+    }
+
+    // The line before its "\r", when the file's lines end in "\r\n"; a line ending otherwise
+    // than the first is to be mended by hand, as every change of the file may be sound.
+    std::string_view withoutLineEnd(std::string_view line) const {
+        const LineEnds form = line.ends_with('\r') ? LineEnds::CrLf : LineEnds::Lf;
+        if (form != changes.lineEnds())
+            throw DamagedChangesError(fileName, lineNumber,
+                                      "строки файла кончаются по-разному: первая — " +
+                                          nameOf(changes.lineEnds()) + ", эта — " + nameOf(form) +
+                                          "; приведите их к одному виду",
+                                      ChangesRepair::ByHand);
+        return form == LineEnds::CrLf ? line.substr(0, line.size() - 1) : line;
+    }
+
+    static std::string nameOf(LineEnds form) { return form == LineEnds::CrLf ? "CR LF" : "LF"; }
+
     [[noreturn]] void fail(std::size_t line, std::string_view reason) const {
         throw DamagedChangesError(fileName, line, reason);
     }
@@ -135,18 +159,22 @@ private:
 } // namespace
 
 DamagedChangesError::DamagedChangesError(std::string_view fileName, std::size_t line,
-                                         std::string_view reason)
-    : StoreError(damagedChangesMessage(fileName, line, reason)), lineNumber(line) {}
+                                         std::string_view reason, ChangesRepair repair)
+    : StoreError(damagedChangesMessage(fileName, line, reason)), lineNumber(line),
+      repairKind(repair) {}
 
 std::vector<std::uint8_t> writeChangesFile(const DayChanges& changes) {
-    std::string text = firstLine() + "\n";
-    text.reserve(text.size() + changes.size() * (kChangesLinePattern.size() + 1));
+    const std::string_view lineEnd = changes.lineEnds() == LineEnds::CrLf ? "\r\n" : "\n";
+    std::string text = firstLine();
+    text += lineEnd;
+    text.reserve(text.size() + changes.size() * (kChangesLinePattern.size() + lineEnd.size()));
     for (const DayChange& change : changes.all()) {
         const DateParts parts = DecodeDate(change.date);
         char line[32];
-        const int length = std::snprintf(line, sizeof line, "%04u-%02u-%02u %u\n", parts.year,
+        const int length = std::snprintf(line, sizeof line, "%04u-%02u-%02u %u", parts.year,
                                          parts.month, parts.day, unsigned{change.mode});
         text.append(line, static_cast<std::size_t>(length));
+        text += lineEnd;
     }
     return {text.begin(), text.end()};
 }

@@ -18,29 +18,47 @@
 //
 // a first line naming the format and its version, then one change a line (date, a space, the mode
 // number, 0 for "без режима"), in date order, one line per date, every line ending in a line
-// break. A schedule without changes has no such file.
+// break: all in "\n", or all in "\r\n" (the form the first line has). A schedule without changes
+// has no such file.
 inline constexpr std::string_view kChangesFormatName = "smenograd-changes";
 inline constexpr int kChangesFormatVersion = 1;
-// The largest sound file: the first line and kMaxDayChanges lines of one-digit modes. No change
-// line is shorter, so a file within it holds at most kMaxDayChanges changes.
-inline constexpr std::size_t kMaxChangesFileBytes =
-    kChangesFormatName.size() + 3 + kMaxDayChanges * std::string_view("YYYY-MM-DD N\n").size();
+
+constexpr std::size_t lineEndBytes(LineEnds form) {
+    return form == LineEnds::CrLf ? 2 : 1;
+}
+// The largest sound file of the form: the first line and kMaxDayChanges lines of one-digit
+// modes. No change line is shorter, so a file within it holds at most kMaxDayChanges changes.
+constexpr std::size_t maxChangesFileBytes(LineEnds form) {
+    return kChangesFormatName.size() + 2 + lineEndBytes(form) +
+           kMaxDayChanges * (std::string_view("YYYY-MM-DD N").size() + lineEndBytes(form));
+}
+// The largest sound file of either form.
+inline constexpr std::size_t kMaxChangesFileBytes = maxChangesFileBytes(LineEnds::CrLf);
+
+// What may be done with a damaged file: replaced once the user agreed, or only mended by hand,
+// when it may hold every change in a readable form and a replacement would lose them.
+enum class ChangesRepair { Replace, ByHand };
 
 // A changes file that breaks the format: "Файл изменений "rasp3.chg" повреждён: строка 7: ...".
-// Reading one throws it; a write refuses to replace one unless the user agreed.
+// Reading one throws it; a write refuses to replace one unless the user agreed, and one to mend
+// by hand always.
 class DamagedChangesError : public StoreError {
 public:
     // line 0: the file as a whole (its size).
-    DamagedChangesError(std::string_view fileName, std::size_t line, std::string_view reason);
+    DamagedChangesError(std::string_view fileName, std::size_t line, std::string_view reason,
+                        ChangesRepair repair = ChangesRepair::Replace);
     std::size_t line() const { return lineNumber; }
+    ChangesRepair repair() const { return repairKind; }
 
 private:
     std::size_t lineNumber;
+    ChangesRepair repairKind;
 };
 
-// The file's bytes. Every date lies in years 1 to 9999, every mode is at most modecount.
+// The file's bytes, with the changes' line ends. Every date lies in years 1 to 9999, every mode
+// is at most modecount.
 std::vector<std::uint8_t> writeChangesFile(const DayChanges& changes);
-// The changes the bytes hold; throws DamagedChangesError naming fileName and the first bad line.
-// Reads nothing outside the bytes given.
+// The changes the bytes hold, with their line ends; throws DamagedChangesError naming fileName
+// and the first bad line. Reads nothing outside the bytes given.
 DayChanges readChangesFile(std::span<const std::uint8_t> bytes, std::string_view fileName,
                            std::uint16_t modecount);

@@ -26,6 +26,10 @@ struct DayChange {
     friend bool operator==(const DayChange&, const DayChange&) = default;
 };
 
+// How the lines of a changes file end: "\n" as the store writes them, or "\r\n" as a Windows
+// editor leaves them.
+enum class LineEnds { Lf, CrLf };
+
 // The day changes of one schedule: at most one per date, kept in date order.
 class DayChanges {
 public:
@@ -45,10 +49,18 @@ public:
     std::size_t size() const { return changes.size(); }
     bool empty() const { return changes.empty(); }
 
-    friend bool operator==(const DayChanges&, const DayChanges&) = default;
+    // The form of the file they were read from, so that a rewrite keeps the file's own form.
+    LineEnds lineEnds() const { return fileLineEnds; }
+    void setLineEnds(LineEnds form) { fileLineEnds = form; }
+
+    // The same changes, whatever the line ends of their files.
+    friend bool operator==(const DayChanges& a, const DayChanges& b) {
+        return a.changes == b.changes;
+    }
 
 private:
     std::vector<DayChange> changes;
+    LineEnds fileLineEnds = LineEnds::Lf;
 };
 
 // What a day shows: its change if it has one, else the mode its cycle gives.

@@ -315,8 +315,8 @@ DayChanges ScheduleStore::changesToChange(const ScheduleEntry& entry, const rasp
                                           DamagedChanges damaged) const {
     try {
         return readChanges(entry, schedule);
-    } catch (const DamagedChangesError&) {
-        if (damaged == DamagedChanges::Refuse)
+    } catch (const DamagedChangesError& error) {
+        if (damaged == DamagedChanges::Refuse || error.repair() == ChangesRepair::ByHand)
             throw;
         return {};
     }

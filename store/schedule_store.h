@@ -32,7 +32,8 @@ std::string changesFileName(int slot);
 inline constexpr int kMaxChangeRangeDays = 366;
 
 // What a change of a schedule's days does with a damaged changes file: refuses it (throwing
-// DamagedChangesError, so that the user can be asked), or replaces it once the user agreed.
+// DamagedChangesError, so that the user can be asked), or replaces it once the user agreed. One
+// to mend by hand (ChangesRepair::ByHand) is refused either way.
 enum class DamagedChanges { Refuse, Replace };
 
 using ShowMessage = std::function<void(const std::string&)>;

@@ -239,6 +239,9 @@ void MainWindow::changeDays(TDateTime first, TDateTime last, ModeChoice mode) {
         try {
             storeDayChanges(first, last, mode, DamagedChanges::Refuse);
         } catch (const DamagedChangesError& damaged) {
+            // Its changes may all be sound: it is told, and never offered for replacing.
+            if (damaged.repair() == ChangesRepair::ByHand)
+                throw;
             if (!dialogs.confirm(this, kReplaceDamagedQuestion.arg(toQString(damaged.what()))))
                 return;
             storeDayChanges(first, last, mode, DamagedChanges::Replace);

@@ -30,8 +30,9 @@ std::string refusalOf(std::string_view text, std::uint16_t modecount = 3) {
 }
 
 // A sound file of exactly the given number of changes, one a day from 1 January 2000.
-std::string fileOf(std::size_t count, std::uint16_t mode = 1) {
+std::string fileOf(std::size_t count, std::uint16_t mode = 1, LineEnds form = LineEnds::Lf) {
     DayChanges changes;
+    changes.setLineEnds(form);
     const TDateTime first = EncodeDate(2000, 1, 1);
     for (std::size_t n = 0; n < count; ++n)
         changes.set(first + static_cast<double>(n), mode);
@@ -57,18 +58,55 @@ TEST(ChangesFile, IsReadableTextThatReadsBackToTheSameChanges) {
     EXPECT_TRUE(readChangesFile(writeChangesFile(DayChanges{}), "rasp1.chg", 1).empty());
 }
 
-TEST(ChangesFile, TheLargestSoundFileFitsItsLimitAndOneMoreChangeIsRefused) {
-    const std::string largest = fileOf(kMaxDayChanges, 7);
-    EXPECT_EQ(largest.size(), kMaxChangesFileBytes);
-    EXPECT_EQ(readChangesFile(bytesOf(largest), "rasp3.chg", 7).size(), kMaxDayChanges);
+TEST(ChangesFile, EitherLineEndFormReadsAsTheSameChangesAndWritesBackInItsOwnForm) {
+    const std::string lf = "smenograd-changes 1\n2027-01-14 2\n2027-01-15 0\n";
+    const std::string crlf = "smenograd-changes 1\r\n2027-01-14 2\r\n2027-01-15 0\r\n";
+    struct Case {
+        std::string text;
+        LineEnds form;
+        std::string withOneMore; // after a change on 16 January
+    };
+    const Case cases[] = {
+        {lf, LineEnds::Lf, lf + "2027-01-16 3\n"},
+        {crlf, LineEnds::CrLf, crlf + "2027-01-16 3\r\n"},
+        {"smenograd-changes 1\r\n", LineEnds::CrLf, "smenograd-changes 1\r\n2027-01-16 3\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DayChanges changes = readChangesFile(bytesOf(c.text), "rasp3.chg", 3);
+        EXPECT_EQ(changes.lineEnds(), c.form);
+        EXPECT_EQ(textOf(writeChangesFile(changes)), c.text);
+        changes.set(EncodeDate(2027, 1, 16), 3);
+        EXPECT_EQ(textOf(writeChangesFile(changes)), c.withOneMore);
+    }
+    const DayChanges fromCrLf = readChangesFile(bytesOf(crlf), "rasp3.chg", 3);
+    EXPECT_EQ(fromCrLf, readChangesFile(bytesOf(lf), "rasp3.chg", 3));
+    EXPECT_EQ(fromCrLf.modeOn(EncodeDate(2027, 1, 15)), kNoMode);
+}
 
-    const TDateTime next = EncodeDate(2000, 1, 1) + static_cast<double>(kMaxDayChanges);
-    DayChanges oneMore;
-    oneMore.set(next, 1);
-    const std::string oneMoreLine = textOf(writeChangesFile(oneMore)).substr(20);
-    const std::string tooLarge = "Файл изменений \"rasp3.chg\" повреждён: он больше 260020 байт.";
-    EXPECT_EQ(refusalOf(fileOf(kMaxDayChanges) + oneMoreLine), tooLarge);
-    EXPECT_EQ(refusalOf(largest + "x"), tooLarge);
+TEST(ChangesFile, TheLargestSoundFileFitsItsLimitAndOneMoreChangeIsRefused) {
+    struct Case {
+        LineEnds form;
+        std::size_t limit;
+    };
+    for (const Case& c : {Case{LineEnds::Lf, 260020}, Case{LineEnds::CrLf, 280021}}) {
+        SCOPED_TRACE(c.limit);
+        const std::string largest = fileOf(kMaxDayChanges, 7, c.form);
+        EXPECT_EQ(largest.size(), c.limit);
+        EXPECT_LE(largest.size(), kMaxChangesFileBytes) << "the store reads it whole";
+        EXPECT_EQ(readChangesFile(bytesOf(largest), "rasp3.chg", 7).size(), kMaxDayChanges);
+
+        const TDateTime next = EncodeDate(2000, 1, 1) + static_cast<double>(kMaxDayChanges);
+        DayChanges oneMore;
+        oneMore.setLineEnds(c.form);
+        oneMore.set(next, 1);
+        const std::string oneMoreFile = textOf(writeChangesFile(oneMore));
+        const std::string oneMoreLine = oneMoreFile.substr(oneMoreFile.find('\n') + 1);
+        const std::string tooLarge = "Файл изменений \"rasp3.chg\" повреждён: он больше " +
+                                     std::to_string(c.limit) + " байт.";
+        EXPECT_EQ(refusalOf(fileOf(kMaxDayChanges, 1, c.form) + oneMoreLine), tooLarge);
+        EXPECT_EQ(refusalOf(largest + "x"), tooLarge);
+    }
 }
 
 // Each damage is told with the file and the first line that shows it.
@@ -78,6 +116,12 @@ TEST(ChangesFile, DamageIsToldWithTheFileAndTheLine) {
     struct Case {
         std::string text;
         std::string expected; // after "Файл изменений "rasp3.chg" повреждён: "
+        ChangesRepair repair = ChangesRepair::Replace;
+    };
+    const std::string crlfHead = "smenograd-changes 1\r\n";
+    const auto mixed = [](const char* first, const char* line) {
+        return std::string("строки файла кончаются по-разному: первая — ") + first + ", эта — " +
+               line + "; приведите их к одному виду";
     };
     const Case cases[] = {
         {"", "строка 1: файл пуст"},
@@ -89,8 +133,18 @@ TEST(ChangesFile, DamageIsToldWithTheFileAndTheLine) {
          "строка 1: это не файл изменений (первая строка должна быть \"smenograd-changes 1\")"},
         {"smenograd-changes 2\n",
          "строка 1: неизвестная версия формата 2 (программа знает версию 1)"},
-        {"smenograd-changes 1\r\n",
+        {"smenograd-changes 2\r\n",
+         "строка 1: неизвестная версия формата 2 (программа знает версию 1)"},
+        {"smenograd-changes 1\r\r\n",
          "строка 1: это не файл изменений (первая строка должна быть \"smenograd-changes 1\")"},
+        {"smenograd-changes 1\r", "строка 1: строка не кончается переводом строки"},
+        {crlfHead + "2027-01-14 2\r", "строка 2: строка не кончается переводом строки"},
+        {crlfHead + "2027-01-14 2\n", "строка 2: " + mixed("CR LF", "LF"), ChangesRepair::ByHand},
+        {crlfHead + "2027-01-14 2\r\n2027-01-15 1\n", "строка 3: " + mixed("CR LF", "LF"),
+         ChangesRepair::ByHand},
+        {crlfHead + "2027-01-14 2\r\r\n", "строка 2: " + shape},
+        {crlfHead + "2027-01-14 2\r\n\r\n", "строка 3: " + shape},
+        {crlfHead + "2027-01-14 4\r\n", "строка 2: режима 4 у расписания нет (режимов 3)"},
         {head + "2027-01-14 2\n\n", "строка 3: " + shape},
         {head + "2027-1-14 2\n", "строка 2: " + shape},
         {head + "2027-01-14  2\n", "строка 2: " + shape},
@@ -100,7 +154,7 @@ TEST(ChangesFile, DamageIsToldWithTheFileAndTheLine) {
         {head + "2027-01-14 02\n", "строка 2: " + shape},
         {head + "2027-01-14 99999999999\n", "строка 2: " + shape},
         {head + "2027-0a-14 2\n", "строка 2: " + shape},
-        {head + "2027-01-14 2\r\n", "строка 2: " + shape},
+        {head + "2027-01-14 2\r\n", "строка 2: " + mixed("LF", "CR LF"), ChangesRepair::ByHand},
         {head + "0000-01-01 1\n", "строка 2: год 0 вне пределов от 1 до 9999"},
         {head + "2027-02-29 1\n", "строка 2: даты 2027-02-29 не существует"},
         {head + "2027-13-01 1\n", "строка 2: даты 2027-13-01 не существует"},
@@ -112,7 +166,13 @@ TEST(ChangesFile, DamageIsToldWithTheFileAndTheLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(refusalOf(c.text), "Файл изменений \"rasp3.chg\" повреждён: " + c.expected + ".");
+        try {
+            readChangesFile(bytesOf(c.text), "rasp3.chg", 3);
+            ADD_FAILURE() << "read";
+        } catch (const DamagedChangesError& error) {
+            EXPECT_EQ(error.what(), "Файл изменений \"rasp3.chg\" повреждён: " + c.expected + ".");
+            EXPECT_EQ(error.repair(), c.repair);
+        }
     }
     EXPECT_EQ(refusalOf(head + "2028-02-29 0\n"), "") << "a leap day and \"без режима\" are sound";
 }

@@ -128,19 +128,54 @@ TEST_F(DayChangesStoreTest, ChangesOutsideTheRulesAreRefusedAndWriteNothing) {
 }
 
 TEST_F(DayChangesStoreTest, TheTwentyThousandthChangeIsTheLast) {
-    DayChanges full;
-    for (std::size_t n = 0; n < kMaxDayChanges; ++n)
-        full.set(kDay + static_cast<double>(n), 1);
-    putChangesFile(toByteArray(writeChangesFile(full)));
-    const QByteArray before = changesFile();
-    EXPECT_THAT(refusalOf([&] { store->setDayChange(entry, kDay - 1, 2); }),
-                HasSubstr("20000 изменённых дней"));
-    EXPECT_EQ(changesFile(), before);
-    EXPECT_EQ(stored().size(), kMaxDayChanges) << "the largest sound file is read whole";
-    putChangesFile(before + "\n");
-    EXPECT_THAT(refusalOf([&] { stored(); }), HasSubstr("он больше 260020 байт"));
-    putChangesFile(before);
-    EXPECT_EQ(store->setDayChange(entry, kDay, 2).size(), kMaxDayChanges) << "a change of one";
+    struct Case {
+        LineEnds form;
+        const char* tooLarge;
+    };
+    for (const Case& c : {Case{LineEnds::Lf, "он больше 260020 байт"},
+                          Case{LineEnds::CrLf, "он больше 280021 байт"}}) {
+        SCOPED_TRACE(c.tooLarge);
+        DayChanges full;
+        full.setLineEnds(c.form);
+        for (std::size_t n = 0; n < kMaxDayChanges; ++n)
+            full.set(kDay + static_cast<double>(n), 1);
+        putChangesFile(toByteArray(writeChangesFile(full)));
+        const QByteArray before = changesFile();
+        EXPECT_THAT(refusalOf([&] { store->setDayChange(entry, kDay - 1, 2); }),
+                    HasSubstr("20000 изменённых дней"));
+        EXPECT_EQ(changesFile(), before);
+        EXPECT_EQ(stored().size(), kMaxDayChanges) << "the largest sound file is read whole";
+        putChangesFile(before + "\n");
+        EXPECT_THAT(refusalOf([&] { stored(); }), HasSubstr(c.tooLarge));
+        putChangesFile(before);
+        EXPECT_EQ(store->setDayChange(entry, kDay, 2).size(), kMaxDayChanges) << "a change of one";
+        EXPECT_EQ(changesFile().size(), before.size()) << "in the file's own form";
+    }
+}
+
+// A file whose lines all end in CR LF is changed in that form; one whose lines end both ways may
+// hold every change soundly, so it is never replaced, even with the user's consent.
+TEST_F(DayChangesStoreTest, CrLfFileKeepsItsFormAndAMixedOneIsNeverReplaced) {
+    putChangesFile("smenograd-changes 1\r\n2027-01-14 2\r\n");
+    EXPECT_EQ(stored().modeOn(kDay), 2);
+    store->setDayChange(entry, kDay + 1, 3);
+    EXPECT_EQ(changesFile(), "smenograd-changes 1\r\n2027-01-14 2\r\n2027-01-15 3\r\n");
+    store->setDayChanges(entry, kDay, kDay + 1, std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(file("rasp2.chg")));
+
+    const QByteArray mixed = "smenograd-changes 1\r\n2027-01-14 2\r\n2027-01-15 3\n";
+    putChangesFile(mixed);
+    for (const DamagedChanges damaged : {DamagedChanges::Refuse, DamagedChanges::Replace}) {
+        try {
+            store->setDayChange(entry, kDay + 7, 1, damaged);
+            ADD_FAILURE() << "the file with mixed line ends was replaced";
+        } catch (const DamagedChangesError& error) {
+            EXPECT_EQ(error.repair(), ChangesRepair::ByHand);
+            EXPECT_THAT(error.what(), HasSubstr("rasp2.chg\" повреждён: строка 3: строки файла "
+                                                "кончаются по-разному"));
+        }
+        EXPECT_EQ(changesFile(), mixed);
+    }
 }
 
 // A damaged file is shown as no changes by the callers and replaced only once the user agreed.

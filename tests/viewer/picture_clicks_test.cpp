@@ -212,6 +212,35 @@ TEST_F(PictureClicks, DamagedChangesFileIsToldOnceAndReplacedOnlyWhenTheUserAgre
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// A file whose lines end in CR LF shows its changes and takes a new one in its own form, with no
+// question; one whose lines end both ways is told, and a change leaves it as it was, unasked.
+TEST_F(PictureClicks, CrLfChangesFileIsReadAndAMixedOneNeverOfferedForReplacing) {
+    const TDateTime may15 = kMay14 + 1;
+    writeFileBytes(changesPath(), "smenograd-changes 1\r\n2010-05-14 0\r\n");
+    click(*window, "Button1smotr");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(window->shownView()->changes.modeOn(kMay14), kNoMode);
+    dialogs.menuAnswers = {QStringLiteral("без режима")};
+    clickAt(centreOfDay(*window, may15));
+    EXPECT_EQ(readFileBytes(changesPath()), "smenograd-changes 1\r\n2010-05-14 0\r\n"
+                                            "2010-05-15 0\r\n");
+    EXPECT_EQ(window->shownView()->changes.modeOn(may15), kNoMode);
+
+    const QByteArray mixed("smenograd-changes 1\r\n2010-05-14 0\n");
+    writeFileBytes(changesPath(), mixed);
+    click(*window, "Button1smotr");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("кончаются по-разному")));
+    dialogs.confirmAnswer = true;
+    dialogs.menuAnswers = {QStringLiteral("без режима")};
+    clickAt(centreOfDay(*window, may15));
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp1.chg")));
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("кончаются по-разному")));
+    EXPECT_EQ(readFileBytes(changesPath()), mixed);
+}
+
 TEST_F(PictureClicks, PointingHandOverClickablePlacesOnly) {
     PictureBox* picture = img();
     const PictureLayout& layout = window->shownView()->layout;
