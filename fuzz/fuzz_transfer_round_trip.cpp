@@ -1,0 +1,30 @@
+// A transfer file that reads, day changes and all, writes back as a file that reads as the same
+// schedule: the same name, record bytes and changes; and that file writes back as itself.
+#include "importer/json_transfer.h"
+#include "store/records.h"
+
+#include <cstdlib>
+
+namespace {
+
+void check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const TransferReading reading = readTransferJson(
+        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    if (!reading.ok())
+        return 0;
+    const QByteArray written = writeTransferJson(reading.schedule);
+    const TransferReading again = readTransferJson(written);
+    check(again.ok());
+    check(again.schedule.name == reading.schedule.name);
+    check(writeRasprec(again.schedule.record) == writeRasprec(reading.schedule.record));
+    check(again.schedule.changes == reading.schedule.changes);
+    check(writeTransferJson(again.schedule) == written);
+    return 0;
+}
