@@ -3,9 +3,11 @@
 #include <QColor>
 #include <QCryptographicHash>
 #include <QStringList>
+#include <array>
 #include <libical/ical.h>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <store/cp1251.h>
@@ -52,10 +54,22 @@ QByteArray takeText(char* text) {
     return bytes;
 }
 
-// An iCalendar DATE value: YYYYMMDD.
+// Puts the number's last `width` decimal digits, with leading zeros, at `out`.
+char* zeroPaddedDigits(char* out, unsigned number, int width) {
+    for (int k = width - 1; k >= 0; --k, number /= 10)
+        out[k] = static_cast<char>('0' + number % 10);
+    return out + width;
+}
+
+// An iCalendar DATE value: YYYYMMDD. Written digit by digit: snprintf took a quarter of a large
+// export's time (build/test/bin/export_bench).
 QByteArray dateDigits(TDateTime date) {
     const DateParts parts = DecodeDate(date);
-    return QString::asprintf("%04d%02d%02d", parts.year, parts.month, parts.day).toLatin1();
+    char digits[8];
+    char* end = zeroPaddedDigits(digits, parts.year, 4);
+    end = zeroPaddedDigits(end, parts.month, 2);
+    zeroPaddedDigits(end, parts.day, 2);
+    return QByteArray(digits, sizeof digits);
 }
 
 // libical writes no date after the year 3000 (it puts 00000000T000000 in its place), yet dates
@@ -102,9 +116,35 @@ bool isTicked(const CalendarExport& request, int mode) {
     return mode != kNoMode && request.tickedModes.test(static_cast<std::size_t>(mode - 1));
 }
 
+// What every event of a mode says of it, worked out once per export: the nearest colour name
+// costs a search of Qt's whole colour table, which per event was most of a large export's time.
+struct ModeTexts {
+    std::string summary;
+    QByteArray colorName;
+};
+using ModeTextTable = std::array<ModeTexts, kMaxModes>;
+
+ModeTextTable modeTextsOf(const rasprec& schedule) {
+    ModeTextTable texts;
+    for (int k = 0; k < schedule.modecount; ++k) {
+        const rezhrec& mode = schedule.modes[static_cast<std::size_t>(k)];
+        texts[static_cast<std::size_t>(k)] = {nameText(mode.name.text()),
+                                              utf8(nearestCssColorName(mode.color))};
+    }
+    return texts;
+}
+
+// What the events of one export share.
+struct EventSource {
+    const CalendarExport& request;
+    QString uidBase;
+    ModeTextTable modeTexts;
+};
+
 // An all-day event of one day in the mode's name and colour.
-Component newEvent(const CalendarExport& request, const QString& uid, int mode, TDateTime date) {
-    const rezhrec& record = request.schedule.modes[static_cast<std::size_t>(mode - 1)];
+Component newEvent(const EventSource& source, const QString& uid, int mode, TDateTime date) {
+    const CalendarExport& request = source.request;
+    const ModeTexts& texts = source.modeTexts[static_cast<std::size_t>(mode - 1)];
     Component event(icalcomponent_new_vevent());
     addProperty(event.get(), icalproperty_new_uid(utf8(uid).constData()));
     addProperty(event.get(), icalproperty_new_dtstamp(icalUtc(request.stamp)));
@@ -112,15 +152,15 @@ Component newEvent(const CalendarExport& request, const QString& uid, int mode, 
     // Without an end an all-day event lasts its one day: the day after 31.12.9999 has no date.
     if (isValidStoredDate(date + 1))
         addProperty(event.get(), newDateProperty(kEndProperty, date + 1));
-    addProperty(event.get(), icalproperty_new_summary(nameText(record.name.text()).c_str()));
-    addProperty(event.get(),
-                icalproperty_new_color(utf8(nearestCssColorName(record.color)).constData()));
+    addProperty(event.get(), icalproperty_new_summary(texts.summary.c_str()));
+    addProperty(event.get(), icalproperty_new_color(texts.colorName.constData()));
     return event;
 }
 
 // The event of each cycle day, repeating every cycle length days; none for a cycle day whose
 // mode is not ticked.
-std::vector<Component> newCycleDayEvents(const CalendarExport& request, const QString& uidBase) {
+std::vector<Component> newCycleDayEvents(const EventSource& source) {
+    const CalendarExport& request = source.request;
     const rasprec& schedule = request.schedule;
     std::vector<Component> events(schedule.cyclelen);
     for (int cycleDay = 1; cycleDay <= schedule.cyclelen; ++cycleDay) {
@@ -128,8 +168,9 @@ std::vector<Component> newCycleDayEvents(const CalendarExport& request, const QS
         const TDateTime date = firstDateOfCycleDay(schedule, cycleDay, request.firstDate);
         if (!isTicked(request, mode) || !isValidStoredDate(date))
             continue;
-        Component event = newEvent(
-            request, QStringLiteral("%1-%2@smenograd").arg(uidBase).arg(cycleDay), mode, date);
+        Component event =
+            newEvent(source, QStringLiteral("%1-%2@smenograd").arg(source.uidBase).arg(cycleDay),
+                     mode, date);
         icalrecurrencetype rule;
         icalrecurrencetype_clear(&rule);
         rule.freq = ICAL_DAILY_RECURRENCE;
@@ -149,23 +190,73 @@ void leaveOutChangedDates(const CalendarExport& request, const std::vector<Compo
     }
 }
 
+QString changedDayUid(const EventSource& source, TDateTime date) {
+    return QStringLiteral("%1-%2@smenograd").arg(source.uidBase, dateDigits(date));
+}
+
+QByteArray eventText(const Component& event) {
+    return takeText(icalcomponent_as_ical_string_r(event.get()));
+}
+
+// A changed day's event as libical writes it, and where its dates stand in that text: the events
+// of one mode differ in nothing else, so the others are this text with their dates put in. A
+// libical event per day made the export of the most changes take several times its goal
+// (build/test/bin/export_bench).
+class ChangedDayTemplate {
+public:
+    ChangedDayTemplate(const EventSource& source, int mode, TDateTime date)
+        : text(eventText(newEvent(source, changedDayUid(source, date), mode, date))) {
+        const QByteArray digits = dateDigits(date);
+        uidDate = text.indexOf("-" + digits + "@smenograd") + 1;
+        startDate = text.indexOf("\r\nDTSTART;VALUE=DATE:" + digits) + qsizetype{21};
+        endDate = text.indexOf("\r\nDTEND;VALUE=DATE:" + dateDigits(date + 1)) + qsizetype{19};
+    }
+
+    QByteArray eventOn(TDateTime date) const {
+        QByteArray event = text;
+        const QByteArray digits = dateDigits(date);
+        event.replace(uidDate, digits.size(), digits);
+        event.replace(startDate, digits.size(), digits);
+        event.replace(endDate, digits.size(), dateDigits(date + 1));
+        return event;
+    }
+
+private:
+    QByteArray text;
+    qsizetype uidDate = 0;
+    qsizetype startDate = 0;
+    qsizetype endDate = 0;
+};
+
 // An event of its own for each changed date in a ticked mode, its UID named after the date so
 // that it too survives another export.
-std::vector<Component> newChangedDayEvents(const CalendarExport& request, const QString& uidBase) {
-    std::vector<Component> events;
-    for (const DayChange& change : request.changes.between(request.firstDate, kLastDate))
-        if (isTicked(request, change.mode))
-            events.push_back(newEvent(
-                request, QStringLiteral("%1-%2@smenograd").arg(uidBase, dateDigits(change.date)),
-                change.mode, change.date));
-    return events;
+QByteArray changedDayEventLines(const EventSource& source) {
+    const CalendarExport& request = source.request;
+    std::array<std::optional<ChangedDayTemplate>, kMaxModes> templates;
+    QByteArray text;
+    for (const DayChange& change : request.changes.between(request.firstDate, kLastDate)) {
+        if (!isTicked(request, change.mode))
+            continue;
+        // The last day of all has no end date, so its event is not of the template's form.
+        if (!isValidStoredDate(change.date + 1)) {
+            text += eventText(
+                newEvent(source, changedDayUid(source, change.date), change.mode, change.date));
+            continue;
+        }
+        std::optional<ChangedDayTemplate>& modeTemplate =
+            templates[static_cast<std::size_t>(change.mode - 1)];
+        if (!modeTemplate)
+            modeTemplate.emplace(source, change.mode, change.date);
+        text += modeTemplate->eventOn(change.date);
+    }
+    return text;
 }
 
 QByteArray eventLines(const std::vector<Component>& events) {
     QByteArray text;
     for (const Component& event : events)
         if (event)
-            text += takeText(icalcomponent_as_ical_string_r(event.get()));
+            text += eventText(event);
     return text;
 }
 
@@ -238,9 +329,10 @@ QString nearestCssColorName(TColor color) {
 }
 
 QByteArray exportCalendar(const CalendarExport& request) {
-    const QString uidBase = uidBaseOf(request.scheduleName, request.schedule);
-    const std::vector<Component> repeating = newCycleDayEvents(request, uidBase);
+    const EventSource source{request, uidBaseOf(request.scheduleName, request.schedule),
+                             modeTextsOf(request.schedule)};
+    const std::vector<Component> repeating = newCycleDayEvents(source);
     leaveOutChangedDates(request, repeating);
     return calendarHead(request.scheduleName) + eventLines(repeating) +
-           eventLines(newChangedDayEvents(request, uidBase)) + "END:VCALENDAR\r\n";
+           changedDayEventLines(source) + "END:VCALENDAR\r\n";
 }

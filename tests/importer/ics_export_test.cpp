@@ -305,3 +305,34 @@ TEST(CalendarExport, NamesTheNearestCssColour) {
     for (const auto& [color, name] : cases)
         EXPECT_EQ(nearestCssColorName(color), QString::fromLatin1(name)) << name;
 }
+
+// Every changed day's event reads as libical writes it alone, wherever its mode's other changed
+// days stand: in the year 3000 and past, across a month's and a year's end, and on the last day.
+TEST(CalendarExport, WritesEachChangedDayAsItsOwnEvent) {
+    const auto dateDigitsOf = [](TDateTime date) {
+        const DateParts parts = DecodeDate(date);
+        return QString::asprintf("%04d%02d%02d", parts.year, parts.month, parts.day).toLatin1();
+    };
+    const auto eventOf = [&](const QByteArray& calendar, TDateTime date) {
+        const qsizetype uid = calendar.indexOf("-" + dateDigitsOf(date) + "@smenograd");
+        const qsizetype begin = calendar.lastIndexOf("BEGIN:VEVENT", uid);
+        return calendar.mid(begin, calendar.indexOf("END:VEVENT", uid) - begin);
+    };
+    const TDateTime dates[] = {EncodeDate(2010, 5, 4),     EncodeDate(2010, 5, 31),
+                               EncodeDate(2010, 12, 31),   EncodeDate(2999, 12, 31),
+                               EncodeDate(3000, 3, 1) - 1, EncodeDate(9999, 12, 30),
+                               EncodeDate(9999, 12, 31)};
+    DayChanges all;
+    for (const TDateTime date : dates)
+        all.set(date, 1);
+    const CalendarExport together = request(QStringLiteral("Смена А"), workedExample2008(),
+                                            EncodeDate(2010, 5, 1), ticked({1, 2}), all);
+    const QByteArray text = exportCalendar(together);
+    for (const TDateTime date : dates) {
+        CalendarExport alone = together;
+        alone.changes = changes({{date, 1}});
+        const QByteArray expected = eventOf(exportCalendar(alone), date);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(eventOf(text, date), expected) << dateDigitsOf(date).toStdString();
+    }
+}
