@@ -148,6 +148,63 @@ TEST_F(ProgramTest, StoreIsTheDataFolderElseTheCurrentFolder) {
         << "a relative XDG_DATA_HOME is ignored";
 }
 
+// An XDG_DATA_HOME and the data folder that it gives ({dir} the test's folder).
+struct DataHome {
+    const char* name;
+    const char* xdgDataHome;
+    const char* folder;
+};
+
+class DataFolder : public TerminalTest, public testing::WithParamInterface<DataHome> {
+protected:
+    QString filled(const char* text) const {
+        return QString::fromUtf8(text).replace(QStringLiteral("{dir}"), dir.path());
+    }
+
+    // The folder in which the menu entry's launcher starts a program: pwd here, for the viewer.
+    QString launcherFolder(const QProcessEnvironment& extra) const {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        environment.insert(extra);
+        QProcess launcher;
+        launcher.setProcessEnvironment(environment);
+        launcher.setWorkingDirectory(path(QStringLiteral("cwd")));
+        launcher.start(QStringLiteral(SMENOGRAD_LAUNCHER), {QStringLiteral("/bin/pwd")});
+        EXPECT_TRUE(launcher.waitForFinished(10000));
+        EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAllStandardError().toStdString();
+        return QString::fromLocal8Bit(launcher.readAllStandardOutput()).trimmed();
+    }
+};
+
+// The viewer, started from the menu, and smena look at one store: a relative XDG_DATA_HOME is
+// ignored by both, as the XDG rules say.
+TEST_P(DataFolder, IsTheLaunchersAndSmenas) {
+    // Where a relative XDG_DATA_HOME would lead, read against the working folder.
+    ASSERT_TRUE(QDir(path(QStringLiteral("cwd"))).mkpath(QStringLiteral("data/smenograd")));
+    ScheduleStore(toPath(path(QStringLiteral("cwd/data/smenograd"))))
+        .AddSchedule("Не та", oneDaySchedule(), [](const std::string&) {});
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), filled(GetParam().xdgDataHome));
+    const QString folder = filled(GetParam().folder);
+
+    const QString launched = launcherFolder(environment);
+    ASSERT_TRUE(QFileInfo(folder).isDir()) << "the launcher makes the data folder";
+    EXPECT_EQ(QFileInfo(launched).canonicalFilePath(), QFileInfo(folder).canonicalFilePath())
+        << launched.toStdString();
+    ScheduleStore(toPath(folder))
+        .AddSchedule("Из папки данных", oneDaySchedule(), [](const std::string&) {});
+    const RunResult listed = runChild({QStringLiteral("-l")}, environment);
+    EXPECT_EQ(listed.output, " 1  Из папки данных\n") << listed.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFolder,
+    testing::Values(DataHome{"Absolute", "{dir}/data", "{dir}/data/smenograd"},
+                    DataHome{"Relative", "data", "{dir}/home/.local/share/smenograd"},
+                    DataHome{"Empty", "", "{dir}/home/.local/share/smenograd"}),
+    [](const testing::TestParamInfo<DataHome>& info) { return std::string(info.param.name); });
+
 TEST_F(ProgramTest, NeverWritesToTheStore) {
     const QString store = path(QStringLiteral("store"));
     const QMap<QString, QByteArray> before = snapshot(QDir(store));
