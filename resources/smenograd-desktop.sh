@@ -1,7 +1,11 @@
 #!/bin/sh
 # Starts the viewer (or the program given) in the user's data folder, where its store lives,
 # rather than in whatever folder the desktop happens to start programs in.
-data="${XDG_DATA_HOME:-$HOME/.local/share}/smenograd"
+# A relative XDG_DATA_HOME is ignored, as the XDG rules say and smena does.
+case ${XDG_DATA_HOME-} in
+/*) data=$XDG_DATA_HOME/smenograd ;;
+*) data=$HOME/.local/share/smenograd ;;
+esac
 mkdir -p "$data" && cd "$data" || exit 1
 # An empty or relative entry of the library search path would be read against the data folder:
 # only absolute ones are passed on.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test twice: a normal build, then a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer. The fuzz targets run in between.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer. The fuzz targets run in between, and
+# CMake's default generator builds the project once.
 # Last, the Debian package is built, installed, started and purged (scripts/test-package.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,6 +24,14 @@ run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMENOGRAD_BENCH=ON
 
 echo "== Имена функций и типов (clang-tidy)"
 scripts/check-names.sh build/test
+
+echo "== Сборка генератором CMake по умолчанию (Unix Makefiles)"
+# Ninja makes the folders of a build's outputs itself and Make does not, so Make builds the project
+# too, once, without the benchmarks; its tests are built, not run again.
+cmake -S . -B build/make -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSMENOGRAD_BENCH=OFF >/dev/null
+cmake --build build/make -j"$jobs"
+scripts/check-runpath.sh build/make
 
 echo "== Установка: ярлык и значки"
 installed=$(mktemp -d)

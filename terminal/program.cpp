@@ -64,11 +64,26 @@ private:
     ScheduleStore store() const { return openStore(options.store, invocation.places); }
 
     ReadSchedule chosenSchedule(const ScheduleStore& store) const {
-        ReadSchedule schedule =
-            readSchedule(store, chooseSchedule(store, options.schedule, invocation.savedSelection));
-        if (!schedule.warning.empty())
-            warnings += std::string(kProgram) + printable(schedule.warning) + '\n';
+        ReadSchedule schedule = readSchedule(
+            store, chooseSchedule(store, options.schedule, [this] { return savedSelection(); }));
+        warn(schedule.warning);
         return schedule;
+    }
+
+    // As in the viewer, a saved selection that cannot be read is told and the first schedule
+    // shown: the schedule matters more.
+    int savedSelection() const {
+        try {
+            return invocation.savedSelection();
+        } catch (const StoreError& error) {
+            warn(error.what());
+            return 0;
+        }
+    }
+
+    void warn(const std::string& warning) const {
+        if (!warning.empty())
+            warnings += std::string(kProgram) + printable(warning) + '\n';
     }
 
     std::string list() const {

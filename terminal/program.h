@@ -17,7 +17,8 @@ struct Invocation {
     std::optional<std::string> noColor; // $NO_COLOR
     std::optional<std::string> term;    // $TERM
     StorePlaces places;
-    // The viewer's saved selection; asked only when no schedule is named.
+    // The viewer's saved selection; asked only when no schedule is named. A StoreError from it
+    // is told on standard error and the first schedule shown.
     std::function<int()> savedSelection;
 };
 

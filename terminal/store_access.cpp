@@ -30,7 +30,7 @@ std::string noStoreMessage(const std::optional<std::filesystem::path>& dataFolde
 
 std::string emptyStoreMessage(const std::filesystem::path& folder) {
     return "в хранилище «" + folder.string() +
-           "» нет ни одного расписания; создайте его в программе novoplan";
+           "» нет ни одного расписания; создайте его кнопкой «добавить» в программе smenograd";
 }
 
 std::string unknownScheduleMessage(const std::string& named) {

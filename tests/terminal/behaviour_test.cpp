@@ -10,6 +10,7 @@
 #include <support/lock_holder.h>
 #include <support/schedules.h>
 #include <support/test_files.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,20 +27,29 @@ protected:
 
     QString storeOption() const { return kStoreOption + path(QStringLiteral("store")); }
 
-    // The schedule a date query in the child chose, by name.
-    std::string chosenName(const QStringList& extra,
-                           const QProcessEnvironment& environment = QProcessEnvironment()) {
-        const RunResult run =
-            runChild(QStringList{QStringLiteral("-d"), QStringLiteral("2010-05-15"),
-                                 QStringLiteral("--json")} +
-                         extra,
-                     environment);
-        EXPECT_EQ(run.status, 0) << run.errors;
-        const std::size_t start = run.output.find("\"schedule\": \"");
+    // A date query in the child, in JSON, which names the schedule it chose.
+    RunResult dateQuery(const QStringList& extra,
+                        const QProcessEnvironment& environment = QProcessEnvironment()) const {
+        return runChild(QStringList{QStringLiteral("-d"), QStringLiteral("2010-05-15"),
+                                    QStringLiteral("--json")} +
+                            extra,
+                        environment);
+    }
+
+    static std::string scheduleNameIn(const std::string& json) {
+        const std::size_t start = json.find("\"schedule\": \"");
         if (start == std::string::npos)
             return {};
         const std::size_t from = start + 13;
-        return run.output.substr(from, run.output.find('"', from) - from);
+        return json.substr(from, json.find('"', from) - from);
+    }
+
+    // The schedule a date query in the child chose, by name.
+    std::string chosenName(const QStringList& extra,
+                           const QProcessEnvironment& environment = QProcessEnvironment()) {
+        const RunResult run = dateQuery(extra, environment);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return scheduleNameIn(run.output);
     }
 
     void writeSettings(const QByteArray& text) {
@@ -60,6 +70,64 @@ TEST_F(ProgramTest, NamedScheduleBySlotOrNameElseTheViewersSelection) {
     EXPECT_EQ(chosenName({storeOption()}), "Первая") << "a position past the list";
 }
 
+// A settings file broken in one way, and the line that tells it ({file} its path).
+struct BrokenSettings {
+    const char* name;
+    void (*make)(const QString& file);
+    std::string warning;
+};
+
+class BrokenSelection : public ProgramTest, public testing::WithParamInterface<BrokenSettings> {};
+
+// As the viewer does: the saved selection's failure is told, the first schedule shown.
+TEST_P(BrokenSelection, IsToldAndTheFirstScheduleShown) {
+    const BrokenSettings& c = GetParam();
+    ASSERT_TRUE(QDir(path(QStringLiteral("config"))).mkpath(QStringLiteral("Pelvarix")));
+    const QString file = path(QStringLiteral("config/Pelvarix/smenograd.conf"));
+    c.make(file);
+    const RunResult run = dateQuery({storeOption()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(scheduleNameIn(run.output), "Первая");
+    EXPECT_EQ(
+        run.errors,
+        QString::fromStdString(c.warning).replace(QStringLiteral("{file}"), file).toStdString());
+    const RunResult months = runChild({storeOption(), QStringLiteral("-1")});
+    EXPECT_EQ(months.status, 0);
+    EXPECT_NE(months.output.find("Первая:"), std::string::npos) << months.output;
+    EXPECT_EQ(months.errors, run.errors);
+    const RunResult named = dateQuery({storeOption(), QStringLiteral("-s"), QStringLiteral("2")});
+    EXPECT_EQ(scheduleNameIn(named.output), "Вторая");
+    EXPECT_EQ(named.errors, "") << "a named schedule needs no saved selection";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenSelection,
+    testing::Values(
+        BrokenSettings{
+            "ValueOfAnotherType",
+            [](const QString& file) { writeFileBytes(file, "[index]\nindex=@ByteArray(1)\n"); },
+            "smena: Настройка \"index/index\" в файле \"{file}\" имеет неверный тип: "
+            "ожидался текст.\n"},
+        // A pipe without a writer must not hold smena up.
+        BrokenSettings{"Pipe",
+                       [](const QString& file) {
+                           ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+                       },
+                       "smena: Не удаётся прочитать файл \"smenograd.conf\": это канал, а не "
+                       "обычный файл.\n"},
+        BrokenSettings{"Device",
+                       [](const QString& file) {
+                           ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file));
+                       },
+                       "smena: Не удаётся прочитать файл \"smenograd.conf\": это устройство, а "
+                       "не обычный файл.\n"},
+        BrokenSettings{
+            "Folder", [](const QString& file) { ASSERT_TRUE(QDir().mkdir(file)); },
+            "smena: Не удаётся прочитать файл \"smenograd.conf\": это папка, а не файл.\n"}),
+    [](const testing::TestParamInfo<BrokenSettings>& info) {
+        return std::string(info.param.name);
+    });
+
 TEST_F(ProgramTest, StoreIsTheDataFolderElseTheCurrentFolder) {
     addSchedule("Четвёртая", oneDaySchedule());
     const QString cwd = path(QStringLiteral("cwd"));
@@ -79,6 +147,63 @@ TEST_F(ProgramTest, StoreIsTheDataFolderElseTheCurrentFolder) {
     EXPECT_EQ(chosenName({QStringLiteral("-s"), QStringLiteral("4")}, relative), "Четвёртая")
         << "a relative XDG_DATA_HOME is ignored";
 }
+
+// An XDG_DATA_HOME and the data folder that it gives ({dir} the test's folder).
+struct DataHome {
+    const char* name;
+    const char* xdgDataHome;
+    const char* folder;
+};
+
+class DataFolder : public TerminalTest, public testing::WithParamInterface<DataHome> {
+protected:
+    QString filled(const char* text) const {
+        return QString::fromUtf8(text).replace(QStringLiteral("{dir}"), dir.path());
+    }
+
+    // The folder in which the menu entry's launcher starts a program: pwd here, for the viewer.
+    QString launcherFolder(const QProcessEnvironment& extra) const {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        environment.insert(extra);
+        QProcess launcher;
+        launcher.setProcessEnvironment(environment);
+        launcher.setWorkingDirectory(path(QStringLiteral("cwd")));
+        launcher.start(QStringLiteral(SMENOGRAD_LAUNCHER), {QStringLiteral("/bin/pwd")});
+        EXPECT_TRUE(launcher.waitForFinished(10000));
+        EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAllStandardError().toStdString();
+        return QString::fromLocal8Bit(launcher.readAllStandardOutput()).trimmed();
+    }
+};
+
+// The viewer, started from the menu, and smena look at one store: a relative XDG_DATA_HOME is
+// ignored by both, as the XDG rules say.
+TEST_P(DataFolder, IsTheLaunchersAndSmenas) {
+    // Where a relative XDG_DATA_HOME would lead, read against the working folder.
+    ASSERT_TRUE(QDir(path(QStringLiteral("cwd"))).mkpath(QStringLiteral("data/smenograd")));
+    ScheduleStore(toPath(path(QStringLiteral("cwd/data/smenograd"))))
+        .AddSchedule("Не та", oneDaySchedule(), [](const std::string&) {});
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), filled(GetParam().xdgDataHome));
+    const QString folder = filled(GetParam().folder);
+
+    const QString launched = launcherFolder(environment);
+    ASSERT_TRUE(QFileInfo(folder).isDir()) << "the launcher makes the data folder";
+    EXPECT_EQ(QFileInfo(launched).canonicalFilePath(), QFileInfo(folder).canonicalFilePath())
+        << launched.toStdString();
+    ScheduleStore(toPath(folder))
+        .AddSchedule("Из папки данных", oneDaySchedule(), [](const std::string&) {});
+    const RunResult listed = runChild({QStringLiteral("-l")}, environment);
+    EXPECT_EQ(listed.output, " 1  Из папки данных\n") << listed.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFolder,
+    testing::Values(DataHome{"Absolute", "{dir}/data", "{dir}/data/smenograd"},
+                    DataHome{"Relative", "data", "{dir}/home/.local/share/smenograd"},
+                    DataHome{"Empty", "", "{dir}/home/.local/share/smenograd"}),
+    [](const testing::TestParamInfo<DataHome>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, NeverWritesToTheStore) {
     const QString store = path(QStringLiteral("store"));

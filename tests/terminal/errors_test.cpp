@@ -108,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                   StoreState::EmptyIndex,
                   {kStore},
                   1,
-                  "smena: в хранилище «{store}» нет ни одного расписания; создайте его в "
-                  "программе novoplan\n"},
+                  "smena: в хранилище «{store}» нет ни одного расписания; создайте его "
+                  "кнопкой «добавить» в программе smenograd\n"},
         ErrorCase{"UnknownName",
                   StoreState::OneSchedule,
                   {kStore, "-s", "Ночная"},
