@@ -36,8 +36,6 @@ const QString kViewerMayNotKnow =
                    "расписаний, закройте её и откройте снова.");
 
 constexpr int kYearInForm = 2008;
-constexpr int kFirstYear = 1;
-constexpr int kLastYear = 9999;
 constexpr QPoint kScreenPlace(213, 148);
 
 QString dayCaption(int day) {
@@ -54,7 +52,7 @@ EditorWindow::EditorWindow(Dialogs& dialogs, TodayFunction today, QDir storeDire
     for (int day = 1; day <= 31; ++day)
         ComboBox_day->addItem(QString::number(day));
     ComboBox_month->addItems(toQStringList(kMonthNames));
-    UpDown1->setRange(kFirstYear, kLastYear);
+    UpDown1->setRange(kEarliestYear, kLatestYear);
     UpDown1->setBuddy(Edit_year);
     UpDown1->setPosition(kYearInForm);
     Image_rezh->setBlank(Qt::white);

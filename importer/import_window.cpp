@@ -57,7 +57,7 @@ constexpr QSize kClientSize(560, 328);
 constexpr qint64 kMaxTransferBytes = 4 * 1024 * 1024;
 constexpr QSize kSwatchSize(12, 12);
 // The latest first date at which the event of every cycle day still ends in year 9999.
-const QDate kLastFirstDate(9999, 12, 31 - kMaxCycleLength);
+const QDate kLastFirstDate(kLatestYear, 12, 31 - kMaxCycleLength);
 // The date field cannot show earlier years.
 const QDate kEarliestFirstDate(100, 1, 1);
 

@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <store/dates.h>
 
 namespace {
 
@@ -19,8 +20,8 @@ const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 constexpr QSize kDialogSize(340, 178);
 // Every date the calendar types hold.
-const QDate kEarliest(1, 1, 1);
-const QDate kLatest(9999, 12, 31);
+const QDate kEarliest(kEarliestYear, 1, 1);
+const QDate kLatest(kLatestYear, 12, 31);
 
 QDateEdit* makeDateField(QWidget* parent, const char* name, QRect place, QDate date) {
     auto* field = placeNew<QDateEdit>(parent, name, place);

@@ -141,8 +141,10 @@ private:
         const auto day = digitsOf(line.substr(8, 2));
         if (!year || !month || !day)
             failShape();
-        if (*year < 1 || *year > 9999)
-            fail(lineNumber, "год " + std::to_string(*year) + " вне пределов от 1 до 9999");
+        if (!isWithinYears(static_cast<int>(*year)))
+            fail(lineNumber, "год " + std::to_string(*year) + " вне пределов от " +
+                                 std::to_string(kEarliestYear) + " до " +
+                                 std::to_string(kLatestYear));
         if (*month < 1 || *month > 12 || *day < 1 ||
             *day > MonthDays(static_cast<std::uint16_t>(*month), static_cast<std::uint16_t>(*year)))
             fail(lineNumber, "даты " + std::string(line.substr(0, 10)) + " не существует");

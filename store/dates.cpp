@@ -29,8 +29,8 @@ std::uint16_t MonthDays(std::uint16_t month, std::uint16_t year) {
 
 TDateTime EncodeDate(int yearValue, int monthValue, int dayValue) {
     // Checked before the chrono types see them: those keep only the low byte of a month or day.
-    if (yearValue < kEarliestYear || yearValue > kLatestYear || monthValue < 1 || monthValue > 12 ||
-        dayValue < 1 || dayValue > 31)
+    if (!isWithinYears(yearValue) || monthValue < 1 || monthValue > 12 || dayValue < 1 ||
+        dayValue > 31)
         throw StoreError(missingDateMessage(yearValue, monthValue, dayValue));
     const year_month_day date{year{yearValue}, month{static_cast<unsigned>(monthValue)},
                               day{static_cast<unsigned>(dayValue)}};

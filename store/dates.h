@@ -14,6 +14,9 @@ std::string missingDateMessage(int year, int month, int day);
 // The years that dates may have.
 inline constexpr int kEarliestYear = 1;
 inline constexpr int kLatestYear = 9999;
+constexpr bool isWithinYears(int year) {
+    return year >= kEarliestYear && year <= kLatestYear;
+}
 
 struct DateParts {
     std::uint16_t year;

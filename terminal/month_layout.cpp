@@ -22,9 +22,6 @@ constexpr std::string_view kMonthGap = " ";
 constexpr std::string_view kLegendGap = "   ";
 // A mode's colour in the legend, and the marks beside it.
 constexpr std::size_t kColourSampleColumns = 2;
-bool isShownYear(int year) {
-    return year >= kEarliestYear && year <= kLatestYear;
-}
 
 YearMonth monthBefore(YearMonth month) {
     return month.month == 1 ? YearMonth{month.year - 1, 12}
@@ -216,7 +213,7 @@ MonthRows oneMonth(YearMonth month) {
 MonthRows threeMonths(YearMonth middle) {
     std::vector<YearMonth> row;
     for (const YearMonth month : {monthBefore(middle), middle, monthAfter(middle)}) {
-        if (isShownYear(month.year))
+        if (isWithinYears(month.year))
             row.push_back(month);
     }
     return {{row}, false};

@@ -42,9 +42,6 @@ const QString kReplaceDamagedQuestion =
 const QString kEditorProgram = QStringLiteral("novoplan");
 const QString kImportProgram = QStringLiteral("import");
 
-constexpr int kFirstYear = 1;
-constexpr int kLastYear = 9999;
-
 QString missingModuleMessage(const QString& fileName) {
     return QStringLiteral("Необходимый модуль (%1) не найден! Попробуйте переустановить "
                           "приложение.")
@@ -66,7 +63,7 @@ MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction t
     for (QWidget* field : std::initializer_list<QWidget*>{ComboBox_rasp, ComboBox_month, Edit_year})
         paintAsField(*field);
     ComboBox_month->addItems(toQStringList(kMonthNames));
-    UpDown_year->setRange(kFirstYear, kLastYear);
+    UpDown_year->setRange(kEarliestYear, kLatestYear);
     UpDown_year->setBuddy(Edit_year);
     Img->setBlank(toQColor(kBackgroundColor));
     Img->setMouseTracking(true);

@@ -28,9 +28,6 @@ const QString kRenameItem = QStringLiteral("переименовать…");
 const QString kRecolorItem = QStringLiteral("цвет…");
 const QString kShownDateFormat = QStringLiteral("dd.MM.yyyy");
 
-constexpr int kFirstYear = 1;
-constexpr int kLastYear = 9999;
-
 QString modeName(const rasprec& schedule, int mode) {
     return toQString(schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());
 }
@@ -40,7 +37,7 @@ MenuItem separator() {
 }
 
 bool withinYears(QDate date) {
-    return date.isValid() && date.year() >= kFirstYear && date.year() <= kLastYear;
+    return date.isValid() && isWithinYears(date.year());
 }
 
 } // namespace

@@ -51,7 +51,7 @@ ris computeView(const rasprec& schedule, const DayChanges& changes, const QStrin
         throw StoreError(damagedScheduleMessage(toUtf8(name), *fault));
     checkChangedModes(schedule, changes, toUtf8(name));
     // Checked before the calendar types see them: a year keeps only its low 16 bits there.
-    if (month < 1 || month > 12 || year < 1 || year > 9999)
+    if (month < 1 || month > 12 || !isWithinYears(year))
         throw StoreError(missingDateMessage(year, month, 1));
 
     const std::chrono::year_month chosen{std::chrono::year{year},
