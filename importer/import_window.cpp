@@ -18,6 +18,7 @@
 #include <QSaveFile>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
+#include <platform/qt_date.h>
 #include <platform/qt_text.h>
 #include <platform/window_look.h>
 #include <store/settings.h>
@@ -107,7 +108,7 @@ void ImportWindow::createCalendarBox() {
     firstDateLabel =
         placeNew<QLabel>(calendarBox, "firstDateLabel", {12, 164, 120, 16}, kFirstDateLabel);
     firstDateEdit = placeNew<QDateEdit>(calendarBox, "firstDateEdit", {140, 161, 128, 22});
-    firstDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    firstDateEdit->setDisplayFormat(dateFieldFormat());
     firstDateEdit->setCalendarPopup(true);
     firstDateEdit->setDateRange(kEarliestFirstDate, kLastFirstDate);
     calendarButton =

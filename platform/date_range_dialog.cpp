@@ -1,6 +1,7 @@
 #include "date_range_dialog.h"
 
 #include "palette.h"
+#include "qt_date.h"
 #include "window_look.h"
 
 #include <QComboBox>
@@ -16,7 +17,6 @@ const QString kLastDay = QStringLiteral("Последний день:");
 const QString kChoice = QStringLiteral("Режим:");
 const QString kOk = QStringLiteral("OK");
 const QString kCancel = QStringLiteral("Отмена");
-const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 constexpr QSize kDialogSize(340, 178);
 // Every date the calendar types hold.
@@ -25,7 +25,7 @@ const QDate kLatest(kLatestYear, 12, 31);
 
 QDateEdit* makeDateField(QWidget* parent, const char* name, QRect place, QDate date) {
     auto* field = placeNew<QDateEdit>(parent, name, place);
-    field->setDisplayFormat(kDateFormat);
+    field->setDisplayFormat(dateFieldFormat());
     field->setDateRange(kEarliest, kLatest);
     field->setDate(date);
     paintAsField(*field);

@@ -16,10 +16,14 @@ constexpr sys_days kLastDay = sys_days{year{kLatestYear} / December / 31};
 
 } // namespace
 
+std::string dateText(int year, int month, int day) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", day, month, year);
+    return text;
+}
+
 std::string missingDateMessage(int year, int month, int day) {
-    char date[40];
-    std::snprintf(date, sizeof date, "%02d.%02d.%04d", day, month, year);
-    return "Даты " + std::string(date) + " не существует.";
+    return "Даты " + dateText(year, month, day) + " не существует.";
 }
 
 std::uint16_t MonthDays(std::uint16_t month, std::uint16_t year) {
@@ -56,6 +60,11 @@ DateParts DecodeDate(TDateTime date) {
 
 int DayOfWeek(TDateTime date) {
     return static_cast<int>(weekday{toSysDays(date)}.c_encoding()) + 1;
+}
+
+std::string dateText(TDateTime date) {
+    const DateParts parts = DecodeDate(date);
+    return dateText(parts.year, parts.month, parts.day);
 }
 
 year_month stepMonth(year_month month, int count) {

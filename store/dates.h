@@ -4,12 +4,19 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // The day count of the store's files: days since 30 December 1899 as a double, whole days only.
 using TDateTime = double;
 
 // The message for a date that the calendar does not have, naming it.
 std::string missingDateMessage(int year, int month, int day);
+
+// A date, one that exists or not, in the form that messages and date fields show: 14.01.2027.
+std::string dateText(int year, int month, int day);
+std::string dateText(TDateTime date);
+// The same form in the letters of date patterns, for date fields that take a pattern.
+inline constexpr std::string_view kDatePattern = "dd.MM.yyyy";
 
 // The years that dates may have.
 inline constexpr int kEarliestYear = 1;

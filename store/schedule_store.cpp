@@ -7,7 +7,6 @@
 #include "texts.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -17,14 +16,6 @@ constexpr const char* kIndexFileName = "rasps.skd";
 constexpr std::size_t kMaxScheduleFileBytes = 64 * 1024;
 
 constexpr const char* kChangeOutsideYears = "Изменять можно только дни с 1 по 9999 год.";
-
-std::string dateText(TDateTime date) {
-    const DateParts parts = DecodeDate(date);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02u.%02u.%04u", unsigned{parts.day}, unsigned{parts.month},
-                  unsigned{parts.year});
-    return text;
-}
 
 std::string reversedRangeMessage(TDateTime first, TDateTime last) {
     return "Первый день (" + dateText(first) + ") позже последнего (" + dateText(last) + ").";

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <platform/qt_color.h>
+#include <platform/qt_date.h>
 #include <platform/qt_text.h>
 #include <store/cycle.h>
 #include <store/dates.h>
@@ -26,7 +27,6 @@ const QString kLengthProblem =
     QStringLiteral("За один раз можно изменить не больше %1 дней, а выбрано %2.");
 const QString kRenameItem = QStringLiteral("переименовать…");
 const QString kRecolorItem = QStringLiteral("цвет…");
-const QString kShownDateFormat = QStringLiteral("dd.MM.yyyy");
 
 QString modeName(const rasprec& schedule, int mode) {
     return toQString(schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());
@@ -98,7 +98,7 @@ QString rangeProblem(QDate first, QDate last) {
     if (!withinYears(first) || !withinYears(last))
         return kYearsProblem;
     if (first > last)
-        return kOrderProblem.arg(first.toString(kShownDateFormat), last.toString(kShownDateFormat));
+        return kOrderProblem.arg(dateText(first), dateText(last));
     const qint64 days = first.daysTo(last) + 1;
     if (days > kMaxChangeRangeDays)
         return kLengthProblem.arg(kMaxChangeRangeDays).arg(days);

@@ -18,6 +18,7 @@
 #include <platform/dialogs.h>
 #include <platform/platform_error.h>
 #include <platform/print_preview.h>
+#include <platform/qt_date.h>
 #include <platform/text_prompt.h>
 #include <support/print_qstring.h>
 #include <support/window_look_checks.h>
@@ -120,6 +121,16 @@ TEST(DateRangeDialogTest, ShowsTheProblemAndHoldsOkBackUntilTheRangeIsRight) {
     EXPECT_EQ(last->maximumDate(), QDate(9999, 12, 31));
     expectTextsFit(dialog, {"Label_first", "Date_first", "Label_last", "Date_last", "Label_choice",
                             "ComboBox_choice", "Button_ok", "Button_cancel"});
+}
+
+// The fields write a date as the messages about it do, at the ends of what they show too.
+TEST(DateRangeDialogTest, FieldsShowDatesInTheFormOfMessages) {
+    for (const QDate date :
+         {QDate(100, 1, 1), QDate(987, 3, 5), QDate(2027, 1, 14), QDate(9999, 12, 31)}) {
+        const DateRangeDialog dialog(nullptr, {.first = date, .last = date});
+        EXPECT_EQ(dialog.findChild<QDateEdit*>(QStringLiteral("Date_first"))->text(),
+                  dateText(date));
+    }
 }
 
 TEST(MenuTest, ItemsBecomeActionsWithTheirLook) {

@@ -73,6 +73,19 @@ TEST(Dates, MissingDateIsNamedInTheMessage) {
     EXPECT_EQ(missingDateMessage(0, 12, 1), "Даты 01.12.0000 не существует.");
 }
 
+// Day and month in two digits, the year in four, for a stored day count and for the parts alike.
+TEST(Dates, DateTextIsDayMonthAndFourDigitYear) {
+    struct Case {
+        int year, month, day;
+        const char* text;
+    };
+    for (const Case c : {Case{1, 1, 1, "01.01.0001"}, Case{987, 3, 5, "05.03.0987"},
+                         Case{2027, 1, 14, "14.01.2027"}, Case{9999, 12, 31, "31.12.9999"}}) {
+        EXPECT_EQ(dateText(c.year, c.month, c.day), c.text);
+        EXPECT_EQ(dateText(EncodeDate(c.year, c.month, c.day)), c.text);
+    }
+}
+
 TEST(Dates, MonthStepsCrossYearEndsAndMayLeaveTheYearRange) {
     using namespace std::chrono;
     struct Case {
