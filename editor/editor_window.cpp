@@ -185,7 +185,7 @@ void EditorWindow::ResetEditor() {
 
     editor.ModeCount = 1;
     editor.CycleDays[0] = 1;
-    Settings::writeHandshake(0);
+    Settings::writeHandshake(Settings::HandshakeStep::Opened);
 }
 
 void EditorWindow::RefillDays() {
@@ -325,7 +325,7 @@ void EditorWindow::saveSchedule() {
     // which also keeps a second save from storing it twice.
     QString message = kSavedMessage;
     try {
-        Settings::writeHandshake(1);
+        Settings::writeHandshake(Settings::HandshakeStep::SavedOrClosed);
     } catch (const StoreError&) {
         message += u'\n' + kViewerMayNotKnow;
     }

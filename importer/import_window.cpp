@@ -146,7 +146,7 @@ void ImportWindow::formCreate() {
     // Nothing to export until a schedule has been read.
     showModes();
     runGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
-    runGuarded(dialogs, this, [] { Settings::writeHandshake(0); });
+    runGuarded(dialogs, this, [] { Settings::writeHandshake(Settings::HandshakeStep::Opened); });
     runGuarded(dialogs, this, [this] { loadScheduleList(0); });
 }
 

@@ -250,15 +250,22 @@ void writeSelectedIndex(int position) {
 }
 
 int readHandshake() {
-    return readInteger(kHandshakeSection, kHandshakeSection, 0);
+    return readInteger(kHandshakeSection, kHandshakeSection,
+                       static_cast<int>(HandshakeStep::Opened));
 }
-void writeHandshake(int value) {
-    writeInteger(kHandshakeSection, kHandshakeSection, value);
+void writeHandshake(HandshakeStep step) {
+    writeInteger(kHandshakeSection, kHandshakeSection, static_cast<int>(step));
 }
 // Wraps at the 32-bit limit, as the stored value's own arithmetic does: a hand-edited maximum
 // must not overflow.
 void raiseHandshake() {
-    writeHandshake(static_cast<int>(static_cast<std::uint32_t>(readHandshake()) + 1u));
+    writeInteger(kHandshakeSection, kHandshakeSection,
+                 static_cast<int>(static_cast<std::uint32_t>(readHandshake()) + 1u));
+}
+
+bool listMayHaveChanged(int handshake) {
+    const auto step = static_cast<HandshakeStep>(static_cast<std::uint16_t>(handshake));
+    return step == HandshakeStep::SavedOrClosed || step == HandshakeStep::SavedAndClosed;
 }
 
 } // namespace Settings

@@ -30,10 +30,25 @@ void writeInteger(std::string_view section, std::string_view name, int value);
 int readSelectedIndex();
 void writeSelectedIndex(int position);
 
-// The launch handshake, "novoplan" in section "novoplan".
+// The steps of the launch handshake, "novoplan" in section "novoplan", through which the editor
+// and the import program tell the viewer that the list of schedules may have changed.
+enum class HandshakeStep : int {
+    // The editor's or the import program's window has opened, or the editor has been cleared;
+    // also what a missing value reads as.
+    Opened = 0,
+    // The editor's saved schedule is on disk, or the window has closed without one.
+    SavedOrClosed = 1,
+    // Closed after a save.
+    SavedAndClosed = 2,
+};
+
+// The stored value: a step, or whatever else the file holds.
 int readHandshake();
-void writeHandshake(int value);
-// Reads (default 0), adds 1 and writes the sum.
+void writeHandshake(HandshakeStep step);
+// A window's close: reads (Opened when missing), adds 1 and writes the sum.
 void raiseHandshake();
+// True when the value's low 16 bits, all that the viewer looks at, are SavedOrClosed or
+// SavedAndClosed.
+bool listMayHaveChanged(int handshake);
 
 } // namespace Settings

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <cstdint>
 #include <platform/drop_down_list.h>
 #include <platform/error_boundary.h>
 #include <platform/link_label.h>
@@ -322,8 +321,7 @@ void MainWindow::ComboBox_raspDropDown() {
     if (!NeedsRefresh)
         return;
     guarded([this] {
-        const auto handshake = static_cast<std::uint16_t>(Settings::readHandshake());
-        if (handshake != 1 && handshake != 2)
+        if (!Settings::listMayHaveChanged(Settings::readHandshake()))
             return;
         LoadScheduleList();
         NeedsRefresh = false;

@@ -88,7 +88,3 @@ void EditorTest::chooseColour(const QColor& colour) {
     dialogs.colourAnswers.push_back(colour);
     click("Button_ch_cvet");
 }
-
-int EditorTest::handshake() const {
-    return Settings::readHandshake();
-}

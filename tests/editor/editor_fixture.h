@@ -37,8 +37,6 @@ protected:
     void composeDays(const std::vector<int>& modeNumbers) const;
     void chooseColour(const QColor& colour);
 
-    int handshake() const;
-
     FakeDialogs dialogs;
     std::unique_ptr<EditorWindow> window;
 };

@@ -63,7 +63,7 @@ TEST_F(EditorSaveTest, WholeRunSavesTheWorkedExample) {
     EXPECT_EQ(entries[0].filename, "rasp1.skd");
     EXPECT_EQ(entries[0].slot, 1);
     EXPECT_EQ(dialogs.messages.last(), kSavedMessage);
-    EXPECT_EQ(handshake(), 2);
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::SavedAndClosed);
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -101,7 +101,7 @@ TEST_F(EditorSaveTest, SavesTheComposedCycleAndEveryMode) {
         const auto unusedRecords = 44 + 56 * c.modes.size();
         EXPECT_EQ(bytes.mid(unusedRecords, 436 - unusedRecords),
                   QByteArray(436 - unusedRecords, '\0'));
-        EXPECT_EQ(handshake(), 2);
+        EXPECT_EQ(handshake(), Settings::HandshakeStep::SavedAndClosed);
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(EditorSaveTest, FullIndexAtActivationShowsTheLimitAndCloses) {
     openEditor();
     EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(handshake(), 1);
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::SavedOrClosed);
     EXPECT_EQ(fileBytes("rasps.skd"), index);
 }
 
@@ -211,7 +211,7 @@ TEST_F(EditorSaveTest, IndexFilledAfterActivationMakesTheSaveWriteNothing) {
     EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
     EXPECT_EQ(fileBytes("rasps.skd"), index);
     EXPECT_EQ(storeFiles(), files);
-    EXPECT_EQ(handshake(), 0);
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -226,7 +226,7 @@ TEST_F(EditorSaveTest, IndexHeldByAnotherProcessStopsTheSaveUntilReleased) {
     for (const QString& error : dialogs.errors)
         EXPECT_TRUE(error.contains("rasps.skd")) << error.toStdString();
     EXPECT_EQ(control<QLineEdit>("Edit_rezh")->text(), QStringLiteral("название режима"));
-    EXPECT_EQ(handshake(), 0);
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
 
     enterModes({"a"});
     composeDays({1});
@@ -235,13 +235,13 @@ TEST_F(EditorSaveTest, IndexHeldByAnotherProcessStopsTheSaveUntilReleased) {
     EXPECT_EQ(dialogs.errors.size(), errorsBefore + 1);
     EXPECT_EQ(fileBytes("rasps.skd"), index);
     EXPECT_EQ(storeFiles(), QStringList{"rasps.skd"});
-    EXPECT_EQ(handshake(), 0);
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
     EXPECT_TRUE(window->isVisible());
 
     ASSERT_TRUE(holder.release());
     click("Button_glob_ok");
     EXPECT_EQ(fileBytes("rasp1.skd").size(), 440);
-    EXPECT_EQ(handshake(), 2);
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::SavedAndClosed);
 }
 
 // Once the slot is claimed, a schedule file that cannot be created gives it back at once, so
@@ -257,7 +257,7 @@ TEST_F(EditorSaveTest, ScheduleFileThatCannotBeCreatedGivesItsSlotBack) {
     EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp2.skd")))
         << dialogs.errors[0].toStdString();
     EXPECT_EQ(store().loadUsedSlots().size(), 1u);
-    EXPECT_EQ(handshake(), 0);
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
     EXPECT_TRUE(window->isVisible());
 
     // Saving again, once the way is clear, needs no missing-file message to free the slot.

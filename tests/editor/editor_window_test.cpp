@@ -160,7 +160,7 @@ TEST_F(EditorWindowTest, WizardStepsEnableTheControlsOfTheirState) {
     EXPECT_EQ(control<QComboBox>("ComboBox_month")->currentIndex(), 4);
     EXPECT_EQ(yearShown(), "2010");
     expectDays(31, 15);
-    EXPECT_EQ(handshake(), 0);
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
 
     auto* modeField = control<QLineEdit>("Edit_rezh");
     EXPECT_EQ(enabledRow(), kModeEntry);
@@ -342,7 +342,7 @@ TEST_F(EditorWindowTest, ClearAllReturnsToModeEntryKeepingTheColour) {
     chooseColour(QColor(0, 128, 0));
     enterModes({"a", "b"});
     composeDays({1, 2, 1});
-    Settings::writeHandshake(7);
+    storeHandshakeValue(7);
 
     click("Button_clear");
     EXPECT_EQ(control<QLineEdit>("Edit_rasp_name")->text(), QString());
@@ -359,13 +359,13 @@ TEST_F(EditorWindowTest, ClearAllReturnsToModeEntryKeepingTheColour) {
     EXPECT_FALSE(control<QLineEdit>("Edit_rezh")->isReadOnly());
     EXPECT_EQ(window->state().ModeCount, 1);
     EXPECT_EQ(window->state().CycleDays[0], 1);
-    EXPECT_EQ(handshake(), 0);
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
 }
 
 TEST_F(EditorWindowTest, ClosingWithoutSavingLeavesTheHandshakeAtOne) {
     openEditor();
-    EXPECT_EQ(handshake(), 0);
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
     click("Button_exit");
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(handshake(), 1);
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::SavedOrClosed);
 }

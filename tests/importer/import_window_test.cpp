@@ -65,10 +65,10 @@ TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
     const ScheduleEntry middle = addSchedule(QStringLiteral("удалённое"), workedExample2008());
     addSchedule(kSecondName, dayNightRestSchedule());
     store().freeSlot(middle);
-    Settings::writeHandshake(7);
+    storeHandshakeValue(7);
 
     openWindow();
-    EXPECT_EQ(Settings::readHandshake(), 0);
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
     EXPECT_EQ(listedNames(), (QStringList{kFirstName, kSecondName}));
     EXPECT_EQ(control<QListWidget>("scheduleList")->currentRow(), 0);
     EXPECT_EQ(control<QDateEdit>("firstDateEdit")->date(), QDate(2010, 5, 1));
@@ -81,7 +81,7 @@ TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
     EXPECT_EQ(modes->item(2)->text(), QStringLiteral("отдых"));
 
     click("closeButton");
-    EXPECT_EQ(Settings::readHandshake(), 1);
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::SavedOrClosed);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -196,7 +196,7 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
               readFileBytes(path(toQString(original.filename))));
     EXPECT_EQ(readFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.chg"))),
               readFileBytes(path(QStringLiteral("rasp1.chg"))));
-    EXPECT_EQ(Settings::readHandshake(), 0);
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
 }
 
 TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {

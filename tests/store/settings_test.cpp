@@ -270,7 +270,7 @@ TEST_F(SettingsTest, QtSettingsReadsWhatIsWrittenAndEverythingElseAsBefore) {
         QMap<QString, QVariant> expected = qtView();
         try {
             Settings::writeSelectedIndex(3);
-            Settings::writeHandshake(-1);
+            Settings::writeInteger("novoplan", "novoplan", -1);
         } catch (const StoreError&) {
             ++unwritable; // a file that ends inside quotes or after a backslash
             continue;
@@ -288,7 +288,7 @@ TEST_F(SettingsTest, QtSettingsReadsWhatIsWrittenAndEverythingElseAsBefore) {
 
 TEST_F(SettingsTest, WritesDecimalTextUnderSectionAndName) {
     Settings::writeSelectedIndex(-1);
-    Settings::writeHandshake(0);
+    Settings::writeHandshake(Settings::HandshakeStep::Opened);
     EXPECT_EQ(Settings::readSelectedIndex(), -1);
     EXPECT_EQ(settingsText(), "[index]\nindex=-1\n\n[novoplan]\nnovoplan=0\n");
 }
@@ -296,13 +296,13 @@ TEST_F(SettingsTest, WritesDecimalTextUnderSectionAndName) {
 TEST_F(SettingsTest, HandshakeRisesByOneFromItsStoredValue) {
     Settings::raiseHandshake();
     EXPECT_EQ(Settings::readHandshake(), 1) << "the first raise starts from the default 0";
-    Settings::writeHandshake(1);
+    Settings::writeHandshake(Settings::HandshakeStep::SavedOrClosed);
     Settings::raiseHandshake();
     EXPECT_EQ(Settings::readHandshake(), 2);
     writeSettingsText("[novoplan]\nnovoplan=junk\n");
     Settings::raiseHandshake();
     EXPECT_EQ(Settings::readHandshake(), 1);
-    Settings::writeHandshake(std::numeric_limits<int>::max());
+    Settings::writeInteger("novoplan", "novoplan", std::numeric_limits<int>::max());
     Settings::raiseHandshake();
     EXPECT_EQ(Settings::readHandshake(), std::numeric_limits<int>::min());
     EXPECT_EQ(Settings::readSelectedIndex(), 0) << "the two settings are apart";
@@ -333,7 +333,7 @@ TEST_F(SettingsTest, SettingsThatCannotBeReachedFailWithARussianMessage) {
         QDir().mkpath(location);
         c.make();
         try {
-            Settings::writeHandshake(1);
+            Settings::writeHandshake(Settings::HandshakeStep::SavedOrClosed);
             ADD_FAILURE() << "wrote the settings";
         } catch (const StoreError& error) {
             EXPECT_THAT(error.what(), HasSubstr("\"novoplan/novoplan\""));
@@ -388,7 +388,7 @@ TEST_F(SettingsTest, FileOverItsLimitIsToldAndNeverRewritten) {
         EXPECT_EQ(Settings::readSelectedIndex(), 0) << "told once, then missing";
         EXPECT_EQ(Settings::readHandshake(), 0);
         try {
-            Settings::writeHandshake(1);
+            Settings::writeHandshake(Settings::HandshakeStep::SavedOrClosed);
             ADD_FAILURE() << "rewrote an oversized file";
         } catch (const StoreError& error) {
             EXPECT_THAT(error.what(), HasSubstr("\"novoplan/novoplan\""));
@@ -407,7 +407,7 @@ TEST_F(SettingsTest, LinkedSettingsFileIsWrittenWhereItPointsAndStaysALink) {
     writeFileBytes(kept, "[other]\ny=1\n");
     QDir().mkpath(settingsFolder());
     ASSERT_TRUE(QFile::link(kept, settingsFile()));
-    Settings::writeHandshake(2);
+    Settings::writeHandshake(Settings::HandshakeStep::SavedAndClosed);
     EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink());
     EXPECT_EQ(readFileBytes(kept), "[other]\ny=1\n\n[novoplan]\nnovoplan=2\n");
     EXPECT_EQ(Settings::readHandshake(), 2);
@@ -422,7 +422,7 @@ TEST_F(SettingsTest, LeftoversOfKilledWritersNeitherHoldUpNorStay) {
     writeFileBytes(file + QStringLiteral(".tmp-Ab12Cd"), "[index]\nind");
     writeFileBytes(file + QStringLiteral(".backup"), "a copy of the user's");
     Settings::writeSelectedIndex(2);
-    Settings::writeHandshake(1);
+    Settings::writeHandshake(Settings::HandshakeStep::SavedOrClosed);
     EXPECT_EQ(Settings::readSelectedIndex(), 2);
     EXPECT_EQ(QDir(settingsFolder()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"smenograd.conf", "smenograd.conf.backup", "smenograd.conf.lock"}));

@@ -20,3 +20,11 @@ QString StoreFixture::path(const QString& fileName) const {
 QByteArray StoreFixture::fileBytes(const QString& fileName) const {
     return readFileBytesIfAny(path(fileName));
 }
+
+Settings::HandshakeStep StoreFixture::handshake() const {
+    return static_cast<Settings::HandshakeStep>(Settings::readHandshake());
+}
+
+void StoreFixture::storeHandshakeValue(int value) const {
+    Settings::writeInteger("novoplan", "novoplan", value);
+}

@@ -349,14 +349,14 @@ TEST_F(ViewerTest, DropDownAfterLaunchReloadsOnceTheHandshakeAllows) {
     auto window = makeMainWindow();
     window->FormActivate();
     click(*window, "Button_Add");
-    Settings::writeHandshake(0);
+    Settings::writeHandshake(Settings::HandshakeStep::Opened);
     writeStore({2, 4});
 
     dropDown(*window);
     EXPECT_EQ(listItems(*window).size(), 1);
     EXPECT_TRUE(window->needsRefresh());
 
-    Settings::writeHandshake(2);
+    Settings::writeHandshake(Settings::HandshakeStep::SavedAndClosed);
     dropDown(*window);
     EXPECT_EQ(listItems(*window), (QStringList{scheduleName(2), scheduleName(4)}));
     EXPECT_FALSE(window->needsRefresh());
@@ -374,7 +374,7 @@ TEST_P(Handshake, ReloadsOnlyWhenItsLow16BitsAreOneOrTwo) {
     auto window = makeMainWindow();
     window->FormActivate();
     click(*window, "Button_save_load");
-    Settings::writeHandshake(GetParam().first);
+    storeHandshakeValue(GetParam().first);
     writeStore({2, 4});
 
     dropDown(*window);
@@ -474,7 +474,7 @@ TEST_F(ViewerTest, IndexHeldByAnotherProgramLeavesListAndTableAsTheyWere) {
     auto window = makeMainWindow();
     window->FormActivate();
     click(*window, "Button_Add");
-    Settings::writeHandshake(2);
+    Settings::writeHandshake(Settings::HandshakeStep::SavedAndClosed);
     dialogs.confirmAnswer = true;
     const auto tableBefore = window->scheduleTable();
     {
