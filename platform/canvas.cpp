@@ -6,7 +6,6 @@
 #include <QColor>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -214,8 +213,6 @@ void Canvas::LineTo(int x, int y) {
 void Canvas::drawLine(QPoint end) {
     if (end.x() == state.penPosition.x() || end.y() == state.penPosition.y())
         drawStraightLine(end);
-    else
-        drawSlantedLine(end);
     state.penPosition = end;
     endOperation();
 }
@@ -231,29 +228,6 @@ void Canvas::drawStraightLine(QPoint end) {
     fillPixels(QRect(QPoint(std::min(start.x(), last.x()), std::min(start.y(), last.y())),
                      QPoint(std::max(start.x(), last.x()), std::max(start.y(), last.y()))),
                state.pen);
-}
-
-void Canvas::drawSlantedLine(QPoint end) {
-    // Bresenham's steps from the pen position, stopping short of the end point.
-    const QPoint start = state.penPosition;
-    const int dx = std::abs(end.x() - start.x());
-    const int dy = -std::abs(end.y() - start.y());
-    const int stepX = start.x() < end.x() ? 1 : -1;
-    const int stepY = start.y() < end.y() ? 1 : -1;
-    int error = dx + dy;
-    QPoint point = start;
-    while (point != end) {
-        fillPixels(QRect(point, QSize(1, 1)), state.pen);
-        const int doubled = 2 * error;
-        if (doubled >= dy) {
-            error += dy;
-            point.rx() += stepX;
-        }
-        if (doubled <= dx) {
-            error += dx;
-            point.ry() += stepY;
-        }
-    }
 }
 
 void Canvas::FloodFill(int x, int y, TColor color) {

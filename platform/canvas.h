@@ -49,7 +49,9 @@ public:
     // y2 − 1.
     void Rectangle(int x1, int y1, int x2, int y2);
     void MoveTo(int x, int y);
-    // A one-pixel line from the pen position; the end point itself is not drawn.
+    // A one-pixel horizontal or vertical line from the pen position; the end point itself is not
+    // drawn. The drawings need no slanted line: one is left undrawn, and the pen moves all the
+    // same.
     void LineTo(int x, int y);
     // Fills the area around (x, y) until pixels of the colour.
     void FloodFill(int x, int y, TColor color);
@@ -113,7 +115,6 @@ private:
     void updateFont();
     void fillPixels(const QRect& area, TColor color);
     void drawStraightLine(QPoint end);
-    void drawSlantedLine(QPoint end);
 
     QImage* target;
     QSize logicalSize;

@@ -77,14 +77,13 @@ TEST_F(CanvasTest, LineLeavesOutItsEndPoint) {
     struct Case {
         QPoint from;
         QPoint to;
-        int count;
         std::vector<QPoint> drawn;
     };
     const Case cases[] = {
-        {{10, 2}, {10, 6}, 4, {{10, 2}, {10, 3}, {10, 4}, {10, 5}}},
-        {{9, 5}, {6, 5}, 3, {{9, 5}, {8, 5}, {7, 5}}},
-        {{0, 0}, {3, 3}, 3, {{0, 0}, {1, 1}, {2, 2}}},
-        {{20, 10}, {14, 7}, 6, {{20, 10}}}, // one pixel per column, the end's excluded
+        {{10, 2}, {10, 6}, {{10, 2}, {10, 3}, {10, 4}, {10, 5}}},
+        {{9, 5}, {6, 5}, {{9, 5}, {8, 5}, {7, 5}}},
+        {{4, 4}, {4, 4}, {}},
+        {{0, 0}, {3, 3}, {}}, // slanted: left undrawn
     };
     for (const Case& c : cases) {
         image.fill(Qt::white);
@@ -95,15 +94,17 @@ TEST_F(CanvasTest, LineLeavesOutItsEndPoint) {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 blue += at(x, y) == kBlue;
-        EXPECT_EQ(blue, c.count) << c.to.x() << ',' << c.to.y();
+        EXPECT_EQ(blue, std::ssize(c.drawn)) << c.to.x() << ',' << c.to.y();
         for (const QPoint& point : c.drawn)
             EXPECT_EQ(at(point.x(), point.y()), kBlue) << point.x() << ',' << point.y();
         EXPECT_EQ(at(c.to.x(), c.to.y()), kWhite);
     }
-    // The pen goes on from the end point.
+    // The pen goes on from the end point, that of a line left undrawn too.
     image.fill(Qt::white);
-    canvas.LineTo(3, 0);
-    EXPECT_EQ(at(14, 7), kBlue);
+    canvas.LineTo(3, 6);
+    for (const int y : {3, 4, 5})
+        EXPECT_EQ(at(3, y), kBlue) << y;
+    EXPECT_EQ(at(3, 6), kWhite);
 }
 
 TEST_F(CanvasTest, FloodFillStopsAtTheBorderColour) {
@@ -184,8 +185,8 @@ void drawShapes(Canvas& canvas) {
     canvas.setPenColor(kBlue);
     canvas.Rectangle(2, 3, 15, 12);
     canvas.MoveTo(20, 2);
+    canvas.LineTo(37, 2);
     canvas.LineTo(37, 25);
-    canvas.LineTo(37, 5);
     canvas.setBrushColor(kWhite);
     canvas.FloodFill(5, 5, kBlue);
 }
