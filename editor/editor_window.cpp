@@ -42,6 +42,15 @@ QString dayCaption(int day) {
     return QString::number(day) + kDayCaptionSuffix;
 }
 
+// Through the canvas, so that the picture stays at the screen's ratio.
+void paintWhole(PictureBox& picture, TColor color) {
+    Canvas& canvas = picture.canvas();
+    canvas.setPenColor(color);
+    canvas.setBrushColor(color);
+    canvas.Rectangle(0, 0, picture.width(), picture.height());
+    picture.update();
+}
+
 } // namespace
 
 EditorWindow::EditorWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
@@ -169,11 +178,7 @@ void EditorWindow::ResetEditor() {
     RefillDays();
     ComboBox_day->setCurrentIndex(static_cast<int>(static_cast<unsigned>(date.day())) - 1);
 
-    Canvas& modeCanvas = Image_rezh->canvas();
-    modeCanvas.setPenColor(kFieldColor);
-    modeCanvas.setBrushColor(kFieldColor);
-    modeCanvas.Rectangle(0, 0, Image_rezh->width(), Image_rezh->height());
-    Image_rezh->update();
+    paintWhole(*Image_rezh, kFieldColor);
 
     Edit_rezh->setText(kModePrompt);
     Edit_rezh->setReadOnly(false);
@@ -214,10 +219,7 @@ void EditorWindow::Button_ch_cvetClick() {
 }
 
 void EditorWindow::fillSwatch() {
-    Canvas& swatchCanvas = Image1->canvas();
-    swatchCanvas.setBrushColor(currentColor);
-    swatchCanvas.FloodFill(1, 1, currentColor);
-    Image1->update();
+    paintWhole(*Image1, currentColor);
 }
 
 void EditorWindow::Button_rezh_addClick() {

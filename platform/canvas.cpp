@@ -6,7 +6,6 @@
 #include <QColor>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -108,9 +107,6 @@ void Canvas::drawAgain(const Operation& operation) {
         break;
     case Operation::Kind::Line:
         drawLine(operation.first);
-        break;
-    case Operation::Kind::Fill:
-        fillArea(operation.first, operation.border);
         break;
     }
 }
@@ -228,40 +224,6 @@ void Canvas::drawStraightLine(QPoint end) {
     fillPixels(QRect(QPoint(std::min(start.x(), last.x()), std::min(start.y(), last.y())),
                      QPoint(std::max(start.x(), last.x()), std::max(start.y(), last.y()))),
                state.pen);
-}
-
-void Canvas::FloodFill(int x, int y, TColor color) {
-    prepareToDraw();
-    remember({.kind = Operation::Kind::Fill, .first = {x, y}, .border = color});
-    fillArea({x, y}, color);
-}
-
-// Works on the device pixels, from the one at the centre of the logical pixel.
-void Canvas::fillArea(QPoint start, TColor color) {
-    // An open painter would keep writing into a stale buffer.
-    releasePainter();
-    QImage& image = *target;
-    const QRgb border = toQColor(color).rgb();
-    const QRgb fill = toQColor(state.brush).rgb();
-    std::vector<bool> seen(static_cast<std::size_t>(image.width()) *
-                           static_cast<std::size_t>(image.height()));
-    std::vector<QPoint> pending{QPoint(static_cast<int>(std::floor((start.x() + 0.5) * ratio)),
-                                       static_cast<int>(std::floor((start.y() + 0.5) * ratio)))};
-    while (!pending.empty()) {
-        const QPoint point = pending.back();
-        pending.pop_back();
-        if (!image.valid(point))
-            continue;
-        const std::size_t index =
-            static_cast<std::size_t>(point.y()) * static_cast<std::size_t>(image.width()) +
-            static_cast<std::size_t>(point.x());
-        if (seen[index] || image.pixel(point) == border)
-            continue;
-        seen[index] = true;
-        image.setPixel(point, fill);
-        pending.insert(pending.end(), {point + QPoint(1, 0), point - QPoint(1, 0),
-                                       point + QPoint(0, 1), point - QPoint(0, 1)});
-    }
 }
 
 void Canvas::setFontSize(int points) {

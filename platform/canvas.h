@@ -53,8 +53,6 @@ public:
     // drawn. The drawings need no slanted line: one is left undrawn, and the pen moves all the
     // same.
     void LineTo(int x, int y);
-    // Fills the area around (x, y) until pixels of the colour.
-    void FloodFill(int x, int y, TColor color);
 
     void setFontSize(int points);
     void setFontColor(TColor color);
@@ -89,13 +87,12 @@ private:
     };
     // One drawing operation with the state it was drawn in, kept for drawing it again.
     struct Operation {
-        enum class Kind { Text, Rectangle, Line, Fill };
+        enum class Kind { Text, Rectangle, Line };
         Kind kind;
         State state{};
         QPoint first{};
         QPoint second{};
         QString text{};
-        TColor border = 0;
     };
 
     void remember(Operation operation);
@@ -106,7 +103,6 @@ private:
     void drawText(int x, int y, const QString& text);
     void drawRectangle(const QRect& outline);
     void drawLine(QPoint end);
-    void fillArea(QPoint start, TColor border);
     bool coversPicture(const QRect& area) const;
 
     QPainter& painter();

@@ -107,21 +107,6 @@ TEST_F(CanvasTest, LineLeavesOutItsEndPoint) {
     EXPECT_EQ(at(3, 6), kWhite);
 }
 
-TEST_F(CanvasTest, FloodFillStopsAtTheBorderColour) {
-    canvas.setBrushColor(kWhite);
-    canvas.setPenColor(kBlue);
-    canvas.Rectangle(5, 5, 15, 12);
-    image.setPixel(9, 8, qRgb(0, 200, 0));
-    canvas.setBrushColor(kRed);
-    canvas.FloodFill(8, 8, kBlue);
-    EXPECT_EQ(at(6, 6), kRed);
-    EXPECT_EQ(at(9, 8), kRed); // any colour but the border's is filled
-    EXPECT_EQ(at(13, 10), kRed);
-    EXPECT_EQ(at(5, 5), kBlue);
-    EXPECT_EQ(at(4, 8), kWhite);
-    EXPECT_EQ(at(20, 20), kWhite);
-}
-
 TEST_F(CanvasTest, StateLastsAcrossDrawingsAndBatches) {
     EXPECT_FALSE(canvas.fixedPitch());
     EXPECT_EQ(canvas.fontSize(), 8);
@@ -188,7 +173,7 @@ void drawShapes(Canvas& canvas) {
     canvas.LineTo(37, 2);
     canvas.LineTo(37, 25);
     canvas.setBrushColor(kWhite);
-    canvas.FloodFill(5, 5, kBlue);
+    canvas.Rectangle(5, 5, 10, 9);
 }
 
 TEST_F(CanvasTest, AtRatioTwoEveryLogicalPixelIsTwoByTwoDevicePixels) {
