@@ -29,8 +29,8 @@ void ComputeAndDraw(benchmark::State& state) {
         DrawView(canvas, computeView(schedule, QStringLiteral("Бригада 1"), 5, 2010));
         benchmark::DoNotOptimize(picture.constBits());
     }
-    if (picture.devicePixelRatio() != canvas.devicePixelRatio())
-        state.SkipWithError("the picture was not drawn at the canvas's ratio");
+    if (picture.devicePixelRatio() != static_cast<qreal>(state.range(0)))
+        state.SkipWithError("the picture was not drawn at the ratio set on the canvas");
 }
 BENCHMARK(ComputeAndDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -146,10 +146,6 @@ void Canvas::setDevicePixelRatio(qreal newRatio) {
         redraw();
 }
 
-qreal Canvas::devicePixelRatio() const {
-    return ratio;
-}
-
 void Canvas::TextOut(int x, int y, const QString& text) {
     prepareToDraw();
     remember({.kind = Operation::Kind::Text, .first = {x, y}, .text = text});
@@ -252,26 +248,10 @@ void Canvas::setPenColor(TColor color) {
     state.pen = color;
 }
 
-int Canvas::fontSize() const {
-    return state.pointSize;
-}
-
-TColor Canvas::fontColor() const {
-    return state.textColor;
-}
-
-bool Canvas::fixedPitch() const {
-    return state.fixed;
-}
-
 TColor Canvas::brushColor() const {
     return state.brush;
 }
 
 TColor Canvas::penColor() const {
     return state.pen;
-}
-
-QFont Canvas::currentFont() const {
-    return font;
 }

@@ -60,21 +60,14 @@ public:
     void setBrushColor(TColor color);
     void setPenColor(TColor color);
 
-    int fontSize() const;
-    TColor fontColor() const;
-    bool fixedPitch() const;
     TColor brushColor() const;
     TColor penColor() const;
-    QFont currentFont() const;
 
     // Draws the picture anew at another ratio: the image takes the same logical size in that
     // many device pixels, what it held before the first drawing is scaled, and every operation
     // since the picture was last cleared whole is drawn again. Until the first drawing the image
     // stays as it is and only the ratio is kept.
     void setDevicePixelRatio(qreal ratio);
-    qreal devicePixelRatio() const;
-
-    QImage& image() { return *target; }
 
 private:
     struct State {

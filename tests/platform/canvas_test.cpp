@@ -1,14 +1,27 @@
+#include <QFont>
 #include <QFontMetrics>
 #include <functional>
 #include <gtest/gtest.h>
 #include <platform/canvas.h>
+#include <platform/fonts.h>
 #include <support/pixels.h>
 
 namespace {
 
+constexpr TColor kBlack = makeColor(0, 0, 0);
 constexpr TColor kWhite = makeColor(255, 255, 255);
 constexpr TColor kRed = makeColor(255, 0, 0);
 constexpr TColor kBlue = makeColor(0, 0, 255);
+
+// The same drawing on a canvas of its own at the given device pixel ratio.
+QImage drawnAt(qreal ratio, const std::function<void(Canvas&)>& draw) {
+    QImage image(static_cast<int>(40 * ratio), static_cast<int>(30 * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    Canvas canvas(image);
+    draw(canvas);
+    return image;
+}
 
 class CanvasTest : public ::testing::Test {
 protected:
@@ -108,8 +121,23 @@ TEST_F(CanvasTest, LineLeavesOutItsEndPoint) {
 }
 
 TEST_F(CanvasTest, StateLastsAcrossDrawingsAndBatches) {
-    EXPECT_FALSE(canvas.fixedPitch());
-    EXPECT_EQ(canvas.fontSize(), 8);
+    // At first the proportional face at 8 points in black, white brush, black pen: the same as
+    // those set, coming from another face and size.
+    const auto probe = [](Canvas& drawn) {
+        drawn.TextOut(1, 1, QStringLiteral("Ши1"));
+        drawn.Rectangle(30, 20, 34, 24);
+    };
+    EXPECT_EQ(drawnAt(1, probe), drawnAt(1, [&probe](Canvas& drawn) {
+                  drawn.setFontSize(15);
+                  drawn.setFixedPitch(true);
+                  drawn.setFontSize(8);
+                  drawn.setFixedPitch(false);
+                  drawn.setFontColor(kBlack);
+                  drawn.setBrushColor(kWhite);
+                  drawn.setPenColor(kBlack);
+                  probe(drawn);
+              }));
+
     {
         const Canvas::Batch batch(canvas);
         canvas.setFontSize(15);
@@ -122,15 +150,21 @@ TEST_F(CanvasTest, StateLastsAcrossDrawingsAndBatches) {
     // A second batch and a plain call both draw, with the state set before.
     {
         const Canvas::Batch batch(canvas);
-        canvas.Rectangle(30, 20, 33, 23);
+        canvas.Rectangle(2, 26, 5, 29);
     }
     canvas.TextOut(20, 0, QStringLiteral("1"));
-    EXPECT_EQ(at(31, 21), kBlue);
-    EXPECT_EQ(at(30, 20), kRed);
+    EXPECT_EQ(at(3, 27), kBlue);
+    EXPECT_EQ(at(2, 26), kRed);
     EXPECT_EQ(at(20, 0), kBlue);
-    EXPECT_EQ(canvas.fontSize(), 15);
-    EXPECT_TRUE(canvas.fixedPitch());
-    EXPECT_EQ(canvas.fontColor(), kRed);
+    // The later text in the face, size and colours set before the batches.
+    const QRect later(20, 0, 20, 30);
+    EXPECT_EQ(image.copy(later), drawnAt(1, [](Canvas& drawn) {
+                                     drawn.setFontSize(15);
+                                     drawn.setFixedPitch(true);
+                                     drawn.setFontColor(kRed);
+                                     drawn.setBrushColor(kBlue);
+                                     drawn.TextOut(20, 0, QStringLiteral("1"));
+                                 }).copy(later));
     EXPECT_EQ(canvas.brushColor(), kBlue);
     EXPECT_EQ(canvas.penColor(), kRed);
 }
@@ -144,25 +178,15 @@ TEST_F(CanvasTest, EmbeddedFaces) {
     const QString letters =
         QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя");
     EXPECT_EQ(canvas.TextWidth(letters), 7 * letters.size());
-    const QFontMetrics fixedMetrics(canvas.currentFont());
+    const QFontMetrics fixedMetrics{QFont(fixedPitchFamily())};
     for (const QChar letter : letters)
         EXPECT_TRUE(fixedMetrics.inFont(letter)) << static_cast<int>(letter.unicode());
 
     canvas.setFixedPitch(false);
     EXPECT_NE(canvas.TextWidth(QStringLiteral("i")), canvas.TextWidth(QStringLiteral("Ш")));
-    const QFontMetrics proportionalMetrics(canvas.currentFont());
+    const QFontMetrics proportionalMetrics{QFont(proportionalFamily())};
     for (const QChar letter : letters)
         EXPECT_TRUE(proportionalMetrics.inFont(letter)) << static_cast<int>(letter.unicode());
-}
-
-// The same drawing on a canvas of its own at the given device pixel ratio.
-QImage drawnAt(qreal ratio, const std::function<void(Canvas&)>& draw) {
-    QImage image(static_cast<int>(40 * ratio), static_cast<int>(30 * ratio), QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    Canvas canvas(image);
-    draw(canvas);
-    return image;
 }
 
 void drawShapes(Canvas& canvas) {
@@ -222,26 +246,31 @@ TEST_F(CanvasTest, TextAtRatioTwoIsDrawnAtTheFullResolution) {
 // A move to a screen of another ratio: the picture is drawn anew, the same as if it had been
 // drawn at that ratio from the start, and the canvas's state stays as it was.
 TEST_F(CanvasTest, NewRatioDrawsThePictureAgain) {
-    drawShapes(canvas);
-    canvas.setFontSize(15);
-    canvas.setFixedPitch(true);
-    canvas.TextOut(1, 14, QStringLiteral("Ж"));
+    const auto drawnBefore = [](Canvas& drawn) {
+        drawShapes(drawn);
+        drawn.setFontSize(15);
+        drawn.setFixedPitch(true);
+        drawn.TextOut(1, 14, QStringLiteral("Ж"));
+    };
+    drawnBefore(canvas);
     canvas.setPenColor(kRed);
     canvas.MoveTo(7, 7);
 
     canvas.setDevicePixelRatio(2);
-    EXPECT_EQ(image, drawnAt(2, [](Canvas& drawn) {
-                  drawShapes(drawn);
-                  drawn.setFontSize(15);
-                  drawn.setFixedPitch(true);
-                  drawn.TextOut(1, 14, QStringLiteral("Ж"));
-              }));
-    EXPECT_EQ(canvas.fontSize(), 15);
-    EXPECT_TRUE(canvas.fixedPitch());
+    EXPECT_EQ(image, drawnAt(2, drawnBefore));
     EXPECT_EQ(canvas.brushColor(), kWhite);
     EXPECT_EQ(canvas.penColor(), kRed);
     canvas.LineTo(7, 9);
     EXPECT_EQ(at(14, 14), kRed);
+    // The pen's place, the face and the size go on as before too.
+    canvas.TextOut(20, 14, QStringLiteral("Ж"));
+    EXPECT_EQ(image, drawnAt(2, [&drawnBefore](Canvas& drawn) {
+                  drawnBefore(drawn);
+                  drawn.setPenColor(kRed);
+                  drawn.MoveTo(7, 7);
+                  drawn.LineTo(7, 9);
+                  drawn.TextOut(20, 14, QStringLiteral("Ж"));
+              }));
 
     canvas.setDevicePixelRatio(1);
     EXPECT_EQ(image.size(), QSize(40, 30));

@@ -14,10 +14,17 @@
 
 namespace {
 
-void drawTo(const QString& path, Canvas& canvas, const rasprec& schedule, const QString& name,
+// A picture with its canvas, whose state lasts from one drawing to the next.
+struct Picture {
+    Picture() : image(kPictureWidth, kPictureHeight, QImage::Format_RGB32), canvas(image) {}
+    QImage image;
+    Canvas canvas;
+};
+
+void drawTo(const QString& path, Picture& picture, const rasprec& schedule, const QString& name,
             int month, int year, const DayChanges& changes = DayChanges()) {
-    DrawView(canvas, computeView(schedule, changes, name, month, year));
-    if (!canvas.image().save(path))
+    DrawView(picture.canvas, computeView(schedule, changes, name, month, year));
+    if (!picture.image.save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
@@ -26,14 +33,13 @@ void drawTo(const QString& path, Canvas& canvas, const rasprec& schedule, const 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    Canvas canvas(picture);
+    Picture picture;
 
     const rasprec worked =
         makeSchedule(EncodeDate(2010, 3, 1), {1, 1, 2, 3}, numberedModes(3, "режим "));
-    drawTo(out.filePath(QStringLiteral("worked-first.png")), canvas, worked,
+    drawTo(out.filePath(QStringLiteral("worked-first.png")), picture, worked,
            QStringLiteral("Бригада 1"), 5, 2010);
-    drawTo(out.filePath(QStringLiteral("worked-again.png")), canvas, worked,
+    drawTo(out.filePath(QStringLiteral("worked-again.png")), picture, worked,
            QStringLiteral("Бригада 1"), 5, 2010);
 
     rasprec seven =
@@ -42,21 +48,19 @@ int main(int argc, char** argv) {
                                  "смена с 8 до 17ч.", "с 9.00 до 18.00", "отпуск"};
     for (std::size_t k = 0; k < 7; ++k)
         seven.modes[k] = makeMode(names[k], seven.modes[k].color);
-    drawTo(out.filePath(QStringLiteral("seven-modes.png")), canvas, seven,
+    drawTo(out.filePath(QStringLiteral("seven-modes.png")), picture, seven,
            QStringLiteral("Котельная №2, дежурные"), 8, 2010);
 
-    QImage fresh(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    Canvas freshCanvas(fresh);
-    drawTo(out.filePath(QStringLiteral("seven-modes-first.png")), freshCanvas, seven,
+    Picture fresh;
+    drawTo(out.filePath(QStringLiteral("seven-modes-first.png")), fresh, seven,
            QStringLiteral("Котельная №2, дежурные"), 8, 2010);
 
     // As a screen of device pixel ratio 2 shows them.
-    QImage sharp(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    Canvas sharpCanvas(sharp);
-    sharpCanvas.setDevicePixelRatio(2);
-    drawTo(out.filePath(QStringLiteral("worked-ratio2-first.png")), sharpCanvas, worked,
+    Picture sharp;
+    sharp.canvas.setDevicePixelRatio(2);
+    drawTo(out.filePath(QStringLiteral("worked-ratio2-first.png")), sharp, worked,
            QStringLiteral("Бригада 1"), 5, 2010);
-    drawTo(out.filePath(QStringLiteral("seven-modes-ratio2.png")), sharpCanvas, seven,
+    drawTo(out.filePath(QStringLiteral("seven-modes-ratio2.png")), sharp, seven,
            QStringLiteral("Котельная №2, дежурные"), 1, 9999);
 
     DayChanges monthChanges;
@@ -64,9 +68,9 @@ int main(int argc, char** argv) {
     monthChanges.set(EncodeDate(2010, 5, 3), kNoMode);
     for (int day = 20; day <= 26; ++day)
         monthChanges.set(EncodeDate(2010, 6, day), 2);
-    drawTo(out.filePath(QStringLiteral("worked-changed.png")), canvas, worked,
+    drawTo(out.filePath(QStringLiteral("worked-changed.png")), picture, worked,
            QStringLiteral("Бригада 1"), 5, 2010, monthChanges);
-    drawTo(out.filePath(QStringLiteral("seven-modes-changed-ratio2.png")), sharpCanvas, seven,
+    drawTo(out.filePath(QStringLiteral("seven-modes-changed-ratio2.png")), sharp, seven,
            QStringLiteral("Котельная №2, дежурные"), 5, 2010, monthChanges);
     // Seven modes, a week of leave without a mode, and a few swapped shifts.
     DayChanges changes;

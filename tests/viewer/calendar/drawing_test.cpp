@@ -247,11 +247,20 @@ TEST_F(DrawingTest, WideTitleIsCentredAndCutOff) {
 TEST_F(DrawingTest, CanvasStateCarriesIntoTheNextPicture) {
     const ris view = computeView(kWorkedExample, QStringLiteral("Бригада 1"), 5, 2010);
     DrawView(canvas, view);
-    EXPECT_EQ(canvas.fontSize(), 11);
-    EXPECT_TRUE(canvas.fixedPitch());
-    EXPECT_EQ(canvas.fontColor(), kTextColor);
     EXPECT_EQ(canvas.brushColor(), kBackgroundColor);
     EXPECT_EQ(canvas.penColor(), modeColor(3));
+    // A text drawn next is in the fixed face at 11 points, in the text colour.
+    const QString probe = QStringLiteral("Ж2");
+    canvas.TextOut(0, 0, probe);
+    QImage expected(picture.size(), picture.format());
+    Canvas expectedCanvas(expected);
+    expectedCanvas.setFontSize(11);
+    expectedCanvas.setFixedPitch(true);
+    expectedCanvas.setFontColor(kTextColor);
+    expectedCanvas.setBrushColor(kBackgroundColor);
+    expectedCanvas.TextOut(0, 0, probe);
+    const QRect cell(0, 0, expectedCanvas.TextWidth(probe), expectedCanvas.TextHeight(probe));
+    EXPECT_EQ(picture.copy(cell), expected.copy(cell));
 
     DrawView(canvas, view);
     expectTitle(view.name, true);
