@@ -15,10 +15,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
 #include <platform/qt_text.h>
+#include <platform/saved_file.h>
 #include <platform/window_look.h>
 #include <store/settings.h>
 #include <store/texts.h>
@@ -45,7 +45,6 @@ const QString kTransferFilter = QStringLiteral("Файл расписания (*
 const QString kNoModeTicked = QStringLiteral("Отметьте хотя бы один режим работы.");
 const QString kWritten = QStringLiteral("Файл \"%1\" записан.");
 const QString kImported = QStringLiteral("Расписание \"%1\" добавлено.");
-const QString kCannotWrite = QStringLiteral("Не удалось записать файл \"%1\".");
 const QString kCannotRead = QStringLiteral("Не удалось прочитать файл \"%1\".");
 const QString kTooBig =
     QStringLiteral("Файл \"%1\" слишком велик для файла расписания (больше %2 КБ).");
@@ -65,12 +64,6 @@ QIcon swatch(TColor color) {
     QPixmap pixmap(kSwatchSize);
     pixmap.fill(toQColor(color));
     return QIcon(pixmap);
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ExportImportError(toUtf8(kCannotWrite.arg(path)));
 }
 
 } // namespace
@@ -221,7 +214,7 @@ void ImportWindow::exportCalendarClick() {
         request.changes = chosenChanges();
         request.firstDate = EncodeDate(first.year(), first.month(), first.day());
         request.stamp = QDateTime::currentDateTimeUtc();
-        writeFile(path, exportCalendar(request));
+        saveWhole(path, exportCalendar(request));
         dialogs.message(this, kWritten.arg(path));
     });
 }
@@ -239,7 +232,7 @@ void ImportWindow::exportFileClick() {
             this, kFileDialogCaption, suggestedFileName(QStringLiteral(".json")), kTransferFilter);
         if (path.isEmpty())
             return;
-        writeFile(path, writeTransferJson(
+        saveWhole(path, writeTransferJson(
                             {scheduleList->currentItem()->text(), *chosen, chosenChanges()}));
         dialogs.message(this, kWritten.arg(path));
     });
