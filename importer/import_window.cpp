@@ -41,6 +41,8 @@ const QString kCalendarFilter = QStringLiteral("Календарь iCalendar (*.
 const QString kFileDialogCaption = QStringLiteral("Экспорт в файл");
 const QString kImportDialogCaption = QStringLiteral("Импорт из файла");
 const QString kTransferFilter = QStringLiteral("Файл расписания (*.json)");
+const QString kCalendarSuffix = QStringLiteral("ics");
+const QString kTransferSuffix = QStringLiteral("json");
 
 const QString kNoModeTicked = QStringLiteral("Отметьте хотя бы один режим работы.");
 const QString kWritten = QStringLiteral("Файл \"%1\" записан.");
@@ -186,11 +188,11 @@ void ImportWindow::showModes() {
     }
 }
 
-QString ImportWindow::suggestedFileName(const QString& extension) const {
+QString ImportWindow::suggestedFileName(const QString& suffix) const {
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
     QString name = toQString(entries[static_cast<std::size_t>(scheduleList->currentRow())].name);
     name = name.replace(unsafe, QStringLiteral("_")).trimmed();
-    return (name.isEmpty() ? kFallbackFileName : name) + extension;
+    return (name.isEmpty() ? kFallbackFileName : name) + u'.' + suffix;
 }
 
 void ImportWindow::exportCalendarClick() {
@@ -204,8 +206,8 @@ void ImportWindow::exportCalendarClick() {
             return;
         }
         const QString path =
-            dialogs.saveFileName(this, kCalendarDialogCaption,
-                                 suggestedFileName(QStringLiteral(".ics")), kCalendarFilter);
+            dialogs.saveFileName(this, kCalendarDialogCaption, suggestedFileName(kCalendarSuffix),
+                                 kCalendarFilter, kCalendarSuffix);
         if (path.isEmpty())
             return;
         const QDate first = firstDateEdit->date();
@@ -228,8 +230,9 @@ DayChanges ImportWindow::chosenChanges() const {
 
 void ImportWindow::exportFileClick() {
     runGuarded(dialogs, this, [this] {
-        const QString path = dialogs.saveFileName(
-            this, kFileDialogCaption, suggestedFileName(QStringLiteral(".json")), kTransferFilter);
+        const QString path =
+            dialogs.saveFileName(this, kFileDialogCaption, suggestedFileName(kTransferSuffix),
+                                 kTransferFilter, kTransferSuffix);
         if (path.isEmpty())
             return;
         saveWhole(path, writeTransferJson(

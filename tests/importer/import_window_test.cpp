@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -406,5 +407,40 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ExportOnAFullDisk,
     ::testing::Values(FullDiskCase{"calendar file", "calendarButton", "смена.ics", 1},
                       FullDiskCase{"transfer file", "fileExportButton", "смена.json", 3}));
+
+} // namespace
+
+namespace {
+
+struct SuffixCase {
+    const char* button;
+    const char* written;
+};
+
+void PrintTo(const SuffixCase& row, std::ostream* out) {
+    *out << row.written;
+}
+
+class ExportFileName : public ImportTest, public ::testing::WithParamInterface<SuffixCase> {};
+
+// A name chosen without the suffix gets the one of the file's kind from the dialog, which asks
+// about that name; the export writes exactly that file.
+TEST_P(ExportFileName, GetsTheSuffixOfItsKind) {
+    addSchedule(kSecondName, dayNightRestSchedule());
+    openWindow();
+    dialogs.fileAnswers = {path(QStringLiteral("смена"))};
+
+    click(GetParam().button);
+
+    const QString written = path(QString::fromUtf8(GetParam().written));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Файл \"%1\" записан.").arg(written)});
+    EXPECT_FALSE(readFileBytes(written).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("смена"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExportFileName,
+                         ::testing::Values(SuffixCase{"calendarButton", "смена.ics"},
+                                           SuffixCase{"fileExportButton", "смена.json"}));
 
 } // namespace

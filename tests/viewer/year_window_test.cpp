@@ -263,6 +263,17 @@ TEST_F(YearWindowTest, PictureIsThePageAt300Dpi) {
                         {2, 11});
 }
 
+// A name chosen without the suffix gets the picture's one from the dialog, which asks about that
+// name; the window writes exactly that file.
+TEST_F(YearWindowTest, PictureNameWithoutSuffixGetsPng) {
+    auto window = makeYearWindow(2027);
+    dialogs.fileAnswers = {output(QStringLiteral("год"))};
+    click(*window, "Button_save_picture");
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    EXPECT_FALSE(QImage(output(QStringLiteral("год.png"))).isNull());
+    EXPECT_FALSE(QFileInfo::exists(output(QStringLiteral("год"))));
+}
+
 TEST_F(YearWindowTest, EveryTextOfTheYearWindowFitsItsControl) {
     auto window = makeYearWindow(2027);
     expectTextsFit(*window, {"Button_year_left", "Button_year_right", "Button_print",
