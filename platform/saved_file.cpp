@@ -42,8 +42,8 @@ int writeToDisk(int fd, const QByteArray& bytes) {
 
 } // namespace
 
-// QSaveFile takes a short write at its last flush, and a failed fsync, for success: the bytes go
-// to its temporary file through checked write(2)s, and it only renames.
+// QSaveFile takes a short write at its last flush for success: the bytes go to its temporary file
+// through checked write(2)s and fsync, and it only renames.
 void saveWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
