@@ -22,11 +22,11 @@ bool writeProcFile(const char* path, const std::string& text) {
     return ::close(fd) == 0 && written;
 }
 
-// Without root, a user namespace of our own gives the right to mount; the ids map to themselves,
-// so that the files the test writes there are its own.
+// Without the right to mount, as without root, a user namespace of our own gives it; the ids map
+// to themselves, so that the files the test writes there are its own.
 bool enterOwnNamespaces() {
-    if (::geteuid() == 0)
-        return ::unshare(CLONE_NEWNS) == 0;
+    if (::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0)
+        return true;
     const std::string uid = std::to_string(::geteuid());
     const std::string gid = std::to_string(::getegid());
     return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
