@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -296,5 +297,35 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveFileDialogSuffix,
                                                       true},
                                            SuffixCase{"год", "год", "год.pdf", false},
                                            SuffixCase{"новый", nullptr, "новый.pdf", false}));
+
+// The real seam's dialog: the name typed gives the file with its suffix, a cancel gives nothing.
+TEST(SaveFileDialogTest, RealDialogsGiveTheChosenFileWithItsSuffix) {
+    QTemporaryDir folder;
+    QtDialogs dialogs;
+    const auto answerWith = [](const QString& typed) {
+        QTimer::singleShot(0, qApp, [typed] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (typed.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+    };
+    const QString suggested = folder.filePath(QStringLiteral("смена.ics"));
+    const QString filter = QStringLiteral("Календарь iCalendar (*.ics)");
+
+    answerWith(QStringLiteral("новый"));
+    EXPECT_EQ(dialogs.saveFileName(nullptr, QStringLiteral("Экспорт"), suggested, filter,
+                                   QStringLiteral("ics")),
+              folder.filePath(QStringLiteral("новый.ics")));
+    answerWith(QString());
+    EXPECT_EQ(dialogs.saveFileName(nullptr, QStringLiteral("Экспорт"), suggested, filter,
+                                   QStringLiteral("ics")),
+              QString());
+}
 
 } // namespace
