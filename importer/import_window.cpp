@@ -15,10 +15,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
 #include <platform/qt_text.h>
+#include <platform/saved_file.h>
 #include <platform/window_look.h>
 #include <store/settings.h>
 #include <store/texts.h>
@@ -41,11 +41,12 @@ const QString kCalendarFilter = QStringLiteral("Календарь iCalendar (*.
 const QString kFileDialogCaption = QStringLiteral("Экспорт в файл");
 const QString kImportDialogCaption = QStringLiteral("Импорт из файла");
 const QString kTransferFilter = QStringLiteral("Файл расписания (*.json)");
+const QString kCalendarSuffix = QStringLiteral("ics");
+const QString kTransferSuffix = QStringLiteral("json");
 
 const QString kNoModeTicked = QStringLiteral("Отметьте хотя бы один режим работы.");
 const QString kWritten = QStringLiteral("Файл \"%1\" записан.");
 const QString kImported = QStringLiteral("Расписание \"%1\" добавлено.");
-const QString kCannotWrite = QStringLiteral("Не удалось записать файл \"%1\".");
 const QString kCannotRead = QStringLiteral("Не удалось прочитать файл \"%1\".");
 const QString kTooBig =
     QStringLiteral("Файл \"%1\" слишком велик для файла расписания (больше %2 КБ).");
@@ -65,12 +66,6 @@ QIcon swatch(TColor color) {
     QPixmap pixmap(kSwatchSize);
     pixmap.fill(toQColor(color));
     return QIcon(pixmap);
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ExportImportError(toUtf8(kCannotWrite.arg(path)));
 }
 
 } // namespace
@@ -193,11 +188,11 @@ void ImportWindow::showModes() {
     }
 }
 
-QString ImportWindow::suggestedFileName(const QString& extension) const {
+QString ImportWindow::suggestedFileName(const QString& suffix) const {
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
     QString name = toQString(entries[static_cast<std::size_t>(scheduleList->currentRow())].name);
     name = name.replace(unsafe, QStringLiteral("_")).trimmed();
-    return (name.isEmpty() ? kFallbackFileName : name) + extension;
+    return (name.isEmpty() ? kFallbackFileName : name) + u'.' + suffix;
 }
 
 void ImportWindow::exportCalendarClick() {
@@ -211,8 +206,8 @@ void ImportWindow::exportCalendarClick() {
             return;
         }
         const QString path =
-            dialogs.saveFileName(this, kCalendarDialogCaption,
-                                 suggestedFileName(QStringLiteral(".ics")), kCalendarFilter);
+            dialogs.saveFileName(this, kCalendarDialogCaption, suggestedFileName(kCalendarSuffix),
+                                 kCalendarFilter, kCalendarSuffix);
         if (path.isEmpty())
             return;
         const QDate first = firstDateEdit->date();
@@ -221,7 +216,7 @@ void ImportWindow::exportCalendarClick() {
         request.changes = chosenChanges();
         request.firstDate = EncodeDate(first.year(), first.month(), first.day());
         request.stamp = QDateTime::currentDateTimeUtc();
-        writeFile(path, exportCalendar(request));
+        saveWhole(path, exportCalendar(request));
         dialogs.message(this, kWritten.arg(path));
     });
 }
@@ -235,11 +230,12 @@ DayChanges ImportWindow::chosenChanges() const {
 
 void ImportWindow::exportFileClick() {
     runGuarded(dialogs, this, [this] {
-        const QString path = dialogs.saveFileName(
-            this, kFileDialogCaption, suggestedFileName(QStringLiteral(".json")), kTransferFilter);
+        const QString path =
+            dialogs.saveFileName(this, kFileDialogCaption, suggestedFileName(kTransferSuffix),
+                                 kTransferFilter, kTransferSuffix);
         if (path.isEmpty())
             return;
-        writeFile(path, writeTransferJson(
+        saveWhole(path, writeTransferJson(
                             {scheduleList->currentItem()->text(), *chosen, chosenChanges()}));
         dialogs.message(this, kWritten.arg(path));
     });

@@ -47,7 +47,7 @@ private:
     DayChanges chosenChanges() const;
 
     ShowMessage showMessage();
-    QString suggestedFileName(const QString& extension) const;
+    QString suggestedFileName(const QString& suffix) const;
 
     Dialogs& dialogs;
     TodayFunction today;

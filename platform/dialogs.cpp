@@ -2,6 +2,7 @@
 
 #include "app_title.h"
 #include "palette.h"
+#include "save_file_dialog.h"
 #include "shell.h"
 #include "text_prompt.h"
 #include "window_look.h"
@@ -99,8 +100,11 @@ std::optional<QColor> QtDialogs::chooseColor(QWidget* parent, const QColor& init
 }
 
 QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+                                const QString& filter, const QString& suffix) {
+    SaveFileDialog dialog(parent, caption, suggested, filter, suffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.chosenPath();
 }
 
 QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const QString& filter) {

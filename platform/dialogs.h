@@ -38,9 +38,11 @@ public:
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
     // Starts at the initial colour; nullopt when the user cancels.
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
-    // Empty when the user cancels.
+    // The file to write, its name ending in "." and the suffix ("pdf"), which a name typed
+    // without it gets before the dialog asks whether to replace an existing file. Empty when the
+    // user cancels.
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                 const QString& filter) = 0;
+                                 const QString& filter, const QString& suffix) = 0;
     virtual QString openFileName(QWidget* parent, const QString& caption,
                                  const QString& filter) = 0;
     // One line of text, starting at the initial one; nullopt when the user cancels.
@@ -65,7 +67,7 @@ public:
     bool confirm(QWidget* parent, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                         const QString& filter) override;
+                         const QString& filter, const QString& suffix) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
     std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
                                    const QString& initial) override;

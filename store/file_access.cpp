@@ -95,15 +95,6 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-// A new, renamed or removed directory entry is on disk only once its folder is flushed.
-void syncFolder(const std::filesystem::path& folder) {
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return;
-    ::fsync(dirFd);
-    ::close(dirFd);
-}
-
 std::string randomSuffix() {
     static std::random_device device;
     std::uniform_int_distribution<std::size_t> pick(0, kTemporaryAlphabet.size() - 1);
@@ -300,6 +291,14 @@ FolderLock::FolderLock(const std::filesystem::path& folder,
 
 FolderLock::~FolderLock() {
     ::close(fd);
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    ::fsync(dirFd);
+    ::close(dirFd);
 }
 
 bool fileExists(const std::filesystem::path& path) {

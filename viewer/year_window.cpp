@@ -48,12 +48,6 @@ QString startFolder() {
     return QDir(documents).exists() ? documents : QDir::homePath();
 }
 
-QString withSuffix(const QString& path, const QString& suffix) {
-    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0)
-        return path;
-    return path + QLatin1Char('.') + suffix;
-}
-
 QSize initialSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -189,11 +183,10 @@ void YearWindow::Button_printClick() {
 QString YearWindow::askFileName(const QString& caption, const QString& suffix,
                                 const QString& filter) {
     const QString suggested = QDir(lastFolder).filePath(suggestedFileName(name, view.year, suffix));
-    const QString chosen = dialogs.saveFileName(this, caption, suggested, filter);
-    if (chosen.isEmpty())
-        return {};
-    lastFolder = QFileInfo(chosen).absolutePath();
-    return withSuffix(chosen, suffix);
+    const QString chosen = dialogs.saveFileName(this, caption, suggested, filter, suffix);
+    if (!chosen.isEmpty())
+        lastFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 void YearWindow::Button_save_pdfClick() {

@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 #include <store/file_access.h>
 #include <store/settings.h>
 #include <store/texts.h>
+#include <support/small_filesystem.h>
 #include <sys/stat.h>
 
 namespace {
@@ -154,8 +156,10 @@ TEST_F(ImportTest, CancelledOrUnwritableExportWritesNothing) {
     const QString unwritable = path(QStringLiteral("missing/folder/out.json"));
     dialogs.fileAnswers = {unwritable};
     click("fileExportButton");
-    EXPECT_EQ(dialogs.errors,
-              QStringList{QStringLiteral("Не удалось записать файл \"%1\".").arg(unwritable)});
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].startsWith(
+        QStringLiteral("Не удалось сохранить файл «%1»").arg(unwritable)))
+        << dialogs.errors[0].toStdString();
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{QStringLiteral("rasp1.skd"), QStringLiteral("rasps.skd")}));
@@ -354,3 +358,89 @@ TEST_F(ImportTest, FullIndexGivesTheLimitMessageBeforeAnyFileIsChosen) {
     EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
     EXPECT_EQ(dialogs.fileDialogs, 0);
 }
+
+namespace {
+
+struct FullDiskCase {
+    const char* label;
+    const char* button;
+    const char* fileName;
+    int changedMonths; // from January 2027: a file of about two blocks
+};
+
+void PrintTo(const FullDiskCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
+class ExportOnAFullDisk : public ImportTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+// An export larger than the room left on the disk: the older file of that name stays as it was,
+// nothing is left beside it, and the user is told that it was not saved, not that it was.
+TEST_P(ExportOnAFullDisk, LeavesTheOlderFileAndSaysSo) {
+    SmallFilesystem disk(64);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.whyNotMounted().toStdString();
+    const ScheduleEntry entry = addSchedule(kSecondName, dayNightRestSchedule());
+    // Longer than the room left, yet short enough to reach the disk only at the last flush.
+    store().setDayChanges(entry, EncodeDate(2027, 1, 1),
+                          EncodeDate(2027, GetParam().changedMonths + 1, 1) - 1, 2);
+    openWindow();
+    const QString target = disk.filePath(QString::fromUtf8(GetParam().fileName));
+    const QByteArray older(6000, 'o');
+    writeFileBytes(target, older);
+    disk.leaveFree(4096);
+    const QStringList entriesBefore = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    dialogs.fileAnswers = {target};
+
+    click(GetParam().button);
+
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(
+        dialogs.errors[0].startsWith(QStringLiteral("Не удалось сохранить файл «%1»").arg(target)))
+        << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    EXPECT_TRUE(readFileBytes(target) == older) << readFileBytes(target).size() << " bytes now";
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExportOnAFullDisk,
+    ::testing::Values(FullDiskCase{"calendar file", "calendarButton", "смена.ics", 1},
+                      FullDiskCase{"transfer file", "fileExportButton", "смена.json", 3}));
+
+} // namespace
+
+namespace {
+
+struct SuffixCase {
+    const char* button;
+    const char* written;
+};
+
+void PrintTo(const SuffixCase& row, std::ostream* out) {
+    *out << row.written;
+}
+
+class ExportFileName : public ImportTest, public ::testing::WithParamInterface<SuffixCase> {};
+
+// A name chosen without the suffix gets the one of the file's kind from the dialog, which asks
+// about that name; the export writes exactly that file.
+TEST_P(ExportFileName, GetsTheSuffixOfItsKind) {
+    addSchedule(kSecondName, dayNightRestSchedule());
+    openWindow();
+    dialogs.fileAnswers = {path(QStringLiteral("смена"))};
+
+    click(GetParam().button);
+
+    const QString written = path(QString::fromUtf8(GetParam().written));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Файл \"%1\" записан.").arg(written)});
+    EXPECT_FALSE(readFileBytes(written).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("смена"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExportFileName,
+                         ::testing::Values(SuffixCase{"calendarButton", "смена.ics"},
+                                           SuffixCase{"fileExportButton", "смена.json"}));
+
+} // namespace

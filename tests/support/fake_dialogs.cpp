@@ -3,6 +3,7 @@
 #include <QPdfWriter>
 #include <gtest/gtest.h>
 #include <platform/platform_error.h>
+#include <platform/save_file_dialog.h>
 
 void FakeDialogs::message(QWidget*, const QString& text) {
     messages << text;
@@ -31,9 +32,10 @@ std::optional<QColor> FakeDialogs::chooseColor(QWidget*, const QColor& initial) 
 }
 
 QString FakeDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                  const QString& filter) {
+                                  const QString& filter, const QString& suffix) {
     suggestedNames << suggested;
-    return openFileName(parent, caption, filter);
+    const QString answer = openFileName(parent, caption, filter);
+    return answer.isEmpty() ? answer : withSuffix(answer, suffix);
 }
 
 QString FakeDialogs::openFileName(QWidget*, const QString&, const QString&) {

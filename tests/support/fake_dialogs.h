@@ -16,8 +16,9 @@ public:
     void error(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
+    // Gives the scripted path with the suffix, as the real dialog does.
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                         const QString& filter) override;
+                         const QString& filter, const QString& suffix) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
     std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
                                    const QString& initial) override;

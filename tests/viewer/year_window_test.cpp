@@ -13,6 +13,7 @@
 #include <store/schedule_store.h>
 #include <store/texts.h>
 #include <support/pixels.h>
+#include <support/small_filesystem.h>
 #include <support/test_files.h>
 #include <support/window_look_checks.h>
 #include <viewer/calendar/year_page.h>
@@ -262,6 +263,17 @@ TEST_F(YearWindowTest, PictureIsThePageAt300Dpi) {
                         {2, 11});
 }
 
+// A name chosen without the suffix gets the picture's one from the dialog, which asks about that
+// name; the window writes exactly that file.
+TEST_F(YearWindowTest, PictureNameWithoutSuffixGetsPng) {
+    auto window = makeYearWindow(2027);
+    dialogs.fileAnswers = {output(QStringLiteral("год"))};
+    click(*window, "Button_save_picture");
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    EXPECT_FALSE(QImage(output(QStringLiteral("год.png"))).isNull());
+    EXPECT_FALSE(QFileInfo::exists(output(QStringLiteral("год"))));
+}
+
 TEST_F(YearWindowTest, EveryTextOfTheYearWindowFitsItsControl) {
     auto window = makeYearWindow(2027);
     expectTextsFit(*window, {"Button_year_left", "Button_year_right", "Button_print",
@@ -332,6 +344,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnwritableCase{"PDF into a missing folder", "нет/год.pdf", "Button_save_pdf"},
                       UnwritableCase{"PDF over a folder", "занято.pdf", "Button_save_pdf"},
                       UnwritableCase{"PNG over a folder", "занято.png", "Button_save_picture"}));
+
+class FileOnAFullDisk : public YearWindowTest,
+                        public ::testing::WithParamInterface<UnwritableCase> {};
+
+// The page is far larger than the room left on the disk: the older file of that name stays as it
+// was, nothing is left beside it, and the user is told.
+TEST_P(FileOnAFullDisk, LeavesTheOlderFileAndSaysSo) {
+    SmallFilesystem disk(64);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.whyNotMounted().toStdString();
+    const QString target = disk.filePath(QString::fromUtf8(GetParam().fileName));
+    const QByteArray older(6000, 'o');
+    writeFileBytes(target, older);
+    disk.leaveFree(4096);
+    const QStringList entriesBefore = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    auto window = makeYearWindow(2027);
+    dialogs.fileAnswers = {target};
+
+    click(*window, GetParam().button);
+
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(
+        dialogs.errors[0].startsWith(QStringLiteral("Не удалось сохранить файл «%1»").arg(target)))
+        << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(readFileBytes(target) == older) << readFileBytes(target).size() << " bytes now";
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FileOnAFullDisk,
+                         ::testing::Values(UnwritableCase{"PDF", "год.pdf", "Button_save_pdf"},
+                                           UnwritableCase{"PNG", "год.png",
+                                                          "Button_save_picture"}));
 
 TEST_F(YearWindowTest, CancelledDialogsWriteNothing) {
     auto window = makeYearWindow(2027);

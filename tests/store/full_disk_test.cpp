@@ -1,0 +1,96 @@
+#include "store/file_access.h"
+#include "store/settings.h"
+#include "store/store_error.h"
+#include "store/system_errors.h"
+#include "store_test_support.h"
+
+#include <cerrno>
+#include <support/environment_variable.h>
+#include <support/small_filesystem.h>
+
+namespace {
+
+constexpr int kDiskKilobytes = 64;
+constexpr qint64 kBlock = 4096;
+
+struct FullDiskCase {
+    const char* label;
+    qint64 freeBytes;
+    qint64 fileBytes;
+    bool fits;
+};
+
+void PrintTo(const FullDiskCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
+}
+
+class ReplacementOnASmallDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+// The store writes each file in one call; a disk that takes only part of it fails the write
+// and leaves the older file, with no temporary file beside it.
+TEST_P(ReplacementOnASmallDisk, IsWholeOrLeavesTheOlderFile) {
+    SmallFilesystem disk(kDiskKilobytes);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.whyNotMounted().toStdString();
+    const QString target = disk.filePath(QStringLiteral("rasp1.chg"));
+    const QByteArray older(6000, 'o');
+    writeFileBytes(target, older);
+    disk.leaveFree(GetParam().freeBytes);
+    const QStringList entriesBefore = entriesOf(disk.path());
+    const QByteArray bytes(GetParam().fileBytes, 'n');
+
+    std::string failure;
+    try {
+        ReplacementFile replacement(toPath(target));
+        replacement.write(asBytes(bytes));
+        replacement.commit();
+    } catch (const StoreError& error) {
+        failure = error.what();
+    }
+
+    if (GetParam().fits) {
+        EXPECT_EQ(failure, "");
+        EXPECT_TRUE(readFileBytes(target) == bytes);
+        return;
+    }
+    EXPECT_THAT(failure, HasSubstr(systemErrorText(ENOSPC)));
+    EXPECT_TRUE(readFileBytes(target) == older) << readFileBytes(target).size() << " bytes now";
+    EXPECT_EQ(entriesOf(disk.path()), entriesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplacementOnASmallDisk,
+    ::testing::Values(FullDiskCase{"under a block on a full disk", 0, 100, false},
+                      FullDiskCase{"under a block", 2 * kBlock, 100, true},
+                      FullDiskCase{"exactly the free blocks", 2 * kBlock, 2 * kBlock, true},
+                      FullDiskCase{"a byte past the free blocks", 2 * kBlock, 2 * kBlock + 1,
+                                   false},
+                      FullDiskCase{"many times the free space", 2 * kBlock, 40000, false}));
+
+// The settings file keeps every line of other programs, so a write may need more room than the
+// disk has: the file stays as it was and the failure is told.
+TEST(SettingsOnAFullDisk, WriteFailsAndKeepsTheFile) {
+    SmallFilesystem disk(kDiskKilobytes);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.whyNotMounted().toStdString();
+    const ScopedEnvironmentVariable location("XDG_CONFIG_HOME", QFile::encodeName(disk.path()));
+    const QString folder = disk.filePath(QStringLiteral("Pelvarix"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("smenograd.conf"));
+    const QByteArray older =
+        "[other]\nnotes=" + QByteArray(6000, 'x') + "\n[novoplan]\nnovoplan=1\n";
+    writeFileBytes(file, older);
+    disk.leaveFree(kBlock);
+    const QStringList entriesBefore = entriesOf(folder);
+
+    EXPECT_THROW(Settings::writeHandshake(2), StoreError);
+    EXPECT_TRUE(readFileBytes(file) == older) << readFileBytes(file).size() << " bytes now";
+    EXPECT_EQ(entriesOf(folder), entriesBefore);
+    EXPECT_EQ(Settings::readHandshake(), 1);
+}
+
+} // namespace
