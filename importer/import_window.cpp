@@ -117,6 +117,7 @@ void ImportWindow::createCalendarBox() {
 void ImportWindow::applyLook() {
     setWindowTitle(kCaption);
     makeFixedWindow(*this, kClientSize);
+    centreOnScreen(*this);
     growLabelsToText(*this);
 
     paintAsWindow(*this);
