@@ -142,18 +142,26 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "smena: Расписание \"Смена\" повреждено: в индексе указан недопустимый файл "
                   "\"../x.skd\".\n"},
-        ErrorCase{"ImpossibleDate",
+        ErrorCase{
+            "ImpossibleDate",
+            StoreState::OneSchedule,
+            {kStore, "-d", "2027-02-30"},
+            1,
+            "smena: неверная дата «2027-02-30»: нужно сегодня, завтра, вчера, +N или -N дней, "
+            "ДД.ММ.ГГГГ, ДД.ММ или ГГГГ-ММ-ДД в годах от 1 до 9999\n"},
+        ErrorCase{"ImpossibleDottedDate",
                   StoreState::OneSchedule,
-                  {kStore, "-d", "2027-02-30"},
+                  {kStore, "-d", "31.04"},
                   1,
-                  "smena: неверная дата «2027-02-30»: нужно сегодня, завтра, вчера или "
-                  "ГГГГ-ММ-ДД в годах от 1 до 9999\n"},
-        ErrorCase{"UnknownDateWord",
-                  StoreState::Nothing,
-                  {"--date=послезавтра"},
-                  1,
-                  "smena: неверная дата «послезавтра»: нужно сегодня, завтра, вчера или "
-                  "ГГГГ-ММ-ДД в годах от 1 до 9999\n"},
+                  "smena: неверная дата «31.04»: нужно сегодня, завтра, вчера, +N или -N дней, "
+                  "ДД.ММ.ГГГГ, ДД.ММ или ГГГГ-ММ-ДД в годах от 1 до 9999\n"},
+        ErrorCase{
+            "UnknownDateWord",
+            StoreState::Nothing,
+            {"--date=послезавтра"},
+            1,
+            "smena: неверная дата «послезавтра»: нужно сегодня, завтра, вчера, +N или -N дней, "
+            "ДД.ММ.ГГГГ, ДД.ММ или ГГГГ-ММ-ДД в годах от 1 до 9999\n"},
         ErrorCase{"MonthThirteen",
                   StoreState::OneSchedule,
                   {kStore, "13", "2027"},
