@@ -37,11 +37,13 @@ std::string unknownScheduleMessage(const std::string& named) {
     return "расписание «" + named + "» не найдено; список расписаний: smena --list";
 }
 
+// With the slots, which tell apart two schedules of one name.
 std::string ambiguousNameMessage(const std::string& named,
                                  const std::vector<ScheduleEntry>& candidates) {
     std::string names;
     for (const ScheduleEntry& candidate : candidates)
-        names += (names.empty() ? "«" : ", «") + candidate.name + "»";
+        names += (names.empty() ? "«" : ", «") + candidate.name + "» (ячейка " +
+                 std::to_string(candidate.slot) + ")";
     return "«" + named + "» начинает названия нескольких расписаний: " + names +
            "; укажите название точнее или номер ячейки";
 }
