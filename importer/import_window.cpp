@@ -20,7 +20,9 @@
 #include <platform/qt_text.h>
 #include <platform/saved_file.h>
 #include <platform/window_look.h>
+#include <store/cp1251.h>
 #include <store/settings.h>
+#include <store/store_error.h>
 #include <store/texts.h>
 #include <utility>
 
@@ -47,6 +49,8 @@ const QString kTransferSuffix = QStringLiteral("json");
 const QString kNoModeTicked = QStringLiteral("Отметьте хотя бы один режим работы.");
 const QString kWritten = QStringLiteral("Файл \"%1\" записан.");
 const QString kImported = QStringLiteral("Расписание \"%1\" добавлено.");
+const QString kAlreadyStored =
+    QStringLiteral("Такое расписание уже есть: \"%1\". Добавить ещё одно?");
 const QString kCannotRead = QStringLiteral("Не удалось прочитать файл \"%1\".");
 const QString kTooBig =
     QStringLiteral("Файл \"%1\" слишком велик для файла расписания (больше %2 КБ).");
@@ -112,6 +116,7 @@ void ImportWindow::createCalendarBox() {
 void ImportWindow::applyLook() {
     setWindowTitle(kCaption);
     makeFixedWindow(*this, kClientSize);
+    centreOnScreen(*this);
     growLabelsToText(*this);
 
     paintAsWindow(*this);
@@ -274,7 +279,11 @@ void ImportWindow::importFile(const QString& path) {
     storeImported(reading.schedule);
 }
 
+// A second import of one file would add a copy that only the slot tells apart.
 void ImportWindow::storeImported(const TransferSchedule& imported) {
+    if (const std::optional<ScheduleEntry> copy = storedCopyOf(imported);
+        copy && !dialogs.confirm(this, kAlreadyStored.arg(toQString(copy->name))))
+        return;
     const std::optional<ScheduleEntry> entry =
         store.AddSchedule(toUtf8(imported.name), imported.record, showMessage(), imported.changes);
     if (!entry) {
@@ -283,4 +292,24 @@ void ImportWindow::storeImported(const TransferSchedule& imported) {
     }
     loadScheduleList(entry->slot);
     dialogs.message(this, kImported.arg(toQString(entry->name)));
+}
+
+// Same name as the store would keep it, same contents as a transfer file carries them.
+std::optional<ScheduleEntry> ImportWindow::storedCopyOf(const TransferSchedule& imported) const {
+    const std::string storedName = storedForm(toUtf8(imported.name), kScheduleNameBytes);
+    for (const ScheduleEntry& entry : store.loadUsedSlots())
+        if (entry.name == storedName && holdsCopyOf(entry, imported))
+            return entry;
+    return std::nullopt;
+}
+
+// A stored schedule that cannot be read whole is no copy: the import must not fail for it.
+bool ImportWindow::holdsCopyOf(const ScheduleEntry& entry, const TransferSchedule& imported) const {
+    try {
+        const rasprec record = store.readSchedule(entry);
+        return sameTransferContents({imported.name, record, store.readChanges(entry, record)},
+                                    imported);
+    } catch (const StoreError&) {
+        return false;
+    }
 }

@@ -44,6 +44,8 @@ private:
     void importFileClick();
     void importFile(const QString& path);
     void storeImported(const TransferSchedule& imported);
+    std::optional<ScheduleEntry> storedCopyOf(const TransferSchedule& imported) const;
+    bool holdsCopyOf(const ScheduleEntry& entry, const TransferSchedule& imported) const;
     DayChanges chosenChanges() const;
 
     ShowMessage showMessage();

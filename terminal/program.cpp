@@ -19,7 +19,8 @@ constexpr std::string_view kOutputFailed =
 
 std::string badDateMessage(const std::string& word) {
     return "неверная дата «" + word +
-           "»: нужно сегодня, завтра, вчера или ГГГГ-ММ-ДД в годах от 1 до 9999";
+           "»: нужно сегодня, завтра, вчера, +N или -N дней, ДД.ММ.ГГГГ, ДД.ММ или ГГГГ-ММ-ДД "
+           "в годах от 1 до 9999";
 }
 
 YearMonth monthOf(TDateTime date) {

@@ -33,13 +33,6 @@ QImage loadPicture(const QString& resource) {
     return bakedPicture(QByteArrayView(picture.data(), picture.size()), resource);
 }
 
-void giveWhiteBackground(QLabel& label) {
-    QPalette white = label.palette();
-    white.setColor(QPalette::Window, Qt::white);
-    label.setPalette(white);
-    label.setAutoFillBackground(true);
-}
-
 } // namespace
 
 SplashWindow::SplashWindow(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* parent)
@@ -51,9 +44,7 @@ SplashWindow::SplashWindow(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* pa
     showPictureWhenShown(*Image2, QStringLiteral(":/pictures/slide2"));
     showPictureWhenShown(*Image3, QStringLiteral(":/pictures/slide3"));
     showPictureWhenShown(*Image4, QStringLiteral(":/pictures/header"));
-    giveWhiteBackground(*Label1);
     Label2->setText(siteHostName());
-    giveWhiteBackground(*Label2);
     keepSiteLabelsInside();
     connect(Label2, &LinkLabel::clicked, this, &SplashWindow::Label2Click);
     connect(Button1, &QPushButton::clicked, this, &SplashWindow::Button1Click);

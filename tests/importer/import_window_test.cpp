@@ -444,3 +444,120 @@ INSTANTIATE_TEST_SUITE_P(Table, ExportFileName,
                                            SuffixCase{"fileExportButton", "смена.json"}));
 
 } // namespace
+
+namespace {
+
+const TDateTime kChangedDay = EncodeDate(2027, 1, 14);
+
+// kSecondName as stored in the tests below: its cycle and one day change.
+TransferSchedule secondSchedule() {
+    DayChanges changes;
+    changes.set(kChangedDay, 2);
+    return {kSecondName, dayNightRestSchedule(), changes};
+}
+
+} // namespace
+
+// A second import of one file: the user is asked first; Cancel writes nothing, OK adds the copy.
+TEST_F(ImportTest, AsksBeforeAddingACopyOfAStoredSchedule) {
+    const ScheduleEntry stored = addSchedule(kSecondName, dayNightRestSchedule());
+    store().setDayChange(stored, kChangedDay, 2);
+    openWindow();
+    QTemporaryDir elsewhere;
+    const QString transfer = elsewhere.filePath(QStringLiteral("transfer.json"));
+    writeFileBytes(transfer, writeTransferJson(secondSchedule()));
+    const QMap<QString, QByteArray> before = snapshot(QDir(dir.path()));
+    const QString question =
+        QStringLiteral("Такое расписание уже есть: \"%1\". Добавить ещё одно?").arg(kSecondName);
+
+    dialogs.confirmAnswer = false;
+    dialogs.fileAnswers = {transfer};
+    click("fileImportButton");
+    EXPECT_EQ(dialogs.questions, QStringList{question});
+    EXPECT_EQ(snapshot(QDir(dir.path())), before);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(listedNames(), QStringList{kSecondName});
+
+    dialogs.confirmAnswer = true;
+    dialogs.fileAnswers = {transfer};
+    click("fileImportButton");
+    EXPECT_EQ(dialogs.questions, QStringList(2, question));
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("Расписание \"%1\" добавлено.").arg(kSecondName)});
+    EXPECT_EQ(listedNames(), QStringList(2, kSecondName));
+    EXPECT_EQ(fileBytes(QStringLiteral("rasp2.skd")), fileBytes(QStringLiteral("rasp1.skd")));
+    EXPECT_EQ(fileBytes(QStringLiteral("rasp2.chg")), fileBytes(QStringLiteral("rasp1.chg")));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// A copy is what a transfer file cannot tell apart: bytes that it does not carry (those after a
+// renamed mode's name, a name past what the index keeps) do not count, any field that it carries
+// does. A stored schedule that cannot be read is no copy.
+TEST_F(ImportTest, AsksOnlyWhenNameAndContentsEqualAStoredSchedule) {
+    using Change = std::function<void(TransferSchedule&)>;
+    using StoredChange = std::function<void(const ScheduleStore&, const ScheduleEntry&)>;
+    const QString longName(120, QChar(u'Я'));
+    const auto imported = [](const Change& change) {
+        TransferSchedule schedule = secondSchedule();
+        change(schedule);
+        return schedule;
+    };
+    struct Case {
+        const char* what;
+        TransferSchedule imported;
+        bool asks;
+        StoredChange storedChange = [](const ScheduleStore&, const ScheduleEntry&) {};
+    };
+    const Case cases[] = {
+        {"the same", secondSchedule(), true},
+        {"a mode renamed to a shorter name", imported([](TransferSchedule& s) {
+             s.record.modes[1] = makeMode("но", s.record.modes[1].color);
+         }),
+         true,
+         [](const ScheduleStore& store, const ScheduleEntry& entry) {
+             store.renameMode(entry, 2, "но");
+         }},
+        {"a name longer than the index keeps",
+         imported([&longName](TransferSchedule& s) { s.name = longName; }), true,
+         [&longName](const ScheduleStore& store, const ScheduleEntry& entry) {
+             store.renameSchedule(entry, toUtf8(longName));
+         }},
+        {"another name",
+         imported([](TransferSchedule& s) { s.name = QStringLiteral("Бригада 3"); }), false},
+        {"the name in other case", imported([](TransferSchedule& s) { s.name = s.name.toLower(); }),
+         false},
+        {"another start", imported([](TransferSchedule& s) { s.record.startdate += 1; }), false},
+        {"another cycle", imported([](TransferSchedule& s) { s.record.cycle[3] = 1; }), false},
+        {"another colour", imported([](TransferSchedule& s) { s.record.modes[0].color += 1; }),
+         false},
+        {"no day changes", imported([](TransferSchedule& s) { s.changes = {}; }), false},
+        {"another mode on the changed day",
+         imported([](TransferSchedule& s) { s.changes.set(kChangedDay, kNoMode); }), false},
+        {"a damaged changes file stored", secondSchedule(), false,
+         [](const ScheduleStore& store, const ScheduleEntry& entry) {
+             writeFileBytes(fromPath(store.directory() / changesFileName(entry.slot)), "x");
+         }},
+    };
+    QTemporaryDir elsewhere;
+    const QString transfer = elsewhere.filePath(QStringLiteral("transfer.json"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const ScheduleStore caseStore(toPath(folder.path()));
+        const TransferSchedule stored = secondSchedule();
+        const std::optional<ScheduleEntry> entry = caseStore.AddSchedule(
+            toUtf8(stored.name), stored.record, [](const std::string&) {}, stored.changes);
+        ASSERT_TRUE(entry);
+        c.storedChange(caseStore, *entry);
+        window = std::make_unique<ImportWindow>(
+            dialogs, [] { return kToday; }, QDir(folder.path()));
+        writeFileBytes(transfer, writeTransferJson(c.imported));
+        dialogs.questions.clear();
+        dialogs.confirmAnswer = c.asks ? std::optional(false) : std::nullopt;
+        dialogs.fileAnswers = {transfer};
+        click("fileImportButton");
+        EXPECT_EQ(dialogs.questions.size(), c.asks ? 1 : 0);
+        EXPECT_EQ(caseStore.loadUsedSlots().size(), c.asks ? 1u : 2u);
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    }
+}
