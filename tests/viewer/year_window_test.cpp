@@ -96,11 +96,15 @@ void expectCellsOfMonths(const QImage& image, const QRectF& place, const YearVie
     }
 }
 
+// Today in the year the window tests show, in a month none of the cell checks looks at.
+constexpr std::chrono::year_month_day kYearToday{std::chrono::year{2027}, std::chrono::March,
+                                                 std::chrono::day{17}};
+
 class YearWindowTest : public ViewerTest {
 protected:
     std::unique_ptr<YearWindow> makeYearWindow(int year) {
-        auto window =
-            std::make_unique<YearWindow>(dialogs, kName, fourDayCycle(), someChanges(), year);
+        auto window = std::make_unique<YearWindow>(
+            dialogs, [] { return kYearToday; }, kName, fourDayCycle(), someChanges(), year);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -265,7 +269,8 @@ TEST_F(YearWindowTest, PictureIsThePageAt300Dpi) {
 TEST_F(YearWindowTest, EveryTextOfTheYearWindowFitsItsControl) {
     auto window = makeYearWindow(2027);
     expectTextsFit(*window, {"Button_year_left", "Button_year_right", "Button_print",
-                             "Button_save_pdf", "Button_save_picture", "Button_close"});
+                             "Button_save_pdf", "Button_save_picture", "Button_close",
+                             "CheckBox_today"});
 }
 
 struct FileNameCase {

@@ -11,6 +11,8 @@
 
 inline constexpr int kPictureWidth = 649;
 inline constexpr int kPictureHeight = 193;
+// Today's cell is framed this wide, inside its edge.
+inline constexpr int kTodayFramePixels = 2;
 
 // The legend line that explains the mark of a changed day; it follows the modes' lines.
 inline const QString kChangedDayLegend = QStringLiteral("— изменённый день");

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr TColor kWhite = makeColor(255, 255, 255);
-
 struct NumberColourCase {
     TColor cell;
     TColor number;
