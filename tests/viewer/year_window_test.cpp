@@ -268,9 +268,9 @@ TEST_F(YearWindowTest, PictureIsThePageAt300Dpi) {
 
 TEST_F(YearWindowTest, EveryTextOfTheYearWindowFitsItsControl) {
     auto window = makeYearWindow(2027);
-    expectTextsFit(*window, {"Button_year_left", "Button_year_right", "Button_print",
-                             "Button_save_pdf", "Button_save_picture", "Button_close",
-                             "CheckBox_today"});
+    expectTextsFit(*window,
+                   {"Button_year_left", "Button_year_right", "Button_print", "Button_save_pdf",
+                    "Button_save_picture", "Button_close", "CheckBox_today"});
 }
 
 struct FileNameCase {

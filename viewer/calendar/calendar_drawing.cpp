@@ -74,17 +74,24 @@ void drawDay(Canvas& canvas, int x, int y, int day, TColor color, TColor ink, in
     }
 }
 
-// A frame along the inside of the cell's edge, so that the cell keeps its colour and its number.
+// The digits reach the cell's sides but leave its top and bottom two rows free: the frame's
+// sides stand out in the gap, so that it covers none of the number.
+QRect todayFrame(const QRect& cell) {
+    return cell.adjusted(-kTodayFramePixels, 0, kTodayFramePixels, 0);
+}
+
+// A frame in the number's colour; the cell keeps its colour and its number.
 void drawTodayFrame(Canvas& canvas, const QRect& cell, TColor color) {
+    const QRect frame = todayFrame(cell);
     const int width = kTodayFramePixels;
+    const int right = frame.right() + 1;
+    const int bottom = frame.bottom() + 1;
     canvas.setPenColor(color);
     canvas.setBrushColor(color);
-    const int right = cell.right() + 1;
-    const int bottom = cell.bottom() + 1;
-    canvas.Rectangle(cell.left(), cell.top(), right, cell.top() + width);
-    canvas.Rectangle(cell.left(), bottom - width, right, bottom);
-    canvas.Rectangle(cell.left(), cell.top(), cell.left() + width, bottom);
-    canvas.Rectangle(right - width, cell.top(), right, bottom);
+    canvas.Rectangle(frame.left(), frame.top(), right, frame.top() + width);
+    canvas.Rectangle(frame.left(), bottom - width, right, bottom);
+    canvas.Rectangle(frame.left(), frame.top(), frame.left() + width, bottom);
+    canvas.Rectangle(right - width, frame.top(), right, bottom);
 }
 
 // Drawn as the mark itself in the corner of where a swatch would be, so that it looks exactly

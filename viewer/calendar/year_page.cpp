@@ -104,8 +104,8 @@ void drawMark(QPainter& painter, const QRectF& cell, TColor color) {
 // A frame along the inside of the cell's edge, so that the cell keeps its colour and its number.
 void drawTodayFrame(QPainter& painter, const QRectF& cell, TColor color) {
     const double inset = kTodayFrameUnits / 2;
-    painter.setPen(QPen(toQColor(color), kTodayFrameUnits, Qt::SolidLine, Qt::SquareCap,
-                        Qt::MiterJoin));
+    painter.setPen(
+        QPen(toQColor(color), kTodayFrameUnits, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(cell.adjusted(inset, inset, -inset, -inset));
 }
