@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     QImage page(1782, 1260, QImage::Format_RGB32);
     QPainter painter(&page);
     YearView year = computeYear(seven, changes, 2027, "Котельная №2, дежурные");
-    markToday(year, EncodeDate(2027, 7, 14));
+    markToday(year, EncodeDate(2027, 7, 7));
     drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Котельная №2, дежурные"), year);
     painter.end();
     if (!page.save(out.filePath(QStringLiteral("year-page.png"))))
