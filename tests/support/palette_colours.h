@@ -17,7 +17,7 @@ inline std::vector<TColor> paletteColours() {
     for (int i = 0; i < QColorDialog::customCount(); ++i)
         colours.push_back(fromQColor(QColorDialog::customColor(i)));
     colours.insert(colours.end(), {kBlack, kTextColor, kBackgroundColor, kFieldColor});
-    std::ranges::sort(colours);
-    colours.erase(std::ranges::unique(colours).begin(), colours.end());
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
     return colours;
 }
