@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kWhite = 0xFFFFFF;
 constexpr int kInitialPointSize = 8;
 
 // Points on the platform's 96-dpi screen, rounded as its font mapping does (11 gives 15 px).

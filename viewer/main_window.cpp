@@ -143,7 +143,8 @@ void MainWindow::redrawShown() {
 
 void MainWindow::drawView(const ScheduleEntry& entry, int monthIndex, int year) {
     try {
-        showView(BuildView(store, entry, monthIndex, year, Img->canvas()));
+        showView(BuildView(store, entry, monthIndex, year,
+                           fromSysDays(std::chrono::sys_days{today()}), Img->canvas()));
     } catch (const std::exception&) {
         showBlank();
         throw;
@@ -427,7 +428,7 @@ void MainWindow::Button_glob_godClick() {
     guarded([this, position] {
         const ScheduleEntry& entry = ScheduleTable[static_cast<std::size_t>(position)];
         const rasprec schedule = store.readSchedule(entry);
-        auto* year = new YearWindow(dialogs, toQString(entry.name), schedule,
+        auto* year = new YearWindow(dialogs, today, toQString(entry.name), schedule,
                                     dayChangesOf(entry, schedule), UpDown_year->position(), this);
         year->setAttribute(Qt::WA_DeleteOnClose);
         centreOnScreen(*year);

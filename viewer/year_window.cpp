@@ -2,6 +2,7 @@
 
 #include "year_files.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -28,6 +29,9 @@ const QString kPrintText = QStringLiteral("печать…");
 const QString kSavePdfText = QStringLiteral("сохранить PDF…");
 const QString kSavePictureText = QStringLiteral("сохранить картинку…");
 const QString kCloseText = QStringLiteral("закрыть");
+const QString kMarkTodayText = QStringLiteral("отметить сегодня");
+const QString kMarkTodayHint =
+    QStringLiteral("Отметить сегодняшний день и при печати, в PDF и на картинке");
 const QString kSavePdfCaption = QStringLiteral("Сохранить год в PDF");
 const QString kSavePictureCaption = QStringLiteral("Сохранить год картинкой");
 const QString kPdfFilter = QStringLiteral("Документ PDF (*.pdf)");
@@ -62,26 +66,27 @@ QSize initialSize() {
 // device pixel ratio, since a page is quicker to draw than to keep.
 class YearPageBox : public QWidget {
 public:
-    YearPageBox(const QString& name, const YearView& view, QWidget* parent)
-        : QWidget(parent), name(name), view(view) {
+    YearPageBox(const QString& name, const YearWindow& window, QWidget* parent)
+        : QWidget(parent), name(name), window(window) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        drawYearPage(painter, QRectF(rect()), name, view);
+        drawYearPage(painter, QRectF(rect()), name, window.onScreen());
     }
 
 private:
     const QString& name;
-    const YearView& view;
+    const YearWindow& window;
 };
 
-YearWindow::YearWindow(Dialogs& dialogsToUse, QString scheduleName, const rasprec& record,
-                       DayChanges dayChanges, int year, QWidget* parent)
-    : QWidget(parent, Qt::Window), dialogs(dialogsToUse), name(std::move(scheduleName)),
-      schedule(record), changes(std::move(dayChanges)), lastFolder(startFolder()) {
+YearWindow::YearWindow(Dialogs& dialogsToUse, TodayFunction todayFunction, QString scheduleName,
+                       const rasprec& record, DayChanges dayChanges, int year, QWidget* parent)
+    : QWidget(parent, Qt::Window), dialogs(dialogsToUse), today(std::move(todayFunction)),
+      name(std::move(scheduleName)), schedule(record), changes(std::move(dayChanges)),
+      lastFolder(startFolder()) {
     setObjectName(QStringLiteral("YearWindow"));
     setFont(windowFont());
     setColour(*this, {QPalette::Window}, kBackgroundColor);
@@ -95,7 +100,7 @@ YearWindow::YearWindow(Dialogs& dialogsToUse, QString scheduleName, const raspre
 }
 
 void YearWindow::createControls() {
-    Img_year = new YearPageBox(name, view, this);
+    Img_year = new YearPageBox(name, *this, this);
     Img_year->setObjectName(QStringLiteral("Img_year"));
     const auto button = [this](const char* objectName, const QString& text) {
         auto* made = new QPushButton(text, this);
@@ -110,6 +115,10 @@ void YearWindow::createControls() {
     Button_save_pdf = button("Button_save_pdf", kSavePdfText);
     Button_save_picture = button("Button_save_picture", kSavePictureText);
     Button_close = button("Button_close", kCloseText);
+    CheckBox_today = new QCheckBox(kMarkTodayText, this);
+    CheckBox_today->setObjectName(QStringLiteral("CheckBox_today"));
+    CheckBox_today->setToolTip(kMarkTodayHint);
+    setTextColour(*CheckBox_today, {QPalette::WindowText}, kTextColor);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(kSpacing);
@@ -125,6 +134,8 @@ void YearWindow::createControls() {
     layout->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
     layout->setSpacing(kSpacing);
     layout->addWidget(Img_year, 1);
+    // A row of its own, since the buttons' row has no room left at the window's smallest size.
+    layout->addWidget(CheckBox_today);
     layout->addLayout(buttons);
 
     connect(Button_year_left, &QPushButton::clicked, this, &YearWindow::Button_year_leftClick);
@@ -153,6 +164,16 @@ template <typename Handler> void YearWindow::guarded(Handler&& handler) {
     runGuarded(dialogs, this, std::forward<Handler>(handler));
 }
 
+YearView YearWindow::onScreen() const {
+    YearView marked = view;
+    markToday(marked, fromSysDays(std::chrono::sys_days{today()}));
+    return marked;
+}
+
+YearView YearWindow::onPaper() const {
+    return CheckBox_today->isChecked() ? onScreen() : view;
+}
+
 void YearWindow::showYear(int year) {
     view = computeYear(schedule, changes, year, toUtf8(name));
     setWindowTitle(yearTitle(name, year));
@@ -175,7 +196,7 @@ void YearWindow::Button_year_rightClick() {
 void YearWindow::Button_printClick() {
     guarded([this] {
         dialogs.print(this, yearPrintJob(windowTitle(), [this](QPagedPaintDevice& pages) {
-                          guarded([this, &pages] { printYearPage(pages, name, view); });
+                          guarded([this, &pages] { printYearPage(pages, name, onPaper()); });
                       }));
     });
 }
@@ -192,11 +213,11 @@ QString YearWindow::askFileName(const QString& caption, const QString& suffix,
 void YearWindow::Button_save_pdfClick() {
     const QString path = askFileName(kSavePdfCaption, kPdfSuffix, kPdfFilter);
     if (!path.isEmpty())
-        guarded([this, &path] { saveYearPdf(path, name, view); });
+        guarded([this, &path] { saveYearPdf(path, name, onPaper()); });
 }
 
 void YearWindow::Button_save_pictureClick() {
     const QString path = askFileName(kSavePictureCaption, kPictureSuffix, kPictureFilter);
     if (!path.isEmpty())
-        guarded([this, &path] { saveYearPng(path, name, view); });
+        guarded([this, &path] { saveYearPng(path, name, onPaper()); });
 }

@@ -15,6 +15,7 @@
 #include <store/settings.h>
 #include <store/texts.h>
 #include <support/test_files.h>
+#include <viewer/calendar/view.h>
 
 namespace {
 
@@ -120,6 +121,42 @@ TEST_F(ViewerTest, ActivationListsSchedulesInSlotOrderAndDrawsTodaysMonth) {
     EXPECT_EQ(scheduleList(*window)->currentIndex(), 0);
     EXPECT_TRUE(control<QPushButton>(*window, "Button_del_rasp")->isEnabled());
     EXPECT_EQ(picture(*window), expectedPicture({{table[0], 4, 2010}}));
+}
+
+// The window's clock gives today: its cell is framed while one of the three months has it. A
+// framed cell's frame stands in the gap left of it, which is background beside every other cell.
+TEST_F(ViewerTest, TodaysCellIsFramedWhileItsMonthIsShown) {
+    writeStore({1});
+    auto window = makeMainWindow();
+    window->FormActivate();
+    const TDateTime today = fromSysDays(std::chrono::sys_days{kToday});
+    const auto framedDays = [&window] {
+        const QImage shown = picture(*window);
+        const qreal ratio = shown.devicePixelRatio();
+        std::vector<TDateTime> framed;
+        for (const DayCell& cell : window->shownView()->layout.days) {
+            const QPoint beside =
+                QPointF(QPointF(cell.area.left() - 1, cell.area.center().y()) * ratio).toPoint();
+            if (shown.valid(beside) && fromQColor(shown.pixelColor(beside)) != kBackgroundColor)
+                framed.push_back(cell.date);
+        }
+        return framed;
+    };
+    EXPECT_EQ(framedDays(), std::vector<TDateTime>{today});
+    const ris may = computeView(dayNightRestSchedule(), QStringLiteral("x"), 5, 2010);
+    const DayCell& cell = *std::ranges::find_if(
+        window->shownView()->layout.days, [today](const DayCell& c) { return c.date == today; });
+    const QImage shown = picture(*window);
+    const QPoint top =
+        QPointF(QPointF(cell.area.center().x(), cell.area.top()) * shown.devicePixelRatio())
+            .toPoint();
+    EXPECT_EQ(fromQColor(shown.pixelColor(top)),
+              readableTextColor(may.blocks[1].days[15], kTextColor));
+
+    click(*window, "Button_rasp_right");
+    EXPECT_EQ(framedDays(), std::vector<TDateTime>{today}) << "May as the month before";
+    click(*window, "Button_rasp_right");
+    EXPECT_TRUE(framedDays().empty()) << "July, June and August";
 }
 
 TEST_F(ViewerTest, OnlyTheViewButtonsRedraw) {

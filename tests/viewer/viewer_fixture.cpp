@@ -81,7 +81,7 @@ QImage ViewerTest::expectedPicture(std::initializer_list<ViewRequest> drawings) 
     Canvas canvas(image);
     for (const ViewRequest& drawing : drawings)
         BuildView(ScheduleStore(toPath(storeDir.path())), drawing.entry, drawing.monthIndex,
-                  drawing.year, canvas);
+                  drawing.year, fromSysDays(std::chrono::sys_days{kToday}), canvas);
     return image;
 }
 

@@ -1,9 +1,12 @@
 #include "viewer_fixture.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -97,11 +100,15 @@ void expectCellsOfMonths(const QImage& image, const QRectF& place, const YearVie
     }
 }
 
+// Today in the year the window tests show, in a month none of the cell checks looks at.
+constexpr std::chrono::year_month_day kYearToday{std::chrono::year{2027}, std::chrono::March,
+                                                 std::chrono::day{17}};
+
 class YearWindowTest : public ViewerTest {
 protected:
     std::unique_ptr<YearWindow> makeYearWindow(int year) {
-        auto window =
-            std::make_unique<YearWindow>(dialogs, kName, fourDayCycle(), someChanges(), year);
+        auto window = std::make_unique<YearWindow>(
+            dialogs, [] { return kYearToday; }, kName, fourDayCycle(), someChanges(), year);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -276,9 +283,96 @@ TEST_F(YearWindowTest, PictureNameWithoutSuffixGetsPng) {
 
 TEST_F(YearWindowTest, EveryTextOfTheYearWindowFitsItsControl) {
     auto window = makeYearWindow(2027);
-    expectTextsFit(*window, {"Button_year_left", "Button_year_right", "Button_print",
-                             "Button_save_pdf", "Button_save_picture", "Button_close"});
+    expectTextsFit(*window,
+                   {"Button_year_left", "Button_year_right", "Button_print", "Button_save_pdf",
+                    "Button_save_picture", "Button_close", "CheckBox_today"});
 }
+
+// Whether today's cell of the image shows the frame: the middle of its left side is nearer to the
+// number's colour than to the cell's, and the same point of the day before is not.
+bool showsTodaysFrame(const QImage& image, const QRectF& place, const YearView& view) {
+    const auto frameSide = [&](int day) {
+        const QRectF cell = dayCellRect(view, 3, day);
+        const TColor fill = cellColor(view, view.months[2].days[static_cast<std::size_t>(day)]);
+        const TColor pixel =
+            pixelAt(image, cellPoint(place, cell, kTodayFrameUnits / 2 / cell.width(), 0.5));
+        return isInk(pixel, dayNumberColor(fill), fill);
+    };
+    EXPECT_FALSE(frameSide(16)) << "the day before today";
+    return frameSide(17);
+}
+
+// The part of a printed page's image within the margins of the scripted printer, a PDF writer.
+QRectF printedPart(const QImage& image, const QPageLayout& asked) {
+    QBuffer unused;
+    QPdfWriter writer(&unused);
+    writer.setPageSize(asked.pageSize());
+    writer.setPageOrientation(asked.orientation());
+    const QRectF full = writer.pageLayout().fullRectPoints();
+    const QRectF paint = writer.pageLayout().paintRectPoints();
+    const double scale = image.width() / full.width();
+    return {paint.topLeft() * scale, paint.size() * scale};
+}
+
+TEST_F(YearWindowTest, TodayIsFramedOnTheScreen) {
+    auto window = makeYearWindow(2027);
+    auto* page = control<QWidget>(*window, "Img_year");
+    window->resize(1200, 900);
+    QApplication::processEvents();
+    const QImage shown = page->grab().toImage();
+    const QRectF place =
+        yearPagePlace(QRectF(QPointF(), QSizeF(page->size()) * page->devicePixelRatioF()));
+    EXPECT_TRUE(showsTodaysFrame(shown, place, window->shownYear()));
+    EXPECT_EQ(window->onScreen().months[2].today, 17);
+    EXPECT_EQ(window->shownYear().months[2].today, 0);
+}
+
+struct PaperCase {
+    const char* label;
+    Qt::KeyboardModifiers keys; // with the letter
+    Qt::Key letter;
+    const char* fileName;
+    bool checked;
+};
+
+void PrintTo(const PaperCase& row, std::ostream* out) {
+    *out << row.label << (row.checked ? ", asked" : ", not asked");
+}
+
+class TodayOnPaper : public YearWindowTest, public ::testing::WithParamInterface<PaperCase> {};
+
+// The box starts unticked; the printer, the PDF and the picture carry today's frame only with it
+// ticked.
+TEST_P(TodayOnPaper, IsFramedOnlyWhenTheBoxIsTicked) {
+    const PaperCase& c = GetParam();
+    auto window = makeYearWindow(2027);
+    auto* box = control<QCheckBox>(*window, "CheckBox_today");
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(box->text(), QStringLiteral("отметить сегодня"));
+    box->setChecked(c.checked);
+    const QString file = output(QString::fromUtf8(c.fileName));
+    (c.letter == Qt::Key_P ? dialogs.printAnswers : dialogs.fileAnswers) = {file};
+    QTest::keyClick(window.get(), c.letter, c.keys);
+    ASSERT_TRUE(QFileInfo::exists(file)) << dialogs.errors.join(' ').toStdString();
+
+    const QImage image =
+        file.endsWith(QStringLiteral(".png")) ? QImage(file) : pdfPage(file, dir.path());
+    ASSERT_FALSE(image.isNull());
+    const QRectF target = dialogs.printLayouts.empty()
+                              ? QRectF(image.rect())
+                              : printedPart(image, dialogs.printLayouts[0]);
+    EXPECT_EQ(showsTodaysFrame(image, yearPagePlace(target), window->shownYear()), c.checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TodayOnPaper,
+    ::testing::Values(
+        PaperCase{"printer", Qt::ControlModifier, Qt::Key_P, "печать.pdf", false},
+        PaperCase{"printer", Qt::ControlModifier, Qt::Key_P, "печать.pdf", true},
+        PaperCase{"PDF", Qt::ControlModifier, Qt::Key_S, "год.pdf", false},
+        PaperCase{"PDF", Qt::ControlModifier, Qt::Key_S, "год.pdf", true},
+        PaperCase{"picture", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_S, "год.png", false},
+        PaperCase{"picture", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_S, "год.png", true}));
 
 struct FileNameCase {
     const char* name;

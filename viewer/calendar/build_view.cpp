@@ -6,7 +6,7 @@
 #include <store/changes_file.h>
 
 ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex,
-                    int year, Canvas& canvas) {
+                    int year, TDateTime today, Canvas& canvas) {
     ShownView shown{.entry = entry, .monthIndex = monthIndex, .year = year};
     shown.schedule = store.readSchedule(entry);
     try {
@@ -14,7 +14,9 @@ ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int 
     } catch (const DamagedChangesError& damaged) {
         shown.changesFault = damaged.what();
     }
-    shown.layout = DrawView(canvas, computeView(shown.schedule, shown.changes,
-                                                toQString(entry.name), monthIndex + 1, year));
+    ris view =
+        computeView(shown.schedule, shown.changes, toQString(entry.name), monthIndex + 1, year);
+    markToday(view, today);
+    shown.layout = DrawView(canvas, view);
     return shown;
 }

@@ -21,7 +21,7 @@ struct ShownView {
 };
 
 // Reads the entry's schedule file and its changes, computes the view of the chosen month
-// (0 = January) and year and draws it. A failure (file, damaged record, date out of range) throws
-// before anything is drawn, so the picture keeps what it showed.
+// (0 = January) and year and draws it, today marked. A failure (file, damaged record, date out of
+// range) throws before anything is drawn, so the picture keeps what it showed.
 ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex,
-                    int year, Canvas& canvas);
+                    int year, TDateTime today, Canvas& canvas);

@@ -47,9 +47,9 @@ int columnOfFirst(const monthblock& block) {
 }
 
 // A right triangle in the top-right corner of a cell of the given right edge (exclusive) and top,
-// one pixel row at a time, in the text colour.
-void drawChangeMark(Canvas& canvas, int right, int top, int size) {
-    canvas.setPenColor(kTextColor);
+// one pixel row at a time.
+void drawChangeMark(Canvas& canvas, int right, int top, int size, TColor color) {
+    canvas.setPenColor(color);
     for (int row = 0; row < size; ++row)
         canvas.Rectangle(right - (size - row), top + row, right, top + row + 1);
 }
@@ -59,24 +59,45 @@ int markSize(const Measures& m) {
     return std::min(m.cw, m.th);
 }
 
-void drawDay(Canvas& canvas, int x, int y, int day, TColor color, int cw) {
+void drawDay(Canvas& canvas, int x, int y, int day, TColor color, TColor ink, int cw) {
     canvas.setBrushColor(color);
     if (day < 10) {
         // The leading zero keeps the cell two characters wide; drawn on its own colour, it
         // does not show.
         canvas.setFontColor(color);
         canvas.TextOut(x, y, kHiddenZero);
-        canvas.setFontColor(kTextColor);
+        canvas.setFontColor(ink);
         canvas.TextOut(x + cw, y, QString::number(day));
     } else {
+        canvas.setFontColor(ink);
         canvas.TextOut(x, y, QString::number(day));
     }
+}
+
+// The digits reach the cell's sides but leave its top and bottom two rows free: the frame's
+// sides stand out in the gap, so that it covers none of the number.
+QRect todayFrame(const QRect& cell) {
+    return cell.adjusted(-kTodayFramePixels, 0, kTodayFramePixels, 0);
+}
+
+// A frame in the number's colour; the cell keeps its colour and its number.
+void drawTodayFrame(Canvas& canvas, const QRect& cell, TColor color) {
+    const QRect frame = todayFrame(cell);
+    const int width = kTodayFramePixels;
+    const int right = frame.right() + 1;
+    const int bottom = frame.bottom() + 1;
+    canvas.setPenColor(color);
+    canvas.setBrushColor(color);
+    canvas.Rectangle(frame.left(), frame.top(), right, frame.top() + width);
+    canvas.Rectangle(frame.left(), bottom - width, right, bottom);
+    canvas.Rectangle(frame.left(), frame.top(), frame.left() + width, bottom);
+    canvas.Rectangle(right - width, frame.top(), right, bottom);
 }
 
 // Drawn as the mark itself in the corner of where a swatch would be, so that it looks exactly
 // like what it explains.
 void drawChangedDayLegend(Canvas& canvas, int x, int y, const Measures& m) {
-    drawChangeMark(canvas, x + 2 * m.cw, y, markSize(m));
+    drawChangeMark(canvas, x + 2 * m.cw, y, markSize(m), kTextColor);
     canvas.setBrushColor(kBackgroundColor);
     canvas.setFontColor(kTextColor);
     canvas.TextOut(x + 3 * m.cw, y, kChangedDayLegend);
@@ -144,9 +165,12 @@ std::vector<DayCell> DrawMonth(Canvas& canvas, int x, int y, const monthblock& b
     for (int day = 1; day <= length; ++day) {
         const QRect cell(x + 3 * m.cw * (column - 1), row, 2 * m.cw, m.th);
         const auto index = static_cast<std::size_t>(day);
-        drawDay(canvas, cell.left(), row, day, block.days[index], m.cw);
+        const TColor ink = readableTextColor(block.days[index], kTextColor);
+        drawDay(canvas, cell.left(), row, day, block.days[index], ink, m.cw);
         if (block.changed[index])
-            drawChangeMark(canvas, cell.right() + 1, row, markSize(m));
+            drawChangeMark(canvas, cell.right() + 1, row, markSize(m), ink);
+        if (day == block.today)
+            drawTodayFrame(canvas, cell, ink);
         cells.push_back({cell, first + (day - 1)});
         if (++column > 7) {
             column = 1;

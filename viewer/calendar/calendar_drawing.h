@@ -11,6 +11,8 @@
 
 inline constexpr int kPictureWidth = 649;
 inline constexpr int kPictureHeight = 193;
+// Today's frame is this wide: along the cell's top and bottom rows, and beside it in the gap.
+inline constexpr int kTodayFramePixels = 2;
 
 // The legend line that explains the mark of a changed day; it follows the modes' lines.
 inline const QString kChangedDayLegend = QStringLiteral("— изменённый день");

@@ -67,6 +67,12 @@ ris computeView(const rasprec& schedule, const DayChanges& changes, const QStrin
     return view;
 }
 
+void markToday(ris& view, TDateTime today) {
+    const DateParts date = DecodeDate(today);
+    for (monthblock& block : view.blocks)
+        block.today = date.year == block.year && date.month == block.month ? date.day : 0;
+}
+
 bool showsChanges(const ris& view) {
     return std::ranges::any_of(view.blocks, [](const monthblock& block) {
         return std::ranges::any_of(block.changed, [](bool changed) { return changed; });

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
-#include <cmath>
 #include <platform/fonts.h>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
@@ -21,8 +20,6 @@ namespace {
 const QString kTitleFormat = QStringLiteral("%1 — %2");
 const QString kCountFormat = QStringLiteral(" — %1 дн.");
 const QString kChangedDaysText = QStringLiteral("изменённые дни");
-
-constexpr TColor kWhite = makeColor(255, 255, 255);
 
 // The page's layout, in page units.
 constexpr double kMargin = 32;
@@ -71,22 +68,6 @@ struct PageFonts {
     QFontMetricsF legendMetrics{legend};
 };
 
-// Relative luminance of a colour, from 0 (black) to 1 (white).
-double luminanceOf(TColor color) {
-    const auto linear = [](int channel) {
-        const double value = channel / 255.0;
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(redOf(color)) + 0.7152 * linear(greenOf(color)) +
-           0.0722 * linear(blueOf(color));
-}
-
-double contrastOf(TColor a, TColor b) {
-    const double lighter = std::max(luminanceOf(a), luminanceOf(b));
-    const double darker = std::min(luminanceOf(a), luminanceOf(b));
-    return (lighter + 0.05) / (darker + 0.05);
-}
-
 QPointF monthOrigin(int month) {
     const int column = (month - 1) % 4;
     const int row = (month - 1) / 4;
@@ -118,6 +99,15 @@ void drawMark(QPainter& painter, const QRectF& cell, TColor color) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(toQColor(color));
     painter.drawPolygon(triangle);
+}
+
+// A frame along the inside of the cell's edge, so that the cell keeps its colour and its number.
+void drawTodayFrame(QPainter& painter, const QRectF& cell, TColor color) {
+    const double inset = kTodayFrameUnits / 2;
+    painter.setPen(
+        QPen(toQColor(color), kTodayFrameUnits, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(cell.adjusted(inset, inset, -inset, -inset));
 }
 
 void drawCentred(QPainter& painter, const QRectF& box, const QString& text) {
@@ -159,6 +149,8 @@ void drawMonth(QPainter& painter, const PageFonts& fonts, const YearView& view, 
         drawDayNumber(painter, fonts, cell, day, ink);
         if (mode.changed)
             drawMark(painter, cell, ink);
+        if (day == shown.today)
+            drawTodayFrame(painter, cell, ink);
     }
 }
 
@@ -240,7 +232,7 @@ TColor cellColor(const YearView& view, const DayMode& day) {
 }
 
 TColor dayNumberColor(TColor cell) {
-    return contrastOf(cell, kWhite) > contrastOf(cell, kTextColor) ? kWhite : kTextColor;
+    return readableTextColor(cell, kTextColor);
 }
 
 void drawYearPage(QPainter& painter, const QRectF& target, const QString& name,

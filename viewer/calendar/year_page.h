@@ -11,13 +11,16 @@ class QPainter;
 // The year page in units of its own: an A4 sheet on its side, four units to the millimetre.
 inline constexpr double kYearPageWidth = 1188;
 inline constexpr double kYearPageHeight = 840;
+// Today's cell is framed this wide, inside its edge: about two pixels on the screen at the year
+// window's first size.
+inline constexpr double kTodayFrameUnits = 2.5;
 
 // The page's heading and the year window's caption: "<name> — <year>".
 QString yearTitle(const QString& name, int year);
 
 // Draws the page as large as fits into the target (in the painter's units), centred, keeping its
 // proportions, on the calendar's background that fills the whole target. Only vector text and
-// shapes, so that a PDF of it keeps real text.
+// shapes, so that a PDF of it keeps real text. A day marked as today is framed.
 void drawYearPage(QPainter& painter, const QRectF& target, const QString& name,
                   const YearView& view);
 

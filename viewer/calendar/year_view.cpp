@@ -48,3 +48,9 @@ YearView computeYear(const rasprec& schedule, const DayChanges& changes, int yea
     count(view);
     return view;
 }
+
+void markToday(YearView& view, TDateTime today) {
+    const DateParts date = DecodeDate(today);
+    for (YearMonth& month : view.months)
+        month.today = date.year == view.year && date.month == month.month ? date.day : 0;
+}

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/records.h>
 
@@ -11,6 +12,7 @@ struct YearMonth {
     std::uint16_t weekday = 1; // of the 1st: 1 = Sunday to 7 = Saturday
     std::uint16_t length = 31;
     std::array<DayMode, 32> days{}; // entry d (1 to length) is day d; entry 0 unused
+    std::uint16_t today = 0;        // the day of this month that is today; 0 for none
 };
 
 // A whole year of one schedule, each day in its effective mode, with the legend's counts.
@@ -28,3 +30,5 @@ struct YearView {
 // and with the date error when the year is outside 1 to 9999.
 YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
                      std::string_view scheduleName);
+// Marks the day that is today, when it falls in the view's year, and no other.
+void markToday(YearView& view, TDateTime today);

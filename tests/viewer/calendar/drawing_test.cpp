@@ -54,13 +54,13 @@ protected:
         return found;
     }
 
-    // Counts the pixels of the area that belong to text in the text colour on the given colour.
-    int countInk(const QRect& area, TColor cell) const {
+    // Counts the pixels of the area that belong to text in the given ink on the given colour.
+    int countInk(const QRect& area, TColor cell, TColor ink = kTextColor) const {
         int found = 0;
         const QRect clipped = area.intersected(picture.rect());
         for (int y = clipped.top(); y <= clipped.bottom(); ++y)
             for (int x = clipped.left(); x <= clipped.right(); ++x)
-                found += isInk(at(x, y), kTextColor, cell);
+                found += isInk(at(x, y), ink, cell);
         return found;
     }
 
@@ -70,8 +70,8 @@ protected:
     }
 
     // Every day cell of the block: the "0" of days 1 to 9 in the cell's colour only, the number
-    // in the text colour on it (smoothed edges aside), background between neighbours and below the
-    // last row. Returns the number of day rows.
+    // in the text colour or in white, whichever reads better on it (smoothed edges aside),
+    // background between neighbours and below the last row. Returns the number of day rows.
     int expectBlockCells(const monthblock& block, int left, int y0, const Measures& m) const {
         int column = block.weekday == 1 ? 7 : block.weekday - 1;
         int row = y0 + 2 * m.lh;
@@ -88,7 +88,7 @@ protected:
             }
             EXPECT_EQ(count(number, kBackgroundColor), 0);
             EXPECT_GT(count(number, colour), number.width() * number.height() / 2);
-            EXPECT_GT(countInk(number, colour), 3);
+            EXPECT_GT(countInk(number, colour, readableTextColor(colour, kTextColor)), 3);
             if (column < 7) {
                 EXPECT_TRUE(allOf(QRect(x + 2 * m.cw, row, m.cw, m.th), kBackgroundColor));
             }
@@ -310,12 +310,13 @@ TEST_F(DrawingTest, AtRatioTwoEveryDayCellCoversItsDoubledRectangle) {
                              2 * m.cw, m.th);
             const QRect device(2 * cell.topLeft(), 2 * cell.size());
             // Inside: the cell's colour, and the digits' ink blended into it.
+            const TColor ink = readableTextColor(colour, kTextColor);
             int inColour = 0;
             for (int y = device.top(); y <= device.bottom(); ++y) {
                 for (int x = device.left(); x <= device.right(); ++x) {
                     const TColor pixel = colourAt(x, y);
                     ASSERT_NE(pixel, kBackgroundColor) << x << ',' << y;
-                    ASSERT_LE(colourDistance(pixel, kTextColor), colourDistance(colour, kTextColor))
+                    ASSERT_LE(colourDistance(pixel, ink), colourDistance(colour, ink))
                         << x << ',' << y;
                     inColour += pixel == colour;
                 }

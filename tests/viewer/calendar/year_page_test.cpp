@@ -5,14 +5,14 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QtMath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
+#include <support/palette_colours.h>
 #include <viewer/calendar/year_page.h>
 
 namespace {
-
-constexpr TColor kWhite = makeColor(255, 255, 255);
 
 struct NumberColourCase {
     TColor cell;
@@ -146,6 +146,133 @@ TEST(YearPage, LongModeNamesStayInTheirLegendColumn) {
             for (int x = qCeil(gap.left() * scale); x + 1 < gap.right() * scale; ++x)
                 inked += colourDistance(fromQColor(page.pixelColor(x, y)), kBackgroundColor) > 0;
         EXPECT_EQ(inked, 0) << "legend line " << line;
+    }
+}
+
+// The colour of the pixel that holds the point.
+TColor colourAt(const QImage& image, QPointF point) {
+    return fromQColor(image.pixelColor(qFloor(point.x()), qFloor(point.y())));
+}
+
+// The page at one pixel to the unit.
+QImage pageImage(const YearView& view) {
+    QImage page(static_cast<int>(kYearPageWidth), static_cast<int>(kYearPageHeight),
+                QImage::Format_RGB32);
+    QPainter painter(&page);
+    drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Бригада 1"), view);
+    return page;
+}
+
+// Today's page differs from the unmarked one only along the inside of today's cell (smoothed
+// edges allowed), leaving the number in the middle as it was; the frame is in the number's
+// colour.
+void expectOnlyTodaysFrameDiffers(const QImage& unmarked, const QImage& marked, const QRectF& cell,
+                                  TColor ink) {
+    ASSERT_EQ(unmarked.size(), marked.size());
+    const QRect reach = cell.adjusted(-1, -1, 1, 1).toAlignedRect();
+    const double untouched = kTodayFrameUnits + 1;
+    const QRectF middle = cell.adjusted(untouched, untouched, -untouched, -untouched);
+    const auto rowBytes = static_cast<std::size_t>(unmarked.bytesPerLine());
+    int differing = 0;
+    for (int y = 0; y < unmarked.height(); ++y) {
+        if (y < reach.top() || y > reach.bottom()) {
+            ASSERT_EQ(std::memcmp(unmarked.constScanLine(y), marked.constScanLine(y), rowBytes), 0)
+                << "row " << y;
+            continue;
+        }
+        for (int x = 0; x < unmarked.width(); ++x) {
+            const bool differs = unmarked.pixel(x, y) != marked.pixel(x, y);
+            differing += differs;
+            if (!reach.contains(x, y) || middle.contains(QPointF(x + 0.5, y + 0.5))) {
+                ASSERT_FALSE(differs) << x << ',' << y;
+            }
+        }
+    }
+    EXPECT_GT(differing, 2 * (cell.width() + cell.height()));
+    const double half = kTodayFrameUnits / 2;
+    for (const QPointF point : {QPointF(cell.left() + half, cell.center().y()),
+                                QPointF(cell.right() - half, cell.center().y()),
+                                QPointF(cell.center().x(), cell.top() + half),
+                                QPointF(cell.center().x(), cell.bottom() - half)}) {
+        EXPECT_LT(colourDistance(colourAt(marked, point), ink), 3 * 4 * 4)
+            << point.x() << ',' << point.y();
+    }
+}
+
+// From 1 January 2027, the first mode on the 17th.
+const rasprec kSevenModes = sixteenDaysSevenModes(EncodeDate(2027, 1, 1));
+const TDateTime kSeventeenth = EncodeDate(2027, 1, 17);
+
+// Today on a day of every colour of the palette.
+TEST(YearPage, TodayIsFramedInTheNumbersColourOverThePalette) {
+    YearView view = computeYear(kSevenModes, {}, 2027, "Бригада 1");
+    ASSERT_EQ(view.months[0].days[17].mode, 1);
+    const QRectF cell = dayCellRect(view, 1, 17);
+    for (const TColor colour : paletteColours()) {
+        SCOPED_TRACE(testing::Message()
+                     << redOf(colour) << ',' << greenOf(colour) << ',' << blueOf(colour));
+        view.modes[0].color = colour;
+        YearView marked = view;
+        markToday(marked, kSeventeenth);
+        expectOnlyTodaysFrameDiffers(pageImage(view), pageImage(marked), cell,
+                                     readableTextColor(colour, kTextColor));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A day without a mode keeps its outline under the frame, a changed day its triangle.
+TEST(YearPage, TodayWithoutAModeOrChangedIsFramedToo) {
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 2, 3), kNoMode);
+    changes.set(EncodeDate(2027, 12, 31), 2);
+    const YearView view = computeYear(kSevenModes, changes, 2027, "Бригада 1");
+    const QImage unmarked = pageImage(view);
+    struct Case {
+        int month;
+        int day;
+        TColor ink;
+    };
+    for (const Case& c :
+         {Case{2, 3, kTextColor}, Case{12, 31, readableTextColor(modeColor(2), kTextColor)}}) {
+        SCOPED_TRACE(testing::Message() << c.month << '/' << c.day);
+        YearView marked = view;
+        markToday(marked, EncodeDate(2027, c.month, c.day));
+        const QImage page = pageImage(marked);
+        const QRectF cell = dayCellRect(view, c.month, c.day);
+        expectOnlyTodaysFrameDiffers(unmarked, page, cell, c.ink);
+        // The triangle's corner and the outline's middle stay in the number's colour.
+        const QPointF inside = c.day == 31 ? cell.topRight() + QPointF(-4, 4)
+                                           : QPointF(cell.left() + 0.5, cell.center().y());
+        EXPECT_LT(colourDistance(colourAt(page, inside), c.ink), 3 * 4 * 4);
+    }
+}
+
+// Only the day of the year shown is marked; a page without it is the same, byte for byte.
+TEST(YearPage, TodayIsMarkedOnlyInItsYear) {
+    struct Case {
+        TDateTime today;
+        int month; // 0: none
+        int day;
+    };
+    const YearView view = computeYear(kSevenModes, {}, 2027, "Бригада 1");
+    const QImage unmarked = pageImage(view);
+    for (const Case& c :
+         {Case{EncodeDate(2027, 1, 1), 1, 1}, Case{EncodeDate(2027, 12, 31), 12, 31},
+          Case{EncodeDate(2026, 12, 31), 0, 0}, Case{EncodeDate(2028, 1, 1), 0, 0},
+          Case{EncodeDate(2028, 3, 17), 0, 0}}) {
+        SCOPED_TRACE(c.today);
+        YearView marked = view;
+        marked.months[5].today = 9; // a mark left from before goes
+        markToday(marked, c.today);
+        for (int month = 1; month <= 12; ++month) {
+            EXPECT_EQ(marked.months[static_cast<std::size_t>(month - 1)].today,
+                      month == c.month ? c.day : 0)
+                << month;
+        }
+        if (c.month == 0) {
+            EXPECT_EQ(pageImage(marked), unmarked);
+        }
     }
 }
 
