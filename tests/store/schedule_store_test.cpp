@@ -51,9 +51,20 @@ protected:
     }
     bool deleteFile(const std::filesystem::path& path) const override {
         if (deletionFails)
-            throw StoreError("Не удаётся удалить файл \"" + path.filename().string() +
-                             "\": нет доступа.");
+            refuseDeletion(path);
         return ScheduleStore::deleteFile(path);
+    }
+    bool setFileAside(const std::filesystem::path& path,
+                      const std::filesystem::path& aside) const override {
+        if (deletionFails)
+            refuseDeletion(path);
+        return ScheduleStore::setFileAside(path, aside);
+    }
+
+private:
+    [[noreturn]] static void refuseDeletion(const std::filesystem::path& path) {
+        throw StoreError("Не удаётся удалить файл \"" + path.filename().string() +
+                         "\": нет доступа.");
     }
 };
 

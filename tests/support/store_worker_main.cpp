@@ -107,14 +107,19 @@ int readOnly(const std::string& dir) {
     return 0;
 }
 
-// Without the index, which a second worker would find busy while the first lists it.
-ScheduleEntry entryOfSlot(int slot) {
-    return {numberedScheduleName(slot), scheduleFileName(slot), static_cast<std::uint16_t>(slot)};
+// As the terminal program waits: a second worker may be changing the index.
+constexpr std::chrono::seconds kBusyWait(1);
+
+ScheduleEntry entryOfSlot(const ScheduleStore& store, int slot) {
+    for (const ScheduleEntry& entry : store.loadUsedSlots())
+        if (entry.slot == slot)
+            return entry;
+    throw StoreError("no schedule in slot " + std::to_string(slot));
 }
 
 int changeLoop(const std::string& dir, int slot) {
-    const ScheduleStore store(dir);
-    const ScheduleEntry entry = entryOfSlot(slot);
+    const ScheduleStore store(dir, kBusyWait);
+    const ScheduleEntry entry = entryOfSlot(store, slot);
     std::size_t n = store.readChanges(entry, store.readSchedule(entry)).size();
     std::printf("ready\n");
     std::fflush(stdout);
@@ -123,8 +128,8 @@ int changeLoop(const std::string& dir, int slot) {
 }
 
 int setDays(const std::string& dir, int slot, TDateTime first, int step, int count, int mode) {
-    const ScheduleStore store(dir);
-    const ScheduleEntry entry = entryOfSlot(slot);
+    const ScheduleStore store(dir, kBusyWait);
+    const ScheduleEntry entry = entryOfSlot(store, slot);
     for (int n = 0; n < count; ++n) {
         store.setDayChange(entry, first + n * step, static_cast<std::uint16_t>(mode));
         // As quick as clicks can come: a program that changed days without a pause for a whole
