@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ranges>
 #include <utility>
 
 namespace {
@@ -324,9 +323,9 @@ void ScheduleStore::deleteOwnFiles(const ScheduleEntry& entry, const std::filesy
         writeIndexTo(index, slots);
     } catch (const StoreError&) {
         // The schedule file last: until it is back, the next check would finish the deletion.
-        for (const std::filesystem::path& file : std::views::reverse(setAside)) {
+        for (auto file = setAside.rbegin(); file != setAside.rend(); ++file) {
             try {
-                setFileAside(dir / setAsideFileName(file.filename().string()), file);
+                setFileAside(dir / setAsideFileName(file->filename().string()), *file);
             } catch (const StoreError&) {
                 // The next check finishes the deletion; the user is told of the first failure.
             }

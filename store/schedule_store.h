@@ -60,7 +60,7 @@ using ShowMessage = std::function<void(const std::string&)>;
 // - the index check that every program runs first: CheckIndexFile;
 // - the list: HasFreeSlot, loadUsedSlots;
 // - adding and deleting a schedule: AddSchedule, freeSlot;
-// - one schedule file: readSchedule, writeSchedule;
+// - one schedule file: readSchedule, readShownSchedule, writeSchedule;
 // - a schedule's day changes: readChanges, setDayChange, setDayChanges;
 // - names and colours: renameSchedule, renameMode, recolorMode.
 //
