@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -315,6 +316,19 @@ bool removeFile(const std::filesystem::path& path) {
     if (errno == ENOENT)
         return false;
     throwFileError("удалить", path, errno);
+}
+
+bool setAside(const std::filesystem::path& path, const std::filesystem::path& aside) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 && errno == ENOENT)
+        return false;
+    // A folder is never deleted, so it is not set aside either.
+    if (S_ISDIR(status.st_mode))
+        throwFileError("удалить", path, EISDIR);
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        throwFileError("удалить", path, errno);
+    syncFolder(folderOf(path));
+    return true;
 }
 
 // A temporary file that cannot be removed is left for the next time: it holds nothing of value.

@@ -128,6 +128,10 @@ bool fileExists(const std::filesystem::path& path);
 // Deletes the directory entry (a link itself, never what it points to; never a folder) and
 // flushes the folder. False when there was nothing to delete; throws when it stays.
 bool removeFile(const std::filesystem::path& path);
+// Renames the entry (a link itself, never a folder) to aside, replacing what is there, and flushes
+// the folder: the first step of a deletion, which fails as removeFile would where the file may not
+// be removed. False when there was nothing to rename.
+bool setAside(const std::filesystem::path& path, const std::filesystem::path& aside);
 // Removes from the folder the temporary files that a ReplacementFile of one of the named files
 // left when its process was killed. Only while no other process can be writing one: under the
 // lock that their writers hold.

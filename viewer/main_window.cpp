@@ -35,6 +35,10 @@ namespace {
 
 const QString kDeleteQuestion = QStringLiteral("Вы действительно хотите удалить расписание: ");
 
+const QString kListChangedMessage =
+    QStringLiteral("Список расписаний изменился: его изменила другая программа. Список загружен "
+                   "заново, ничего не записано.");
+
 const QString kReplaceDamagedQuestion =
     QStringLiteral("%1\n\nЗаменить повреждённый файл? Изменения дней, которые в нём были, "
                    "пропадут.");
@@ -93,6 +97,31 @@ void MainWindow::connectHandlers() {
 
 template <typename Handler> void MainWindow::guarded(Handler&& handler) {
     runGuarded(dialogs, this, std::forward<Handler>(handler));
+}
+
+// A write through a schedule that another program has deleted, replaced or rewritten since it was
+// read writes nothing: the list and the picture show the store as it now is.
+template <typename Write> void MainWindow::guardedWrite(Write&& write) {
+    guarded([&] {
+        try {
+            std::forward<Write>(write)();
+        } catch (const StaleEntryError&) {
+            reloadChangedList();
+        }
+    });
+}
+
+void MainWindow::reloadChangedList() {
+    dialogs.message(this, kListChangedMessage);
+    const int position = ComboBox_rasp->currentIndex();
+    LoadScheduleList();
+    if (NoSchedules) {
+        showBlank();
+        return;
+    }
+    if (position >= 0 && position < ComboBox_rasp->count())
+        ComboBox_rasp->setCurrentIndex(position);
+    showSelectedView();
 }
 
 void MainWindow::FormActivate() {
@@ -236,7 +265,7 @@ void MainWindow::severalDaysClicked(TDateTime date) {
 }
 
 void MainWindow::changeDays(TDateTime first, TDateTime last, ModeChoice mode) {
-    guarded([&] {
+    guardedWrite([&] {
         try {
             storeDayChanges(first, last, mode, DamagedChanges::Refuse);
         } catch (const DamagedChangesError& damaged) {
@@ -265,7 +294,7 @@ void MainWindow::titleClicked() {
         this, kRenameScheduleTitle, kRenameScheduleLabel, toQString(pictureView->entry.name));
     if (!name)
         return;
-    guarded([this, &name] {
+    guardedWrite([this, &name] {
         pictureView->entry = store.renameSchedule(pictureView->entry, toUtf8(*name));
         const int position = ComboBox_rasp->currentIndex();
         LoadScheduleList();
@@ -291,7 +320,7 @@ void MainWindow::renameMode(int mode) {
         dialogs.askText(this, kRenameModeTitle, kRenameModeLabel, toQString(record.name.text()));
     if (!name)
         return;
-    guarded([this, mode, &name] {
+    guardedWrite([this, mode, &name] {
         store.renameMode(pictureView->entry, mode, toUtf8(*name));
         redrawShown();
     });
@@ -302,7 +331,7 @@ void MainWindow::recolorMode(int mode) {
     const std::optional<QColor> colour = dialogs.chooseColor(this, toQColor(record.color));
     if (!colour)
         return;
-    guarded([this, mode, &colour] {
+    guardedWrite([this, mode, &colour] {
         store.recolorMode(pictureView->entry, mode, fromQColor(*colour));
         redrawShown();
     });
@@ -346,10 +375,10 @@ void MainWindow::Button_del_raspClick() {
     const int position = ComboBox_rasp->currentIndex();
     if (position < 0)
         return;
-    const ScheduleEntry& entry = ScheduleTable[static_cast<std::size_t>(position)];
+    const ScheduleEntry entry = listedEntry(position);
     if (!dialogs.confirm(this, kDeleteQuestion + u'"' + toQString(entry.name) + u'"'))
         return;
-    guarded([this, &entry] {
+    guardedWrite([this, &entry] {
         store.freeSlot(entry);
         LoadScheduleList();
         // The picture follows the selection, so that the deleted schedule is not shown under
@@ -359,6 +388,15 @@ void MainWindow::Button_del_raspClick() {
         else
             showSelectedView();
     });
+}
+
+// The shown schedule is known by the bytes it was drawn from as well.
+ScheduleEntry MainWindow::listedEntry(int position) const {
+    const ScheduleEntry& listed = ScheduleTable[static_cast<std::size_t>(position)];
+    if (pictureView && pictureView->entry.slot == listed.slot &&
+        pictureView->entry.name == listed.name && pictureView->entry.filename == listed.filename)
+        return pictureView->entry;
+    return listed;
 }
 
 QString MainWindow::companionPath(const QString& baseName) const {

@@ -91,6 +91,12 @@ private:
     QString companionPath(const QString& baseName) const;
     bool companionExists(const QString& baseName);
     template <typename Handler> void guarded(Handler&& handler);
+    // As guarded, for a write that names a schedule.
+    template <typename Write> void guardedWrite(Write&& write);
+    // Tells that another program changed the list, and shows it anew.
+    void reloadChangedList();
+    // The listed schedule at the position, as the user sees it.
+    ScheduleEntry listedEntry(int position) const;
 
     Dialogs& dialogs;
     Shell& shell;

@@ -515,7 +515,8 @@ TEST_F(ImportTest, AsksOnlyWhenNameAndContentsEqualAStoredSchedule) {
          }),
          true,
          [](const ScheduleStore& store, const ScheduleEntry& entry) {
-             store.renameMode(entry, 2, "но");
+             ScheduleEntry renamed = entry;
+             store.renameMode(renamed, 2, "но");
          }},
         {"a name longer than the index keeps",
          imported([&longName](TransferSchedule& s) { s.name = longName; }), true,

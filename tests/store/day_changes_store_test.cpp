@@ -247,15 +247,16 @@ TEST_F(DayChangesStoreTest, RenameRewritesOnlyTheSlotsNameInTheIndex) {
     EXPECT_EQ(readFileBytes(file("rasps.skd")), expected);
     EXPECT_EQ(store->loadUsedSlots()[1].name, "Смена Б ");
 
-    const ScheduleEntry cut = store->renameSchedule(entry, repeated("ж", 120));
+    const ScheduleEntry cut = store->renameSchedule(renamed, repeated("ж", 120));
     EXPECT_EQ(cut.name, repeated("ж", 100));
     EXPECT_EQ(readFileBytes(file("rasps.skd")).mid(113 + 1, 101),
               char(100) + QByteArray(100, '\xE6'));
-    EXPECT_EQ(store->renameSchedule(entry, "a中b").name, "a?b") << "Windows-1251 has no 中";
+    const ScheduleEntry last = store->renameSchedule(cut, "a中b");
+    EXPECT_EQ(last.name, "a?b") << "Windows-1251 has no 中";
 
-    store->freeSlot(entry);
-    EXPECT_EQ(refusalOf([&] { store->renameSchedule(entry, "другое"); }),
-              "Файл с расписанием \"второй\" не найден.");
+    store->freeSlot(last);
+    EXPECT_EQ(refusalOf([&] { store->renameSchedule(last, "другое"); }),
+              "Расписание \"a?b\" изменила или удалила другая программа: ничего не записано.");
 }
 
 TEST_F(DayChangesStoreTest, RenameAndRecolourOfAModeChangeOnlyItsBytes) {

@@ -3,11 +3,13 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <platform/picture_box.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <store/cycle.h>
 #include <store/schedule_store.h>
+#include <support/store_worker.h>
 #include <support/test_files.h>
 
 namespace {
@@ -255,6 +257,70 @@ TEST_F(PictureClicks, PointingHandOverClickablePlacesOnly) {
     // The picture takes no focus: the keys go where they went.
     EXPECT_EQ(picture->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(window->focusWidget(), control<QPushButton>(*window, "Button_exit"));
+}
+
+// Another program deleted the shown schedule and added one that took its slot (under another name
+// or the same): a write through what this window read writes nothing, says that the list changed,
+// and shows the list and the new schedule as the store now holds them.
+TEST_F(PictureClicks, AWriteAfterAnotherProgramChangedTheListWritesNothingAndReloads) {
+    struct Write {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Write writes[] = {
+        {"day",
+         [this] {
+             dialogs.menuAnswers = {toQString(kNoModeName)};
+             clickAt(centreOfDay(*window, kMay14));
+         }},
+        {"title",
+         [this] {
+             dialogs.textAnswers = {QStringLiteral("Смена Б")};
+             clickAt(window->shownView()->layout.title.center());
+         }},
+        {"legend",
+         [this] {
+             dialogs.menuAnswers = {QStringLiteral("цвет…")};
+             dialogs.colourAnswers = {QColor(10, 20, 30)};
+             clickAt(window->shownView()->layout.legend[1].area.center());
+         }},
+        {"delete",
+         [this] {
+             dialogs.confirmAnswer = true;
+             click(*window, "Button_del_rasp");
+         }},
+    };
+    const QString listChanged =
+        QStringLiteral("Список расписаний изменился: его изменила другая программа. Список "
+                       "загружен заново, ничего не записано.");
+    for (const char* other : {"replace", "readd"}) {
+        const QString newName =
+            other == std::string("replace") ? QStringLiteral("новое") : scheduleName(1);
+        for (const Write& write : writes) {
+            SCOPED_TRACE(std::string(other) + ", then " + write.what);
+            writeStore({1, 2});
+            window = makeMainWindow();
+            window->show();
+            window->FormActivate();
+            ASSERT_EQ(window->shownView()->entry.slot, 1);
+            StoreWorker worker({QStringLiteral("change"), storeDir.path(), QStringLiteral("1"),
+                                QString::fromLatin1(other)});
+            ASSERT_EQ(worker.finish(), QStringList{QStringLiteral("changed")});
+            const QMap<QString, QByteArray> changed = snapshot(storeDir);
+            dialogs.messages.clear();
+
+            write.act();
+
+            EXPECT_EQ(snapshot(storeDir), changed);
+            EXPECT_EQ(dialogs.messages, QStringList{listChanged});
+            EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+            EXPECT_EQ(listItems(*window), (QStringList{newName, scheduleName(2)}));
+            ASSERT_TRUE(window->shownView());
+            EXPECT_EQ(toQString(window->shownView()->entry.name), newName);
+            EXPECT_EQ(writeRasprec(window->shownView()->schedule),
+                      writeRasprec(numberedSchedule(7)));
+        }
+    }
 }
 
 TEST(RangeLimits, FirstNotAfterLastAtMost366DaysInYears1To9999) {

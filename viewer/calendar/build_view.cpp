@@ -8,7 +8,7 @@
 ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex,
                     int year, TDateTime today, Canvas& canvas) {
     ShownView shown{.entry = entry, .monthIndex = monthIndex, .year = year};
-    shown.schedule = store.readSchedule(entry);
+    shown.schedule = store.readShownSchedule(shown.entry);
     try {
         shown.changes = store.readChanges(entry, shown.schedule);
     } catch (const DamagedChangesError& damaged) {

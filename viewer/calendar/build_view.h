@@ -20,8 +20,9 @@ struct ShownView {
     PictureLayout layout{};
 };
 
-// Reads the entry's schedule file and its changes, computes the view of the chosen month
-// (0 = January) and year and draws it, today marked. A failure (file, damaged record, date out of
-// range) throws before anything is drawn, so the picture keeps what it showed.
+// Reads the entry's schedule file (the shown entry keeps its bytes) and its changes, computes the
+// view of the chosen month (0 = January) and year and draws it, today marked. A failure (file,
+// damaged record, date out of range) throws before anything is drawn, so the picture keeps what
+// it showed.
 ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex,
                     int year, TDateTime today, Canvas& canvas);
