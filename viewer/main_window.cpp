@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "page_steps.h"
 #include "year_window.h"
 
 #include <QCloseEvent>
@@ -74,6 +75,10 @@ MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction t
     Label3->setText(siteHostName());
     growLabelsToText(*this);
     connectHandlers();
+    new PageSteps(*this, *Img,
+                  {.back = [this] { Button_rasp_leftClick(); },
+                   .forward = [this] { Button_rasp_rightClick(); },
+                   .home = [this] { showTodaysMonth(); }});
     Button_exit->setFocus();
 }
 
@@ -99,9 +104,7 @@ void MainWindow::FormActivate() {
     NeedsRefresh = false;
     NoSchedules = false;
     guarded([this] {
-        const std::chrono::year_month_day now = today();
-        ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(now.month())) - 1);
-        UpDown_year->setPosition(static_cast<int>(now.year()));
+        chooseTodaysMonth();
         store.CheckIndexFile(
             [this](const std::string& text) { dialogs.message(this, toQString(text)); });
         LoadScheduleList();
@@ -398,6 +401,19 @@ void MainWindow::Button_rasp_rightClick() {
     guarded([this] { showSelectedView(); });
 }
 
+void MainWindow::chooseTodaysMonth() {
+    const std::chrono::year_month_day now = today();
+    ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(now.month())) - 1);
+    UpDown_year->setPosition(static_cast<int>(now.year()));
+}
+
+void MainWindow::showTodaysMonth() {
+    guarded([this] {
+        chooseTodaysMonth();
+        showSelectedView();
+    });
+}
+
 // The spinner keeps the year within its range: past either end only the month moves.
 void MainWindow::stepShownMonth(int months) {
     const std::chrono::year_month shown{
@@ -424,7 +440,7 @@ void MainWindow::Button_glob_godClick() {
     guarded([this, position] {
         const ScheduleEntry& entry = ScheduleTable[static_cast<std::size_t>(position)];
         const rasprec schedule = store.readSchedule(entry);
-        auto* year = new YearWindow(dialogs, toQString(entry.name), schedule,
+        auto* year = new YearWindow(dialogs, today, toQString(entry.name), schedule,
                                     dayChangesOf(entry, schedule), UpDown_year->position(), this);
         year->setAttribute(Qt::WA_DeleteOnClose);
         centreOnScreen(*year);

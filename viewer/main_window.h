@@ -88,6 +88,9 @@ private:
     void storeDayChanges(TDateTime first, TDateTime last, ModeChoice mode,
                          DamagedChanges damaged) const;
     void stepShownMonth(int months);
+    // The month and year of the clock's today in the month list and the spinner.
+    void chooseTodaysMonth();
+    void showTodaysMonth();
     QString companionPath(const QString& baseName) const;
     bool companionExists(const QString& baseName);
     template <typename Handler> void guarded(Handler&& handler);

@@ -1,5 +1,6 @@
 #include "year_window.h"
 
+#include "page_steps.h"
 #include "year_files.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <platform/error_boundary.h>
 #include <platform/palette.h>
 #include <platform/qt_text.h>
@@ -84,10 +86,11 @@ private:
     const YearView& view;
 };
 
-YearWindow::YearWindow(Dialogs& dialogsToUse, QString scheduleName, const rasprec& record,
-                       DayChanges dayChanges, int year, QWidget* parent)
-    : QWidget(parent, Qt::Window), dialogs(dialogsToUse), name(std::move(scheduleName)),
-      schedule(record), changes(std::move(dayChanges)), lastFolder(startFolder()) {
+YearWindow::YearWindow(Dialogs& dialogsToUse, TodayFunction todayFunction, QString scheduleName,
+                       const rasprec& record, DayChanges dayChanges, int year, QWidget* parent)
+    : QWidget(parent, Qt::Window), dialogs(dialogsToUse), today(std::move(todayFunction)),
+      name(std::move(scheduleName)), schedule(record), changes(std::move(dayChanges)),
+      lastFolder(startFolder()) {
     setObjectName(QStringLiteral("YearWindow"));
     setFont(windowFont());
     setColour(*this, {QPalette::Window}, kBackgroundColor);
@@ -149,10 +152,12 @@ void YearWindow::createShortcuts() {
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &YearWindow::Button_printClick);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &YearWindow::Button_save_pdfClick);
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &YearWindow::Button_save_pictureClick);
-    shortcut(QKeySequence(Qt::Key_PageUp), &YearWindow::Button_year_leftClick);
-    shortcut(QKeySequence(Qt::Key_PageDown), &YearWindow::Button_year_rightClick);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
+    new PageSteps(*this, *Img_year,
+                  {.back = [this] { Button_year_leftClick(); },
+                   .forward = [this] { Button_year_rightClick(); },
+                   .home = [this] { showTodaysYear(); }});
 }
 
 template <typename Handler> void YearWindow::guarded(Handler&& handler) {
@@ -176,6 +181,12 @@ void YearWindow::Button_year_leftClick() {
 void YearWindow::Button_year_rightClick() {
     if (view.year < kLatestYear)
         guarded([this] { showYear(view.year + 1); });
+}
+
+void YearWindow::showTodaysYear() {
+    guarded([this] {
+        showYear(std::clamp(static_cast<int>(today().year()), kEarliestYear, kLatestYear));
+    });
 }
 
 void YearWindow::Button_printClick() {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <platform/dialogs.h>
+#include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/records.h>
 #include <viewer/calendar/year_view.h>
@@ -17,8 +18,9 @@ class YearWindow : public QWidget {
     Q_OBJECT
 public:
     // Throws like computeYear when the schedule or the year cannot be shown.
-    YearWindow(Dialogs& dialogs, QString name, const rasprec& schedule, DayChanges changes,
-               int year, QWidget* parent = nullptr);
+    // Home goes back to the year of the clock's today.
+    YearWindow(Dialogs& dialogs, TodayFunction today, QString name, const rasprec& schedule,
+               DayChanges changes, int year, QWidget* parent = nullptr);
 
     const YearView& shownYear() const { return view; }
 
@@ -26,6 +28,7 @@ private:
     void createControls();
     void createShortcuts();
     void showYear(int year);
+    void showTodaysYear();
 
     void Button_year_leftClick();
     void Button_year_rightClick();
@@ -37,6 +40,7 @@ private:
     template <typename Handler> void guarded(Handler&& handler);
 
     Dialogs& dialogs;
+    TodayFunction today;
     QString name;
     rasprec schedule;
     DayChanges changes;

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
@@ -99,8 +100,8 @@ void expectCellsOfMonths(const QImage& image, const QRectF& place, const YearVie
 class YearWindowTest : public ViewerTest {
 protected:
     std::unique_ptr<YearWindow> makeYearWindow(int year) {
-        auto window =
-            std::make_unique<YearWindow>(dialogs, kName, fourDayCycle(), someChanges(), year);
+        auto window = std::make_unique<YearWindow>(
+            dialogs, [] { return kToday; }, kName, fourDayCycle(), someChanges(), year);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -175,6 +176,34 @@ TEST_F(YearWindowTest, ButtonsAndPageKeysStepTheYearAndStopAtTheEnds) {
     QTest::keyClick(last.get(), Qt::Key_PageDown);
     EXPECT_EQ(last->shownYear().year, 9999);
     EXPECT_TRUE(forward->isEnabled());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// Over the page the wheel steps as the buttons do, a notch a year, and stops at the same ends.
+TEST_F(YearWindowTest, WheelOverThePageStepsTheYearAndHomeShowsTodaysYear) {
+    const auto wheel = [](const YearWindow& window, int angle) {
+        QWidget* page = control<QWidget>(window, "Img_year");
+        const QPointF point(page->rect().center());
+        QWheelEvent event(point, page->mapToGlobal(point), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page, &event);
+    };
+    auto window = makeYearWindow(2027);
+    wheel(*window, 120);
+    EXPECT_EQ(window->shownYear().year, 2026);
+    wheel(*window, -240);
+    EXPECT_EQ(window->shownYear().year, 2028);
+    wheel(*window, -60);
+    EXPECT_EQ(window->shownYear().year, 2028);
+    wheel(*window, -60);
+    EXPECT_EQ(window->shownYear().year, 2029);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    EXPECT_EQ(window->shownYear().year, 2010);
+    EXPECT_EQ(window->windowTitle(), kName + QStringLiteral(" — 2010"));
+
+    auto first = makeYearWindow(1);
+    wheel(*first, 120);
+    EXPECT_EQ(first->shownYear().year, 1);
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
