@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -30,6 +31,7 @@
 #include <utility>
 #include <viewer/calendar/build_view.h>
 #include <viewer/calendar/calendar_drawing.h>
+#include <viewer/calendar/legend_name.h>
 #include <viewer/calendar/picture_hit.h>
 
 namespace {
@@ -181,6 +183,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             pictureClicked(press->position().toPoint(), press->globalPosition().toPoint());
             return true;
         }
+    } else if (event->type() == QEvent::ToolTip) {
+        showPictureToolTip(*static_cast<QHelpEvent*>(event));
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -190,6 +195,12 @@ void MainWindow::updatePictureCursor(QPoint point) {
         Img->setCursor(Qt::PointingHandCursor);
     else
         Img->unsetCursor();
+}
+
+// The whole name of a mode that its legend line shows cut.
+void MainWindow::showPictureToolTip(const QHelpEvent& event) {
+    const LegendLine* line = pictureView ? legendLineAt(pictureView->layout, event.pos()) : nullptr;
+    showLegendToolTip(event, *Img, line ? line->toolTip : QString(), line ? line->area : QRect());
 }
 
 void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {

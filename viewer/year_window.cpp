@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <platform/qt_text.h>
 #include <platform/window_look.h>
 #include <utility>
+#include <viewer/calendar/legend_name.h>
 #include <viewer/calendar/year_page.h>
 
 namespace {
@@ -79,6 +81,20 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         drawYearPage(painter, QRectF(rect()), name, view);
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return QWidget::event(event);
+        const auto& help = *static_cast<QHelpEvent*>(event);
+        // The page is drawn scaled into its place: the pointer is taken back to page units.
+        const QRectF place = yearPagePlace(QRectF(rect()));
+        const double scale = place.width() / kYearPageWidth;
+        const YearLegendToolTip tip =
+            yearLegendToolTipAt(view, (QPointF(help.pos()) - place.topLeft()) / scale);
+        const QRectF area(place.topLeft() + tip.area.topLeft() * scale, tip.area.size() * scale);
+        showLegendToolTip(help, *this, tip.text, area.toAlignedRect());
+        return true;
     }
 
 private:

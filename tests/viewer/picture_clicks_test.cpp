@@ -1,8 +1,11 @@
 #include "viewer_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <platform/picture_box.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
@@ -179,6 +182,36 @@ TEST_F(PictureClicks, LegendLineRenamesAndRecoloursItsMode) {
     EXPECT_EQ(stored.modes[0].color, dayNightRestSchedule().modes[0].color);
     EXPECT_EQ(stored.modes[1].name.text(), "ночная смена");
     EXPECT_EQ(picture(*window), redrawn());
+}
+
+// A name renamed too long for the legend shows cut, and pointing at its line shows it whole;
+// the line still opens its menu.
+TEST_F(PictureClicks, CutModeNameIsWholeInItsLinesTooltip) {
+    const QString longName = QStringLiteral("ночная смена с 20.00 до 8.00 в котельной");
+    dialogs.menuAnswers = {QStringLiteral("переименовать…"), QString()};
+    dialogs.textAnswers = {longName};
+    clickAt(window->shownView()->layout.legend[1].area.center());
+    const std::vector<LegendLine>& legend = window->shownView()->layout.legend;
+    ASSERT_EQ(legend.size(), 3u);
+    EXPECT_EQ(legend[1].toolTip, longName);
+
+    const auto pointAt = [this](QPoint point) {
+        QHelpEvent help(QEvent::ToolTip, point, img()->mapToGlobal(point));
+        QApplication::sendEvent(img(), &help);
+    };
+    pointAt(legend[1].area.center());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), longName);
+    for (const QPoint elsewhere :
+         {legend[0].area.center(), legend[2].area.center(), centreOfDay(*window, kMay14)}) {
+        pointAt(legend[1].area.center());
+        pointAt(elsewhere);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            << elsewhere.x() << ',' << elsewhere.y();
+    }
+
+    clickAt(legend[1].area.center());
+    EXPECT_EQ(dialogs.menus.size(), 2u);
 }
 
 // A damaged file is told once while its schedule is shown; the picture shows no changes; a change

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
@@ -205,6 +207,33 @@ TEST_F(YearWindowTest, WheelOverThePageStepsTheYearAndHomeShowsTodaysYear) {
     wheel(*first, 120);
     EXPECT_EQ(first->shownYear().year, 1);
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// The page's legend cuts a long mode name with "…"; pointing at its line shows it whole.
+TEST_F(YearWindowTest, CutModeNameIsWholeInItsLegendLinesTooltip) {
+    const std::string longName = "дежурство по котельной номер два с 8.00 до 20.00 ч";
+    std::vector<ModeSpec> modes = numberedModes(3);
+    modes[1].name = longName;
+    YearWindow window(
+        dialogs, [] { return kToday; }, kName,
+        makeSchedule(EncodeDate(2027, 1, 1), {1, 2, 3, 3}, modes), someChanges(), 2027);
+    window.show();
+    QWidget* page = control<QWidget>(window, "Img_year");
+    const QRectF place = yearPagePlace(QRectF(page->rect()));
+    const double scale = place.width() / kYearPageWidth;
+    const auto pointAtLine = [&](int line) {
+        const QPoint point = (place.topLeft() + legendLineRect(line).center() * scale).toPoint();
+        QHelpEvent help(QEvent::ToolTip, point, page->mapToGlobal(point));
+        QApplication::sendEvent(page, &help);
+    };
+    pointAtLine(1);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QString::fromStdString(longName));
+    for (const int line : {0, 2, 3}) { // short names and the changed days
+        pointAtLine(1);
+        pointAtLine(line);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })) << line;
+    }
 }
 
 TEST_F(YearWindowTest, EscapeAndCloseButtonCloseTheWindow) {

@@ -1,5 +1,7 @@
 #include "calendar_drawing.h"
 
+#include "legend_name.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -178,11 +180,15 @@ std::vector<LegendLine> DrawLegend(Canvas& canvas, int x, int y, const ris& view
         canvas.setBrushColor(mode.color);
         canvas.Rectangle(x, line, x + 2 * m.cw, line + m.lh - 2);
         canvas.setBrushColor(kBackgroundColor);
-        const QString text = kModePrefix + toQString(mode.name.text());
-        canvas.TextOut(x + 3 * m.cw, line, text);
+        const int textLeft = x + 3 * m.cw;
+        const LegendName name =
+            fitLegendName(toQString(mode.name.text()), canvas.textMetrics(),
+                          kPictureWidth - textLeft - canvas.TextWidth(kModePrefix));
+        const QString text = kModePrefix + name.shown;
+        canvas.TextOut(textLeft, line, text);
         lines.push_back({QRect(x, line, 3 * m.cw + canvas.TextWidth(text), m.lh - 2)
                              .intersected(QRect(0, 0, kPictureWidth, kPictureHeight)),
-                         i + 1});
+                         i + 1, name.toolTip});
         line += m.lh;
     }
     if (marksShown)
