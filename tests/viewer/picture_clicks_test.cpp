@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <platform/palette.h>
 #include <platform/picture_box.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
@@ -160,6 +161,39 @@ TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
     const ScheduleEntry renamed = window->scheduleTable()[1];
     EXPECT_EQ(picture(*window),
               expectedPicture({{entry(), 4, 2010}, {renamed, 4, 2010}, {renamed, 4, 2010}}));
+}
+
+// A name renamed to nothing, or to blanks, leaves a dimmed placeholder in the title's place,
+// and a click there renames the schedule again.
+TEST_F(PictureClicks, UnnamedScheduleIsRenamedFromItsTitlesPlace) {
+    for (const QString& unnamed : {QString(), QStringLiteral("   ")}) {
+        SCOPED_TRACE(unnamed.size());
+        dialogs.textAnswers = {unnamed, QStringLiteral("Смена А")};
+        clickAt(window->shownView()->layout.title.center());
+        ASSERT_EQ(window->scheduleTable()[0].name, toUtf8(unnamed));
+
+        const QRect title = window->shownView()->layout.title;
+        ASSERT_FALSE(title.isEmpty());
+        const QImage shown = picture(*window);
+        // The picture holds device pixels; the layout is in logical ones.
+        const qreal ratio = shown.devicePixelRatio();
+        const QRect pixels(title.topLeft() * ratio, title.size() * ratio);
+        int inked = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const TColor pixel = fromQColor(shown.pixelColor(x, y));
+                ASSERT_NE(pixel, kTextColor) << "a placeholder is dimmed: " << x << ',' << y;
+                inked += pixel != kBackgroundColor;
+            }
+        EXPECT_GT(inked, 20);
+        QTest::mouseMove(img(), title.center());
+        EXPECT_EQ(img()->cursor().shape(), Qt::PointingHandCursor);
+
+        clickAt(title.center());
+        EXPECT_EQ(dialogs.textStarts.back(), unnamed);
+        EXPECT_EQ(window->scheduleTable()[0].name, "Смена А");
+        EXPECT_EQ(listItems(*window).front(), QStringLiteral("Смена А"));
+    }
 }
 
 TEST_F(PictureClicks, LegendLineRenamesAndRecoloursItsMode) {
