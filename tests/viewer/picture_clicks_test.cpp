@@ -112,6 +112,10 @@ TEST_F(PictureClicks, NoModeAndSeveralDays) {
     EXPECT_EQ(request.choices,
               (QStringList{"день", "ночь", "отдых", "без режима", "как по графику"}));
     EXPECT_EQ(request.choices[request.choice], QStringLiteral("без режима"));
+    const rasprec schedule = dayNightRestSchedule();
+    EXPECT_EQ(request.swatches, (std::vector<QColor>{toQColor(schedule.modes[0].color),
+                                                     toQColor(schedule.modes[1].color),
+                                                     toQColor(schedule.modes[2].color)}));
     const DayChanges changes = storedChanges();
     EXPECT_EQ(changes.size(), 8u);
     EXPECT_EQ(changes.between(EncodeDate(2010, 5, 3), EncodeDate(2010, 5, 9)).size(), 7u);
