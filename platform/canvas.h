@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
@@ -45,6 +46,8 @@ public:
     int TextWidth(const QString& text) const;
     // The font's height, whatever the characters.
     int TextHeight(const QString& text) const;
+    // What TextWidth measures with, for a text that has to fit a room.
+    QFontMetricsF textMetrics() const { return QFontMetricsF(metrics); }
     // Filled in the brush colour, outlined by a one-pixel pen; columns x1 to x2 − 1, rows y1 to
     // y2 − 1.
     void Rectangle(int x1, int y1, int x2, int y2);

@@ -4,6 +4,7 @@
 #include "palette.h"
 #include "save_file_dialog.h"
 #include "shell.h"
+#include "swatch_icon.h"
 #include "text_prompt.h"
 #include "window_look.h"
 
@@ -11,8 +12,6 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 
 namespace {
 
@@ -23,17 +22,6 @@ constexpr QChar kZeroWidthSpace(0x200B);
 
 bool isBlank(QChar character) {
     return character.isSpace() || character == kZeroWidthSpace;
-}
-
-constexpr int kSwatchSize = 12;
-
-QIcon swatchIcon(const QColor& colour) {
-    QPixmap swatch(kSwatchSize, kSwatchSize);
-    swatch.fill(colour);
-    QPainter painter(&swatch);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, kSwatchSize - 1, kSwatchSize - 1);
-    return QIcon(swatch);
 }
 
 void addMenuItem(QMenu& menu, const MenuItem& item, std::size_t index) {

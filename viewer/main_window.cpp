@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "page_steps.h"
 #include "year_window.h"
 
 #include <QCloseEvent>
@@ -7,6 +8,7 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -29,6 +31,7 @@
 #include <utility>
 #include <viewer/calendar/build_view.h>
 #include <viewer/calendar/calendar_drawing.h>
+#include <viewer/calendar/legend_name.h>
 #include <viewer/calendar/picture_hit.h>
 
 namespace {
@@ -78,6 +81,10 @@ MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction t
     Label3->setText(siteHostName());
     growLabelsToText(*this);
     connectHandlers();
+    new PageSteps(*this, *Img,
+                  {.back = [this] { Button_rasp_leftClick(); },
+                   .forward = [this] { Button_rasp_rightClick(); },
+                   .home = [this] { showTodaysMonth(); }});
     Button_exit->setFocus();
 }
 
@@ -128,9 +135,7 @@ void MainWindow::FormActivate() {
     NeedsRefresh = false;
     NoSchedules = false;
     guarded([this] {
-        const std::chrono::year_month_day now = today();
-        ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(now.month())) - 1);
-        UpDown_year->setPosition(static_cast<int>(now.year()));
+        chooseTodaysMonth();
         store.CheckIndexFile(
             [this](const std::string& text) { dialogs.message(this, toQString(text)); });
         LoadScheduleList();
@@ -208,6 +213,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             pictureClicked(press->position().toPoint(), press->globalPosition().toPoint());
             return true;
         }
+    } else if (event->type() == QEvent::ToolTip) {
+        showPictureToolTip(*static_cast<QHelpEvent*>(event));
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -217,6 +225,12 @@ void MainWindow::updatePictureCursor(QPoint point) {
         Img->setCursor(Qt::PointingHandCursor);
     else
         Img->unsetCursor();
+}
+
+// The whole name of a mode that its legend line shows cut.
+void MainWindow::showPictureToolTip(const QHelpEvent& event) {
+    const LegendLine* line = pictureView ? legendLineAt(pictureView->layout, event.pos()) : nullptr;
+    showLegendToolTip(event, *Img, line ? line->toolTip : QString(), line ? line->area : QRect());
 }
 
 void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
@@ -438,6 +452,19 @@ void MainWindow::Button_rasp_leftClick() {
 void MainWindow::Button_rasp_rightClick() {
     stepShownMonth(1);
     guarded([this] { showSelectedView(); });
+}
+
+void MainWindow::chooseTodaysMonth() {
+    const std::chrono::year_month_day now = today();
+    ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(now.month())) - 1);
+    UpDown_year->setPosition(static_cast<int>(now.year()));
+}
+
+void MainWindow::showTodaysMonth() {
+    guarded([this] {
+        chooseTodaysMonth();
+        showSelectedView();
+    });
 }
 
 // The spinner keeps the year within its range: past either end only the month moves.

@@ -17,6 +17,8 @@
 #include <viewer/calendar/build_view.h>
 #include <viewer/picture_menus.h>
 
+class QHelpEvent;
+
 // The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
 // item), the month and year being viewed, and the calendar picture Img that BuildView draws for
 // them. A click on the picture changes the day, the schedule's name or the mode it hits. It
@@ -83,11 +85,15 @@ private:
     void renameMode(int mode);
     void recolorMode(int mode);
     void updatePictureCursor(QPoint point);
+    void showPictureToolTip(const QHelpEvent& event);
     // Stores the change of the days, asking first whether to replace a damaged changes file.
     void changeDays(TDateTime first, TDateTime last, ModeChoice mode);
     void storeDayChanges(TDateTime first, TDateTime last, ModeChoice mode,
                          DamagedChanges damaged) const;
     void stepShownMonth(int months);
+    // The month and year of the clock's today in the month list and the spinner.
+    void chooseTodaysMonth();
+    void showTodaysMonth();
     QString companionPath(const QString& baseName) const;
     bool companionExists(const QString& baseName);
     template <typename Handler> void guarded(Handler&& handler);

@@ -83,8 +83,11 @@ DateRangeRequest makeRangeRequest(const rasprec& schedule, TDateTime date) {
                              .last = toQDate(date),
                              .choice = schedule.modecount,
                              .problemOf = rangeProblem};
-    for (int mode = 1; mode <= schedule.modecount; ++mode)
+    for (int mode = 1; mode <= schedule.modecount; ++mode) {
         request.choices << modeName(schedule, mode);
+        request.swatches.push_back(
+            toQColor(schedule.modes[static_cast<std::size_t>(mode - 1)].color));
+    }
     request.choices << kNoModeItem << kByCycleItem;
     return request;
 }

@@ -1,5 +1,6 @@
 #include "year_window.h"
 
+#include "page_steps.h"
 #include "year_files.h"
 
 #include <QCheckBox>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPushButton>
@@ -14,11 +16,13 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <platform/error_boundary.h>
 #include <platform/palette.h>
 #include <platform/qt_text.h>
 #include <platform/window_look.h>
 #include <utility>
+#include <viewer/calendar/legend_name.h>
 #include <viewer/calendar/year_page.h>
 
 namespace {
@@ -75,6 +79,20 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         drawYearPage(painter, QRectF(rect()), name, window.onScreen());
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return QWidget::event(event);
+        const auto& help = *static_cast<QHelpEvent*>(event);
+        // The page is drawn scaled into its place: the pointer is taken back to page units.
+        const QRectF place = yearPagePlace(QRectF(rect()));
+        const double scale = place.width() / kYearPageWidth;
+        const YearLegendToolTip tip =
+            yearLegendToolTipAt(window.onScreen(), (QPointF(help.pos()) - place.topLeft()) / scale);
+        const QRectF area(place.topLeft() + tip.area.topLeft() * scale, tip.area.size() * scale);
+        showLegendToolTip(help, *this, tip.text, area.toAlignedRect());
+        return true;
     }
 
 private:
@@ -154,10 +172,12 @@ void YearWindow::createShortcuts() {
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &YearWindow::Button_printClick);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &YearWindow::Button_save_pdfClick);
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &YearWindow::Button_save_pictureClick);
-    shortcut(QKeySequence(Qt::Key_PageUp), &YearWindow::Button_year_leftClick);
-    shortcut(QKeySequence(Qt::Key_PageDown), &YearWindow::Button_year_rightClick);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
+    new PageSteps(*this, *Img_year,
+                  {.back = [this] { Button_year_leftClick(); },
+                   .forward = [this] { Button_year_rightClick(); },
+                   .home = [this] { showTodaysYear(); }});
 }
 
 template <typename Handler> void YearWindow::guarded(Handler&& handler) {
@@ -191,6 +211,12 @@ void YearWindow::Button_year_leftClick() {
 void YearWindow::Button_year_rightClick() {
     if (view.year < kLatestYear)
         guarded([this] { showYear(view.year + 1); });
+}
+
+void YearWindow::showTodaysYear() {
+    guarded([this] {
+        showYear(std::clamp(static_cast<int>(today().year()), kEarliestYear, kLatestYear));
+    });
 }
 
 void YearWindow::Button_printClick() {

@@ -20,6 +20,7 @@ class YearWindow : public QWidget {
     Q_OBJECT
 public:
     // Throws like computeYear when the schedule or the year cannot be shown.
+    // Home goes back to the year of the clock's today.
     YearWindow(Dialogs& dialogs, TodayFunction today, QString name, const rasprec& schedule,
                DayChanges changes, int year, QWidget* parent = nullptr);
 
@@ -33,6 +34,7 @@ private:
     void createControls();
     void createShortcuts();
     void showYear(int year);
+    void showTodaysYear();
 
     void Button_year_leftClick();
     void Button_year_rightClick();

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
@@ -124,6 +125,38 @@ TEST(DateRangeDialogTest, ShowsTheProblemAndHoldsOkBackUntilTheRangeIsRight) {
     EXPECT_EQ(last->maximumDate(), QDate(9999, 12, 31));
     expectTextsFit(dialog, {"Label_first", "Date_first", "Label_last", "Date_last", "Label_choice",
                             "ComboBox_choice", "Button_ok", "Button_cancel"});
+}
+
+// Choices with a valid colour get its square, as the day's menu shows them.
+TEST(DateRangeDialogTest, ChoicesShowTheirColourSquares) {
+    const DateRangeRequest request{.title = QStringLiteral("Несколько дней"),
+                                   .first = QDate(2010, 5, 3),
+                                   .last = QDate(2010, 5, 3),
+                                   .choices = {QStringLiteral("день"), QStringLiteral("ночь"),
+                                               QStringLiteral("отдых"),
+                                               QStringLiteral("без режима")},
+                                   .swatches = {QColor(255, 0, 0), QColor(0, 0, 255), QColor()},
+                                   .choice = 3};
+    DateRangeDialog dialog(nullptr, request);
+    dialog.show();
+    auto* list = dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_choice"));
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->itemIcon(0).pixmap(8, 8).toImage().pixelColor(4, 4), QColor(255, 0, 0));
+    EXPECT_EQ(list->itemIcon(1).pixmap(8, 8).toImage().pixelColor(4, 4), QColor(0, 0, 255));
+    // The others keep their text in line with an empty square.
+    for (const int k : {2, 3}) {
+        ASSERT_FALSE(list->itemIcon(k).isNull()) << k;
+        EXPECT_EQ(list->itemIcon(k).pixmap(8, 8).toImage().pixelColor(4, 4).alpha(), 0) << k;
+    }
+    expectTextsFit(dialog, {"ComboBox_choice"});
+
+    // Without any colour the list has no squares at all.
+    DateRangeRequest plain = request;
+    plain.swatches = {QColor()};
+    DateRangeDialog plainDialog(nullptr, plain);
+    auto* plainList = plainDialog.findChild<QComboBox*>(QStringLiteral("ComboBox_choice"));
+    for (int k = 0; k < plainList->count(); ++k)
+        EXPECT_TRUE(plainList->itemIcon(k).isNull()) << k;
 }
 
 TEST(MenuTest, ItemsBecomeActionsWithTheirLook) {

@@ -1,12 +1,15 @@
 #include "viewer_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <cstdlib>
+#include <ostream>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
@@ -16,6 +19,7 @@
 #include <store/texts.h>
 #include <support/test_files.h>
 #include <viewer/calendar/view.h>
+#include <vector>
 
 namespace {
 
@@ -454,6 +458,154 @@ INSTANTIATE_TEST_SUITE_P(Table, MonthStep,
                                            MonthStepCase{"Button_rasp_right", 11, 2010, 0, 2011},
                                            MonthStepCase{"Button_rasp_left", 0, 1, 11, 1},
                                            MonthStepCase{"Button_rasp_right", 11, 9999, 0, 9999}));
+
+// The keys and the wheel step the picture as the arrow buttons do, and Home shows today's month.
+class PageStepsTest : public ViewerTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ViewerTest::SetUp());
+        writeStore({1});
+        window = makeMainWindow();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->FormActivate();
+    }
+
+    void show(int monthIndex, int year) const {
+        setMonthAndYear(*window, monthIndex, year);
+        click(*window, "Button1smotr");
+    }
+    QWidget* picture() const { return control<QWidget>(*window, "Img"); }
+    // The key as the user presses it: to the control that has the focus.
+    void pressWithFocusOn(QWidget* focused, Qt::Key key,
+                          Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        focused->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    void wheel(int angle) const {
+        const QPointF point(picture()->rect().center());
+        QWheelEvent event(point, picture()->mapToGlobal(point), QPoint(), QPoint(0, angle),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picture(), &event);
+    }
+    // What the picture shows, and that the month list and the spinner agree with it.
+    void expectShown(int monthIndex, int year) const {
+        ASSERT_TRUE(window->shownView());
+        EXPECT_EQ(window->shownView()->monthIndex, monthIndex);
+        EXPECT_EQ(window->shownView()->year, year);
+        EXPECT_EQ(selectedMonth(*window), monthIndex);
+        EXPECT_EQ(shownYear(*window), QString::number(year));
+    }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+struct PageStepCase {
+    const char* name;
+    std::vector<Qt::Key> keys;    // pressed on the focused picture
+    std::vector<int> wheelAngles; // then turned over the picture, in eighths of a degree
+    int monthIndex;               // shown after them, from June 2010
+    int year;
+};
+
+void PrintTo(const PageStepCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PageStep : public PageStepsTest, public ::testing::WithParamInterface<PageStepCase> {};
+
+TEST_P(PageStep, StepsTheShownMonth) {
+    const PageStepCase& c = GetParam();
+    show(5, 2010);
+    for (const Qt::Key key : c.keys)
+        ASSERT_NO_FATAL_FAILURE(pressWithFocusOn(picture(), key));
+    for (const int angle : c.wheelAngles)
+        wheel(angle);
+    expectShown(c.monthIndex, c.year);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageStep,
+    ::testing::Values(
+        PageStepCase{"PageUp", {Qt::Key_PageUp}, {}, 4, 2010},
+        PageStepCase{"PageDown", {Qt::Key_PageDown}, {}, 6, 2010},
+        PageStepCase{
+            "SevenPageDownsCrossTheYear", std::vector<Qt::Key>(7, Qt::Key_PageDown), {}, 0, 2011},
+        PageStepCase{"HomeAfterSteps", {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Home}, {}, 4, 2010},
+        PageStepCase{"NotchUpGoesBack", {}, {120}, 4, 2010},
+        PageStepCase{"NotchDownGoesOn", {}, {-120}, 6, 2010},
+        PageStepCase{"TwoNotchesAtOnce", {}, {240}, 3, 2010},
+        PageStepCase{"TouchpadThirdsMakeOneNotch", {}, {40, 40, 40}, 4, 2010},
+        PageStepCase{"HalfANotchWaits", {}, {60}, 5, 2010},
+        PageStepCase{"RestIsKeptForTheNextTurn", {}, {-200, -40}, 7, 2010},
+        PageStepCase{"TurningBackStartsAfresh", {}, {60, -60, 60}, 5, 2010},
+        PageStepCase{"SidewaysScrollIsNoStep", {}, {0}, 5, 2010}),
+    [](const ::testing::TestParamInfo<PageStepCase>& info) { return info.param.name; });
+
+TEST_F(PageStepsTest, HomeShowsTodaysMonthFromAnyYear) {
+    show(0, 9999);
+    ASSERT_NO_FATAL_FAILURE(pressWithFocusOn(picture(), Qt::Key_Home));
+    expectShown(4, 2010);
+}
+
+TEST_F(PageStepsTest, KeysWithModifiersAreLeftAlone) {
+    show(5, 2010);
+    for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home}) {
+        SCOPED_TRACE(key);
+        ASSERT_NO_FATAL_FAILURE(pressWithFocusOn(picture(), key, Qt::ControlModifier));
+        expectShown(5, 2010);
+    }
+}
+
+TEST_F(PageStepsTest, ButtonsWithTheFocusLetTheKeysStep) {
+    show(5, 2010);
+    for (const char* name : {"Button_exit", "Button_rasp_left", "Button_rasp_vibor"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(
+            pressWithFocusOn(control<QWidget>(*window, name), Qt::Key_PageDown));
+    }
+    expectShown(8, 2010);
+}
+
+// A list or the year field that has the focus keeps the keys it uses itself: Home there is its
+// own, not a jump to today's month.
+TEST_F(PageStepsTest, FocusedListsAndYearFieldKeepTheirKeys) {
+    for (const char* name : {"ComboBox_month", "ComboBox_rasp", "Edit_year"}) {
+        SCOPED_TRACE(name);
+        show(7, 2012);
+        ASSERT_NO_FATAL_FAILURE(pressWithFocusOn(control<QWidget>(*window, name), Qt::Key_Home));
+        ASSERT_TRUE(window->shownView());
+        EXPECT_EQ(window->shownView()->monthIndex, 7);
+        EXPECT_EQ(window->shownView()->year, 2012);
+    }
+}
+
+TEST_F(PageStepsTest, OpenListKeepsTheKeys) {
+    show(5, 2010);
+    for (QComboBox* list : {scheduleList(*window), control<QComboBox>(*window, "ComboBox_month")}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_Home})
+            QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, key);
+        list->hidePopup();
+        expectShown(5, 2010);
+    }
+}
+
+TEST_F(PageStepsTest, WheelOverAnotherControlIsNoStep) {
+    show(5, 2010);
+    QWidget* exit = control<QWidget>(*window, "Button_exit");
+    const QPointF point(exit->rect().center());
+    QWheelEvent event(point, exit->mapToGlobal(point), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(exit, &event);
+    expectShown(5, 2010);
+}
 
 TEST_F(ViewerTest, ClosingStoresTheSelectionAndEndsTheProgram) {
     writeStore({2, 5, 9});

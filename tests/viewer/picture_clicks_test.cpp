@@ -1,9 +1,13 @@
 #include "viewer_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <QToolTip>
+#include <platform/palette.h>
 #include <platform/picture_box.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
@@ -110,6 +114,10 @@ TEST_F(PictureClicks, NoModeAndSeveralDays) {
     EXPECT_EQ(request.choices,
               (QStringList{"день", "ночь", "отдых", "без режима", "как по графику"}));
     EXPECT_EQ(request.choices[request.choice], QStringLiteral("без режима"));
+    const rasprec schedule = dayNightRestSchedule();
+    EXPECT_EQ(request.swatches, (std::vector<QColor>{toQColor(schedule.modes[0].color),
+                                                     toQColor(schedule.modes[1].color),
+                                                     toQColor(schedule.modes[2].color)}));
     const DayChanges changes = storedChanges();
     EXPECT_EQ(changes.size(), 8u);
     EXPECT_EQ(changes.between(EncodeDate(2010, 5, 3), EncodeDate(2010, 5, 9)).size(), 7u);
@@ -161,6 +169,39 @@ TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
               expectedPicture({{entry(), 4, 2010}, {renamed, 4, 2010}, {renamed, 4, 2010}}));
 }
 
+// A name renamed to nothing, or to blanks, leaves a dimmed placeholder in the title's place,
+// and a click there renames the schedule again.
+TEST_F(PictureClicks, UnnamedScheduleIsRenamedFromItsTitlesPlace) {
+    for (const QString& unnamed : {QString(), QStringLiteral("   ")}) {
+        SCOPED_TRACE(unnamed.size());
+        dialogs.textAnswers = {unnamed, QStringLiteral("Смена А")};
+        clickAt(window->shownView()->layout.title.center());
+        ASSERT_EQ(window->scheduleTable()[0].name, toUtf8(unnamed));
+
+        const QRect title = window->shownView()->layout.title;
+        ASSERT_FALSE(title.isEmpty());
+        const QImage shown = picture(*window);
+        // The picture holds device pixels; the layout is in logical ones.
+        const qreal ratio = shown.devicePixelRatio();
+        const QRect pixels(title.topLeft() * ratio, title.size() * ratio);
+        int inked = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const TColor pixel = fromQColor(shown.pixelColor(x, y));
+                ASSERT_NE(pixel, kTextColor) << "a placeholder is dimmed: " << x << ',' << y;
+                inked += pixel != kBackgroundColor;
+            }
+        EXPECT_GT(inked, 20);
+        QTest::mouseMove(img(), title.center());
+        EXPECT_EQ(img()->cursor().shape(), Qt::PointingHandCursor);
+
+        clickAt(title.center());
+        EXPECT_EQ(dialogs.textStarts.back(), unnamed);
+        EXPECT_EQ(window->scheduleTable()[0].name, "Смена А");
+        EXPECT_EQ(listItems(*window).front(), QStringLiteral("Смена А"));
+    }
+}
+
 TEST_F(PictureClicks, LegendLineRenamesAndRecoloursItsMode) {
     const QPoint night = window->shownView()->layout.legend[1].area.center();
     dialogs.menuAnswers = {QStringLiteral("переименовать…"), QStringLiteral("цвет…")};
@@ -181,6 +222,36 @@ TEST_F(PictureClicks, LegendLineRenamesAndRecoloursItsMode) {
     EXPECT_EQ(stored.modes[0].color, dayNightRestSchedule().modes[0].color);
     EXPECT_EQ(stored.modes[1].name.text(), "ночная смена");
     EXPECT_EQ(picture(*window), redrawn());
+}
+
+// A name renamed too long for the legend shows cut, and pointing at its line shows it whole;
+// the line still opens its menu.
+TEST_F(PictureClicks, CutModeNameIsWholeInItsLinesTooltip) {
+    const QString longName = QStringLiteral("ночная смена с 20.00 до 8.00 в котельной");
+    dialogs.menuAnswers = {QStringLiteral("переименовать…"), QString()};
+    dialogs.textAnswers = {longName};
+    clickAt(window->shownView()->layout.legend[1].area.center());
+    const std::vector<LegendLine>& legend = window->shownView()->layout.legend;
+    ASSERT_EQ(legend.size(), 3u);
+    EXPECT_EQ(legend[1].toolTip, longName);
+
+    const auto pointAt = [this](QPoint point) {
+        QHelpEvent help(QEvent::ToolTip, point, img()->mapToGlobal(point));
+        QApplication::sendEvent(img(), &help);
+    };
+    pointAt(legend[1].area.center());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), longName);
+    for (const QPoint elsewhere :
+         {legend[0].area.center(), legend[2].area.center(), centreOfDay(*window, kMay14)}) {
+        pointAt(legend[1].area.center());
+        pointAt(elsewhere);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            << elsewhere.x() << ',' << elsewhere.y();
+    }
+
+    clickAt(legend[1].area.center());
+    EXPECT_EQ(dialogs.menus.size(), 2u);
 }
 
 // A damaged file is told once while its schedule is shown; the picture shows no changes; a change

@@ -4,12 +4,15 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
@@ -184,6 +187,61 @@ TEST_F(YearWindowTest, ButtonsAndPageKeysStepTheYearAndStopAtTheEnds) {
     EXPECT_EQ(last->shownYear().year, 9999);
     EXPECT_TRUE(forward->isEnabled());
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// Over the page the wheel steps as the buttons do, a notch a year, and stops at the same ends.
+TEST_F(YearWindowTest, WheelOverThePageStepsTheYearAndHomeShowsTodaysYear) {
+    const auto wheel = [](const YearWindow& window, int angle) {
+        QWidget* page = control<QWidget>(window, "Img_year");
+        const QPointF point(page->rect().center());
+        QWheelEvent event(point, page->mapToGlobal(point), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page, &event);
+    };
+    auto window = makeYearWindow(2027);
+    wheel(*window, 120);
+    EXPECT_EQ(window->shownYear().year, 2026);
+    wheel(*window, -240);
+    EXPECT_EQ(window->shownYear().year, 2028);
+    wheel(*window, -60);
+    EXPECT_EQ(window->shownYear().year, 2028);
+    wheel(*window, -60);
+    EXPECT_EQ(window->shownYear().year, 2029);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    EXPECT_EQ(window->shownYear().year, 2027);
+    EXPECT_EQ(window->windowTitle(), kName + QStringLiteral(" — 2027"));
+
+    auto first = makeYearWindow(1);
+    wheel(*first, 120);
+    EXPECT_EQ(first->shownYear().year, 1);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// The page's legend cuts a long mode name with "…"; pointing at its line shows it whole.
+TEST_F(YearWindowTest, CutModeNameIsWholeInItsLegendLinesTooltip) {
+    const std::string longName = "дежурство по котельной номер два с 8.00 до 20.00 ч";
+    std::vector<ModeSpec> modes = numberedModes(3);
+    modes[1].name = longName;
+    YearWindow window(
+        dialogs, [] { return kToday; }, kName,
+        makeSchedule(EncodeDate(2027, 1, 1), {1, 2, 3, 3}, modes), someChanges(), 2027);
+    window.show();
+    QWidget* page = control<QWidget>(window, "Img_year");
+    const QRectF place = yearPagePlace(QRectF(page->rect()));
+    const double scale = place.width() / kYearPageWidth;
+    const auto pointAtLine = [&](int line) {
+        const QPoint point = (place.topLeft() + legendLineRect(line).center() * scale).toPoint();
+        QHelpEvent help(QEvent::ToolTip, point, page->mapToGlobal(point));
+        QApplication::sendEvent(page, &help);
+    };
+    pointAtLine(1);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QString::fromStdString(longName));
+    for (const int line : {0, 2, 3}) { // short names and the changed days
+        pointAtLine(1);
+        pointAtLine(line);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })) << line;
+    }
 }
 
 TEST_F(YearWindowTest, EscapeAndCloseButtonCloseTheWindow) {

@@ -1,5 +1,7 @@
 #include "calendar_drawing.h"
 
+#include "legend_name.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,6 +18,10 @@ const QString kLegendHeading = QStringLiteral("Режимы работы:");
 const QString kModePrefix = QStringLiteral("- ");
 const QString kDigit = QStringLiteral("2");
 const QString kHiddenZero = QStringLiteral("0");
+const QString kUnnamedTitle = QStringLiteral("(без названия)");
+
+// Halfway between the text and the background: there to be found, not read as a name.
+constexpr TColor kUnnamedTitleColor = makeColor(108, 134, 105);
 
 constexpr int kTitlePoints = 15;
 constexpr int kTextPoints = 11;
@@ -103,6 +109,19 @@ void drawChangedDayLegend(Canvas& canvas, int x, int y, const Measures& m) {
     canvas.TextOut(x + 3 * m.cw, y, kChangedDayLegend);
 }
 
+// A schedule without a name still gets a title to click for its rename: a dimmed placeholder.
+// Returns where the title went, also where it runs past the picture.
+QRect drawTitle(Canvas& canvas, const QString& name) {
+    const bool unnamed = name.trimmed().isEmpty();
+    const QString& title = unnamed ? kUnnamedTitle : name;
+    canvas.setFontColor(unnamed ? kUnnamedTitleColor : kTextColor);
+    const int width = canvas.TextWidth(title);
+    const int left = roundHalfEven(kPictureWidth / 2.0) - roundHalfEven(width / 2.0);
+    canvas.TextOut(left, 0, title);
+    canvas.setFontColor(kTextColor);
+    return {left, 0, width, canvas.TextHeight(title)};
+}
+
 } // namespace
 
 PictureLayout DrawView(Canvas& canvas, const ris& view) {
@@ -113,14 +132,9 @@ PictureLayout DrawView(Canvas& canvas, const ris& view) {
     canvas.Rectangle(0, 0, kPictureWidth, kPictureHeight);
 
     canvas.setFontSize(kTitlePoints);
-    canvas.setFontColor(kTextColor);
-    const int titleWidth = canvas.TextWidth(view.name);
-    canvas.TextOut(roundHalfEven(kPictureWidth / 2.0) - roundHalfEven(titleWidth / 2.0), 0,
-                   view.name);
-    const int titleHeight = canvas.TextHeight(view.name);
-    layout.title = QRect(roundHalfEven(kPictureWidth / 2.0) - roundHalfEven(titleWidth / 2.0), 0,
-                         titleWidth, titleHeight)
-                       .intersected(QRect(0, 0, kPictureWidth, kPictureHeight));
+    const QRect title = drawTitle(canvas, view.name);
+    layout.title = title.intersected(QRect(0, 0, kPictureWidth, kPictureHeight));
+    const int titleHeight = title.height();
 
     canvas.setFontSize(kTextPoints);
     const int y0 = titleHeight + 10;
@@ -202,11 +216,15 @@ std::vector<LegendLine> DrawLegend(Canvas& canvas, int x, int y, const ris& view
         canvas.setBrushColor(mode.color);
         canvas.Rectangle(x, line, x + 2 * m.cw, line + m.lh - 2);
         canvas.setBrushColor(kBackgroundColor);
-        const QString text = kModePrefix + toQString(mode.name.text());
-        canvas.TextOut(x + 3 * m.cw, line, text);
+        const int textLeft = x + 3 * m.cw;
+        const LegendName name =
+            fitLegendName(toQString(mode.name.text()), canvas.textMetrics(),
+                          kPictureWidth - textLeft - canvas.TextWidth(kModePrefix));
+        const QString text = kModePrefix + name.shown;
+        canvas.TextOut(textLeft, line, text);
         lines.push_back({QRect(x, line, 3 * m.cw + canvas.TextWidth(text), m.lh - 2)
                              .intersected(QRect(0, 0, kPictureWidth, kPictureHeight)),
-                         i + 1});
+                         i + 1, name.toolTip});
         line += m.lh;
     }
     if (marksShown)

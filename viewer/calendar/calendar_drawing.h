@@ -23,8 +23,9 @@ struct DayCell {
     TDateTime date = 0;
 };
 struct LegendLine {
-    QRect area{}; // swatch and text
-    int mode = 1; // 1 to modecount
+    QRect area{};      // swatch and text
+    int mode = 1;      // 1 to modecount
+    QString toolTip{}; // the whole name, when the line shows it cut
 };
 struct PictureLayout {
     QRect title{}; // the part of the title inside the picture

@@ -1,6 +1,7 @@
 #include "year_page.h"
 
 #include "calendar_drawing.h"
+#include "legend_name.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -175,6 +176,17 @@ std::vector<LegendLine> legendLines(const YearView& view) {
     return lines;
 }
 
+QRectF legendTextBox(const QRectF& lineBox) {
+    return lineBox.adjusted(kSwatchWidth + kLegendTextGap, 0, 0, 0);
+}
+
+// The count always shows whole; the label takes the room that is left.
+LegendName fittedLabel(const PageFonts& fonts, const LegendLine& line, const QRectF& textBox) {
+    const double room =
+        textBox.width() - fonts.legendMetrics.horizontalAdvance(kCountFormat.arg(line.days));
+    return fitLegendName(line.label, fonts.legendMetrics, room);
+}
+
 void drawLegend(QPainter& painter, const PageFonts& fonts, const YearView& view) {
     painter.setFont(fonts.legend);
     const std::vector<LegendLine> lines = legendLines(view);
@@ -187,13 +199,21 @@ void drawLegend(QPainter& painter, const PageFonts& fonts, const YearView& view)
         if (line.marked)
             drawMark(painter, swatch, kTextColor);
 
-        const QString count = kCountFormat.arg(line.days);
-        const QRectF textBox = box.adjusted(swatch.width() + kLegendTextGap, 0, 0, 0);
-        const double room = textBox.width() - fonts.legendMetrics.horizontalAdvance(count);
-        const QString label = fonts.legendMetrics.elidedText(line.label, Qt::ElideRight, room);
+        const QRectF textBox = legendTextBox(box);
         painter.setPen(toQColor(kTextColor));
-        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, label + count);
+        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                         fittedLabel(fonts, line, textBox).shown + kCountFormat.arg(line.days));
     }
+}
+
+YearLegendToolTip toolTipOfLines(const PageFonts& fonts, const YearView& view, QPointF point) {
+    const std::vector<LegendLine> lines = legendLines(view);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QRectF box = legendLineRect(static_cast<int>(i));
+        if (box.contains(point))
+            return {fittedLabel(fonts, lines[i], legendTextBox(box)).toolTip, box};
+    }
+    return {};
 }
 
 } // namespace
@@ -208,6 +228,10 @@ QRectF yearPagePlace(const QRectF& target) {
     QRectF place(0, 0, kYearPageWidth * scale, kYearPageHeight * scale);
     place.moveCenter(target.center());
     return place;
+}
+
+YearLegendToolTip yearLegendToolTipAt(const YearView& view, QPointF point) {
+    return toolTipOfLines(PageFonts(), view, point);
 }
 
 QRectF legendLineRect(int line) {

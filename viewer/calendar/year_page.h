@@ -31,6 +31,13 @@ QRectF dayCellRect(const YearView& view, int month, int day);
 // The room of a legend line (0 = mode 1), swatch and text, in page units; lines run across
 // three columns.
 QRectF legendLineRect(int line);
+// The whole name of a mode whose legend line under the point (in page units) shows it cut, with
+// that line's room; an empty text where no name is cut.
+struct YearLegendToolTip {
+    QString text;
+    QRectF area;
+};
+YearLegendToolTip yearLegendToolTipAt(const YearView& view, QPointF point);
 // What a day's cell is filled with: its mode's colour, or the background for no mode.
 TColor cellColor(const YearView& view, const DayMode& day);
 // Day numbers in the text colour, or in white where that reads better (dark mode colours).

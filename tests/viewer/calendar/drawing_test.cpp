@@ -3,6 +3,7 @@
 #include <QImage>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <platform/canvas.h>
 #include <platform/palette.h>
 #include <viewer/calendar/calendar_drawing.h>
@@ -230,6 +231,87 @@ TEST_F(DrawingTest, FullLegendStaysInsideThePicture) {
         EXPECT_TRUE(allOf(QRect(3 * m.w7 + 60, y0 + 8 * m.lh, 2 * m.cw, m.lh - 2), modeColor(7)));
     }
 }
+
+// A mode's line as a text drawn alone: "- " and the expected text, on the background.
+QImage legendTextStrip(const QString& text) {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    Canvas measuring(scratch);
+    measuring.setFixedPitch(true);
+    measuring.setFontSize(11);
+    const QString line = QStringLiteral("- ") + text;
+    QImage strip(measuring.TextWidth(line), measuring.TextHeight(line), QImage::Format_RGB32);
+    Canvas canvas(strip);
+    canvas.setFixedPitch(true);
+    canvas.setFontSize(11);
+    canvas.setBrushColor(kBackgroundColor);
+    canvas.setFontColor(kTextColor);
+    canvas.TextOut(0, 0, line);
+    return strip;
+}
+
+// The longest start of the name that fits the room with "…" after it, measured by the canvas's
+// own widths.
+QString cutToRoom(const QString& name, int room) {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    Canvas measuring(scratch);
+    measuring.setFixedPitch(true);
+    measuring.setFontSize(11);
+    for (qsizetype length = name.size(); length > 0; --length) {
+        const QString cut = name.left(length) + QStringLiteral("…");
+        if (measuring.TextWidth(QStringLiteral("- ") + cut) <= room)
+            return cut;
+    }
+    return QStringLiteral("…");
+}
+
+struct LegendNameCase {
+    const char* name;
+    bool cut;
+};
+
+void PrintTo(const LegendNameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LegendNames : public DrawingTest, public ::testing::WithParamInterface<LegendNameCase> {};
+
+// A name that fits is drawn whole as it always was; a longer one ends in "…" inside the picture
+// and its line keeps the whole name for the tooltip.
+TEST_P(LegendNames, FitTheirRoomOrEndInAnEllipsis) {
+    const QString name = QString::fromUtf8(GetParam().name);
+    std::vector<ModeSpec> modes = numberedModes(3);
+    modes[1].name = GetParam().name;
+    const rasprec schedule = makeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3}, modes);
+    const PictureLayout layout =
+        DrawView(canvas, computeView(schedule, QStringLiteral("x"), 5, 2010));
+    const Measures m = fixedMeasures();
+    const int textLeft = 3 * m.w7 + 60 + 3 * m.cw;
+    const int room = kPictureWidth - textLeft;
+    ASSERT_EQ(canvas.TextWidth(QStringLiteral("- ") + name) > room, GetParam().cut);
+
+    ASSERT_EQ(layout.legend.size(), 3u);
+    const LegendLine& line = layout.legend[1];
+    EXPECT_EQ(line.toolTip, GetParam().cut ? name : QString());
+    const QImage expected = legendTextStrip(GetParam().cut ? cutToRoom(name, room) : name);
+    ASSERT_LE(textLeft + expected.width(), kPictureWidth);
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            ASSERT_EQ(picture.pixel(textLeft + x, line.area.top() + y), expected.pixel(x, y))
+                << x << ',' << y;
+    // Nothing of the name beyond the ellipsis.
+    EXPECT_TRUE(allOf(QRect(textLeft + expected.width(), line.area.top(),
+                            kPictureWidth - textLeft - expected.width(), m.th),
+                      kBackgroundColor));
+    EXPECT_TRUE(layout.legend[0].toolTip.isEmpty());
+    EXPECT_TRUE(layout.legend[2].toolTip.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LegendNames,
+    ::testing::Values(LegendNameCase{"день", false}, LegendNameCase{"смена с 8 до 17ч.", false},
+                      LegendNameCase{"смена с 8.00 до 17.00", true},
+                      LegendNameCase{"дежурство по котельной номер два с 8.00 до 20.00 ч", true},
+                      LegendNameCase{"ЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩ", true}));
 
 TEST_F(DrawingTest, WideTitleIsCentredAndCutOff) {
     const QString name =
