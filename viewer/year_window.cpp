@@ -2,8 +2,6 @@
 
 #include "year_files.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -11,7 +9,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <platform/error_boundary.h>
 #include <platform/palette.h>
@@ -43,11 +40,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kButtonWidth = 75;
 constexpr int kSpacing = 8;
 
-QString startFolder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(documents).exists() ? documents : QDir::homePath();
-}
-
 QSize initialSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -78,10 +70,10 @@ private:
     const YearView& view;
 };
 
-YearWindow::YearWindow(Dialogs& dialogsToUse, QString scheduleName, const rasprec& record,
-                       DayChanges dayChanges, int year, QWidget* parent)
-    : QWidget(parent, Qt::Window), dialogs(dialogsToUse), name(std::move(scheduleName)),
-      schedule(record), changes(std::move(dayChanges)), lastFolder(startFolder()) {
+YearWindow::YearWindow(Dialogs& dialogsToUse, RecentFolder& startFolder, QString scheduleName,
+                       const rasprec& record, DayChanges dayChanges, int year, QWidget* parent)
+    : QWidget(parent, Qt::Window), dialogs(dialogsToUse), folder(startFolder),
+      name(std::move(scheduleName)), schedule(record), changes(std::move(dayChanges)) {
     setObjectName(QStringLiteral("YearWindow"));
     setFont(windowFont());
     setColour(*this, {QPalette::Window}, kBackgroundColor);
@@ -182,10 +174,9 @@ void YearWindow::Button_printClick() {
 
 QString YearWindow::askFileName(const QString& caption, const QString& suffix,
                                 const QString& filter) {
-    const QString suggested = QDir(lastFolder).filePath(suggestedFileName(name, view.year, suffix));
-    const QString chosen = dialogs.saveFileName(this, caption, suggested, filter, suffix);
-    if (!chosen.isEmpty())
-        lastFolder = QFileInfo(chosen).absolutePath();
+    const QString chosen = dialogs.saveFileName(
+        this, caption, folder.path(), suggestedFileName(name, view.year, suffix), filter, suffix);
+    folder.remember(chosen);
     return chosen;
 }
 

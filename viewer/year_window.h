@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <platform/dialogs.h>
+#include <platform/recent_folder.h>
 #include <store/day_changes.h>
 #include <store/records.h>
 #include <viewer/calendar/year_view.h>
@@ -16,9 +17,10 @@ class YearPageBox;
 class YearWindow : public QWidget {
     Q_OBJECT
 public:
-    // Throws like computeYear when the schedule or the year cannot be shown.
-    YearWindow(Dialogs& dialogs, QString name, const rasprec& schedule, DayChanges changes,
-               int year, QWidget* parent = nullptr);
+    // Throws like computeYear when the schedule or the year cannot be shown. The save dialogs
+    // start in the folder, which the viewer's year windows share.
+    YearWindow(Dialogs& dialogs, RecentFolder& folder, QString name, const rasprec& schedule,
+               DayChanges changes, int year, QWidget* parent = nullptr);
 
     const YearView& shownYear() const { return view; }
 
@@ -37,11 +39,11 @@ private:
     template <typename Handler> void guarded(Handler&& handler);
 
     Dialogs& dialogs;
+    RecentFolder& folder;
     QString name;
     rasprec schedule;
     DayChanges changes;
     YearView view;
-    QString lastFolder;
 
     YearPageBox* Img_year = nullptr;
     QPushButton* Button_year_left = nullptr;

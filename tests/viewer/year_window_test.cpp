@@ -13,8 +13,10 @@
 #include <store/schedule_store.h>
 #include <store/texts.h>
 #include <support/pixels.h>
+#include <support/print_qstring.h>
 #include <support/small_filesystem.h>
 #include <support/test_files.h>
+#include <support/user_folders.h>
 #include <support/window_look_checks.h>
 #include <viewer/calendar/year_page.h>
 #include <viewer/year_files.h>
@@ -100,14 +102,16 @@ void expectCellsOfMonths(const QImage& image, const QRectF& place, const YearVie
 class YearWindowTest : public ViewerTest {
 protected:
     std::unique_ptr<YearWindow> makeYearWindow(int year) {
-        auto window =
-            std::make_unique<YearWindow>(dialogs, kName, fourDayCycle(), someChanges(), year);
+        auto window = std::make_unique<YearWindow>(dialogs, saveFolder, kName, fourDayCycle(),
+                                                   someChanges(), year);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         return window;
     }
     QString output(const QString& fileName) const { return path(fileName); }
+
+    RecentFolder saveFolder;
 };
 
 TEST_F(YearWindowTest, WholeYearButtonOpensTheSelectedScheduleInTheSpinnersYear) {
@@ -376,6 +380,37 @@ INSTANTIATE_TEST_SUITE_P(Table, FileOnAFullDisk,
                          ::testing::Values(UnwritableCase{"PDF", "год.pdf", "Button_save_pdf"},
                                            UnwritableCase{"PNG", "год.png",
                                                           "Button_save_picture"}));
+
+// The save dialogs start in the documents folder, then where the last file went, in the next
+// year window too; never in the store's folder, where the viewer runs.
+TEST_F(YearWindowTest, SaveDialogsStartInDocumentsThenWhereTheLastFileWent) {
+    const TestHome home(dir.path());
+    const ScopedWorkingDirectory inStore(storeDir.path());
+    const QString elsewhere = output(QStringLiteral("выгрузка"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    writeStore({1});
+    auto main = makeMainWindow();
+    main->FormActivate();
+    const auto openYear = [&main] {
+        click(*main, "Button_glob_god");
+        return main->findChild<YearWindow*>();
+    };
+    dialogs.fileAnswers = {QString(), QDir(elsewhere).filePath(QStringLiteral("год")),
+                           QDir(elsewhere).filePath(QStringLiteral("картинка"))};
+
+    YearWindow* first = openYear();
+    ASSERT_NE(first, nullptr);
+    click(*first, "Button_save_picture");
+    click(*first, "Button_save_pdf");
+    delete first;
+    YearWindow* second = openYear();
+    ASSERT_NE(second, nullptr);
+    click(*second, "Button_save_picture");
+
+    EXPECT_EQ(dialogs.startFolders, QStringList({home.documents, home.documents, elsewhere}));
+    EXPECT_TRUE(QFileInfo::exists(QDir(elsewhere).filePath(QStringLiteral("картинка.png"))));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+}
 
 TEST_F(YearWindowTest, CancelledDialogsWriteNothing) {
     auto window = makeYearWindow(2027);
