@@ -62,7 +62,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        drawYearPage(painter, QRectF(rect()), name, view);
+        drawYearPage(painter, QRectF(rect()), name, view, YearPageLook::Screen);
     }
 
 private:

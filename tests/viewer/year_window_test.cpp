@@ -75,18 +75,30 @@ TColor pixelAt(const QImage& image, QPoint point) {
 }
 
 constexpr int kNearColour = 3 * 12 * 12;
+constexpr TColor kPaperWhite = makeColor(255, 255, 255);
+
+// Paper takes no fill of the windows' colour.
+int windowColouredPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += colourDistance(pixelAt(image, {x, y}), kBackgroundColor) < 3 * 4 * 4;
+    return count;
+}
 
 enum class Marks { Checked, TooSmallToCheck };
 
-// Every day of the months against its effective mode's colour, and the mark of changed days.
+// Every day of the months against its effective mode's colour, or the background without one,
+// and the mark of changed days.
 void expectCellsOfMonths(const QImage& image, const QRectF& place, const YearView& view,
-                         std::initializer_list<int> months, Marks marks = Marks::Checked) {
+                         std::initializer_list<int> months, YearPageLook look,
+                         Marks marks = Marks::Checked) {
     for (const int month : months) {
         const YearMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
         for (int day = 1; day <= shown.length; ++day) {
             const DayMode& mode = shown.days[static_cast<std::size_t>(day)];
             const QRectF cell = dayCellRect(view, month, day);
-            const TColor fill = cellColor(view, mode);
+            const TColor fill = mode.mode == kNoMode ? pageBackground(look) : cellColor(view, mode);
             EXPECT_LT(colourDistance(pixelAt(image, cellPoint(place, cell, 0.15, 0.8)), fill),
                       kNearColour)
                 << "month " << month << ", day " << day;
@@ -223,7 +235,10 @@ TEST_F(YearWindowTest, PdfHoldsTheYearAsTextAndColouredCells) {
 
     const QImage page = pdfPage(pdf, dir.path());
     ASSERT_FALSE(page.isNull());
-    expectCellsOfMonths(page, yearPagePlace(QRectF(page.rect())), window->shownYear(), {1, 8});
+    EXPECT_EQ(pixelAt(page, {2, 2}), kPaperWhite);
+    EXPECT_EQ(windowColouredPixels(page), 0);
+    expectCellsOfMonths(page, yearPagePlace(QRectF(page.rect())), window->shownYear(), {1, 8},
+                        YearPageLook::Paper);
 }
 
 TEST_F(YearWindowTest, PrintingPaintsOneA4PageOnItsSide) {
@@ -242,6 +257,10 @@ TEST_F(YearWindowTest, PrintingPaintsOneA4PageOnItsSide) {
     const QString text = runTool(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(kName + QStringLiteral(" — 2027"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Декабрь 2027")));
+    // On white paper, as the PDF.
+    const QImage page = pdfPage(printed, dir.path());
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(windowColouredPixels(page), 0);
 }
 
 TEST_F(YearWindowTest, PrintingThatIsNotAvailableSaysSo) {
@@ -263,8 +282,10 @@ TEST_F(YearWindowTest, PictureIsThePageAt300Dpi) {
     ASSERT_FALSE(picture.isNull()) << dialogs.errors.join(' ').toStdString();
     EXPECT_EQ(picture.size(), QSize(3508, 2480));
     EXPECT_NEAR(picture.dotsPerMeterX() * 0.0254, 300, 0.5);
+    // The screen's look, not the paper's.
+    EXPECT_EQ(pixelAt(picture, {2, 2}), kBackgroundColor);
     expectCellsOfMonths(picture, yearPagePlace(QRectF(picture.rect())), window->shownYear(),
-                        {2, 11});
+                        {2, 11}, YearPageLook::Screen);
 }
 
 // A name chosen without the suffix gets the picture's one from the dialog, which asks about that
@@ -438,7 +459,8 @@ TEST_F(YearWindowTest, PageScalesWithTheWindowAtTheScreensRatio) {
         EXPECT_TRUE(
             qFuzzyCompare(place.width() / place.height(), kYearPageWidth / kYearPageHeight));
         EXPECT_TRUE(place.width() == shown.width() || place.height() == shown.height());
-        expectCellsOfMonths(shown, place, window->shownYear(), {1}, Marks::TooSmallToCheck);
+        expectCellsOfMonths(shown, place, window->shownYear(), {1}, YearPageLook::Screen,
+                            Marks::TooSmallToCheck);
     }
 }
 
