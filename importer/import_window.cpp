@@ -79,6 +79,8 @@ ImportWindow::ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDire
     : QWidget(parent), dialogs(dialogs), today(std::move(today)),
       store(toPath(storeDirectory.path())) {
     setObjectName(QStringLiteral("ImportWindow"));
+    // Before the controls, which would otherwise lay out their texts in the system's face first.
+    setFont(windowFont());
     createControls();
     applyLook();
     connectHandlers();
