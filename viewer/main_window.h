@@ -12,6 +12,7 @@
 #include <platform/shell.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
+#include <store/kept_changes.h>
 #include <store/schedule_store.h>
 #include <string>
 #include <viewer/calendar/build_view.h>
@@ -96,6 +97,7 @@ private:
     Shell& shell;
     TodayFunction today;
     ScheduleStore store;
+    KeptChanges keptChanges;
     QString companionDirectory;
 
     std::array<ScheduleEntry, kSlotCount> ScheduleTable{};

@@ -5,16 +5,22 @@
 #include <platform/qt_text.h>
 #include <store/changes_file.h>
 
-ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex,
-                    int year, Canvas& canvas) {
+ShownView BuildView(const ScheduleStore& store, KeptChanges& keptChanges,
+                    const ScheduleEntry& entry, int monthIndex, int year, Canvas& canvas) {
     ShownView shown{.entry = entry, .monthIndex = monthIndex, .year = year};
     shown.schedule = store.readSchedule(entry);
     try {
-        shown.changes = store.readChanges(entry, shown.schedule);
+        shown.changes = keptChanges.of(store, entry, shown.schedule);
     } catch (const DamagedChangesError& damaged) {
         shown.changesFault = damaged.what();
     }
-    shown.layout = DrawView(canvas, computeView(shown.schedule, shown.changes,
+    shown.layout = DrawView(canvas, computeView(shown.schedule, *shown.changes,
                                                 toQString(entry.name), monthIndex + 1, year));
     return shown;
+}
+
+ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex,
+                    int year, Canvas& canvas) {
+    KeptChanges afresh;
+    return BuildView(store, afresh, entry, monthIndex, year, canvas);
 }
