@@ -1,6 +1,7 @@
 #include "viewer_fixture.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -14,6 +15,7 @@
 #include <store/file_access.h>
 #include <store/settings.h>
 #include <store/texts.h>
+#include <support/counting_style.h>
 #include <support/store_worker.h>
 #include <support/test_files.h>
 
@@ -165,6 +167,26 @@ TEST_F(ViewerTest, MonthStepsShowWhatAnotherProgramWroteMeanwhile) {
     EXPECT_EQ(picture(*window),
               expectedPicture({{entry, 4, 2010}, {entry, 5, 2010}, {entry, 4, 2010}}));
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// The controls of a step repaint over the group boxes' kept pictures: the style draws none.
+TEST_F(ViewerTest, AMonthStepDrawsNoGroupBoxAgain) {
+    writeStore({2});
+    auto window = makeMainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->FormActivate();
+    CountingStyle style;
+    for (const char* name : {"raspisaniya", "time", "kalendar"})
+        control<QGroupBox>(*window, name)->setStyle(&style);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const int drawn = style.groupBoxes;
+
+    QTest::mouseClick(control<QPushButton>(*window, "Button_rasp_right"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(style.groupBoxes, drawn);
+    EXPECT_EQ(window->shownView()->monthIndex, 5);
 }
 
 struct SavedSelectionCase {
