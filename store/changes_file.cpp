@@ -161,7 +161,7 @@ private:
         return firstOfMonth(*year, *month) + (*day - 1);
     }
 
-    // Lines in date order mostly share the month of the line before. The month is checked.
+    // Lines in date order mostly share the month of the line before; the month given is checked.
     TDateTime firstOfMonth(unsigned year, unsigned month) {
         if (year != lastMonth.year || month != lastMonth.month)
             lastMonth = {year, month,

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 // The day changes of the schedule a window shows, read once and kept while their file stays the
 // same version: a month step looks at the file (one lstat) instead of reading it again, and reads
