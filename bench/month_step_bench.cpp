@@ -1,6 +1,9 @@
 // A month step as the user makes it: a click on "-->" in the viewer's main window until the
 // calendar picture has been painted on the screen, beside one computation and drawing of the
-// picture without a window. The goal is a click within 1.5 times the drawing.
+// picture without a window. The goals: a click within 1.3 times the drawing, and a click with
+// the most day changes a schedule keeps (MonthStepClick/20000) within 1.2 times one without
+// (MonthStepClick/0). Those changes end before the first month shown, so that the step pays for
+// having them, not for drawing their marks (calendar_bench measures that).
 #include "sample_schedule.h"
 
 #include <QCoreApplication>
@@ -15,7 +18,10 @@
 #include <platform/qt_text.h>
 #include <platform/shell.h>
 #include <store/colors.h>
+#include <store/day_changes.h>
+#include <store/kept_changes.h>
 #include <store/schedule_store.h>
+#include <thread>
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/calendar/view.h>
 #include <viewer/main_window.h>
@@ -79,14 +85,31 @@ protected:
     }
 };
 
-// A store of one schedule and settings of their own, so that the user's are never touched.
+// One change a day, the last on the eve of the first month shown.
+DayChanges changesBeforeTheShownMonths(std::size_t count) {
+    const rasprec schedule = sampleSchedule();
+    const TDateTime last = EncodeDate(2010, 3, 31);
+    DayChanges changes;
+    for (std::size_t before = count; before > 0; --before)
+        changes.append(last + 1 - static_cast<double>(before),
+                       static_cast<std::uint16_t>(before % schedule.modecount + 1));
+    return changes;
+}
+
+// A store of one schedule with that many day changes and settings of their own, so that the
+// user's are never touched.
 class BenchFolders {
 public:
-    BenchFolders() {
+    explicit BenchFolders(std::size_t changeCount) {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("settings"))));
         QDir(root.path()).mkdir(QStringLiteral("store"));
         ScheduleStore(toPath(storePath()))
-            .AddSchedule(toUtf8(kName), sampleSchedule(), [](const std::string&) {});
+            .AddSchedule(
+                toUtf8(kName), sampleSchedule(), [](const std::string&) {},
+                changesBeforeTheShownMonths(changeCount));
+        // The viewer reads a file just written at every step; the user steps long after.
+        if (changeCount > 0)
+            std::this_thread::sleep_for(KeptChanges::kClockStep);
     }
     QString storePath() const { return root.filePath(QStringLiteral("store")); }
 
@@ -100,7 +123,7 @@ void waitForPaint(const PaintCounter& counter, int paintsBefore) {
 }
 
 void MonthStepClick(benchmark::State& state) {
-    const BenchFolders folders;
+    const BenchFolders folders(static_cast<std::size_t>(state.range(0)));
     RecordingDialogs dialogs;
     IdleShell shell;
     MainWindow window(
@@ -124,7 +147,10 @@ void MonthStepClick(benchmark::State& state) {
     if (!dialogs.shown.isEmpty())
         state.SkipWithError(toUtf8(dialogs.shown.first()).c_str());
 }
-BENCHMARK(MonthStepClick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MonthStepClick)
+    ->Arg(0)
+    ->Arg(static_cast<std::int64_t>(kMaxDayChanges))
+    ->Unit(benchmark::kMicrosecond);
 
 // The same months as the clicks, on a canvas of the picture's size.
 void ComputeAndDraw(benchmark::State& state) {

@@ -21,9 +21,13 @@ void DayChanges::set(TDateTime date, std::uint16_t mode) {
         return;
     }
     if (changes.size() >= kMaxDayChanges)
-        throw StoreError("У расписания уже " + std::to_string(kMaxDayChanges) +
-                         " изменённых дней — больше одно расписание хранить не может.");
+        throwTooManyChanges();
     changes.insert(place, DayChange{date, mode});
+}
+
+void DayChanges::throwTooManyChanges() {
+    throw StoreError("У расписания уже " + std::to_string(kMaxDayChanges) +
+                     " изменённых дней — больше одно расписание хранить не может.");
 }
 
 bool DayChanges::clear(TDateTime date) {

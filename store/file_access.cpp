@@ -70,11 +70,22 @@ int openRegularFile(const std::filesystem::path& path, int flags, const std::str
 // The file's size and one byte more, so that a file longer than maxBytes is told; the buffer
 // grows should the file be longer than its size said. Zeroing the whole limit (a quarter of a
 // megabyte for a changes file) cost every short smena run more than reading the file.
-std::size_t initialReadRoom(int fd, std::size_t maxBytes) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || status.st_size < 0)
+std::size_t initialReadRoom(const struct stat& status, std::size_t maxBytes) {
+    if (status.st_size < 0)
         return maxBytes;
     return std::min(maxBytes, static_cast<std::size_t>(status.st_size) + 1);
+}
+
+std::chrono::nanoseconds sinceEpoch(const timespec& time) {
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+FileVersion versionOf(const struct stat& status) {
+    return {.device = static_cast<std::uint64_t>(status.st_dev),
+            .inode = static_cast<std::uint64_t>(status.st_ino),
+            .size = static_cast<std::int64_t>(status.st_size),
+            .modified = sinceEpoch(status.st_mtim),
+            .changed = sinceEpoch(status.st_ctim)};
 }
 
 void writeWhole(int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& path) {
@@ -247,12 +258,25 @@ void ReplacementFile::commit() {
 
 std::optional<std::vector<std::uint8_t>> readReplacedFile(const std::filesystem::path& path,
                                                           std::size_t maxBytes) {
+    std::optional<VersionedBytes> read = readReplacedFileVersion(path, maxBytes);
+    if (!read)
+        return std::nullopt;
+    return std::move(read->bytes);
+}
+
+std::optional<VersionedBytes> readReplacedFileVersion(const std::filesystem::path& path,
+                                                      std::size_t maxBytes) {
     const int fd = openRegularFile(path, O_RDONLY, "открыть");
     if (fd < 0 && errno == ENOENT)
         return std::nullopt;
     if (fd < 0)
         throwFileError("открыть", path, errno);
-    std::vector<std::uint8_t> bytes(initialReadRoom(fd, maxBytes));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        closeKeepingErrno(fd);
+        throwFileError("прочитать", path, errno);
+    }
+    std::vector<std::uint8_t> bytes(initialReadRoom(status, maxBytes));
     std::size_t count = 0;
     while (count < maxBytes) {
         if (count == bytes.size())
@@ -270,7 +294,7 @@ std::optional<std::vector<std::uint8_t>> readReplacedFile(const std::filesystem:
     }
     ::close(fd);
     bytes.resize(count);
-    return bytes;
+    return VersionedBytes{std::move(bytes), versionOf(status)};
 }
 
 FolderLock::FolderLock(const std::filesystem::path& folder,
@@ -300,6 +324,15 @@ void syncFolder(const std::filesystem::path& folder) {
         return;
     ::fsync(dirFd);
     ::close(dirFd);
+}
+
+std::optional<FileVersion> fileVersion(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0)
+        return versionOf(status);
+    if (errno == ENOENT || errno == ENOTDIR)
+        return std::nullopt;
+    throwFileError("открыть", path, errno);
 }
 
 bool fileExists(const std::filesystem::path& path) {

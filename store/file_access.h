@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_version.h"
 #include "store_error.h"
 
 #include <chrono>
@@ -104,6 +105,18 @@ private:
 // or the new one. nullopt when there is no such file.
 std::optional<std::vector<std::uint8_t>> readReplacedFile(const std::filesystem::path& path,
                                                           std::size_t maxBytes);
+
+// The version of the entry at the path, a link not followed; nullopt when there is none.
+std::optional<FileVersion> fileVersion(const std::filesystem::path& path);
+
+// A file's bytes and the version they were read at: that of the open file before its read.
+struct VersionedBytes {
+    std::vector<std::uint8_t> bytes;
+    FileVersion version;
+};
+// As readReplacedFile, with the version.
+std::optional<VersionedBytes> readReplacedFileVersion(const std::filesystem::path& path,
+                                                      std::size_t maxBytes);
 
 // A folder's change lock: flock(2) on the folder itself, which a rename of a file in it leaves the
 // same file and which the kernel releases when its holder dies. A holder waits up to

@@ -385,13 +385,23 @@ void ScheduleStore::deleteChangesFile(const ScheduleEntry& entry) const {
 }
 
 DayChanges ScheduleStore::readChanges(const ScheduleEntry& entry, const rasprec& schedule) const {
+    return readVersionedChanges(entry, schedule).changes;
+}
+
+VersionedChanges ScheduleStore::readVersionedChanges(const ScheduleEntry& entry,
+                                                     const rasprec& schedule) const {
     const std::filesystem::path path = changesPath(entry);
     // One byte more than the largest sound file tells a larger one.
-    const std::optional<std::vector<std::uint8_t>> bytes =
-        readReplacedFile(path, kMaxChangesFileBytes + 1);
-    if (!bytes)
+    const std::optional<VersionedBytes> read =
+        readReplacedFileVersion(path, kMaxChangesFileBytes + 1);
+    if (!read)
         return {};
-    return readChangesFile(*bytes, path.filename().string(), schedule.modecount);
+    return {readChangesFile(read->bytes, path.filename().string(), schedule.modecount),
+            read->version};
+}
+
+std::optional<FileVersion> ScheduleStore::changesVersion(const ScheduleEntry& entry) const {
+    return fileVersion(changesPath(entry));
 }
 
 DayChanges ScheduleStore::setDayChange(const ScheduleEntry& entry, TDateTime date,

@@ -2,6 +2,7 @@
 
 #include "day_changes.h"
 #include "file_access.h"
+#include "file_version.h"
 #include "records.h"
 #include "store_error.h"
 
@@ -31,6 +32,12 @@ struct ScheduleEntry {
 class StaleEntryError : public StoreError {
 public:
     explicit StaleEntryError(std::string_view scheduleName);
+};
+
+// A schedule's day changes and the version of the file they were read from; none, no file.
+struct VersionedChanges {
+    DayChanges changes;
+    std::optional<FileVersion> version;
 };
 
 // The name of slot N's schedule file: "rasp" + N + ".skd".
@@ -117,6 +124,11 @@ public:
     // DamagedChangesError (the schedule is then shown without changes). The schedule is the one
     // read from the entry's file: it gives the highest mode number.
     DayChanges readChanges(const ScheduleEntry& entry, const rasprec& schedule) const;
+    // As readChanges, with the version of the file read (nullopt: none), for a reader that keeps
+    // the changes while changesVersion stays the same.
+    VersionedChanges readVersionedChanges(const ScheduleEntry& entry,
+                                          const rasprec& schedule) const;
+    std::optional<FileVersion> changesVersion(const ScheduleEntry& entry) const;
     // Gives one date another mode (1 to modecount, or kNoMode), or back to the cycle when mode is
     // nullopt; returns the schedule's changes as now stored. The file goes when the last change
     // does, so that a schedule without changes has no file.

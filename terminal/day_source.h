@@ -9,5 +9,6 @@
 using DaySource = std::function<DayMode(TDateTime)>;
 
 // The days of a schedule as the store gives them: each day's change if it has one, else the mode
-// its cycle gives.
-DaySource scheduleDays(const rasprec& schedule, const DayChanges& changes);
+// its cycle gives. The changes move in: a copy of the most a store keeps costs a short run more
+// than showing them.
+DaySource scheduleDays(const rasprec& schedule, DayChanges changes);

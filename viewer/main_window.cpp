@@ -177,7 +177,7 @@ void MainWindow::redrawShown() {
 
 void MainWindow::drawView(const ScheduleEntry& entry, int monthIndex, int year) {
     try {
-        showView(BuildView(store, entry, monthIndex, year,
+        showView(BuildView(store, keptChanges, entry, monthIndex, year,
                            fromSysDays(std::chrono::sys_days{today()}), Img->canvas()));
     } catch (const std::exception&) {
         showBlank();
@@ -253,7 +253,7 @@ void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
 }
 
 void MainWindow::dayClicked(TDateTime date, QPoint globalPoint) {
-    const DayMenu menu = makeDayMenu(pictureView->schedule, pictureView->changes, date);
+    const DayMenu menu = makeDayMenu(pictureView->schedule, *pictureView->changes, date);
     const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
     if (!chosen || !menu.choices[*chosen])
         return;
@@ -264,7 +264,7 @@ void MainWindow::dayClicked(TDateTime date, QPoint globalPoint) {
     }
     // The mode the day already shows needs no change.
     if (choice.mode &&
-        *choice.mode == effectiveModeOf(pictureView->schedule, pictureView->changes, date).mode)
+        *choice.mode == effectiveModeOf(pictureView->schedule, *pictureView->changes, date).mode)
         return;
     changeDays(date, date, choice.mode);
 }

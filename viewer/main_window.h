@@ -13,6 +13,7 @@
 #include <platform/shell.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
+#include <store/kept_changes.h>
 #include <store/schedule_store.h>
 #include <string>
 #include <viewer/calendar/build_view.h>
@@ -109,6 +110,7 @@ private:
     Shell& shell;
     TodayFunction today;
     ScheduleStore store;
+    KeptChanges keptChanges;
     QString companionDirectory;
     // Where the year windows' save dialogs start, for the whole run.
     RecentFolder saveFolder;

@@ -1,10 +1,13 @@
 #include "store/changes_file.h"
 #include "store/cp1251.h"
+#include "store/kept_changes.h"
 #include "store/records.h"
 #include "store/schedule_store.h"
 #include "store/store_error.h"
 #include "store_test_support.h"
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -292,4 +295,67 @@ TEST_F(DayChangesStoreTest, RenameAndRecolourOfAModeChangeOnlyItsBytes) {
               "У расписания \"второй\" нет режима 0.");
     EXPECT_EQ(readFileBytes(file("rasp2.skd")), before);
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.tmp-*")}, QDir::Files).isEmpty());
+}
+
+namespace {
+
+// A clock long after every write of the test: each file read has settled.
+std::chrono::system_clock::time_point anHourLater() {
+    return std::chrono::system_clock::now() + std::chrono::hours(1);
+}
+
+} // namespace
+
+// Another program's writes go through a store of its own; the kept changes see each one, and a
+// look between them reads nothing.
+TEST_F(DayChangesStoreTest, KeptChangesAreReadAgainOnlyWhenAnotherWriteChangedTheFile) {
+    const ScheduleStore otherProgram(toPath(dir.path()));
+    const rasprec schedule = dayNightRestSchedule();
+    KeptChanges kept(anHourLater);
+
+    const std::shared_ptr<const DayChanges> none = kept.of(*store, entry, schedule);
+    EXPECT_TRUE(none->empty());
+    EXPECT_EQ(kept.of(*store, entry, schedule), none) << "no file, nothing read again";
+
+    otherProgram.setDayChange(entry, kDay, 2);
+    const std::shared_ptr<const DayChanges> one = kept.of(*store, entry, schedule);
+    EXPECT_EQ(one->modeOn(kDay), 2);
+    EXPECT_EQ(kept.of(*store, entry, schedule), one);
+
+    // The same size of file, in another inode.
+    otherProgram.setDayChange(entry, kDay, 1);
+    EXPECT_EQ(kept.of(*store, entry, schedule)->modeOn(kDay), 1);
+
+    // Written in place, as an editor may: the times and the size tell it.
+    putChangesFile("smenograd-changes 1\n2027-01-14 3\n2027-01-15 0\n");
+    EXPECT_EQ(*kept.of(*store, entry, schedule), stored());
+
+    otherProgram.setDayChanges(entry, kDay, kDay + 1, std::nullopt);
+    EXPECT_TRUE(kept.of(*store, entry, schedule)->empty());
+    EXPECT_EQ(changesFile(), QByteArray());
+}
+
+// Right after a write the file's times may not yet tell the next one, so each look reads it.
+TEST_F(DayChangesStoreTest, KeptChangesOfAFileJustWrittenAreReadAtEveryLook) {
+    store->setDayChange(entry, kDay, 2);
+    KeptChanges kept([] { return std::chrono::system_clock::now(); });
+    const rasprec schedule = dayNightRestSchedule();
+    const std::shared_ptr<const DayChanges> first = kept.of(*store, entry, schedule);
+    const std::shared_ptr<const DayChanges> second = kept.of(*store, entry, schedule);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(*first, *second);
+}
+
+// Each schedule has its changes, and a damaged file keeps nothing: once mended it is read.
+TEST_F(DayChangesStoreTest, KeptChangesFollowTheScheduleAndForgetADamagedFile) {
+    KeptChanges kept(anHourLater);
+    const rasprec schedule = dayNightRestSchedule();
+    store->setDayChange(first, kDay, 1);
+    EXPECT_EQ(kept.of(*store, first, schedule)->modeOn(kDay), 1);
+    EXPECT_TRUE(kept.of(*store, entry, schedule)->empty());
+
+    putChangesFile("smenograd-changes 1\n2027-01-14 9\n");
+    EXPECT_THROW(kept.of(*store, entry, schedule), DamagedChangesError);
+    putChangesFile("smenograd-changes 1\n2027-01-14 3\n");
+    EXPECT_EQ(kept.of(*store, entry, schedule)->modeOn(kDay), 3);
 }

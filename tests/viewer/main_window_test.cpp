@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -17,6 +18,8 @@
 #include <store/file_access.h>
 #include <store/settings.h>
 #include <store/texts.h>
+#include <support/counting_style.h>
+#include <support/store_worker.h>
 #include <support/test_files.h>
 #include <viewer/calendar/view.h>
 #include <vector>
@@ -176,6 +179,55 @@ TEST_F(ViewerTest, OnlyTheViewButtonsRedraw) {
     click(*window, "Button1smotr");
     const auto& table = window->scheduleTable();
     EXPECT_EQ(picture(*window), expectedPicture({{table[0], 4, 2010}, {table[1], 0, 2011}}));
+}
+
+// Another program changes a day between two month steps, twice within a moment and to a file of
+// the same size: each step shows the changes as they stand, never the ones read before.
+TEST_F(ViewerTest, MonthStepsShowWhatAnotherProgramWroteMeanwhile) {
+    writeStore({2});
+    auto window = makeMainWindow();
+    window->FormActivate();
+    const ScheduleEntry entry = window->scheduleTable()[0];
+    const TDateTime june10 = EncodeDate(2010, 6, 10);
+    const auto setJune10 = [&](int mode) {
+        StoreWorker({QStringLiteral("set-days"), storeDir.path(), QStringLiteral("2"),
+                     QString::number(june10), QStringLiteral("1"), QStringLiteral("1"),
+                     QString::number(mode)})
+            .finish();
+    };
+
+    setJune10(2);
+    click(*window, "Button_rasp_right");
+    EXPECT_EQ(window->shownView()->changes->modeOn(june10), 2);
+    const QImage juneWithNight = expectedPicture({{entry, 4, 2010}, {entry, 5, 2010}});
+    EXPECT_EQ(picture(*window), juneWithNight);
+
+    setJune10(1);
+    click(*window, "Button_rasp_left");
+    EXPECT_EQ(window->shownView()->changes->modeOn(june10), 1);
+    EXPECT_EQ(picture(*window),
+              expectedPicture({{entry, 4, 2010}, {entry, 5, 2010}, {entry, 4, 2010}}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// The controls of a step repaint over the group boxes' kept pictures: the style draws none.
+TEST_F(ViewerTest, AMonthStepDrawsNoGroupBoxAgain) {
+    writeStore({2});
+    auto window = makeMainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->FormActivate();
+    CountingStyle style;
+    for (const char* name : {"raspisaniya", "time", "kalendar"})
+        control<QGroupBox>(*window, name)->setStyle(&style);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const int drawn = style.groupBoxes;
+
+    QTest::mouseClick(control<QPushButton>(*window, "Button_rasp_right"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(style.groupBoxes, drawn);
+    EXPECT_EQ(window->shownView()->monthIndex, 5);
 }
 
 struct SavedSelectionCase {

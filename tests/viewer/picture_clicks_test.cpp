@@ -292,12 +292,12 @@ TEST_F(PictureClicks, CrLfChangesFileIsReadAndAMixedOneNeverOfferedForReplacing)
     writeFileBytes(changesPath(), "smenograd-changes 1\r\n2010-05-14 0\r\n");
     click(*window, "Button1smotr");
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_EQ(window->shownView()->changes.modeOn(kMay14), kNoMode);
+    EXPECT_EQ(window->shownView()->changes->modeOn(kMay14), kNoMode);
     dialogs.menuAnswers = {QStringLiteral("без режима")};
     clickAt(centreOfDay(*window, may15));
     EXPECT_EQ(readFileBytes(changesPath()), "smenograd-changes 1\r\n2010-05-14 0\r\n"
                                             "2010-05-15 0\r\n");
-    EXPECT_EQ(window->shownView()->changes.modeOn(may15), kNoMode);
+    EXPECT_EQ(window->shownView()->changes->modeOn(may15), kNoMode);
 
     const QByteArray mixed("smenograd-changes 1\r\n2010-05-14 0\n");
     writeFileBytes(changesPath(), mixed);
