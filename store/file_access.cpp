@@ -125,8 +125,10 @@ FileDescriptor::~FileDescriptor() {
 
 FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
 
+// The descriptor held before closes with the one taken over; a move to itself keeps it.
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    FileDescriptor old(std::exchange(fd, std::exchange(other.fd, -1)));
+    FileDescriptor taken(std::move(other));
+    std::swap(fd, taken.fd);
     return *this;
 }
 
