@@ -7,7 +7,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
-#include <sys/file.h>
+#include <support/lock_holder.h>
 #include <thread>
 #include <unistd.h>
 
@@ -67,13 +67,11 @@ TEST_F(FileAccessTest, LinkIsOpenedOnlyWhereLinksAreFollowed) {
     EXPECT_EQ(readWhole(followed, 10, link), std::vector<std::uint8_t>{'x'});
 }
 
-// Locks are held per open, so a second open in this process meets the first one's lock as
-// another program's would.
 TEST_F(FileAccessTest, LockIsTriedOnceWithoutALimitAndWaitedForWithinOne) {
     using namespace std::chrono;
     const std::filesystem::path path = file("held", "h");
-    FileDescriptor holder = openForReading(path);
-    ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
+    LockHolder holder(fromPath(path));
+    ASSERT_TRUE(holder.isHolding());
     const FileDescriptor waiter = openForReading(path);
     EXPECT_EQ(lockWithin(waiter, milliseconds::zero()), EWOULDBLOCK);
     const auto start = steady_clock::now();
@@ -82,7 +80,7 @@ TEST_F(FileAccessTest, LockIsTriedOnceWithoutALimitAndWaitedForWithinOne) {
 
     auto waited = std::async(std::launch::async, [&] { return lockWithin(waiter, seconds(10)); });
     std::this_thread::sleep_for(milliseconds(30));
-    holder = FileDescriptor();
+    ASSERT_TRUE(holder.release());
     EXPECT_EQ(waited.get(), 0) << "did not take the lock its holder let go of";
     EXPECT_EQ(lockWithin(openForReading(path), milliseconds::zero()), EWOULDBLOCK)
         << "the waiter does not hold the lock it took";
