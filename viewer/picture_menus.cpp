@@ -1,6 +1,7 @@
 #include "picture_menus.h"
 
 #include <array>
+#include <chrono>
 #include <limits>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
@@ -23,8 +24,6 @@ const QString kSeveralDaysItem = QStringLiteral("Несколько дней…"
 const QString kRangeTitle = QStringLiteral("Несколько дней");
 const QString kRenameItem = QStringLiteral("переименовать…");
 const QString kRecolorItem = QStringLiteral("цвет…");
-// The first day of the store's day count.
-const QDate kDayZero(1899, 12, 30);
 
 QString modeName(const rasprec& schedule, int mode) {
     return toQString(schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());
@@ -35,11 +34,12 @@ MenuItem separator() {
 }
 
 // Any date of the calendar, outside the store's years too, so that the store's check tells it;
-// a date that is none is no day count either.
+// a date that is none, or that the day count cannot hold, is no day either.
 TDateTime dayCountOf(QDate date) {
-    if (!date.isValid())
+    using namespace std::chrono;
+    if (!date.isValid() || date.year() < int{year::min()} || date.year() > int{year::max()})
         return std::numeric_limits<TDateTime>::quiet_NaN();
-    return static_cast<TDateTime>(kDayZero.daysTo(date));
+    return fromSysDays(sys_days(year(date.year()) / date.month() / date.day()));
 }
 
 } // namespace
