@@ -72,7 +72,7 @@ void settingsWriteHeldByAnother(benchmark::State& state) {
 BENCHMARK(settingsWriteHeldByAnother)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A settings file of 100 MB (a hole, which costs no disk): a read and a write are refused once its
-// size is seen, where they read all of it before.
+// first kMaxFileBytes and one byte are read, where they read all of it before.
 void settingsAccessOfOversizedFile(benchmark::State& state) {
     const Leftovers folder;
     if (::truncate(Settings::filePath().c_str(), 100 * 1024 * 1024) != 0) {

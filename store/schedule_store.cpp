@@ -16,8 +16,6 @@ constexpr const char* kIndexFileName = "rasps.skd";
 // Far more than the 440 bytes of a schedule file, so that a rewrite keeps whatever follows them.
 constexpr std::size_t kMaxScheduleFileBytes = 64 * 1024;
 
-constexpr const char* kChangeOutsideYears = "Изменять можно только дни с 1 по 9999 год.";
-
 std::string dateText(TDateTime date) {
     const DateParts parts = DecodeDate(date);
     char text[32];
@@ -26,13 +24,18 @@ std::string dateText(TDateTime date) {
     return text;
 }
 
+std::string outsideYearsMessage() {
+    return "Обе даты должны лежать в годах от " + std::to_string(kEarliestYear) + " до " +
+           std::to_string(kLatestYear) + ".";
+}
+
 std::string reversedRangeMessage(TDateTime first, TDateTime last) {
     return "Первый день (" + dateText(first) + ") позже последнего (" + dateText(last) + ").";
 }
 
-std::string longRangeMessage(TDateTime first, TDateTime last) {
-    return "С " + dateText(first) + " по " + dateText(last) + " больше " +
-           std::to_string(kMaxChangeRangeDays) + " дней: за один раз можно изменить не больше.";
+std::string longRangeMessage(TDateTime days) {
+    return "За один раз можно изменить не больше " + std::to_string(kMaxChangeRangeDays) +
+           " дней, а выбрано " + std::to_string(static_cast<long long>(days)) + ".";
 }
 
 std::string missingModeMessage(std::string_view scheduleName, int mode) {
@@ -48,15 +51,6 @@ std::string staleEntryMessage(std::string_view scheduleName) {
 std::string tooLongScheduleFileMessage(std::string_view fileName) {
     return damagedFileMessage(fileName,
                               "он длиннее " + std::to_string(kMaxScheduleFileBytes) + " байт");
-}
-
-void checkRange(TDateTime first, TDateTime last) {
-    if (!isValidStoredDate(first) || !isValidStoredDate(last))
-        throw StoreError(kChangeOutsideYears);
-    if (first > last)
-        throw StoreError(reversedRangeMessage(first, last));
-    if (last - first + 1 > kMaxChangeRangeDays)
-        throw StoreError(longRangeMessage(first, last));
 }
 
 void checkMode(const ScheduleEntry& entry, const rasprec& schedule, int mode) {
@@ -77,6 +71,16 @@ ScheduleEntry entryOf(const raspslot& slot, std::size_t index) {
 }
 
 } // namespace
+
+std::optional<std::string> dayRunProblem(TDateTime first, TDateTime last) {
+    if (!isValidStoredDate(first) || !isValidStoredDate(last))
+        return outsideYearsMessage();
+    if (first > last)
+        return reversedRangeMessage(first, last);
+    if (const TDateTime days = last - first + 1; days > kMaxChangeRangeDays)
+        return longRangeMessage(days);
+    return std::nullopt;
+}
 
 std::string scheduleFileName(int slot) {
     return "rasp" + std::to_string(slot) + ".skd";
@@ -413,7 +417,8 @@ DayChanges ScheduleStore::setDayChange(const ScheduleEntry& entry, TDateTime dat
 DayChanges ScheduleStore::setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
                                         std::optional<std::uint16_t> mode,
                                         DamagedChanges damaged) const {
-    checkRange(first, last);
+    if (const std::optional<std::string> problem = dayRunProblem(first, last))
+        throw StoreError(*problem);
     const std::filesystem::path path = changesPath(entry);
     DayChanges changes;
     writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {

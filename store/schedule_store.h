@@ -50,6 +50,11 @@ std::string setAsideFileName(std::string_view fileName);
 // The longest run of days that one range change sets: a year's leave at most.
 inline constexpr int kMaxChangeRangeDays = 366;
 
+// Why the days from first to last, both included, cannot be changed at once: not both whole days
+// in years 1 to 9999, the first after the last, or more than kMaxChangeRangeDays of them. nullopt
+// when they can.
+std::optional<std::string> dayRunProblem(TDateTime first, TDateTime last);
+
 // What a change of a schedule's days does with a damaged changes file: refuses it (throwing
 // DamagedChangesError, so that the user can be asked), or replaces it once the user agreed. One
 // to mend by hand (ChangesRepair::ByHand) is refused either way.
@@ -135,8 +140,8 @@ public:
     DayChanges setDayChange(const ScheduleEntry& entry, TDateTime date,
                             std::optional<std::uint16_t> mode,
                             DamagedChanges damaged = DamagedChanges::Refuse) const;
-    // As setDayChange for every date from first to last, both included: first <= last, at most
-    // kMaxChangeRangeDays days, both in years 1 to 9999.
+    // As setDayChange for every date from first to last, both included; a run that dayRunProblem
+    // refuses throws its message.
     DayChanges setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
                              std::optional<std::uint16_t> mode,
                              DamagedChanges damaged = DamagedChanges::Refuse) const;

@@ -16,11 +16,9 @@
 #include <set>
 #include <span>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,8 +26,7 @@ constexpr std::string_view kIndexSection = "index";
 constexpr std::string_view kHandshakeSection = "novoplan";
 constexpr const char* kMakerFolder = "Pelvarix";
 constexpr const char* kFileName = "smenograd.conf";
-constexpr auto kLockPatience = std::chrono::milliseconds(100);
-constexpr auto kLockRetryPause = std::chrono::milliseconds(2);
+constexpr auto kSettingsLockWait = std::chrono::milliseconds(100);
 
 std::string keyOf(std::string_view section, std::string_view name) {
     return std::string(section) + "/" + std::string(name);
@@ -65,22 +62,6 @@ std::filesystem::path writeTarget(const std::filesystem::path& file) {
     return error ? file : target;
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd; }
-    int release() { return std::exchange(fd, -1); }
-
-private:
-    int fd;
-};
-
 // A file over Settings::kMaxFileBytes, told apart from the other failures of a read.
 class OversizedFileError : public FileError {
 public:
@@ -89,44 +70,24 @@ public:
                     "он больше " + std::to_string(Settings::kMaxFileBytes) + " байт") {}
 };
 
-// The whole of an open regular file; a pipe or a device is refused before it is read, and a file
-// over the limit once its size or its first kMaxFileBytes + 1 bytes show it.
-std::string readAll(const Descriptor& file, const std::filesystem::path& path,
-                    const std::string& action) {
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0)
-        throwFileError(action, path, errno);
-    if (!S_ISREG(status.st_mode))
-        throw FileError(action, path, notRegularFileText(status.st_mode));
-    constexpr std::size_t kMaxBytes = Settings::kMaxFileBytes;
-    if (status.st_size > static_cast<off_t>(kMaxBytes))
+// A file over the limit is told once its first kMaxFileBytes + 1 bytes show it.
+std::string textOf(const FileDescriptor& file, const std::filesystem::path& path,
+                   const std::string& action) {
+    const std::vector<std::uint8_t> bytes =
+        readWhole(file, Settings::kMaxFileBytes + 1, path, action);
+    if (bytes.size() > Settings::kMaxFileBytes)
         throw OversizedFileError(action, path);
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const std::size_t room = std::min(sizeof buffer, kMaxBytes + 1 - text.size());
-        const ssize_t count = ::pread(file.get(), buffer, room, static_cast<off_t>(text.size()));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throwFileError(action, path, errno);
-        if (count == 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
-        // It grew since its size was taken.
-        if (text.size() > kMaxBytes)
-            throw OversizedFileError(action, path);
-    }
+    return {bytes.begin(), bytes.end()};
 }
 
 std::string settingsText() {
     const std::filesystem::path path = Settings::filePath();
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0 && (errno == ENOENT || errno == ENOTDIR))
+    const FileDescriptor file = openRegularFile(path, O_RDONLY, kReadAction, Links::Followed);
+    if (!file.isOpen() && (errno == ENOENT || errno == ENOTDIR))
         return {};
-    if (file.get() < 0)
-        throwFileError("прочитать", path, errno);
-    return readAll(file, path, "прочитать");
+    if (!file.isOpen())
+        throwFileError(kReadAction, path, errno);
+    return textOf(file, path, kReadAction);
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -134,32 +95,22 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 }
 
 // The settings file held for a change. A writer that waited may find the file replaced by the
-// one before it: it then takes the new one. A holder that does not let go within the patience is
-// reported as busy.
-int lockSettingsFile(const std::filesystem::path& path) {
-    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+// one before it: it then takes the new one, within what is left of the wait. A holder that does
+// not let go within the wait is reported as busy.
+FileDescriptor lockSettingsFile(const std::filesystem::path& path) {
+    const auto deadline = std::chrono::steady_clock::now() + kSettingsLockWait;
     for (;;) {
-        const int fd =
-            ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        if (fd < 0)
-            throwFileError("записать", path, errno);
-        Descriptor file(fd);
+        FileDescriptor file = openRegularFile(path, O_RDWR | O_CREAT, kWriteAction);
         struct stat held {};
+        if (!file.isOpen() || ::fstat(file.get(), &held) != 0)
+            throwFileError(kWriteAction, path, errno);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (const int error = lockWithin(file, std::max(left, left.zero())); error != 0)
+            throwFileError(kWriteAction, path, error);
         struct stat current {};
-        if (::fstat(fd, &held) != 0)
-            throwFileError("записать", path, errno);
-        if (!S_ISREG(held.st_mode))
-            throw FileError("записать", path, notRegularFileText(held.st_mode));
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (::stat(path.c_str(), &current) == 0 && sameFile(held, current))
-                return file.release();
-            continue;
-        }
-        if (errno != EWOULDBLOCK)
-            throwFileError("записать", path, errno);
-        if (std::chrono::steady_clock::now() >= deadline)
-            throwFileError("записать", path, EWOULDBLOCK);
-        std::this_thread::sleep_for(kLockRetryPause);
+        if (::stat(path.c_str(), &current) == 0 && sameFile(held, current))
+            return file;
     }
 }
 
@@ -176,9 +127,9 @@ void writeSetting(const std::filesystem::path& path, std::string_view section,
     if (error)
         throw StoreError(
             cannotWriteMessage(section, name, path.parent_path(), systemErrorText(error.value())));
-    const Descriptor lock(lockSettingsFile(path));
+    const FileDescriptor lock = lockSettingsFile(path);
     const std::optional<std::string> text =
-        withSetting(readAll(lock, path, "записать"), section, name, std::to_string(value));
+        withSetting(textOf(lock, path, kWriteAction), section, name, std::to_string(value));
     if (!text)
         throw StoreError(
             cannotWriteMessage(section, name, path, "файл обрывается внутри кавычек или после \\"));

@@ -1,6 +1,8 @@
 #include "picture_menus.h"
 
 #include <array>
+#include <chrono>
+#include <limits>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <store/cycle.h>
@@ -20,16 +22,8 @@ const QString kNoModeItem = toQString(kNoModeName);
 const QString kByCycleItem = QStringLiteral("как по графику");
 const QString kSeveralDaysItem = QStringLiteral("Несколько дней…");
 const QString kRangeTitle = QStringLiteral("Несколько дней");
-const QString kYearsProblem = QStringLiteral("Обе даты должны лежать в годах от 1 до 9999.");
-const QString kOrderProblem = QStringLiteral("Первый день (%1) позже последнего (%2).");
-const QString kLengthProblem =
-    QStringLiteral("За один раз можно изменить не больше %1 дней, а выбрано %2.");
 const QString kRenameItem = QStringLiteral("переименовать…");
 const QString kRecolorItem = QStringLiteral("цвет…");
-const QString kShownDateFormat = QStringLiteral("dd.MM.yyyy");
-
-constexpr int kFirstYear = 1;
-constexpr int kLastYear = 9999;
 
 QString modeName(const rasprec& schedule, int mode) {
     return toQString(schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());
@@ -39,8 +33,13 @@ MenuItem separator() {
     return {.kind = MenuItem::Kind::Separator};
 }
 
-bool withinYears(QDate date) {
-    return date.isValid() && date.year() >= kFirstYear && date.year() <= kLastYear;
+// Any date of the calendar, outside the store's years too, so that the store's check tells it;
+// a date that is none, or that the day count cannot hold, is no day either.
+TDateTime dayCountOf(QDate date) {
+    using namespace std::chrono;
+    if (!date.isValid() || date.year() < int{year::min()} || date.year() > int{year::max()})
+        return std::numeric_limits<TDateTime>::quiet_NaN();
+    return fromSysDays(sys_days(year(date.year()) / date.month() / date.day()));
 }
 
 } // namespace
@@ -101,14 +100,8 @@ ModeChoice modeOfRangeChoice(const rasprec& schedule, int choice) {
 }
 
 QString rangeProblem(QDate first, QDate last) {
-    if (!withinYears(first) || !withinYears(last))
-        return kYearsProblem;
-    if (first > last)
-        return kOrderProblem.arg(first.toString(kShownDateFormat), last.toString(kShownDateFormat));
-    const qint64 days = first.daysTo(last) + 1;
-    if (days > kMaxChangeRangeDays)
-        return kLengthProblem.arg(kMaxChangeRangeDays).arg(days);
-    return {};
+    const std::optional<std::string> problem = dayRunProblem(dayCountOf(first), dayCountOf(last));
+    return problem ? toQString(*problem) : QString();
 }
 
 LegendMenu makeLegendMenu() {

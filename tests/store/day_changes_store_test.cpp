@@ -112,13 +112,13 @@ TEST_F(DayChangesStoreTest, ChangesOutsideTheRulesAreRefusedAndWriteNothing) {
         {[&] { store->setDayChanges(entry, kDay + 1, kDay, 1); },
          "Первый день (15.01.2027) позже последнего (14.01.2027)."},
         {[&] { store->setDayChanges(entry, kDay, kDay + 366, std::nullopt); },
-         "С 14.01.2027 по 15.01.2028 больше 366 дней: за один раз можно изменить не больше."},
+         "За один раз можно изменить не больше 366 дней, а выбрано 367."},
         {[&] { store->setDayChange(entry, lastDay + 1, 1); },
-         "Изменять можно только дни с 1 по 9999 год."},
+         "Обе даты должны лежать в годах от 1 до 9999."},
         {[&] { store->setDayChanges(entry, EncodeDate(1, 1, 1) - 1, kDay, 1); },
-         "Изменять можно только дни с 1 по 9999 год."},
+         "Обе даты должны лежать в годах от 1 до 9999."},
         {[&] { store->setDayChange(entry, kDay + 0.5, 1); },
-         "Изменять можно только дни с 1 по 9999 год."},
+         "Обе даты должны лежать в годах от 1 до 9999."},
         {[&] {
              store->setDayChange(ScheduleEntry{"чужой", "../x.skd", 2}, kDay, 1);
          },

@@ -5,8 +5,8 @@
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QTest>
-#include <functional>
 #include <QToolTip>
+#include <functional>
 #include <platform/palette.h>
 #include <platform/picture_box.h>
 #include <platform/qt_color.h>
@@ -413,6 +413,9 @@ TEST(RangeLimits, FirstNotAfterLastAtMost366DaysInYears1To9999) {
         {QDate(0, 12, 31), QDate(1, 1, 1),
          QStringLiteral("Обе даты должны лежать в годах от 1 до 9999.")},
         {QDate(9999, 12, 31), QDate(10000, 1, 1),
+         QStringLiteral("Обе даты должны лежать в годах от 1 до 9999.")},
+        // A year past what the calendar of the day count holds, which must not wrap into it.
+        {QDate(2010, 5, 3), QDate(75535, 1, 1),
          QStringLiteral("Обе даты должны лежать в годах от 1 до 9999.")},
     };
     for (const Case& c : cases) {
