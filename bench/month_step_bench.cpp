@@ -16,6 +16,7 @@
 #include <platform/shell.h>
 #include <store/colors.h>
 #include <store/schedule_store.h>
+#include <store/settings.h>
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/calendar/view.h>
 #include <viewer/main_window.h>
@@ -81,12 +82,15 @@ protected:
 class BenchFolders {
 public:
     BenchFolders() {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("settings"))));
         QDir(root.path()).mkdir(QStringLiteral("store"));
         ScheduleStore(toPath(storePath()))
             .AddSchedule(toUtf8(kName), sampleSchedule(), [](const std::string&) {});
     }
     QString storePath() const { return root.filePath(QStringLiteral("store")); }
+    SettingsFile settings() const {
+        return SettingsFile(Settings::filePathFor(
+            QFile::encodeName(root.filePath(QStringLiteral("settings"))).constData(), nullptr));
+    }
 
 private:
     QTemporaryDir root;
@@ -102,7 +106,8 @@ void MonthStepClick(benchmark::State& state) {
     RecordingDialogs dialogs;
     IdleShell shell;
     MainWindow window(
-        dialogs, shell, [] { return kToday; }, QDir(folders.storePath()), folders.storePath());
+        dialogs, shell, [] { return kToday; }, folders.settings(), QDir(folders.storePath()),
+        folders.storePath());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         state.SkipWithError("the window was never shown");

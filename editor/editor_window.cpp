@@ -46,9 +46,9 @@ QString dayCaption(int day) {
 
 } // namespace
 
-EditorWindow::EditorWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
-                           QWidget* parent)
-    : QWidget(parent), dialogs(dialogs), today(std::move(today)),
+EditorWindow::EditorWindow(Dialogs& dialogs, TodayFunction today, SettingsFile settings,
+                           QDir storeDirectory, QWidget* parent)
+    : QWidget(parent), dialogs(dialogs), today(std::move(today)), settings(std::move(settings)),
       store(toPath(storeDirectory.path())) {
     setupUi(this);
     for (int day = 1; day <= 31; ++day)
@@ -160,7 +160,7 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
 }
 
 void EditorWindow::FormClose() {
-    runGuarded(dialogs, this, [] { Settings::raiseHandshake(); });
+    runGuarded(dialogs, this, [this] { settings.raiseHandshake(); });
 }
 
 void EditorWindow::ResetEditor() {
@@ -187,7 +187,7 @@ void EditorWindow::ResetEditor() {
 
     editor.ModeCount = 1;
     editor.CycleDays[0] = 1;
-    Settings::writeHandshake(0);
+    settings.setHandshake(Settings::kHandshakeStarted);
 }
 
 void EditorWindow::RefillDays() {
@@ -327,7 +327,7 @@ void EditorWindow::saveSchedule() {
     // which also keeps a second save from storing it twice.
     QString message = kSavedMessage;
     try {
-        Settings::writeHandshake(1);
+        settings.setHandshake(Settings::kHandshakeSaved);
     } catch (const StoreError&) {
         message += u'\n' + kViewerMayNotKnow;
     }

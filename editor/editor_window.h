@@ -10,6 +10,7 @@
 #include <store/dates.h>
 #include <store/records.h>
 #include <store/schedule_store.h>
+#include <store/settings.h>
 
 class Dialogs;
 
@@ -30,7 +31,7 @@ struct EditorState {
 class EditorWindow : public QWidget, private Ui::EditorWindow {
     Q_OBJECT
 public:
-    EditorWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
+    EditorWindow(Dialogs& dialogs, TodayFunction today, SettingsFile settings, QDir storeDirectory,
                  QWidget* parent = nullptr);
     ~EditorWindow() override;
 
@@ -77,6 +78,7 @@ private:
 
     Dialogs& dialogs;
     TodayFunction today;
+    SettingsFile settings;
     ScheduleStore store;
     EditorState editor;
     // The colour dialog's colour: black at start, then the colour last confirmed.

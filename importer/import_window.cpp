@@ -74,9 +74,9 @@ QIcon swatch(TColor color) {
 
 } // namespace
 
-ImportWindow::ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
-                           QWidget* parent)
-    : QWidget(parent), dialogs(dialogs), today(std::move(today)),
+ImportWindow::ImportWindow(Dialogs& dialogs, TodayFunction today, SettingsFile settings,
+                           QDir storeDirectory, QWidget* parent)
+    : QWidget(parent), dialogs(dialogs), today(std::move(today)), settings(std::move(settings)),
       store(toPath(storeDirectory.path())) {
     setObjectName(QStringLiteral("ImportWindow"));
     createControls();
@@ -145,12 +145,12 @@ void ImportWindow::formCreate() {
     // Nothing to export until a schedule has been read.
     showModes();
     runGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
-    runGuarded(dialogs, this, [] { Settings::writeHandshake(0); });
+    runGuarded(dialogs, this, [this] { settings.setHandshake(Settings::kHandshakeStarted); });
     runGuarded(dialogs, this, [this] { loadScheduleList(0); });
 }
 
 void ImportWindow::closeEvent(QCloseEvent* event) {
-    runGuarded(dialogs, this, [] { Settings::raiseHandshake(); });
+    runGuarded(dialogs, this, [this] { settings.raiseHandshake(); });
     event->accept();
 }
 

@@ -7,6 +7,7 @@
 #include <store/dates.h>
 #include <store/records.h>
 #include <store/schedule_store.h>
+#include <store/settings.h>
 #include <vector>
 
 class Dialogs;
@@ -22,7 +23,7 @@ class QPushButton;
 class ImportWindow : public QWidget {
     Q_OBJECT
 public:
-    ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
+    ImportWindow(Dialogs& dialogs, TodayFunction today, SettingsFile settings, QDir storeDirectory,
                  QWidget* parent = nullptr);
     ~ImportWindow() override;
 
@@ -53,6 +54,7 @@ private:
 
     Dialogs& dialogs;
     TodayFunction today;
+    SettingsFile settings;
     ScheduleStore store;
     std::vector<ScheduleEntry> entries;
     // The selected schedule, once its file has been read.

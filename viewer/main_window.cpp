@@ -61,9 +61,11 @@ QString missingModuleMessage(const QString& fileName) {
 } // namespace
 
 MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction todayFunction,
-                       QDir storeDirectory, QString companions, QWidget* parent)
+                       SettingsFile settingsToUse, QDir storeDirectory, QString companions,
+                       QWidget* parent)
     : QWidget(parent), dialogs(dialogsToUse), shell(shellToUse), today(std::move(todayFunction)),
-      store(toPath(storeDirectory.path())), companionDirectory(std::move(companions)) {
+      settings(std::move(settingsToUse)), store(toPath(storeDirectory.path())),
+      companionDirectory(std::move(companions)) {
     setupUi(this);
     setWindowTitle(toQString(kProgramName));
     makeFixedWindow(*this, size());
@@ -150,7 +152,7 @@ void MainWindow::LoadScheduleList() {
     const std::vector<ScheduleEntry> entries = store.loadUsedSlots();
     int saved = 0;
     if (!entries.empty())
-        guarded([&saved] { saved = Settings::readSelectedIndex(); });
+        guarded([this, &saved] { saved = settings.savedSelection(); });
     const int selected =
         entries.empty() ? -1 : static_cast<int>(restoredPosition(saved, entries.size()));
     ComboBox_rasp->clear();
@@ -359,7 +361,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // A failed write of the selection is shown, but the program still ends: the user asked to
 // close it.
 void MainWindow::FormClose() {
-    guarded([this] { Settings::writeSelectedIndex(ComboBox_rasp->currentIndex()); });
+    guarded([this] { settings.saveSelection(ComboBox_rasp->currentIndex()); });
     Q_EMIT closed();
 }
 
@@ -369,8 +371,9 @@ void MainWindow::ComboBox_raspDropDown() {
     if (!NeedsRefresh)
         return;
     guarded([this] {
-        const auto handshake = static_cast<std::uint16_t>(Settings::readHandshake());
-        if (handshake != 1 && handshake != 2)
+        const auto handshake = static_cast<std::uint16_t>(settings.handshake());
+        if (handshake != Settings::kHandshakeClosed &&
+            handshake != Settings::kHandshakeClosedAfterSave)
             return;
         LoadScheduleList();
         NeedsRefresh = false;

@@ -13,6 +13,7 @@
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/schedule_store.h>
+#include <store/settings.h>
 #include <string>
 #include <viewer/calendar/build_view.h>
 #include <viewer/picture_menus.h>
@@ -29,8 +30,8 @@ class MainWindow : public QWidget, private Ui::MainWindow {
 public:
     // The store lives in storeDirectory; the companion programs are looked up in
     // companionDirectory.
-    MainWindow(Dialogs& dialogs, Shell& shell, TodayFunction today, QDir storeDirectory,
-               QString companionDirectory, QWidget* parent = nullptr);
+    MainWindow(Dialogs& dialogs, Shell& shell, TodayFunction today, SettingsFile settings,
+               QDir storeDirectory, QString companionDirectory, QWidget* parent = nullptr);
 
     // Run once, when the splash window hands over.
     void FormActivate();
@@ -107,6 +108,7 @@ private:
     Dialogs& dialogs;
     Shell& shell;
     TodayFunction today;
+    SettingsFile settings;
     ScheduleStore store;
     QString companionDirectory;
 

@@ -67,10 +67,10 @@ TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
     const ScheduleEntry middle = addSchedule(QStringLiteral("удалённое"), workedExample2008());
     addSchedule(kSecondName, dayNightRestSchedule());
     store().freeSlot(middle);
-    Settings::writeHandshake(7);
+    settings().setHandshake(7);
 
     openWindow();
-    EXPECT_EQ(Settings::readHandshake(), 0);
+    EXPECT_EQ(settings().handshake(), 0);
     EXPECT_EQ(listedNames(), (QStringList{kFirstName, kSecondName}));
     EXPECT_EQ(control<QListWidget>("scheduleList")->currentRow(), 0);
     EXPECT_EQ(control<QDateEdit>("firstDateEdit")->date(), QDate(2010, 5, 1));
@@ -83,7 +83,7 @@ TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
     EXPECT_EQ(modes->item(2)->text(), QStringLiteral("отдых"));
 
     click("closeButton");
-    EXPECT_EQ(Settings::readHandshake(), 1);
+    EXPECT_EQ(settings().handshake(), 1);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -185,7 +185,7 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
         otherStore.AddSchedule(name, workedExample2008(), [](const std::string&) {});
     otherStore.freeSlot(otherStore.loadUsedSlots()[1]);
     window = std::make_unique<ImportWindow>(
-        dialogs, [] { return kToday; }, QDir(other.path()));
+        dialogs, [] { return kToday; }, settings(), QDir(other.path()));
     dialogs.messages.clear();
     dialogs.fileAnswers = {transfer};
     click("fileImportButton");
@@ -200,7 +200,7 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
               readFileBytes(path(toQString(original.filename))));
     EXPECT_EQ(readFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.chg"))),
               readFileBytes(path(QStringLiteral("rasp1.chg"))));
-    EXPECT_EQ(Settings::readHandshake(), 0);
+    EXPECT_EQ(settings().handshake(), 0);
 }
 
 TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
@@ -551,7 +551,7 @@ TEST_F(ImportTest, AsksOnlyWhenNameAndContentsEqualAStoredSchedule) {
         ASSERT_TRUE(entry);
         c.storedChange(caseStore, *entry);
         window = std::make_unique<ImportWindow>(
-            dialogs, [] { return kToday; }, QDir(folder.path()));
+            dialogs, [] { return kToday; }, settings(), QDir(folder.path()));
         writeFileBytes(transfer, writeTransferJson(c.imported));
         dialogs.questions.clear();
         dialogs.confirmAnswer = c.asks ? std::optional(false) : std::nullopt;
