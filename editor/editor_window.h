@@ -1,11 +1,10 @@
 #pragma once
 
-#include "ui_editor_window.h"
-
 #include <QDir>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <store/colors.h>
 #include <store/dates.h>
 #include <store/records.h>
@@ -13,6 +12,9 @@
 #include <store/settings.h>
 
 class Dialogs;
+namespace Ui {
+class EditorWindow;
+}
 
 // What the wizard has collected; nothing of it is stored until the save.
 struct EditorState {
@@ -28,7 +30,7 @@ struct EditorState {
 // The editor's one window: a wizard that composes a new schedule (its name and first day, up to
 // seven work modes, then the mode of each cycle day) in an EditorState and saves it into a free
 // slot of the store.
-class EditorWindow : public QWidget, private Ui::EditorWindow {
+class EditorWindow : public QWidget {
     Q_OBJECT
 public:
     EditorWindow(Dialogs& dialogs, TodayFunction today, SettingsFile settings, QDir storeDirectory,
@@ -76,6 +78,7 @@ private:
     rasprec composedSchedule() const;
     ShowMessage showMessage();
 
+    std::unique_ptr<Ui::EditorWindow> ui;
     Dialogs& dialogs;
     TodayFunction today;
     SettingsFile settings;
