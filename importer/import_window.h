@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QWidget>
 #include <importer/json_transfer.h>
+#include <memory>
 #include <optional>
 #include <store/dates.h>
 #include <store/records.h>
@@ -11,11 +12,9 @@
 #include <vector>
 
 class Dialogs;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
+namespace Ui {
+class ImportWindow;
+}
 
 // The import/export window: a stored schedule out to a calendar file or a transfer file, and a
 // transfer file in as a new schedule. Started by the viewer, which reloads its list once the
@@ -31,8 +30,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void createControls();
-    void createCalendarBox();
     void applyLook();
     void connectHandlers();
 
@@ -52,6 +49,7 @@ private:
     ShowMessage showMessage();
     QString suggestedFileName(const QString& suffix) const;
 
+    std::unique_ptr<Ui::ImportWindow> ui;
     Dialogs& dialogs;
     TodayFunction today;
     SettingsFile settings;
@@ -59,16 +57,4 @@ private:
     std::vector<ScheduleEntry> entries;
     // The selected schedule, once its file has been read.
     std::optional<rasprec> chosen;
-
-    QLabel* scheduleLabel = nullptr;
-    QListWidget* scheduleList = nullptr;
-    QGroupBox* calendarBox = nullptr;
-    QLabel* modesLabel = nullptr;
-    QListWidget* modeList = nullptr;
-    QLabel* firstDateLabel = nullptr;
-    QDateEdit* firstDateEdit = nullptr;
-    QPushButton* calendarButton = nullptr;
-    QPushButton* fileExportButton = nullptr;
-    QPushButton* fileImportButton = nullptr;
-    QPushButton* closeButton = nullptr;
 };
