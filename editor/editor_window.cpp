@@ -52,6 +52,9 @@ EditorWindow::EditorWindow(Dialogs& dialogs, TodayFunction today, SettingsFile s
                            QDir storeDirectory, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::EditorWindow>()), dialogs(dialogs),
       today(std::move(today)), settings(std::move(settings)), store(toPath(storeDirectory.path())) {
+    // Before the form's controls, which would otherwise lay out their texts in the system's face
+    // first.
+    setFont(windowFont());
     ui->setupUi(this);
     for (int day = 1; day <= 31; ++day)
         ui->ComboBox_day->addItem(QString::number(day));

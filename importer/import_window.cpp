@@ -1,5 +1,6 @@
 #include "import_window.h"
 
+#include "calendar_writer.h"
 #include "export_import_error.h"
 #include "ics_export.h"
 #include "json_transfer.h"
@@ -63,9 +64,12 @@ QIcon swatch(TColor color) {
 } // namespace
 
 ImportWindow::ImportWindow(Dialogs& dialogs, TodayFunction today, SettingsFile settings,
-                           QDir storeDirectory, QWidget* parent)
+                           QDir storeDirectory, QString programFolder, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::ImportWindow>()), dialogs(dialogs),
-      today(std::move(today)), settings(std::move(settings)), store(toPath(storeDirectory.path())) {
+      today(std::move(today)), settings(std::move(settings)), store(toPath(storeDirectory.path())),
+      programFolder(std::move(programFolder)) {
+    // Before the controls, which would otherwise lay out their texts in the system's face first.
+    setFont(windowFont());
     ui->setupUi(this);
     ui->firstDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     ui->firstDateEdit->setCalendarPopup(true);
@@ -166,6 +170,14 @@ QString ImportWindow::suggestedFileName(const QString& suffix) const {
     return (name.isEmpty() ? kFallbackFileName : name) + u'.' + suffix;
 }
 
+QString ImportWindow::askSaveFileName(const QString& caption, const QString& filter,
+                                      const QString& suffix) {
+    const QString path = dialogs.saveFileName(this, caption, fileFolder.path(),
+                                              suggestedFileName(suffix), filter, suffix);
+    fileFolder.remember(path);
+    return path;
+}
+
 void ImportWindow::exportCalendarClick() {
     runGuarded(dialogs, this, [this] {
         CalendarExport request;
@@ -176,9 +188,10 @@ void ImportWindow::exportCalendarClick() {
             dialogs.message(this, kNoModeTicked);
             return;
         }
+        // Before the file is chosen, so that a missing module is told before any choice is made.
+        CalendarWriter& writer = calendarWriterModule(programFolder);
         const QString path =
-            dialogs.saveFileName(this, kCalendarDialogCaption, suggestedFileName(kCalendarSuffix),
-                                 kCalendarFilter, kCalendarSuffix);
+            askSaveFileName(kCalendarDialogCaption, kCalendarFilter, kCalendarSuffix);
         if (path.isEmpty())
             return;
         const QDate first = ui->firstDateEdit->date();
@@ -187,7 +200,7 @@ void ImportWindow::exportCalendarClick() {
         request.changes = chosenChanges();
         request.firstDate = EncodeDate(first.year(), first.month(), first.day());
         request.stamp = QDateTime::currentDateTimeUtc();
-        saveWhole(path, exportCalendar(request));
+        saveWhole(path, writer.write(request));
         dialogs.message(this, kWritten.arg(path));
     });
 }
@@ -201,9 +214,7 @@ DayChanges ImportWindow::chosenChanges() const {
 
 void ImportWindow::exportFileClick() {
     runGuarded(dialogs, this, [this] {
-        const QString path =
-            dialogs.saveFileName(this, kFileDialogCaption, suggestedFileName(kTransferSuffix),
-                                 kTransferFilter, kTransferSuffix);
+        const QString path = askSaveFileName(kFileDialogCaption, kTransferFilter, kTransferSuffix);
         if (path.isEmpty())
             return;
         saveWhole(path, writeTransferJson(
@@ -218,7 +229,9 @@ void ImportWindow::importFileClick() {
             dialogs.message(this, toQString(kLimitMessage));
             return;
         }
-        const QString path = dialogs.openFileName(this, kImportDialogCaption, kTransferFilter);
+        const QString path =
+            dialogs.openFileName(this, kImportDialogCaption, fileFolder.path(), kTransferFilter);
+        fileFolder.remember(path);
         if (!path.isEmpty())
             importFile(path);
     });

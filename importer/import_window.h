@@ -5,6 +5,7 @@
 #include <importer/json_transfer.h>
 #include <memory>
 #include <optional>
+#include <platform/recent_folder.h>
 #include <store/dates.h>
 #include <store/records.h>
 #include <store/schedule_store.h>
@@ -18,12 +19,13 @@ class ImportWindow;
 
 // The import/export window: a stored schedule out to a calendar file or a transfer file, and a
 // transfer file in as a new schedule. Started by the viewer, which reloads its list once the
-// launch handshake shows that this window has closed.
+// launch handshake shows that this window has closed. The calendar module is loaded from the
+// program folder at the first calendar export.
 class ImportWindow : public QWidget {
     Q_OBJECT
 public:
     ImportWindow(Dialogs& dialogs, TodayFunction today, SettingsFile settings, QDir storeDirectory,
-                 QWidget* parent = nullptr);
+                 QString programFolder, QWidget* parent = nullptr);
     ~ImportWindow() override;
 
 protected:
@@ -48,13 +50,17 @@ private:
 
     ShowMessage showMessage();
     QString suggestedFileName(const QString& suffix) const;
+    QString askSaveFileName(const QString& caption, const QString& filter, const QString& suffix);
 
     std::unique_ptr<Ui::ImportWindow> ui;
     Dialogs& dialogs;
     TodayFunction today;
     SettingsFile settings;
     ScheduleStore store;
+    QString programFolder;
     std::vector<ScheduleEntry> entries;
     // The selected schedule, once its file has been read.
     std::optional<rasprec> chosen;
+    // Where the next file dialog starts, save and open alike.
+    RecentFolder fileFolder;
 };

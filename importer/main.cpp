@@ -2,6 +2,7 @@
 
 #include <platform/program_start.h>
 #include <platform/qt_text.h>
+#include <platform/shell.h>
 #include <store/settings.h>
 #include <store/texts.h>
 
@@ -10,6 +11,6 @@ int main(int argc, char* argv[]) {
     return runWindowProgram(argc, argv, toQString(kProgramName),
                             [&settings](ProgramWindows& windows, Dialogs& dialogs) {
                                 windows.add<ImportWindow>(dialogs, systemToday, settings,
-                                                          QDir::current());
+                                                          QDir::current(), programDirectory());
                             });
 }

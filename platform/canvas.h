@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <store/colors.h>
 #include <vector>
 
@@ -113,7 +114,11 @@ private:
     QPainter& painter();
     void endOperation();
     void releasePainter();
+    // The face of the state's size and pitch, its metrics on the image, and the open painter's.
+    void loadFont() const;
     void updateFont();
+    const QFont& textFont() const;
+    const QFontMetrics& textMetrics() const;
     void fillPixels(const QRect& area, TColor color);
     void drawStraightLine(QPoint end);
     void drawSlantedLine(QPoint end);
@@ -125,8 +130,9 @@ private:
     QImage original;
     std::vector<Operation> operations;
     State state;
-    QFont font;
-    QFontMetrics metrics;
+    // Made at the first text or measurement, so that a picture of colours alone loads no face.
+    mutable std::optional<QFont> font;
+    mutable std::optional<QFontMetrics> metrics;
     std::unique_ptr<QPainter> activePainter;
     int batchDepth = 0;
 };

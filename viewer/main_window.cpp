@@ -505,7 +505,7 @@ void MainWindow::Button_glob_godClick() {
         const ScheduleEntry& entry = ScheduleTable[static_cast<std::size_t>(position)];
         const rasprec schedule = store.readSchedule(entry);
         auto* year =
-            new YearWindow(dialogs, today, toQString(entry.name), schedule,
+            new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
                            dayChangesOf(entry, schedule), ui->UpDown_year->position(), this);
         year->setAttribute(Qt::WA_DeleteOnClose);
         centreOnScreen(*year);

@@ -9,7 +9,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <importer/json_transfer.h>
 #include <libical/ical.h>
@@ -18,6 +20,7 @@
 #include <store/settings.h>
 #include <store/texts.h>
 #include <support/small_filesystem.h>
+#include <support/user_folders.h>
 #include <sys/stat.h>
 
 namespace {
@@ -191,6 +194,43 @@ TEST_F(ImportTest, ExportsTheTickedModesToACalendarFile) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// Without its module the calendar export names the module's file, asks for no file and writes
+// none, and the window stays usable.
+TEST_F(ImportTest, CalendarExportWithoutItsModuleNamesItAndWritesNothing) {
+    addSchedule(kSecondName, dayNightRestSchedule());
+    const QTemporaryDir emptyFolder;
+    window = std::make_unique<ImportWindow>(
+        dialogs, [] { return kToday; }, QDir(dir.path()), emptyFolder.path());
+    window->show();
+    dialogs.fileAnswers = {path(QStringLiteral("out.ics"))};
+
+    click("calendarButton");
+
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(
+        QDir(emptyFolder.path()).filePath(QStringLiteral("smenograd-calendar.so"))))
+        << dialogs.errors[0].toStdString();
+    EXPECT_EQ(dialogs.fileDialogs, 0);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out.ics"))));
+    EXPECT_TRUE(control<QPushButton>("calendarButton")->isEnabled());
+}
+
+// What import needs only for a later action is loaded then, not at every start.
+TEST(ImportProgramTest, StartsWithoutTheLibrariesOfLaterActions) {
+    QProcess listing;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    listing.setProcessEnvironment(environment);
+    listing.start(QDir(programFolder()).filePath(QStringLiteral("import")), {});
+    ASSERT_TRUE(listing.waitForFinished());
+    const QByteArray loaded = listing.readAllStandardOutput();
+    // The listing is the loader's, not an empty or failed run.
+    ASSERT_TRUE(loaded.contains("libQt6Widgets.so")) << loaded.toStdString();
+    for (const char* later : {"libical", "libQt6PrintSupport"})
+        EXPECT_FALSE(loaded.contains(later)) << later << " is loaded at start:\n"
+                                             << loaded.toStdString();
+}
+
 TEST_F(ImportTest, CancelledOrUnwritableExportWritesNothing) {
     addSchedule(kFirstName, workedExample2008());
     openWindow();
@@ -206,6 +246,33 @@ TEST_F(ImportTest, CancelledOrUnwritableExportWritesNothing) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{QStringLiteral("rasp1.skd"), QStringLiteral("rasps.skd")}));
+}
+
+// Every file dialog starts in the documents folder, then in the folder of the file last chosen,
+// saved or opened; never in the store's folder, where the program runs.
+TEST_F(ImportTest, FileDialogsStartInDocumentsThenWhereTheLastFileWas) {
+    const TestHome home(dir.path());
+    const ScopedWorkingDirectory inStore(dir.path());
+    const QString exported = path(QStringLiteral("выгрузка"));
+    const QString received = path(QStringLiteral("получено"));
+    ASSERT_TRUE(QDir().mkpath(exported) && QDir().mkpath(received));
+    const QString transfer = QDir(exported).filePath(QStringLiteral("смена.json"));
+    const QString copy = QDir(received).filePath(QStringLiteral("копия.json"));
+    addSchedule(kFirstName, workedExample2008());
+    openWindow();
+    dialogs.fileAnswers = {QString(), transfer, copy, QString()};
+    writeFileBytes(copy, writeTransferJson({kSecondName, dayNightRestSchedule(), {}}));
+
+    click("calendarButton");
+    click("fileExportButton");
+    click("fileImportButton");
+    click("calendarButton");
+
+    EXPECT_EQ(dialogs.startFolders,
+              (QStringList{home.documents, home.documents, exported, received}));
+    EXPECT_TRUE(QFileInfo::exists(transfer));
+    EXPECT_EQ(listedNames(), (QStringList{kFirstName, kSecondName}));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 }
 
 // What one store exports, another imports into its lowest free slot, byte for byte, with its
@@ -228,7 +295,7 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
         otherStore.AddSchedule(name, workedExample2008(), [](const std::string&) {});
     otherStore.freeSlot(otherStore.loadUsedSlots()[1]);
     window = std::make_unique<ImportWindow>(
-        dialogs, [] { return kToday; }, settings(), QDir(other.path()));
+        dialogs, [] { return kToday; }, settings(), QDir(other.path()), programFolder());
     dialogs.messages.clear();
     dialogs.fileAnswers = {transfer};
     click("fileImportButton");
@@ -594,7 +661,7 @@ TEST_F(ImportTest, AsksOnlyWhenNameAndContentsEqualAStoredSchedule) {
         ASSERT_TRUE(entry);
         c.storedChange(caseStore, *entry);
         window = std::make_unique<ImportWindow>(
-            dialogs, [] { return kToday; }, settings(), QDir(folder.path()));
+            dialogs, [] { return kToday; }, settings(), QDir(folder.path()), programFolder());
         writeFileBytes(transfer, writeTransferJson(c.imported));
         dialogs.questions.clear();
         dialogs.confirmAnswer = c.asks ? std::optional(false) : std::nullopt;
