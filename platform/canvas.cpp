@@ -88,7 +88,7 @@ const QFont& Canvas::textFont() const {
     return *font;
 }
 
-const QFontMetrics& Canvas::textMetrics() const {
+const QFontMetrics& Canvas::loadedMetrics() const {
     if (!font)
         loadFont();
     return *metrics;
@@ -178,7 +178,7 @@ void Canvas::TextOut(int x, int y, const QString& text) {
 }
 
 void Canvas::drawText(int x, int y, const QString& text) {
-    const QFontMetrics& measured = textMetrics();
+    const QFontMetrics& measured = loadedMetrics();
     fillPixels(QRect(x, y, measured.horizontalAdvance(text), measured.height()), state.brush);
     QPainter& active = painter();
     active.setPen(toQColor(state.textColor));
@@ -187,11 +187,11 @@ void Canvas::drawText(int x, int y, const QString& text) {
 }
 
 int Canvas::TextWidth(const QString& text) const {
-    return textMetrics().horizontalAdvance(text);
+    return loadedMetrics().horizontalAdvance(text);
 }
 
 int Canvas::TextHeight(const QString&) const {
-    return textMetrics().height();
+    return loadedMetrics().height();
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2) {

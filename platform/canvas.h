@@ -48,7 +48,7 @@ public:
     // The font's height, whatever the characters.
     int TextHeight(const QString& text) const;
     // What TextWidth measures with, for a text that has to fit a room.
-    QFontMetricsF textMetrics() const { return QFontMetricsF(metrics); }
+    QFontMetricsF textMetrics() const { return QFontMetricsF(loadedMetrics()); }
     // Filled in the brush colour, outlined by a one-pixel pen; columns x1 to x2 − 1, rows y1 to
     // y2 − 1.
     void Rectangle(int x1, int y1, int x2, int y2);
@@ -118,7 +118,7 @@ private:
     void loadFont() const;
     void updateFont();
     const QFont& textFont() const;
-    const QFontMetrics& textMetrics() const;
+    const QFontMetrics& loadedMetrics() const;
     void fillPixels(const QRect& area, TColor color);
     void drawStraightLine(QPoint end);
     void drawSlantedLine(QPoint end);

@@ -200,7 +200,7 @@ TEST_F(ImportTest, CalendarExportWithoutItsModuleNamesItAndWritesNothing) {
     addSchedule(kSecondName, dayNightRestSchedule());
     const QTemporaryDir emptyFolder;
     window = std::make_unique<ImportWindow>(
-        dialogs, [] { return kToday; }, QDir(dir.path()), emptyFolder.path());
+        dialogs, [] { return kToday; }, settings(), QDir(dir.path()), emptyFolder.path());
     window->show();
     dialogs.fileAnswers = {path(QStringLiteral("out.ics"))};
 
