@@ -21,6 +21,7 @@
 #include <store/day_changes.h>
 #include <store/kept_changes.h>
 #include <store/schedule_store.h>
+#include <store/settings.h>
 #include <thread>
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/calendar/view.h>
@@ -101,7 +102,6 @@ DayChanges changesBeforeTheShownMonths(std::size_t count) {
 class BenchFolders {
 public:
     explicit BenchFolders(std::size_t changeCount) {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("settings"))));
         QDir(root.path()).mkdir(QStringLiteral("store"));
         ScheduleStore(toPath(storePath()))
             .AddSchedule(
@@ -112,6 +112,10 @@ public:
             std::this_thread::sleep_for(KeptChanges::kClockStep);
     }
     QString storePath() const { return root.filePath(QStringLiteral("store")); }
+    SettingsFile settings() const {
+        return SettingsFile(Settings::filePathFor(
+            QFile::encodeName(root.filePath(QStringLiteral("settings"))).constData(), nullptr));
+    }
 
 private:
     QTemporaryDir root;
@@ -127,7 +131,8 @@ void MonthStepClick(benchmark::State& state) {
     RecordingDialogs dialogs;
     IdleShell shell;
     MainWindow window(
-        dialogs, shell, [] { return kToday; }, QDir(folders.storePath()), folders.storePath());
+        dialogs, shell, [] { return kToday; }, folders.settings(), QDir(folders.storePath()),
+        folders.storePath());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         state.SkipWithError("the window was never shown");

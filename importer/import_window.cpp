@@ -4,14 +4,13 @@
 #include "export_import_error.h"
 #include "ics_export.h"
 #include "json_transfer.h"
+#include "ui_import_window.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -28,16 +27,6 @@
 #include <utility>
 
 namespace {
-
-const QString kCaption = QStringLiteral("Импорт и экспорт расписаний");
-const QString kScheduleLabel = QStringLiteral("Расписания:");
-const QString kCalendarBoxCaption = QStringLiteral("Календарь");
-const QString kModesLabel = QStringLiteral("Режимы, которые станут событиями:");
-const QString kFirstDateLabel = QStringLiteral("начиная с даты:");
-const QString kCalendarButton = QStringLiteral("Экспорт в календарь (.ics)");
-const QString kFileExportButton = QStringLiteral("Экспорт в файл");
-const QString kFileImportButton = QStringLiteral("Импорт из файла");
-const QString kCloseButton = QStringLiteral("Закрыть");
 
 const QString kCalendarDialogCaption = QStringLiteral("Экспорт в календарь");
 const QString kCalendarFilter = QStringLiteral("Календарь iCalendar (*.ics)");
@@ -57,7 +46,6 @@ const QString kTooBig =
     QStringLiteral("Файл \"%1\" слишком велик для файла расписания (больше %2 КБ).");
 const QString kFallbackFileName = QStringLiteral("raspisanie");
 
-constexpr QSize kClientSize(560, 328);
 // A transfer file with the most changes a schedule may have is about 1.6 MB; anything far larger
 // is not one.
 constexpr qint64 kMaxTransferBytes = 4 * 1024 * 1024;
@@ -75,14 +63,17 @@ QIcon swatch(TColor color) {
 
 } // namespace
 
-ImportWindow::ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
-                           QString programFolder, QWidget* parent)
-    : QWidget(parent), dialogs(dialogs), today(std::move(today)),
-      store(toPath(storeDirectory.path())), programFolder(std::move(programFolder)) {
-    setObjectName(QStringLiteral("ImportWindow"));
+ImportWindow::ImportWindow(Dialogs& dialogs, TodayFunction today, SettingsFile settings,
+                           QDir storeDirectory, QString programFolder, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::ImportWindow>()), dialogs(dialogs),
+      today(std::move(today)), settings(std::move(settings)), store(toPath(storeDirectory.path())),
+      programFolder(std::move(programFolder)) {
     // Before the controls, which would otherwise lay out their texts in the system's face first.
     setFont(windowFont());
-    createControls();
+    ui->setupUi(this);
+    ui->firstDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    ui->firstDateEdit->setCalendarPopup(true);
+    ui->firstDateEdit->setDateRange(kEarliestFirstDate, kLastFirstDate);
     applyLook();
     connectHandlers();
     formCreate();
@@ -90,50 +81,24 @@ ImportWindow::ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDire
 
 ImportWindow::~ImportWindow() = default;
 
-void ImportWindow::createControls() {
-    scheduleLabel = placeNew<QLabel>(this, "scheduleLabel", {12, 10, 240, 16}, kScheduleLabel);
-    scheduleList = placeNew<QListWidget>(this, "scheduleList", {12, 30, 240, 246});
-    createCalendarBox();
-    fileExportButton =
-        placeNew<QPushButton>(this, "fileExportButton", {268, 250, 136, 26}, kFileExportButton);
-    fileImportButton =
-        placeNew<QPushButton>(this, "fileImportButton", {412, 250, 136, 26}, kFileImportButton);
-    closeButton = placeNew<QPushButton>(this, "closeButton", {473, 292, 75, 25}, kCloseButton);
-}
-
-void ImportWindow::createCalendarBox() {
-    calendarBox = placeNew<QGroupBox>(this, "calendarBox", {268, 4, 280, 234});
-    calendarBox->setTitle(kCalendarBoxCaption);
-    modesLabel = placeNew<QLabel>(calendarBox, "modesLabel", {12, 22, 256, 16}, kModesLabel);
-    modeList = placeNew<QListWidget>(calendarBox, "modeList", {12, 40, 256, 112});
-    firstDateLabel =
-        placeNew<QLabel>(calendarBox, "firstDateLabel", {12, 164, 120, 16}, kFirstDateLabel);
-    firstDateEdit = placeNew<QDateEdit>(calendarBox, "firstDateEdit", {140, 161, 128, 22});
-    firstDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    firstDateEdit->setCalendarPopup(true);
-    firstDateEdit->setDateRange(kEarliestFirstDate, kLastFirstDate);
-    calendarButton =
-        placeNew<QPushButton>(calendarBox, "calendarButton", {12, 196, 256, 26}, kCalendarButton);
-}
-
 void ImportWindow::applyLook() {
-    setWindowTitle(kCaption);
-    makeFixedWindow(*this, kClientSize);
+    makeFixedWindow(*this, size());
     centreOnScreen(*this);
     growLabelsToText(*this);
 
     paintAsWindow(*this);
-    for (QWidget* field : std::initializer_list<QWidget*>{scheduleList, modeList, firstDateEdit})
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{ui->scheduleList, ui->modeList, ui->firstDateEdit})
         paintAsField(*field);
-    paintAsGroup(*calendarBox);
+    paintAsGroup(*ui->calendarBox);
 }
 
 void ImportWindow::connectHandlers() {
-    connect(scheduleList, &QListWidget::currentRowChanged, this, &ImportWindow::scheduleChosen);
-    connect(calendarButton, &QPushButton::clicked, this, &ImportWindow::exportCalendarClick);
-    connect(fileExportButton, &QPushButton::clicked, this, &ImportWindow::exportFileClick);
-    connect(fileImportButton, &QPushButton::clicked, this, &ImportWindow::importFileClick);
-    connect(closeButton, &QPushButton::clicked, this, &ImportWindow::close);
+    connect(ui->scheduleList, &QListWidget::currentRowChanged, this, &ImportWindow::scheduleChosen);
+    connect(ui->calendarButton, &QPushButton::clicked, this, &ImportWindow::exportCalendarClick);
+    connect(ui->fileExportButton, &QPushButton::clicked, this, &ImportWindow::exportFileClick);
+    connect(ui->fileImportButton, &QPushButton::clicked, this, &ImportWindow::importFileClick);
+    connect(ui->closeButton, &QPushButton::clicked, this, &ImportWindow::close);
 }
 
 ShowMessage ImportWindow::showMessage() {
@@ -143,34 +108,34 @@ ShowMessage ImportWindow::showMessage() {
 // As the editor starts: check the index, then tell a waiting viewer that a run has begun.
 void ImportWindow::formCreate() {
     const std::chrono::year_month_day date = today();
-    firstDateEdit->setDate(QDate(static_cast<int>(date.year()),
-                                 static_cast<int>(static_cast<unsigned>(date.month())), 1));
+    ui->firstDateEdit->setDate(QDate(static_cast<int>(date.year()),
+                                     static_cast<int>(static_cast<unsigned>(date.month())), 1));
     // Nothing to export until a schedule has been read.
     showModes();
     runGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
-    runGuarded(dialogs, this, [] { Settings::writeHandshake(0); });
+    runGuarded(dialogs, this, [this] { settings.setHandshake(Settings::kHandshakeStarted); });
     runGuarded(dialogs, this, [this] { loadScheduleList(0); });
 }
 
 void ImportWindow::closeEvent(QCloseEvent* event) {
-    runGuarded(dialogs, this, [] { Settings::raiseHandshake(); });
+    runGuarded(dialogs, this, [this] { settings.raiseHandshake(); });
     event->accept();
 }
 
 // Selects the schedule of the given slot, or the first one when that slot is not listed.
 void ImportWindow::loadScheduleList(int selectSlot) {
     std::vector<ScheduleEntry> loaded = store.loadUsedSlots();
-    const QSignalBlocker blocker(scheduleList);
-    scheduleList->clear();
+    const QSignalBlocker blocker(ui->scheduleList);
+    ui->scheduleList->clear();
     entries = std::move(loaded);
     int selectRow = 0;
     for (const ScheduleEntry& entry : entries) {
         if (entry.slot == selectSlot)
-            selectRow = scheduleList->count();
-        scheduleList->addItem(toQString(entry.name));
+            selectRow = ui->scheduleList->count();
+        ui->scheduleList->addItem(toQString(entry.name));
     }
-    scheduleList->setCurrentRow(entries.empty() ? -1 : selectRow);
-    scheduleChosen(scheduleList->currentRow());
+    ui->scheduleList->setCurrentRow(entries.empty() ? -1 : selectRow);
+    scheduleChosen(ui->scheduleList->currentRow());
 }
 
 void ImportWindow::scheduleChosen(int row) {
@@ -183,14 +148,15 @@ void ImportWindow::scheduleChosen(int row) {
 }
 
 void ImportWindow::showModes() {
-    modeList->clear();
-    calendarButton->setEnabled(chosen.has_value());
-    fileExportButton->setEnabled(chosen.has_value());
+    ui->modeList->clear();
+    ui->calendarButton->setEnabled(chosen.has_value());
+    ui->fileExportButton->setEnabled(chosen.has_value());
     if (!chosen)
         return;
     for (int k = 0; k < chosen->modecount; ++k) {
         const rezhrec& mode = chosen->modes[static_cast<std::size_t>(k)];
-        auto* item = new QListWidgetItem(swatch(mode.color), toQString(mode.name.text()), modeList);
+        auto* item =
+            new QListWidgetItem(swatch(mode.color), toQString(mode.name.text()), ui->modeList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
@@ -198,7 +164,8 @@ void ImportWindow::showModes() {
 
 QString ImportWindow::suggestedFileName(const QString& suffix) const {
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
-    QString name = toQString(entries[static_cast<std::size_t>(scheduleList->currentRow())].name);
+    QString name =
+        toQString(entries[static_cast<std::size_t>(ui->scheduleList->currentRow())].name);
     name = name.replace(unsafe, QStringLiteral("_")).trimmed();
     return (name.isEmpty() ? kFallbackFileName : name) + u'.' + suffix;
 }
@@ -214,9 +181,9 @@ QString ImportWindow::askSaveFileName(const QString& caption, const QString& fil
 void ImportWindow::exportCalendarClick() {
     runGuarded(dialogs, this, [this] {
         CalendarExport request;
-        for (int k = 0; k < modeList->count(); ++k)
+        for (int k = 0; k < ui->modeList->count(); ++k)
             request.tickedModes[static_cast<std::size_t>(k)] =
-                modeList->item(k)->checkState() == Qt::Checked;
+                ui->modeList->item(k)->checkState() == Qt::Checked;
         if (request.tickedModes.none()) {
             dialogs.message(this, kNoModeTicked);
             return;
@@ -227,8 +194,8 @@ void ImportWindow::exportCalendarClick() {
             askSaveFileName(kCalendarDialogCaption, kCalendarFilter, kCalendarSuffix);
         if (path.isEmpty())
             return;
-        const QDate first = firstDateEdit->date();
-        request.scheduleName = scheduleList->currentItem()->text();
+        const QDate first = ui->firstDateEdit->date();
+        request.scheduleName = ui->scheduleList->currentItem()->text();
         request.schedule = *chosen;
         request.changes = chosenChanges();
         request.firstDate = EncodeDate(first.year(), first.month(), first.day());
@@ -241,7 +208,7 @@ void ImportWindow::exportCalendarClick() {
 // A damaged changes file stops the export: a file without the changes would pass for the whole
 // schedule.
 DayChanges ImportWindow::chosenChanges() const {
-    return store.readChanges(entries[static_cast<std::size_t>(scheduleList->currentRow())],
+    return store.readChanges(entries[static_cast<std::size_t>(ui->scheduleList->currentRow())],
                              *chosen);
 }
 
@@ -251,7 +218,7 @@ void ImportWindow::exportFileClick() {
         if (path.isEmpty())
             return;
         saveWhole(path, writeTransferJson(
-                            {scheduleList->currentItem()->text(), *chosen, chosenChanges()}));
+                            {ui->scheduleList->currentItem()->text(), *chosen, chosenChanges()}));
         dialogs.message(this, kWritten.arg(path));
     });
 }

@@ -32,8 +32,8 @@ std::string keyOf(std::string_view section, std::string_view name) {
     return std::string(section) + "/" + std::string(name);
 }
 
-std::filesystem::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+std::filesystem::path homeFolder(const char* home) {
+    if (home != nullptr && home[0] != '\0')
         return home;
     std::string buffer(16384, '\0');
     passwd entry{};
@@ -43,13 +43,10 @@ std::filesystem::path homeFolder() {
     return "/";
 }
 
-// A relative XDG_CONFIG_HOME is ignored, as the XDG rules say: it would put the settings in
-// whatever folder the program runs in.
-std::filesystem::path configFolder() {
-    if (const char* configured = std::getenv("XDG_CONFIG_HOME");
-        configured != nullptr && configured[0] == '/')
-        return configured;
-    return homeFolder() / ".config";
+std::filesystem::path configFolder(const char* configHome, const char* home) {
+    if (configHome != nullptr && configHome[0] == '/')
+        return configHome;
+    return homeFolder(home) / ".config";
 }
 
 // A settings file that is a link (to a file kept with the user's other settings) is written
@@ -80,8 +77,7 @@ std::string textOf(const FileDescriptor& file, const std::filesystem::path& path
     return {bytes.begin(), bytes.end()};
 }
 
-std::string settingsText() {
-    const std::filesystem::path path = Settings::filePath();
+std::string settingsText(const std::filesystem::path& path) {
     const FileDescriptor file = openRegularFile(path, O_RDONLY, kReadAction, Links::Followed);
     if (!file.isOpen() && (errno == ENOENT || errno == ENOTDIR))
         return {};
@@ -152,19 +148,27 @@ bool firstMeeting(const std::string& wrongValue) {
 
 namespace Settings {
 
-std::filesystem::path filePath() {
-    return configFolder() / kMakerFolder / kFileName;
+std::filesystem::path filePathFor(const char* configHome, const char* home) {
+    return configFolder(configHome, home) / kMakerFolder / kFileName;
 }
 
+std::filesystem::path filePathFromEnvironment() {
+    return filePathFor(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+} // namespace Settings
+
+SettingsFile::SettingsFile(std::filesystem::path file) : file(std::move(file)) {}
+
 // An oversized file is told once per process, as a wrong value is.
-int readInteger(std::string_view section, std::string_view name, int defaultValue) {
+int SettingsFile::readInteger(std::string_view section, std::string_view name,
+                              int defaultValue) const {
     std::string text;
     try {
-        text = settingsText();
+        text = settingsText(file);
     } catch (const OversizedFileError& error) {
-        const std::string path = filePath().string();
-        if (firstMeeting(path + '\n' + error.reason()))
-            throw StoreError("Не удаётся прочитать файл настроек \"" + path +
+        if (firstMeeting(file.string() + '\n' + error.reason()))
+            throw StoreError("Не удаётся прочитать файл настроек \"" + file.string() +
                              "\": " + error.reason() + ".");
         return defaultValue;
     }
@@ -178,14 +182,14 @@ int readInteger(std::string_view section, std::string_view name, int defaultValu
         break;
     }
     const std::string key = keyOf(section, name);
-    if (firstMeeting(filePath().string() + '\n' + key + '\n' + value.stored))
-        throw StoreError("Настройка \"" + key + "\" в файле \"" + filePath().string() +
+    if (firstMeeting(file.string() + '\n' + key + '\n' + value.stored))
+        throw StoreError("Настройка \"" + key + "\" в файле \"" + file.string() +
                          "\" имеет неверный тип: ожидался текст.");
     return defaultValue;
 }
 
-void writeInteger(std::string_view section, std::string_view name, int value) {
-    const std::filesystem::path path = writeTarget(filePath());
+void SettingsFile::writeInteger(std::string_view section, std::string_view name, int value) const {
+    const std::filesystem::path path = writeTarget(file);
     try {
         writeSetting(path, section, name, value);
     } catch (const FileError& failure) {
@@ -193,23 +197,21 @@ void writeInteger(std::string_view section, std::string_view name, int value) {
     }
 }
 
-int readSelectedIndex() {
+int SettingsFile::savedSelection() const {
     return readInteger(kIndexSection, kIndexSection, 0);
 }
-void writeSelectedIndex(int position) {
+void SettingsFile::saveSelection(int position) const {
     writeInteger(kIndexSection, kIndexSection, position);
 }
 
-int readHandshake() {
+int SettingsFile::handshake() const {
     return readInteger(kHandshakeSection, kHandshakeSection, 0);
 }
-void writeHandshake(int value) {
+void SettingsFile::setHandshake(int value) const {
     writeInteger(kHandshakeSection, kHandshakeSection, value);
 }
 // Wraps at the 32-bit limit, as the stored value's own arithmetic does: a hand-edited maximum
 // must not overflow.
-void raiseHandshake() {
-    writeHandshake(static_cast<int>(static_cast<std::uint32_t>(readHandshake()) + 1u));
+void SettingsFile::raiseHandshake() const {
+    setHandshake(static_cast<int>(static_cast<std::uint32_t>(handshake()) + 1u));
 }
-
-} // namespace Settings

@@ -16,24 +16,48 @@ namespace Settings {
 // a runaway file costs each access nothing.
 inline constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
-std::filesystem::path filePath();
+// The launch handshake's steps. A companion program writes kHandshakeStarted when it starts and
+// the editor kHandshakeSaved once a schedule is stored; each closing adds 1. A viewer that
+// started one reloads its list at kHandshakeClosed or kHandshakeClosedAfterSave.
+inline constexpr int kHandshakeStarted = 0;
+inline constexpr int kHandshakeSaved = 1;
+inline constexpr int kHandshakeClosed = 1;
+inline constexpr int kHandshakeClosedAfterSave = 2;
 
-// Missing key or value, empty text, text that is not a decimal integer within 32 bits: the
-// default. A value of another type than text, or a file over kMaxFileBytes, throws StoreError the
-// first time this process meets it, and reads as missing afterwards.
-int readInteger(std::string_view section, std::string_view name, int defaultValue);
-// Stores the decimal text; every other byte of the file stays. Throws StoreError when the
-// settings cannot be written, a file over kMaxFileBytes among them.
-void writeInteger(std::string_view section, std::string_view name, int value);
-
-// The viewer's selected list position, "index" in section "index".
-int readSelectedIndex();
-void writeSelectedIndex(int position);
-
-// The launch handshake, "novoplan" in section "novoplan".
-int readHandshake();
-void writeHandshake(int value);
-// Reads (default 0), adds 1 and writes the sum.
-void raiseHandshake();
+// The file under the configuration folder that XDG_CONFIG_HOME names when it is absolute (a
+// relative one would put the settings wherever the program runs), else under home's .config;
+// without a home, under the account's home folder. Either may be null.
+std::filesystem::path filePathFor(const char* configHome, const char* home);
+// The same from this process's environment: each program's main asks once.
+std::filesystem::path filePathFromEnvironment();
 
 } // namespace Settings
+
+// The settings in one file, read afresh at each access.
+class SettingsFile {
+public:
+    explicit SettingsFile(std::filesystem::path file);
+
+    const std::filesystem::path& path() const { return file; }
+
+    // Missing key or value, empty text, text that is not a decimal integer within 32 bits: the
+    // default. A value of another type than text, or a file over kMaxFileBytes, throws StoreError
+    // the first time this process meets it, and reads as missing afterwards.
+    int readInteger(std::string_view section, std::string_view name, int defaultValue) const;
+    // Stores the decimal text; every other byte of the file stays. Throws StoreError when the
+    // settings cannot be written, a file over kMaxFileBytes among them.
+    void writeInteger(std::string_view section, std::string_view name, int value) const;
+
+    // The viewer's selected list position, "index" in section "index".
+    int savedSelection() const;
+    void saveSelection(int position) const;
+
+    // The launch handshake, "novoplan" in section "novoplan".
+    int handshake() const;
+    void setHandshake(int value) const;
+    // Reads (default 0), adds 1 and writes the sum.
+    void raiseHandshake() const;
+
+private:
+    std::filesystem::path file;
+};

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "page_steps.h"
+#include "ui_main_window.h"
 #include "year_window.h"
 
 #include <QCloseEvent>
@@ -61,45 +62,51 @@ QString missingModuleMessage(const QString& fileName) {
 } // namespace
 
 MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction todayFunction,
-                       QDir storeDirectory, QString companions, QWidget* parent)
-    : QWidget(parent), dialogs(dialogsToUse), shell(shellToUse), today(std::move(todayFunction)),
+                       SettingsFile settingsToUse, QDir storeDirectory, QString companions,
+                       QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), dialogs(dialogsToUse),
+      shell(shellToUse), today(std::move(todayFunction)), settings(std::move(settingsToUse)),
       store(toPath(storeDirectory.path())), companionDirectory(std::move(companions)) {
-    setupUi(this);
+    ui->setupUi(this);
     setWindowTitle(toQString(kProgramName));
     makeFixedWindow(*this, size());
     paintAsWindow(*this);
-    for (QGroupBox* group : {raspisaniya, time, kalendar})
+    for (QGroupBox* group : {ui->raspisaniya, ui->time, ui->kalendar})
         paintAsGroup(*group);
-    for (QWidget* field : std::initializer_list<QWidget*>{ComboBox_rasp, ComboBox_month, Edit_year})
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{ui->ComboBox_rasp, ui->ComboBox_month, ui->Edit_year})
         paintAsField(*field);
-    ComboBox_month->addItems(toQStringList(kMonthNames));
-    UpDown_year->setRange(kFirstYear, kLastYear);
-    UpDown_year->setBuddy(Edit_year);
-    Img->setBlank(toQColor(kBackgroundColor));
-    Img->setMouseTracking(true);
-    Img->installEventFilter(this);
-    Label3->setText(siteHostName());
+    ui->ComboBox_month->addItems(toQStringList(kMonthNames));
+    ui->UpDown_year->setRange(kFirstYear, kLastYear);
+    ui->UpDown_year->setBuddy(ui->Edit_year);
+    ui->Img->setBlank(toQColor(kBackgroundColor));
+    ui->Img->setMouseTracking(true);
+    ui->Img->installEventFilter(this);
+    ui->Label3->setText(siteHostName());
     growLabelsToText(*this);
     connectHandlers();
-    new PageSteps(*this, *Img,
+    new PageSteps(*this, *ui->Img,
                   {.back = [this] { Button_rasp_leftClick(); },
                    .forward = [this] { Button_rasp_rightClick(); },
                    .home = [this] { showTodaysMonth(); }});
-    Button_exit->setFocus();
+    ui->Button_exit->setFocus();
 }
 
 void MainWindow::connectHandlers() {
-    connect(ComboBox_rasp, &DropDownList::droppingDown, this, &MainWindow::ComboBox_raspDropDown);
-    connect(Button_rasp_vibor, &QPushButton::clicked, this, &MainWindow::Button_rasp_viborClick);
-    connect(Button_del_rasp, &QPushButton::clicked, this, &MainWindow::Button_del_raspClick);
-    connect(Button_save_load, &QPushButton::clicked, this, &MainWindow::Button_save_loadClick);
-    connect(Button_Add, &QPushButton::clicked, this, &MainWindow::Button_AddClick);
-    connect(Button1smotr, &QPushButton::clicked, this, &MainWindow::Button1smotrClick);
-    connect(Button_rasp_left, &QPushButton::clicked, this, &MainWindow::Button_rasp_leftClick);
-    connect(Button_rasp_right, &QPushButton::clicked, this, &MainWindow::Button_rasp_rightClick);
-    connect(Label3, &LinkLabel::clicked, this, &MainWindow::Label3Click);
-    connect(Button_exit, &QPushButton::clicked, this, &MainWindow::Button_exitClick);
-    connect(Button_glob_god, &QPushButton::clicked, this, &MainWindow::Button_glob_godClick);
+    connect(ui->ComboBox_rasp, &DropDownList::droppingDown, this,
+            &MainWindow::ComboBox_raspDropDown);
+    connect(ui->Button_rasp_vibor, &QPushButton::clicked, this,
+            &MainWindow::Button_rasp_viborClick);
+    connect(ui->Button_del_rasp, &QPushButton::clicked, this, &MainWindow::Button_del_raspClick);
+    connect(ui->Button_save_load, &QPushButton::clicked, this, &MainWindow::Button_save_loadClick);
+    connect(ui->Button_Add, &QPushButton::clicked, this, &MainWindow::Button_AddClick);
+    connect(ui->Button1smotr, &QPushButton::clicked, this, &MainWindow::Button1smotrClick);
+    connect(ui->Button_rasp_left, &QPushButton::clicked, this, &MainWindow::Button_rasp_leftClick);
+    connect(ui->Button_rasp_right, &QPushButton::clicked, this,
+            &MainWindow::Button_rasp_rightClick);
+    connect(ui->Label3, &LinkLabel::clicked, this, &MainWindow::Label3Click);
+    connect(ui->Button_exit, &QPushButton::clicked, this, &MainWindow::Button_exitClick);
+    connect(ui->Button_glob_god, &QPushButton::clicked, this, &MainWindow::Button_glob_godClick);
 }
 
 template <typename Handler> void MainWindow::guarded(Handler&& handler) {
@@ -120,16 +127,18 @@ template <typename Write> void MainWindow::guardedWrite(Write&& write) {
 
 void MainWindow::reloadChangedList() {
     dialogs.message(this, kListChangedMessage);
-    const int position = ComboBox_rasp->currentIndex();
+    const int position = ui->ComboBox_rasp->currentIndex();
     LoadScheduleList();
     if (NoSchedules) {
         showBlank();
         return;
     }
-    if (position >= 0 && position < ComboBox_rasp->count())
-        ComboBox_rasp->setCurrentIndex(position);
+    if (position >= 0 && position < ui->ComboBox_rasp->count())
+        ui->ComboBox_rasp->setCurrentIndex(position);
     showSelectedView();
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::FormActivate() {
     NeedsRefresh = false;
@@ -150,25 +159,25 @@ void MainWindow::LoadScheduleList() {
     const std::vector<ScheduleEntry> entries = store.loadUsedSlots();
     int saved = 0;
     if (!entries.empty())
-        guarded([&saved] { saved = Settings::readSelectedIndex(); });
+        guarded([this, &saved] { saved = settings.savedSelection(); });
     const int selected =
         entries.empty() ? -1 : static_cast<int>(restoredPosition(saved, entries.size()));
-    ComboBox_rasp->clear();
+    ui->ComboBox_rasp->clear();
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        ComboBox_rasp->addItem(toQString(entries[k].name));
+        ui->ComboBox_rasp->addItem(toQString(entries[k].name));
         ScheduleTable[k] = entries[k];
     }
     NoSchedules = entries.empty();
-    Button_del_rasp->setEnabled(!NoSchedules);
-    Button_glob_god->setEnabled(!NoSchedules);
-    ComboBox_rasp->setCurrentIndex(selected);
+    ui->Button_del_rasp->setEnabled(!NoSchedules);
+    ui->Button_glob_god->setEnabled(!NoSchedules);
+    ui->ComboBox_rasp->setCurrentIndex(selected);
 }
 
 void MainWindow::showSelectedView() {
     if (NoSchedules)
         return;
-    drawView(ScheduleTable[static_cast<std::size_t>(ComboBox_rasp->currentIndex())],
-             ComboBox_month->currentIndex(), UpDown_year->position());
+    drawView(ScheduleTable[static_cast<std::size_t>(ui->ComboBox_rasp->currentIndex())],
+             ui->ComboBox_month->currentIndex(), ui->UpDown_year->position());
 }
 
 void MainWindow::redrawShown() {
@@ -178,7 +187,7 @@ void MainWindow::redrawShown() {
 void MainWindow::drawView(const ScheduleEntry& entry, int monthIndex, int year) {
     try {
         showView(BuildView(store, keptChanges, entry, monthIndex, year,
-                           fromSysDays(std::chrono::sys_days{today()}), Img->canvas()));
+                           fromSysDays(std::chrono::sys_days{today()}), ui->Img->canvas()));
     } catch (const std::exception&) {
         showBlank();
         throw;
@@ -186,16 +195,16 @@ void MainWindow::drawView(const ScheduleEntry& entry, int monthIndex, int year) 
 }
 
 void MainWindow::showBlank() {
-    Img->setBlank(toQColor(kBackgroundColor));
+    ui->Img->setBlank(toQColor(kBackgroundColor));
     pictureView.reset();
-    Img->unsetCursor();
+    ui->Img->unsetCursor();
 }
 
 // A damaged changes file is told once, not at every month step; another schedule or a sound
 // file in between tells it again.
 void MainWindow::showView(const ShownView& view) {
     pictureView = view;
-    Img->update();
+    ui->Img->update();
     const std::string fault = view.changesFault.value_or(std::string());
     if (!fault.empty() && fault != lastChangesFault)
         dialogs.message(this, toQString(fault));
@@ -203,7 +212,7 @@ void MainWindow::showView(const ShownView& view) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != Img)
+    if (watched != ui->Img)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::MouseMove) {
         updatePictureCursor(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -222,15 +231,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::updatePictureCursor(QPoint point) {
     if (pictureView && hitTest(pictureView->layout, point).kind != PictureHit::Kind::Nothing)
-        Img->setCursor(Qt::PointingHandCursor);
+        ui->Img->setCursor(Qt::PointingHandCursor);
     else
-        Img->unsetCursor();
+        ui->Img->unsetCursor();
 }
 
 // The whole name of a mode that its legend line shows cut.
 void MainWindow::showPictureToolTip(const QHelpEvent& event) {
     const LegendLine* line = pictureView ? legendLineAt(pictureView->layout, event.pos()) : nullptr;
-    showLegendToolTip(event, *Img, line ? line->toolTip : QString(), line ? line->area : QRect());
+    showLegendToolTip(event, *ui->Img, line ? line->toolTip : QString(),
+                      line ? line->area : QRect());
 }
 
 void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
@@ -310,9 +320,9 @@ void MainWindow::titleClicked() {
         return;
     guardedWrite([this, &name] {
         pictureView->entry = store.renameSchedule(pictureView->entry, toUtf8(*name));
-        const int position = ComboBox_rasp->currentIndex();
+        const int position = ui->ComboBox_rasp->currentIndex();
         LoadScheduleList();
-        ComboBox_rasp->setCurrentIndex(position);
+        ui->ComboBox_rasp->setCurrentIndex(position);
         redrawShown();
     });
 }
@@ -359,7 +369,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // A failed write of the selection is shown, but the program still ends: the user asked to
 // close it.
 void MainWindow::FormClose() {
-    guarded([this] { Settings::writeSelectedIndex(ComboBox_rasp->currentIndex()); });
+    guarded([this] { settings.saveSelection(ui->ComboBox_rasp->currentIndex()); });
     Q_EMIT closed();
 }
 
@@ -369,8 +379,9 @@ void MainWindow::ComboBox_raspDropDown() {
     if (!NeedsRefresh)
         return;
     guarded([this] {
-        const auto handshake = static_cast<std::uint16_t>(Settings::readHandshake());
-        if (handshake != 1 && handshake != 2)
+        const auto handshake = static_cast<std::uint16_t>(settings.handshake());
+        if (handshake != Settings::kHandshakeClosed &&
+            handshake != Settings::kHandshakeClosedAfterSave)
             return;
         LoadScheduleList();
         NeedsRefresh = false;
@@ -386,7 +397,7 @@ void MainWindow::Button1smotrClick() {
 }
 
 void MainWindow::Button_del_raspClick() {
-    const int position = ComboBox_rasp->currentIndex();
+    const int position = ui->ComboBox_rasp->currentIndex();
     if (position < 0)
         return;
     const ScheduleEntry entry = listedEntry(position);
@@ -456,8 +467,8 @@ void MainWindow::Button_rasp_rightClick() {
 
 void MainWindow::chooseTodaysMonth() {
     const std::chrono::year_month_day now = today();
-    ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(now.month())) - 1);
-    UpDown_year->setPosition(static_cast<int>(now.year()));
+    ui->ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(now.month())) - 1);
+    ui->UpDown_year->setPosition(static_cast<int>(now.year()));
 }
 
 void MainWindow::showTodaysMonth() {
@@ -470,11 +481,11 @@ void MainWindow::showTodaysMonth() {
 // The spinner keeps the year within its range: past either end only the month moves.
 void MainWindow::stepShownMonth(int months) {
     const std::chrono::year_month shown{
-        std::chrono::year{UpDown_year->position()},
-        std::chrono::month{static_cast<unsigned>(ComboBox_month->currentIndex() + 1)}};
+        std::chrono::year{ui->UpDown_year->position()},
+        std::chrono::month{static_cast<unsigned>(ui->ComboBox_month->currentIndex() + 1)}};
     const std::chrono::year_month next = stepMonth(shown, months);
-    ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(next.month())) - 1);
-    UpDown_year->setPosition(static_cast<int>(next.year()));
+    ui->ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(next.month())) - 1);
+    ui->UpDown_year->setPosition(static_cast<int>(next.year()));
 }
 
 void MainWindow::Label3Click() {
@@ -487,14 +498,15 @@ void MainWindow::Button_exitClick() {
 
 // The year of the selected schedule that the year spinner shows, in a window of its own.
 void MainWindow::Button_glob_godClick() {
-    const int position = ComboBox_rasp->currentIndex();
+    const int position = ui->ComboBox_rasp->currentIndex();
     if (position < 0)
         return;
     guarded([this, position] {
         const ScheduleEntry& entry = ScheduleTable[static_cast<std::size_t>(position)];
         const rasprec schedule = store.readSchedule(entry);
-        auto* year = new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
-                                    dayChangesOf(entry, schedule), UpDown_year->position(), this);
+        auto* year =
+            new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
+                           dayChangesOf(entry, schedule), ui->UpDown_year->position(), this);
         year->setAttribute(Qt::WA_DeleteOnClose);
         centreOnScreen(*year);
         year->show();

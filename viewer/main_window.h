@@ -1,12 +1,11 @@
 #pragma once
 
-#include "ui_main_window.h"
-
 #include <QDir>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 #include <platform/dialogs.h>
 #include <platform/recent_folder.h>
@@ -15,24 +14,29 @@
 #include <store/day_changes.h>
 #include <store/kept_changes.h>
 #include <store/schedule_store.h>
+#include <store/settings.h>
 #include <string>
 #include <viewer/calendar/build_view.h>
 #include <viewer/picture_menus.h>
 
 class QHelpEvent;
+namespace Ui {
+class MainWindow;
+}
 
 // The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
 // item), the month and year being viewed, and the calendar picture Img that BuildView draws for
 // them. A click on the picture changes the day, the schedule's name or the mode it hits. It
 // starts the editor and the import program and reloads the list when the launch
 // handshake says that they have changed the store.
-class MainWindow : public QWidget, private Ui::MainWindow {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // The store lives in storeDirectory; the companion programs are looked up in
     // companionDirectory.
-    MainWindow(Dialogs& dialogs, Shell& shell, TodayFunction today, QDir storeDirectory,
-               QString companionDirectory, QWidget* parent = nullptr);
+    MainWindow(Dialogs& dialogs, Shell& shell, TodayFunction today, SettingsFile settings,
+               QDir storeDirectory, QString companionDirectory, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Run once, when the splash window hands over.
     void FormActivate();
@@ -106,9 +110,11 @@ private:
     // The listed schedule at the position, as the user sees it.
     ScheduleEntry listedEntry(int position) const;
 
+    std::unique_ptr<Ui::MainWindow> ui;
     Dialogs& dialogs;
     Shell& shell;
     TodayFunction today;
+    SettingsFile settings;
     ScheduleStore store;
     KeptChanges keptChanges;
     QString companionDirectory;

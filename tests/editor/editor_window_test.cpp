@@ -342,7 +342,7 @@ TEST_F(EditorWindowTest, ClearAllReturnsToModeEntryKeepingTheColour) {
     chooseColour(QColor(0, 128, 0));
     enterModes({"a", "b"});
     composeDays({1, 2, 1});
-    Settings::writeHandshake(7);
+    settings().setHandshake(7);
 
     click("Button_clear");
     EXPECT_EQ(control<QLineEdit>("Edit_rasp_name")->text(), QString());

@@ -30,7 +30,7 @@ ScheduleEntry ImportTest::addSchedule(const QString& name, const rasprec& schedu
 
 ImportWindow& ImportTest::openWindow() {
     window = std::make_unique<ImportWindow>(
-        dialogs, [] { return kToday; }, QDir(dir.path()), programFolder());
+        dialogs, [] { return kToday; }, settings(), QDir(dir.path()), programFolder());
     window->show();
     return *window;
 }

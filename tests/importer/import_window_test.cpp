@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -65,15 +66,57 @@ QJsonObject change(const QJsonValue& date, const QJsonValue& mode) {
 
 } // namespace
 
+// The window is a fixed one: each control keeps its place, and Tab goes through them in reading
+// order.
+TEST_F(ImportTest, ControlsKeepTheirPlacesAndTabInReadingOrder) {
+    openWindow();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Импорт и экспорт расписаний"));
+    EXPECT_EQ(window->size(), QSize(560, 328));
+    struct Place {
+        const char* name;
+        QRect place;
+    };
+    const Place places[] = {
+        {"scheduleLabel", {12, 10, 240, 16}},      {"scheduleList", {12, 30, 240, 246}},
+        {"calendarBox", {268, 4, 280, 234}},       {"modesLabel", {12, 22, 256, 16}},
+        {"modeList", {12, 40, 256, 112}},          {"firstDateLabel", {12, 164, 120, 16}},
+        {"firstDateEdit", {140, 161, 128, 22}},    {"calendarButton", {12, 196, 256, 26}},
+        {"fileExportButton", {268, 250, 136, 26}}, {"fileImportButton", {412, 250, 136, 26}},
+        {"closeButton", {473, 292, 75, 25}},
+    };
+    for (const Place& place : places) {
+        auto* widget = control<QWidget>(place.name);
+        ASSERT_NE(widget, nullptr) << place.name;
+        // A label grows from its given place where its text needs more room.
+        if (qobject_cast<QLabel*>(widget)) {
+            EXPECT_EQ(widget->pos(), place.place.topLeft()) << place.name;
+            EXPECT_EQ(widget->size().expandedTo(place.place.size()), widget->size()) << place.name;
+        } else {
+            EXPECT_EQ(widget->geometry(), place.place) << place.name;
+        }
+    }
+    const QStringList tabOrder = {"scheduleList",   "modeList",         "firstDateEdit",
+                                  "calendarButton", "fileExportButton", "fileImportButton",
+                                  "closeButton"};
+    QStringList chain;
+    QWidget* widget = control<QWidget>("scheduleList");
+    do {
+        if (tabOrder.contains(widget->objectName()) && !chain.contains(widget->objectName()))
+            chain << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget->objectName() != tabOrder.first());
+    EXPECT_EQ(chain, tabOrder);
+}
+
 TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
     addSchedule(kFirstName, workedExample2008());
     const ScheduleEntry middle = addSchedule(QStringLiteral("удалённое"), workedExample2008());
     addSchedule(kSecondName, dayNightRestSchedule());
     store().freeSlot(middle);
-    Settings::writeHandshake(7);
+    settings().setHandshake(7);
 
     openWindow();
-    EXPECT_EQ(Settings::readHandshake(), 0);
+    EXPECT_EQ(settings().handshake(), 0);
     EXPECT_EQ(listedNames(), (QStringList{kFirstName, kSecondName}));
     EXPECT_EQ(control<QListWidget>("scheduleList")->currentRow(), 0);
     EXPECT_EQ(control<QDateEdit>("firstDateEdit")->date(), QDate(2010, 5, 1));
@@ -86,7 +129,7 @@ TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
     EXPECT_EQ(modes->item(2)->text(), QStringLiteral("отдых"));
 
     click("closeButton");
-    EXPECT_EQ(Settings::readHandshake(), 1);
+    EXPECT_EQ(settings().handshake(), 1);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -157,7 +200,7 @@ TEST_F(ImportTest, CalendarExportWithoutItsModuleNamesItAndWritesNothing) {
     addSchedule(kSecondName, dayNightRestSchedule());
     const QTemporaryDir emptyFolder;
     window = std::make_unique<ImportWindow>(
-        dialogs, [] { return kToday; }, QDir(dir.path()), emptyFolder.path());
+        dialogs, [] { return kToday; }, settings(), QDir(dir.path()), emptyFolder.path());
     window->show();
     dialogs.fileAnswers = {path(QStringLiteral("out.ics"))};
 
@@ -252,7 +295,7 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
         otherStore.AddSchedule(name, workedExample2008(), [](const std::string&) {});
     otherStore.freeSlot(otherStore.loadUsedSlots()[1]);
     window = std::make_unique<ImportWindow>(
-        dialogs, [] { return kToday; }, QDir(other.path()), programFolder());
+        dialogs, [] { return kToday; }, settings(), QDir(other.path()), programFolder());
     dialogs.messages.clear();
     dialogs.fileAnswers = {transfer};
     click("fileImportButton");
@@ -267,7 +310,7 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
               readFileBytes(path(toQString(original.filename))));
     EXPECT_EQ(readFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.chg"))),
               readFileBytes(path(QStringLiteral("rasp1.chg"))));
-    EXPECT_EQ(Settings::readHandshake(), 0);
+    EXPECT_EQ(settings().handshake(), 0);
 }
 
 TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
@@ -618,7 +661,7 @@ TEST_F(ImportTest, AsksOnlyWhenNameAndContentsEqualAStoredSchedule) {
         ASSERT_TRUE(entry);
         c.storedChange(caseStore, *entry);
         window = std::make_unique<ImportWindow>(
-            dialogs, [] { return kToday; }, QDir(folder.path()), programFolder());
+            dialogs, [] { return kToday; }, settings(), QDir(folder.path()), programFolder());
         writeFileBytes(transfer, writeTransferJson(c.imported));
         dialogs.questions.clear();
         dialogs.confirmAnswer = c.asks ? std::optional(false) : std::nullopt;

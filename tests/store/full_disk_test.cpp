@@ -5,7 +5,6 @@
 #include "store_test_support.h"
 
 #include <cerrno>
-#include <support/environment_variable.h>
 #include <support/small_filesystem.h>
 
 namespace {
@@ -56,7 +55,8 @@ TEST(SettingsOnAFullDisk, WriteFailsAndKeepsTheFile) {
     SmallFilesystem disk(kSmallDiskKilobytes);
     if (!disk.isMounted())
         GTEST_SKIP() << disk.whyNotMounted().toStdString();
-    const ScopedEnvironmentVariable location("XDG_CONFIG_HOME", QFile::encodeName(disk.path()));
+    const SettingsFile settings(
+        Settings::filePathFor(QFile::encodeName(disk.path()).constData(), nullptr));
     const QString folder = disk.filePath(QStringLiteral("Pelvarix"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = QDir(folder).filePath(QStringLiteral("smenograd.conf"));
@@ -66,10 +66,10 @@ TEST(SettingsOnAFullDisk, WriteFailsAndKeepsTheFile) {
     disk.leaveFree(kSmallDiskBlock);
     const QStringList entriesBefore = entriesOf(folder);
 
-    EXPECT_THROW(Settings::writeHandshake(2), StoreError);
+    EXPECT_THROW(settings.setHandshake(2), StoreError);
     EXPECT_TRUE(readFileBytes(file) == older) << readFileBytes(file).size() << " bytes now";
     EXPECT_EQ(entriesOf(folder), entriesBefore);
-    EXPECT_EQ(Settings::readHandshake(), 1);
+    EXPECT_EQ(settings.handshake(), 1);
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 //   set-days DIR SLOT FIRST STEP COUNT MODE
 //                          sets COUNT dates FIRST, FIRST + STEP, ... (day numbers) to MODE,
 //                          a millisecond apart
-//   write-setting NAME N   writes 1 to N into the setting NAME/NAME, waiting out a busy file
+//   write-setting FILE NAME N
+//                          writes 1 to N into the setting NAME/NAME of the settings file FILE,
+//                          waiting out a busy file
 //   change DIR SLOT WHAT   as another program that changes the slot's schedule: "replace" deletes
 //                          it and adds "новое" (numberedSchedule(7)), which takes the slot;
 //                          "readd" does the same under the old name; "rename" names it "новое";
@@ -215,11 +217,11 @@ int setDays(const std::string& dir, int slot, TDateTime first, int step, int cou
     return 0;
 }
 
-int writeSetting(const std::string& name, int count) {
+int writeSetting(const SettingsFile& settings, const std::string& name, int count) {
     for (int value = 1; value <= count; ++value) {
         for (;;) {
             try {
-                Settings::writeInteger(name, name, value);
+                settings.writeInteger(name, name, value);
                 break;
             } catch (const StoreError& error) {
                 if (std::string(error.what()).find("занят") == std::string::npos)
@@ -246,8 +248,8 @@ int main(int argc, char** argv) {
         if (command == "set-days" && argc == 8)
             return setDays(argv[2], std::atoi(argv[3]), std::atof(argv[4]), std::atoi(argv[5]),
                            std::atoi(argv[6]), std::atoi(argv[7]));
-        if (command == "write-setting" && argc == 4)
-            return writeSetting(argv[2], std::atoi(argv[3]));
+        if (command == "write-setting" && argc == 5)
+            return writeSetting(SettingsFile(argv[2]), argv[3], std::atoi(argv[4]));
         if (command == "change" && argc == 5)
             return changeSchedule(argv[2], std::atoi(argv[3]), argv[4]);
         if (command == "delete-paused" && argc == 5)
@@ -261,7 +263,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: %s save-loop|save-paused|read-only DIR | change-loop DIR SLOT | set-days DIR "
-        "SLOT FIRST STEP COUNT MODE | write-setting NAME N | change DIR SLOT WHAT | "
+        "SLOT FIRST STEP COUNT MODE | write-setting FILE NAME N | change DIR SLOT WHAT | "
         "delete-paused DIR SLOT STEP | delete-as-other DIR SLOT\n",
         argv[0]);
     return 2;

@@ -21,8 +21,8 @@
 #include <support/counting_style.h>
 #include <support/store_worker.h>
 #include <support/test_files.h>
-#include <viewer/calendar/view.h>
 #include <vector>
+#include <viewer/calendar/view.h>
 
 namespace {
 
@@ -277,7 +277,7 @@ TEST_F(ViewerTest, DeleteAnsweredWithCancelChangesNothing) {
 // The picture follows the selection, which after a delete is the saved one again.
 TEST_F(ViewerTest, DeleteRemovesTheFileFreesTheSlotAndShowsTheNewSelection) {
     writeStore({2, 5, 9});
-    Settings::writeSelectedIndex(1);
+    settings().saveSelection(1);
     auto window = makeMainWindow();
     window->FormActivate();
     const auto& table = window->scheduleTable();
@@ -352,14 +352,14 @@ TEST_F(ViewerTest, SavedSelectionOfAnotherTypeIsToldOnceAndTheListStillLoads) {
     click(*window, "Button_del_rasp"); // reloads the list, which reads the selection again
     EXPECT_EQ(dialogs.errors.size(), 1);
     window->close();
-    EXPECT_EQ(Settings::readSelectedIndex(), 0);
+    EXPECT_EQ(settings().savedSelection(), 0);
 }
 
 // An oversized settings file is told once, the first schedule shown, and the file left as it
 // was by the close, which tells that it could not store the selection.
 TEST_F(ViewerTest, OversizedSettingsFileIsToldAndTheFirstScheduleShown) {
     writeStore({2, 5, 9});
-    const QString file = fromPath(Settings::filePath());
+    const QString file = fromPath(settings().path());
     QDir().mkpath(QFileInfo(file).path());
     const QByteArray oversized =
         "[index]\nindex=2\n;" + QByteArray(static_cast<qsizetype>(Settings::kMaxFileBytes), 'x');
@@ -442,14 +442,14 @@ TEST_F(ViewerTest, DropDownAfterLaunchReloadsOnceTheHandshakeAllows) {
     auto window = makeMainWindow();
     window->FormActivate();
     click(*window, "Button_Add");
-    Settings::writeHandshake(0);
+    settings().setHandshake(0);
     writeStore({2, 4});
 
     dropDown(*window);
     EXPECT_EQ(listItems(*window).size(), 1);
     EXPECT_TRUE(window->needsRefresh());
 
-    Settings::writeHandshake(2);
+    settings().setHandshake(2);
     dropDown(*window);
     EXPECT_EQ(listItems(*window), (QStringList{scheduleName(2), scheduleName(4)}));
     EXPECT_FALSE(window->needsRefresh());
@@ -467,7 +467,7 @@ TEST_P(Handshake, ReloadsOnlyWhenItsLow16BitsAreOneOrTwo) {
     auto window = makeMainWindow();
     window->FormActivate();
     click(*window, "Button_save_load");
-    Settings::writeHandshake(GetParam().first);
+    settings().setHandshake(GetParam().first);
     writeStore({2, 4});
 
     dropDown(*window);
@@ -668,7 +668,7 @@ TEST_F(ViewerTest, ClosingStoresTheSelectionAndEndsTheProgram) {
 
     click(*window, "Button_exit");
 
-    EXPECT_EQ(Settings::readSelectedIndex(), 2);
+    EXPECT_EQ(settings().savedSelection(), 2);
     EXPECT_EQ(ended.count(), 1);
 }
 
@@ -676,7 +676,7 @@ TEST_F(ViewerTest, ClosingWithAnEmptyListStoresMinusOne) {
     auto window = makeMainWindow();
     window->FormActivate();
     window->close();
-    EXPECT_EQ(Settings::readSelectedIndex(), -1);
+    EXPECT_EQ(settings().savedSelection(), -1);
 }
 
 // A view that cannot be drawn leaves no picture of another month or schedule behind.
@@ -715,7 +715,7 @@ TEST_F(ViewerTest, IndexHeldByAnotherProgramLeavesListAndTableAsTheyWere) {
     auto window = makeMainWindow();
     window->FormActivate();
     click(*window, "Button_Add");
-    Settings::writeHandshake(2);
+    settings().setHandshake(2);
     dialogs.confirmAnswer = true;
     const auto tableBefore = window->scheduleTable();
     {

@@ -35,7 +35,7 @@ void ViewerTest::SetUp() {
 
 std::unique_ptr<MainWindow> ViewerTest::makeMainWindow() {
     return std::make_unique<MainWindow>(
-        dialogs, shell, [] { return kToday; }, storeDir, companionDir);
+        dialogs, shell, [] { return kToday; }, settings(), storeDir, companionDir);
 }
 
 QString ViewerTest::scheduleName(int slot) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <platform/palette.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
+#include <platform/up_down.h>
 #include <store/schedule_store.h>
 #include <store/texts.h>
 #include <support/pixels.h>
