@@ -48,8 +48,8 @@ TEST(YearPage, DayCellsLieInsideThePageWithoutOverlapping) {
     const YearView view = computeYear(oneDaySchedule(), {}, 2028, "Бригада 1");
     std::vector<QRectF> cells;
     for (int month = 1; month <= 12; ++month)
-        for (int day = 1; day <= view.months[static_cast<std::size_t>(month - 1)].length; ++day)
-            cells.push_back(dayCellRect(view, month, day));
+        for (const CalendarDay& day : view.months[static_cast<std::size_t>(month - 1)].model.days)
+            cells.push_back(dayCellRect(view, month, day.day));
     const QRectF page(0, 0, kYearPageWidth, kYearPageHeight);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         EXPECT_TRUE(page.contains(cells[i])) << i;
@@ -206,7 +206,7 @@ const TDateTime kSeventeenth = EncodeDate(2027, 1, 17);
 // Today on a day of every colour of the palette.
 TEST(YearPage, TodayIsFramedInTheNumbersColourOverThePalette) {
     YearView view = computeYear(kSevenModes, {}, 2027, "Бригада 1");
-    ASSERT_EQ(view.months[0].days[17].mode, 1);
+    ASSERT_EQ(view.months[0].model.days[16].mode.mode, 1);
     const QRectF cell = dayCellRect(view, 1, 17);
     for (const TColor colour : paletteColours()) {
         SCOPED_TRACE(testing::Message()
