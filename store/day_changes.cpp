@@ -65,7 +65,7 @@ void effectiveModesFrom(const rasprec& schedule, const DayChanges& changes, TDat
     int cycleDay = cycleDayOf(schedule, first);
     for (std::size_t k = 0; k < modes.size(); ++k) {
         const TDateTime date = first + static_cast<TDateTime>(k);
-        // A change dated between whole days falls on none of them.
+        // Passes the changes before the day, also one dated between two whole days.
         while (!pending.empty() && pending.front().date < date)
             pending = pending.subspan(1);
         if (!pending.empty() && pending.front().date == date)
