@@ -89,20 +89,28 @@ private:
         for (const std::string_view name : kWeekdayNames)
             header += paddedTo(name, pitch);
         pieces.push_back(header);
+        for (const std::string& line : weekLines(month, weeks))
+            pieces.push_back(line);
+        return pieces;
+    }
+
+    // A line for each of the weeks: the month's days in their columns, blank cells around them.
+    std::vector<std::string> weekLines(const MonthModel& month, int weeks) {
         using Week = std::array<std::string, 7>;
         std::vector<Week> grid(static_cast<std::size_t>(weeks));
         for (Week& week : grid)
-            week.fill(std::string(pitch, ' '));
+            week.fill(std::string(cellPitch(), ' '));
         for (const CalendarDay& day : month.days)
             grid[static_cast<std::size_t>(day.week)][static_cast<std::size_t>(day.column)] =
                 dayCell(day);
+        std::vector<std::string> lines;
         for (const Week& week : grid) {
             std::string line;
             for (const std::string& cell : week)
                 line += cell;
-            pieces.push_back(line);
+            lines.push_back(line);
         }
-        return pieces;
+        return lines;
     }
 
     std::string dayCell(const CalendarDay& day) {
