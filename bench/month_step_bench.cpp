@@ -36,11 +36,13 @@ public:
         return false;
     }
     std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&,
                          const QString&) override {
         return {};
     }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
     std::optional<QString> askText(QWidget*, const QString& title, const QString&,
                                    const QString&) override {
         shown << title;

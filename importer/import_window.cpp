@@ -200,6 +200,14 @@ QString ImportWindow::suggestedFileName(const QString& suffix) const {
     return (name.isEmpty() ? kFallbackFileName : name) + u'.' + suffix;
 }
 
+QString ImportWindow::askSaveFileName(const QString& caption, const QString& filter,
+                                      const QString& suffix) {
+    const QString path = dialogs.saveFileName(this, caption, fileFolder.path(),
+                                              suggestedFileName(suffix), filter, suffix);
+    fileFolder.remember(path);
+    return path;
+}
+
 void ImportWindow::exportCalendarClick() {
     runGuarded(dialogs, this, [this] {
         CalendarExport request;
@@ -211,8 +219,7 @@ void ImportWindow::exportCalendarClick() {
             return;
         }
         const QString path =
-            dialogs.saveFileName(this, kCalendarDialogCaption, suggestedFileName(kCalendarSuffix),
-                                 kCalendarFilter, kCalendarSuffix);
+            askSaveFileName(kCalendarDialogCaption, kCalendarFilter, kCalendarSuffix);
         if (path.isEmpty())
             return;
         const QDate first = firstDateEdit->date();
@@ -235,9 +242,7 @@ DayChanges ImportWindow::chosenChanges() const {
 
 void ImportWindow::exportFileClick() {
     runGuarded(dialogs, this, [this] {
-        const QString path =
-            dialogs.saveFileName(this, kFileDialogCaption, suggestedFileName(kTransferSuffix),
-                                 kTransferFilter, kTransferSuffix);
+        const QString path = askSaveFileName(kFileDialogCaption, kTransferFilter, kTransferSuffix);
         if (path.isEmpty())
             return;
         saveWhole(path, writeTransferJson(
@@ -252,7 +257,9 @@ void ImportWindow::importFileClick() {
             dialogs.message(this, toQString(kLimitMessage));
             return;
         }
-        const QString path = dialogs.openFileName(this, kImportDialogCaption, kTransferFilter);
+        const QString path =
+            dialogs.openFileName(this, kImportDialogCaption, fileFolder.path(), kTransferFilter);
+        fileFolder.remember(path);
         if (!path.isEmpty())
             importFile(path);
     });

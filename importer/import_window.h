@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <importer/json_transfer.h>
 #include <optional>
+#include <platform/recent_folder.h>
 #include <store/dates.h>
 #include <store/records.h>
 #include <store/schedule_store.h>
@@ -50,6 +51,7 @@ private:
 
     ShowMessage showMessage();
     QString suggestedFileName(const QString& suffix) const;
+    QString askSaveFileName(const QString& caption, const QString& filter, const QString& suffix);
 
     Dialogs& dialogs;
     TodayFunction today;
@@ -57,6 +59,8 @@ private:
     std::vector<ScheduleEntry> entries;
     // The selected schedule, once its file has been read.
     std::optional<rasprec> chosen;
+    // Where the next file dialog starts, save and open alike.
+    RecentFolder fileFolder;
 
     QLabel* scheduleLabel = nullptr;
     QListWidget* scheduleList = nullptr;

@@ -87,16 +87,18 @@ std::optional<QColor> QtDialogs::chooseColor(QWidget* parent, const QColor& init
     return chosen;
 }
 
-QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                const QString& filter, const QString& suffix) {
-    SaveFileDialog dialog(parent, caption, suggested, filter, suffix);
+QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                const QString& suggestedName, const QString& filter,
+                                const QString& suffix) {
+    SaveFileDialog dialog(parent, caption, folder, suggestedName, filter, suffix);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.chosenPath();
 }
 
-QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 std::unique_ptr<QMenu> makeMenu(QWidget* parent, const std::vector<MenuItem>& items) {

@@ -2,13 +2,14 @@
 
 #include <QFileInfo>
 
-SaveFileDialog::SaveFileDialog(QWidget* parent, const QString& caption, const QString& suggested,
-                               const QString& filter, const QString& suffix)
-    : QFileDialog(parent, caption, QString(), filter), suffix(suffix) {
+SaveFileDialog::SaveFileDialog(QWidget* parent, const QString& caption, const QString& folder,
+                               const QString& suggestedName, const QString& filter,
+                               const QString& suffix)
+    : QFileDialog(parent, caption, folder, filter), suffix(suffix) {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    selectFile(suggested);
+    selectFile(suggestedName);
 }
 
 QString SaveFileDialog::chosenPath() const {

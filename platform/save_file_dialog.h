@@ -9,9 +9,9 @@
 // the name as typed.
 class SaveFileDialog : public QFileDialog {
 public:
-    // suffix: without its dot, as "pdf".
-    SaveFileDialog(QWidget* parent, const QString& caption, const QString& suggested,
-                   const QString& filter, const QString& suffix);
+    // Starts in the folder with the suggested name; suffix: without its dot, as "pdf".
+    SaveFileDialog(QWidget* parent, const QString& caption, const QString& folder,
+                   const QString& suggestedName, const QString& filter, const QString& suffix);
 
     // The file chosen, once the dialog is accepted.
     QString chosenPath() const;

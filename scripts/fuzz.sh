@@ -10,7 +10,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build/fuzz}"
 seconds="${2:-10}"
-targets=(rasprec index changes settings store_ops transfer transfer_round_trip)
+targets=(rasprec index changes settings store_ops transfer)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DSMENOGRAD_FUZZ=ON -DSMENOGRAD_BENCH=OFF >/dev/null

@@ -493,7 +493,7 @@ void MainWindow::Button_glob_godClick() {
     guarded([this, position] {
         const ScheduleEntry& entry = ScheduleTable[static_cast<std::size_t>(position)];
         const rasprec schedule = store.readSchedule(entry);
-        auto* year = new YearWindow(dialogs, today, toQString(entry.name), schedule,
+        auto* year = new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
                                     dayChangesOf(entry, schedule), UpDown_year->position(), this);
         year->setAttribute(Qt::WA_DeleteOnClose);
         centreOnScreen(*year);

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <platform/dialogs.h>
+#include <platform/recent_folder.h>
 #include <platform/shell.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
@@ -109,6 +110,8 @@ private:
     TodayFunction today;
     ScheduleStore store;
     QString companionDirectory;
+    // Where the year windows' save dialogs start, for the whole run.
+    RecentFolder saveFolder;
 
     std::array<ScheduleEntry, kSlotCount> ScheduleTable{};
     // What the picture shows; nothing before the first drawing and after a delete.

@@ -4,8 +4,6 @@
 #include "year_files.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -14,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <platform/error_boundary.h>
@@ -51,11 +48,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kButtonWidth = 75;
 constexpr int kSpacing = 8;
 
-QString startFolder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(documents).exists() ? documents : QDir::homePath();
-}
-
 QSize initialSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -78,7 +70,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        drawYearPage(painter, QRectF(rect()), name, window.onScreen());
+        drawYearPage(painter, QRectF(rect()), name, window.onScreen(), YearPageLook::Screen);
     }
 
     bool event(QEvent* event) override {
@@ -100,11 +92,12 @@ private:
     const YearWindow& window;
 };
 
-YearWindow::YearWindow(Dialogs& dialogsToUse, TodayFunction todayFunction, QString scheduleName,
-                       const rasprec& record, DayChanges dayChanges, int year, QWidget* parent)
-    : QWidget(parent, Qt::Window), dialogs(dialogsToUse), today(std::move(todayFunction)),
-      name(std::move(scheduleName)), schedule(record), changes(std::move(dayChanges)),
-      lastFolder(startFolder()) {
+YearWindow::YearWindow(Dialogs& dialogsToUse, RecentFolder& startFolder,
+                       TodayFunction todayFunction, QString scheduleName, const rasprec& record,
+                       DayChanges dayChanges, int year, QWidget* parent)
+    : QWidget(parent, Qt::Window), dialogs(dialogsToUse), folder(startFolder),
+      today(std::move(todayFunction)), name(std::move(scheduleName)), schedule(record),
+      changes(std::move(dayChanges)) {
     setObjectName(QStringLiteral("YearWindow"));
     setFont(windowFont());
     setColour(*this, {QPalette::Window}, kBackgroundColor);
@@ -229,10 +222,9 @@ void YearWindow::Button_printClick() {
 
 QString YearWindow::askFileName(const QString& caption, const QString& suffix,
                                 const QString& filter) {
-    const QString suggested = QDir(lastFolder).filePath(suggestedFileName(name, view.year, suffix));
-    const QString chosen = dialogs.saveFileName(this, caption, suggested, filter, suffix);
-    if (!chosen.isEmpty())
-        lastFolder = QFileInfo(chosen).absolutePath();
+    const QString chosen = dialogs.saveFileName(
+        this, caption, folder.path(), suggestedFileName(name, view.year, suffix), filter, suffix);
+    folder.remember(chosen);
     return chosen;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <platform/dialogs.h>
+#include <platform/recent_folder.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/records.h>
@@ -19,10 +20,11 @@ class YearPageBox;
 class YearWindow : public QWidget {
     Q_OBJECT
 public:
-    // Throws like computeYear when the schedule or the year cannot be shown.
-    // Home goes back to the year of the clock's today.
-    YearWindow(Dialogs& dialogs, TodayFunction today, QString name, const rasprec& schedule,
-               DayChanges changes, int year, QWidget* parent = nullptr);
+    // Throws like computeYear when the schedule or the year cannot be shown. The save dialogs
+    // start in the folder, which the viewer's year windows share. Home goes back to the year of
+    // the clock's today.
+    YearWindow(Dialogs& dialogs, RecentFolder& folder, TodayFunction today, QString name,
+               const rasprec& schedule, DayChanges changes, int year, QWidget* parent = nullptr);
 
     const YearView& shownYear() const { return view; }
     // The year shown with today marked, as the screen shows it.
@@ -46,12 +48,12 @@ private:
     template <typename Handler> void guarded(Handler&& handler);
 
     Dialogs& dialogs;
+    RecentFolder& folder;
     TodayFunction today;
     QString name;
     rasprec schedule;
     DayChanges changes;
     YearView view;
-    QString lastFolder;
 
     YearPageBox* Img_year = nullptr;
     QPushButton* Button_year_left = nullptr;

@@ -17,6 +17,7 @@
 #include <store/settings.h>
 #include <store/texts.h>
 #include <support/small_filesystem.h>
+#include <support/user_folders.h>
 #include <sys/stat.h>
 
 namespace {
@@ -163,6 +164,33 @@ TEST_F(ImportTest, CancelledOrUnwritableExportWritesNothing) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{QStringLiteral("rasp1.skd"), QStringLiteral("rasps.skd")}));
+}
+
+// Every file dialog starts in the documents folder, then in the folder of the file last chosen,
+// saved or opened; never in the store's folder, where the program runs.
+TEST_F(ImportTest, FileDialogsStartInDocumentsThenWhereTheLastFileWas) {
+    const TestHome home(dir.path());
+    const ScopedWorkingDirectory inStore(dir.path());
+    const QString exported = path(QStringLiteral("выгрузка"));
+    const QString received = path(QStringLiteral("получено"));
+    ASSERT_TRUE(QDir().mkpath(exported) && QDir().mkpath(received));
+    const QString transfer = QDir(exported).filePath(QStringLiteral("смена.json"));
+    const QString copy = QDir(received).filePath(QStringLiteral("копия.json"));
+    addSchedule(kFirstName, workedExample2008());
+    openWindow();
+    dialogs.fileAnswers = {QString(), transfer, copy, QString()};
+    writeFileBytes(copy, writeTransferJson({kSecondName, dayNightRestSchedule(), {}}));
+
+    click("calendarButton");
+    click("fileExportButton");
+    click("fileImportButton");
+    click("calendarButton");
+
+    EXPECT_EQ(dialogs.startFolders,
+              (QStringList{home.documents, home.documents, exported, received}));
+    EXPECT_TRUE(QFileInfo::exists(transfer));
+    EXPECT_EQ(listedNames(), (QStringList{kFirstName, kSecondName}));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 }
 
 // What one store exports, another imports into its lowest free slot, byte for byte, with its

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -25,6 +26,7 @@
 #include <platform/text_prompt.h>
 #include <support/print_qstring.h>
 #include <support/test_files.h>
+#include <support/user_folders.h>
 #include <support/window_look_checks.h>
 
 namespace {
@@ -297,8 +299,8 @@ TEST_P(SaveFileDialogSuffix, IsAddedBeforeTheReplaceQuestion) {
     QTemporaryDir folder;
     if (GetParam().existing)
         writeFileBytes(folder.filePath(QString::fromUtf8(GetParam().existing)), "older");
-    SaveFileDialog dialog(nullptr, QStringLiteral("Сохранить год в PDF"),
-                          folder.filePath(QStringLiteral("Бригада 1 2027.pdf")),
+    SaveFileDialog dialog(nullptr, QStringLiteral("Сохранить год в PDF"), folder.path(),
+                          QStringLiteral("Бригада 1 2027.pdf"),
                           QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"));
     dialog.show();
     dialog.activateWindow();
@@ -348,17 +350,48 @@ TEST(SaveFileDialogTest, RealDialogsGiveTheChosenFileWithItsSuffix) {
             QTest::keyClick(name, Qt::Key_Return);
         });
     };
-    const QString suggested = folder.filePath(QStringLiteral("смена.ics"));
+    const QString suggested = QStringLiteral("смена.ics");
     const QString filter = QStringLiteral("Календарь iCalendar (*.ics)");
 
     answerWith(QStringLiteral("новый"));
-    EXPECT_EQ(dialogs.saveFileName(nullptr, QStringLiteral("Экспорт"), suggested, filter,
-                                   QStringLiteral("ics")),
+    EXPECT_EQ(dialogs.saveFileName(nullptr, QStringLiteral("Экспорт"), folder.path(), suggested,
+                                   filter, QStringLiteral("ics")),
               folder.filePath(QStringLiteral("новый.ics")));
     answerWith(QString());
-    EXPECT_EQ(dialogs.saveFileName(nullptr, QStringLiteral("Экспорт"), suggested, filter,
-                                   QStringLiteral("ics")),
+    EXPECT_EQ(dialogs.saveFileName(nullptr, QStringLiteral("Экспорт"), folder.path(), suggested,
+                                   filter, QStringLiteral("ics")),
               QString());
+}
+
+// The programs run in the store's folder; the real dialogs open in the folder they are given,
+// never in the working directory nor in the one that Qt last showed.
+TEST(FileDialogFolderTest, RealDialogsStartInTheGivenFolder) {
+    QTemporaryDir saveFolder;
+    QTemporaryDir openFolder;
+    QTemporaryDir working;
+    const ScopedWorkingDirectory inStore(working.path());
+    QtDialogs dialogs;
+    QStringList shown;
+    const auto cancelOnceShown = [&shown] {
+        QTimer::singleShot(0, qApp, [&shown] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown << dialog->directory().absolutePath();
+            dialog->reject();
+        });
+    };
+    const QString filter = QStringLiteral("Файл расписания (*.json)");
+    const auto save = [&] {
+        cancelOnceShown();
+        dialogs.saveFileName(nullptr, QStringLiteral("Экспорт"), saveFolder.path(),
+                             QStringLiteral("смена.json"), filter, QStringLiteral("json"));
+    };
+
+    save();
+    cancelOnceShown();
+    dialogs.openFileName(nullptr, QStringLiteral("Импорт"), openFolder.path(), filter);
+    save();
+    EXPECT_EQ(shown, QStringList({saveFolder.path(), openFolder.path(), saveFolder.path()}));
 }
 
 } // namespace

@@ -12,21 +12,8 @@
 
 namespace {
 
-constexpr int kDiskKilobytes = 64;
-constexpr qint64 kBlock = 4096;
 // Writers such as the PDF and PNG ones hand their bytes over in many small pieces.
 constexpr qint64 kPieceBytes = 1000;
-
-struct FullDiskCase {
-    const char* label;
-    qint64 freeBytes;
-    qint64 fileBytes;
-    bool fits;
-};
-
-void PrintTo(const FullDiskCase& row, std::ostream* out) {
-    *out << row.label;
-}
 
 QByteArray someBytes(qint64 size) {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -45,7 +32,7 @@ class SaveOnASmallDisk : public ::testing::TestWithParam<FullDiskCase> {};
 // The new file is there whole, or the older one stays as it was, with the message naming the
 // file and no temporary file beside it.
 TEST_P(SaveOnASmallDisk, WritesTheWholeFileOrLeavesTheOlderOne) {
-    SmallFilesystem disk(kDiskKilobytes);
+    SmallFilesystem disk(kSmallDiskKilobytes);
     if (!disk.isMounted())
         GTEST_SKIP() << disk.whyNotMounted().toStdString();
     const QString target = disk.filePath(QStringLiteral("год.pdf"));
@@ -75,14 +62,6 @@ TEST_P(SaveOnASmallDisk, WritesTheWholeFileOrLeavesTheOlderOne) {
     EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SaveOnASmallDisk,
-    ::testing::Values(FullDiskCase{"under a block on a full disk", 0, 100, false},
-                      FullDiskCase{"under a block", 2 * kBlock, 100, true},
-                      FullDiskCase{"exactly the free blocks", 2 * kBlock, 2 * kBlock, true},
-                      FullDiskCase{"a byte past the free blocks", 2 * kBlock, 2 * kBlock + 1,
-                                   false},
-                      FullDiskCase{"a few blocks past the free space", 2 * kBlock, 8249, false},
-                      FullDiskCase{"many times the free space", 2 * kBlock, 40000, false}));
+INSTANTIATE_TEST_SUITE_P(Table, SaveOnASmallDisk, ::testing::ValuesIn(fullDiskCases()));
 
 } // namespace

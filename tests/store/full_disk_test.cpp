@@ -10,20 +10,6 @@
 
 namespace {
 
-constexpr int kDiskKilobytes = 64;
-constexpr qint64 kBlock = 4096;
-
-struct FullDiskCase {
-    const char* label;
-    qint64 freeBytes;
-    qint64 fileBytes;
-    bool fits;
-};
-
-void PrintTo(const FullDiskCase& row, std::ostream* out) {
-    *out << row.label;
-}
-
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
 }
@@ -33,7 +19,7 @@ class ReplacementOnASmallDisk : public ::testing::TestWithParam<FullDiskCase> {}
 // The store writes each file in one call; a disk that takes only part of it fails the write
 // and leaves the older file, with no temporary file beside it.
 TEST_P(ReplacementOnASmallDisk, IsWholeOrLeavesTheOlderFile) {
-    SmallFilesystem disk(kDiskKilobytes);
+    SmallFilesystem disk(kSmallDiskKilobytes);
     if (!disk.isMounted())
         GTEST_SKIP() << disk.whyNotMounted().toStdString();
     const QString target = disk.filePath(QStringLiteral("rasp1.chg"));
@@ -62,19 +48,12 @@ TEST_P(ReplacementOnASmallDisk, IsWholeOrLeavesTheOlderFile) {
     EXPECT_EQ(entriesOf(disk.path()), entriesBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReplacementOnASmallDisk,
-    ::testing::Values(FullDiskCase{"under a block on a full disk", 0, 100, false},
-                      FullDiskCase{"under a block", 2 * kBlock, 100, true},
-                      FullDiskCase{"exactly the free blocks", 2 * kBlock, 2 * kBlock, true},
-                      FullDiskCase{"a byte past the free blocks", 2 * kBlock, 2 * kBlock + 1,
-                                   false},
-                      FullDiskCase{"many times the free space", 2 * kBlock, 40000, false}));
+INSTANTIATE_TEST_SUITE_P(Table, ReplacementOnASmallDisk, ::testing::ValuesIn(fullDiskCases()));
 
 // The settings file keeps every line of other programs, so a write may need more room than the
 // disk has: the file stays as it was and the failure is told.
 TEST(SettingsOnAFullDisk, WriteFailsAndKeepsTheFile) {
-    SmallFilesystem disk(kDiskKilobytes);
+    SmallFilesystem disk(kSmallDiskKilobytes);
     if (!disk.isMounted())
         GTEST_SKIP() << disk.whyNotMounted().toStdString();
     const ScopedEnvironmentVariable location("XDG_CONFIG_HOME", QFile::encodeName(disk.path()));
@@ -84,7 +63,7 @@ TEST(SettingsOnAFullDisk, WriteFailsAndKeepsTheFile) {
     const QByteArray older =
         "[other]\nnotes=" + QByteArray(6000, 'x') + "\n[novoplan]\nnovoplan=1\n";
     writeFileBytes(file, older);
-    disk.leaveFree(kBlock);
+    disk.leaveFree(kSmallDiskBlock);
     const QStringList entriesBefore = entriesOf(folder);
 
     EXPECT_THROW(Settings::writeHandshake(2), StoreError);

@@ -50,3 +50,13 @@ void SmallFilesystem::leaveFree(qint64 bytes) {
     writeFileBytes(filePath(kFillerName), QByteArray(freeBytes() - bytes, 'f'));
     EXPECT_EQ(freeBytes(), bytes) << "the filler left a different room";
 }
+
+std::vector<FullDiskCase> fullDiskCases() {
+    constexpr qint64 block = kSmallDiskBlock;
+    return {{"under a block on a full disk", 0, 100, false},
+            {"under a block", 2 * block, 100, true},
+            {"exactly the free blocks", 2 * block, 2 * block, true},
+            {"a byte past the free blocks", 2 * block, 2 * block + 1, false},
+            {"a few blocks past the free space", 2 * block, 8249, false},
+            {"many times the free space", 2 * block, 40000, false}};
+}

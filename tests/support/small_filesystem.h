@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <ostream>
+#include <vector>
 
 // A folder on a filesystem of its own of a few kilobytes, for writes that meet a full disk. A
 // second process mounts it in a mount namespace of its own (small_filesystem_main.cpp), and this
@@ -30,3 +32,22 @@ private:
     QString mountedPath;
     QString failure;
 };
+
+// The size of the small filesystem the full-disk tables use, and its block.
+inline constexpr int kSmallDiskKilobytes = 64;
+inline constexpr qint64 kSmallDiskBlock = 4096;
+
+// A file of fileBytes written where freeBytes are left free: it fits whole, or it does not.
+struct FullDiskCase {
+    const char* label;
+    qint64 freeBytes;
+    qint64 fileBytes;
+    bool fits;
+};
+
+inline void PrintTo(const FullDiskCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
+// From under a block on a full disk to many times the free space.
+std::vector<FullDiskCase> fullDiskCases();

@@ -19,8 +19,10 @@
 #include <store/schedule_store.h>
 #include <store/texts.h>
 #include <support/pixels.h>
+#include <support/print_qstring.h>
 #include <support/small_filesystem.h>
 #include <support/test_files.h>
+#include <support/user_folders.h>
 #include <support/window_look_checks.h>
 #include <viewer/calendar/year_page.h>
 #include <viewer/year_files.h>
@@ -79,18 +81,30 @@ TColor pixelAt(const QImage& image, QPoint point) {
 }
 
 constexpr int kNearColour = 3 * 12 * 12;
+constexpr TColor kPaperWhite = makeColor(255, 255, 255);
+
+// Paper takes no fill of the windows' colour.
+int windowColouredPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += colourDistance(pixelAt(image, {x, y}), kBackgroundColor) < 3 * 4 * 4;
+    return count;
+}
 
 enum class Marks { Checked, TooSmallToCheck };
 
-// Every day of the months against its effective mode's colour, and the mark of changed days.
+// Every day of the months against its effective mode's colour, or the background without one,
+// and the mark of changed days.
 void expectCellsOfMonths(const QImage& image, const QRectF& place, const YearView& view,
-                         std::initializer_list<int> months, Marks marks = Marks::Checked) {
+                         std::initializer_list<int> months, YearPageLook look,
+                         Marks marks = Marks::Checked) {
     for (const int month : months) {
         const YearPageMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
         for (const CalendarDay& day : shown.model.days) {
             const DayMode& mode = day.mode;
             const QRectF cell = dayCellRect(view, month, day.day);
-            const TColor fill = cellColor(view, mode);
+            const TColor fill = mode.mode == kNoMode ? pageBackground(look) : cellColor(view, mode);
             EXPECT_LT(colourDistance(pixelAt(image, cellPoint(place, cell, 0.15, 0.8)), fill),
                       kNearColour)
                 << "month " << month << ", day " << day.day;
@@ -111,13 +125,16 @@ class YearWindowTest : public ViewerTest {
 protected:
     std::unique_ptr<YearWindow> makeYearWindow(int year) {
         auto window = std::make_unique<YearWindow>(
-            dialogs, [] { return kYearToday; }, kName, fourDayCycle(), someChanges(), year);
+            dialogs, saveFolder, [] { return kYearToday; }, kName, fourDayCycle(), someChanges(),
+            year);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         return window;
     }
     QString output(const QString& fileName) const { return path(fileName); }
+
+    RecentFolder saveFolder;
 };
 
 TEST_F(YearWindowTest, WholeYearButtonOpensTheSelectedScheduleInTheSpinnersYear) {
@@ -223,7 +240,7 @@ TEST_F(YearWindowTest, CutModeNameIsWholeInItsLegendLinesTooltip) {
     std::vector<ModeSpec> modes = numberedModes(3);
     modes[1].name = longName;
     YearWindow window(
-        dialogs, [] { return kToday; }, kName,
+        dialogs, saveFolder, [] { return kToday; }, kName,
         makeSchedule(EncodeDate(2027, 1, 1), {1, 2, 3, 3}, modes), someChanges(), 2027);
     window.show();
     QWidget* page = control<QWidget>(window, "Img_year");
@@ -284,7 +301,10 @@ TEST_F(YearWindowTest, PdfHoldsTheYearAsTextAndColouredCells) {
 
     const QImage page = pdfPage(pdf, dir.path());
     ASSERT_FALSE(page.isNull());
-    expectCellsOfMonths(page, yearPagePlace(QRectF(page.rect())), window->shownYear(), {1, 8});
+    EXPECT_EQ(pixelAt(page, {2, 2}), kPaperWhite);
+    EXPECT_EQ(windowColouredPixels(page), 0);
+    expectCellsOfMonths(page, yearPagePlace(QRectF(page.rect())), window->shownYear(), {1, 8},
+                        YearPageLook::Paper);
 }
 
 TEST_F(YearWindowTest, PrintingPaintsOneA4PageOnItsSide) {
@@ -303,6 +323,10 @@ TEST_F(YearWindowTest, PrintingPaintsOneA4PageOnItsSide) {
     const QString text = runTool(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(kName + QStringLiteral(" — 2027"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Декабрь 2027")));
+    // On white paper, as the PDF.
+    const QImage page = pdfPage(printed, dir.path());
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(windowColouredPixels(page), 0);
 }
 
 TEST_F(YearWindowTest, PrintingThatIsNotAvailableSaysSo) {
@@ -324,8 +348,10 @@ TEST_F(YearWindowTest, PictureIsThePageAt300Dpi) {
     ASSERT_FALSE(picture.isNull()) << dialogs.errors.join(' ').toStdString();
     EXPECT_EQ(picture.size(), QSize(3508, 2480));
     EXPECT_NEAR(picture.dotsPerMeterX() * 0.0254, 300, 0.5);
+    // The screen's look, not the paper's.
+    EXPECT_EQ(pixelAt(picture, {2, 2}), kBackgroundColor);
     expectCellsOfMonths(picture, yearPagePlace(QRectF(picture.rect())), window->shownYear(),
-                        {2, 11});
+                        {2, 11}, YearPageLook::Screen);
 }
 
 // A name chosen without the suffix gets the picture's one from the dialog, which asks about that
@@ -530,6 +556,37 @@ INSTANTIATE_TEST_SUITE_P(Table, FileOnAFullDisk,
                                            UnwritableCase{"PNG", "год.png",
                                                           "Button_save_picture"}));
 
+// The save dialogs start in the documents folder, then where the last file went, in the next
+// year window too; never in the store's folder, where the viewer runs.
+TEST_F(YearWindowTest, SaveDialogsStartInDocumentsThenWhereTheLastFileWent) {
+    const TestHome home(dir.path());
+    const ScopedWorkingDirectory inStore(storeDir.path());
+    const QString elsewhere = output(QStringLiteral("выгрузка"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    writeStore({1});
+    auto main = makeMainWindow();
+    main->FormActivate();
+    const auto openYear = [&main] {
+        click(*main, "Button_glob_god");
+        return main->findChild<YearWindow*>();
+    };
+    dialogs.fileAnswers = {QString(), QDir(elsewhere).filePath(QStringLiteral("год")),
+                           QDir(elsewhere).filePath(QStringLiteral("картинка"))};
+
+    YearWindow* first = openYear();
+    ASSERT_NE(first, nullptr);
+    click(*first, "Button_save_picture");
+    click(*first, "Button_save_pdf");
+    delete first;
+    YearWindow* second = openYear();
+    ASSERT_NE(second, nullptr);
+    click(*second, "Button_save_picture");
+
+    EXPECT_EQ(dialogs.startFolders, QStringList({home.documents, home.documents, elsewhere}));
+    EXPECT_TRUE(QFileInfo::exists(QDir(elsewhere).filePath(QStringLiteral("картинка.png"))));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+}
+
 TEST_F(YearWindowTest, CancelledDialogsWriteNothing) {
     auto window = makeYearWindow(2027);
     const QMap<QString, QByteArray> before = snapshot(QDir(dir.path()));
@@ -556,7 +613,8 @@ TEST_F(YearWindowTest, PageScalesWithTheWindowAtTheScreensRatio) {
         EXPECT_TRUE(
             qFuzzyCompare(place.width() / place.height(), kYearPageWidth / kYearPageHeight));
         EXPECT_TRUE(place.width() == shown.width() || place.height() == shown.height());
-        expectCellsOfMonths(shown, place, window->shownYear(), {1}, Marks::TooSmallToCheck);
+        expectCellsOfMonths(shown, place, window->shownYear(), {1}, YearPageLook::Screen,
+                            Marks::TooSmallToCheck);
     }
 }
 

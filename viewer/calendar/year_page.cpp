@@ -255,11 +255,15 @@ TColor dayNumberColor(TColor cell) {
     return readableTextColor(cell, kTextColor);
 }
 
+TColor pageBackground(YearPageLook look) {
+    return look == YearPageLook::Paper ? kWhite : kBackgroundColor;
+}
+
 void drawYearPage(QPainter& painter, const QRectF& target, const QString& name,
-                  const YearView& view) {
+                  const YearView& view, YearPageLook look) {
     const PageFonts fonts;
     painter.save();
-    painter.fillRect(target, toQColor(kBackgroundColor));
+    painter.fillRect(target, toQColor(pageBackground(look)));
     const QRectF place = yearPagePlace(target);
     painter.translate(place.topLeft());
     painter.scale(place.width() / kYearPageWidth, place.height() / kYearPageHeight);

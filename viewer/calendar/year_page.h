@@ -18,11 +18,18 @@ inline constexpr double kTodayFrameUnits = 2.5;
 // The page's heading and the year window's caption: "<name> — <year>".
 QString yearTitle(const QString& name, int year);
 
+// On screen and in the picture the page lies on the windows' background; on paper (the print
+// and the PDF) it is white, so that only the cells take ink.
+enum class YearPageLook { Screen, Paper };
+
+// What fills the target, around and under the page; cells without a mode show it.
+TColor pageBackground(YearPageLook look);
+
 // Draws the page as large as fits into the target (in the painter's units), centred, keeping its
-// proportions, on the calendar's background that fills the whole target. Only vector text and
+// proportions, on the look's background that fills the whole target. Only vector text and
 // shapes, so that a PDF of it keeps real text. A day marked as today is framed.
 void drawYearPage(QPainter& painter, const QRectF& target, const QString& name,
-                  const YearView& view);
+                  const YearView& view, YearPageLook look);
 
 // Where the page lies in a target.
 QRectF yearPagePlace(const QRectF& target);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <platform/canvas.h>
+#include <utility>
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/calendar/view.h>
 #include <viewer/calendar/year_page.h>
@@ -97,13 +98,17 @@ int main(int argc, char** argv) {
         changes.set(EncodeDate(2027, 7, day), kNoMode);
     changes.set(EncodeDate(2027, 3, 3), 2);
     changes.set(EncodeDate(2027, 10, 20), 7);
-    QImage page(1782, 1260, QImage::Format_RGB32);
-    QPainter painter(&page);
     YearView year = computeYear(seven, changes, 2027, "Котельная №2, дежурные");
     markToday(year, EncodeDate(2027, 7, 7));
-    drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Котельная №2, дежурные"), year);
-    painter.end();
-    if (!page.save(out.filePath(QStringLiteral("year-page.png"))))
-        std::fprintf(stderr, "cannot write the year page\n");
+    for (const auto& [look, fileName] : {std::pair(YearPageLook::Screen, "year-page.png"),
+                                         std::pair(YearPageLook::Paper, "year-page-paper.png")}) {
+        QImage page(1782, 1260, QImage::Format_RGB32);
+        QPainter painter(&page);
+        drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Котельная №2, дежурные"), year,
+                     look);
+        painter.end();
+        if (!page.save(out.filePath(QString::fromLatin1(fileName))))
+            std::fprintf(stderr, "cannot write %s\n", fileName);
+    }
     return 0;
 }

@@ -20,25 +20,6 @@ int blocksTop() {
     return canvas.TextHeight(QStringLiteral("x")) + 10;
 }
 
-TColor colourAt(const QImage& image, int x, int y) {
-    const QRgb pixel = image.pixel(x, y);
-    return makeColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
-}
-
-struct Drawn {
-    QImage picture;
-    PictureLayout layout;
-};
-
-// The view drawn as the first picture of a canvas of its own.
-Drawn drawFirst(const ris& view) {
-    Drawn drawn{QImage(kPictureWidth, kPictureHeight, QImage::Format_RGB32), {}};
-    drawn.picture.fill(Qt::black);
-    Canvas canvas(drawn.picture);
-    drawn.layout = DrawView(canvas, view);
-    return drawn;
-}
-
 const DayCell& cellOf(const PictureLayout& layout, TDateTime date) {
     const auto found = std::ranges::find_if(
         layout.days, [date](const DayCell& cell) { return cell.date == date; });

@@ -59,26 +59,6 @@ TEST(ReadableTextColour, OverThePaletteTheNumberTakesTheBetterOfFontColourAndWhi
     }
 }
 
-TColor colourAt(const QImage& image, int x, int y) {
-    const QRgb pixel = image.pixel(x, y);
-    return makeColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
-}
-
-struct Drawn {
-    QImage picture;
-    PictureLayout layout;
-};
-
-// The view drawn as the first picture of a canvas of its own, at the device pixel ratio.
-Drawn drawFirst(const ris& view, int ratio) {
-    Drawn drawn{QImage(ratio * kPictureWidth, ratio * kPictureHeight, QImage::Format_RGB32), {}};
-    drawn.picture.fill(Qt::black);
-    drawn.picture.setDevicePixelRatio(ratio);
-    Canvas canvas(drawn.picture);
-    drawn.layout = DrawView(canvas, view);
-    return drawn;
-}
-
 // The worked example's three months, each day in the next colour of the palette.
 ris paletteView(const std::vector<TColor>& palette) {
     ris view = computeView(workedExampleView(), QStringLiteral("x"), 5, 2010);

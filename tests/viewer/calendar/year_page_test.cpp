@@ -5,11 +5,13 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QtMath>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
 #include <support/palette_colours.h>
+#include <utility>
 #include <viewer/calendar/year_page.h>
 
 namespace {
@@ -105,7 +107,7 @@ TEST(YearPage, LegendLinesKeepTheirCountsAndFitTheirRoom) {
     {
         QPainter painter(&recorder);
         drawYearPage(painter, QRectF(0, 0, kYearPageWidth, kYearPageHeight),
-                     QStringLiteral("Бригада 1"), view);
+                     QStringLiteral("Бригада 1"), view, YearPageLook::Screen);
     }
     // The swatch, as wide as a day cell, comes first.
     const double textRoom = legendLineRect(0).width() - dayCellRect(view, 1, 1).width();
@@ -133,7 +135,8 @@ TEST(YearPage, LongModeNamesStayInTheirLegendColumn) {
     QImage page((QSizeF(kYearPageWidth, kYearPageHeight) * scale).toSize(), QImage::Format_RGB32);
     {
         QPainter painter(&page);
-        drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Бригада 1"), view);
+        drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Бригада 1"), view,
+                     YearPageLook::Screen);
     }
     for (int line = 0; line < 7; ++line) {
         if (line % 3 == 2)
@@ -159,7 +162,8 @@ QImage pageImage(const YearView& view) {
     QImage page(static_cast<int>(kYearPageWidth), static_cast<int>(kYearPageHeight),
                 QImage::Format_RGB32);
     QPainter painter(&page);
-    drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Бригада 1"), view);
+    drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Бригада 1"), view,
+                 YearPageLook::Screen);
     return page;
 }
 
@@ -275,6 +279,80 @@ TEST(YearPage, TodayIsMarkedOnlyInItsYear) {
         }
     }
 }
+
+struct LookCase {
+    const char* label;
+    YearPageLook look;
+    TColor background;
+};
+
+void PrintTo(const LookCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
+class PageLook : public ::testing::TestWithParam<LookCase> {};
+
+// Paper is white around and under the page, with nothing in the windows' colour, so that only
+// the cells take ink; the screen keeps the windows' background. Either way the cells keep their
+// modes' colours, a day without a mode shows the background, and the text is dark.
+TEST_P(PageLook, FillsTheBackgroundAndKeepsTheCellsColours) {
+    constexpr double scale = 2;
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 3, 3), kNoMode);
+    const YearView view =
+        computeYear(sixteenDaysSevenModes(EncodeDate(2027, 1, 1)), changes, 2027, "Бригада 1");
+    // Wider than the page, so that there is room on both sides of it.
+    QImage image((QSizeF(kYearPageWidth + 100, kYearPageHeight) * scale).toSize(),
+                 QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        drawYearPage(painter, QRectF(image.rect()), QStringLiteral("Бригада 1"), view,
+                     GetParam().look);
+    }
+    const QRectF place = yearPagePlace(QRectF(image.rect()));
+    const auto at = [&](QPointF pagePoint) {
+        return fromQColor(image.pixelColor((place.topLeft() + pagePoint * scale).toPoint()));
+    };
+    const auto inCell = [&](int month, int day) {
+        const QRectF cell = dayCellRect(view, month, day);
+        return at(cell.topLeft() + QPointF(0.15 * cell.width(), 0.8 * cell.height()));
+    };
+    const TColor background = GetParam().background;
+    EXPECT_EQ(pageBackground(GetParam().look), background);
+    EXPECT_EQ(fromQColor(image.pixelColor(2, 2)), background); // beside the page
+    EXPECT_EQ(at({8, kYearPageHeight / 2}), background);       // in its margin
+    EXPECT_EQ(inCell(3, 3), background);
+    for (const auto& [month, day] : {std::pair(1, 1), std::pair(3, 4), std::pair(12, 31)}) {
+        const DayMode& mode = view.months[static_cast<std::size_t>(month - 1)]
+                                  .model.days[static_cast<std::size_t>(day - 1)]
+                                  .mode;
+        EXPECT_EQ(inCell(month, day), modeColor(mode.mode)) << month << ' ' << day;
+    }
+
+    // The heading, month names and weekdays: text alone on the background.
+    const QRect heading =
+        QRectF(place.topLeft(), QSizeF(place.width(), dayCellRect(view, 1, 1).top() * scale))
+            .toAlignedRect();
+    TColor darkest = background;
+    for (int y = heading.top(); y <= heading.bottom(); ++y)
+        for (int x = heading.left(); x <= heading.right(); ++x)
+            darkest = std::min(darkest, fromQColor(image.pixelColor(x, y)), [](TColor a, TColor b) {
+                return colourDistance(a, kTextColor) < colourDistance(b, kTextColor);
+            });
+    EXPECT_LT(colourDistance(darkest, kTextColor), 3 * 12 * 12);
+
+    int windowColoured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            windowColoured +=
+                colourDistance(fromQColor(image.pixelColor(x, y)), kBackgroundColor) < 3 * 4 * 4;
+    EXPECT_EQ(windowColoured == 0, GetParam().look == YearPageLook::Paper) << windowColoured;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PageLook,
+                         ::testing::Values(LookCase{"screen", YearPageLook::Screen,
+                                                    kBackgroundColor},
+                                           LookCase{"paper", YearPageLook::Paper, kWhite}));
 
 TEST(YearPage, PlaceKeepsTheProportionsAndIsCentred) {
     const QRectF wide = yearPagePlace(QRectF(10, 20, 2000, 840));
