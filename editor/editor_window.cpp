@@ -50,6 +50,9 @@ EditorWindow::EditorWindow(Dialogs& dialogs, TodayFunction today, QDir storeDire
                            QWidget* parent)
     : QWidget(parent), dialogs(dialogs), today(std::move(today)),
       store(toPath(storeDirectory.path())) {
+    // Before the form's controls, which would otherwise lay out their texts in the system's face
+    // first.
+    setFont(windowFont());
     setupUi(this);
     for (int day = 1; day <= 31; ++day)
         ComboBox_day->addItem(QString::number(day));

@@ -1,5 +1,6 @@
 #include "import_window.h"
 
+#include "calendar_writer.h"
 #include "export_import_error.h"
 #include "ics_export.h"
 #include "json_transfer.h"
@@ -75,10 +76,12 @@ QIcon swatch(TColor color) {
 } // namespace
 
 ImportWindow::ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
-                           QWidget* parent)
+                           QString programFolder, QWidget* parent)
     : QWidget(parent), dialogs(dialogs), today(std::move(today)),
-      store(toPath(storeDirectory.path())) {
+      store(toPath(storeDirectory.path())), programFolder(std::move(programFolder)) {
     setObjectName(QStringLiteral("ImportWindow"));
+    // Before the controls, which would otherwise lay out their texts in the system's face first.
+    setFont(windowFont());
     createControls();
     applyLook();
     connectHandlers();
@@ -218,6 +221,8 @@ void ImportWindow::exportCalendarClick() {
             dialogs.message(this, kNoModeTicked);
             return;
         }
+        // Before the file is chosen, so that a missing module is told before any choice is made.
+        CalendarWriter& writer = calendarWriterModule(programFolder);
         const QString path =
             askSaveFileName(kCalendarDialogCaption, kCalendarFilter, kCalendarSuffix);
         if (path.isEmpty())
@@ -228,7 +233,7 @@ void ImportWindow::exportCalendarClick() {
         request.changes = chosenChanges();
         request.firstDate = EncodeDate(first.year(), first.month(), first.day());
         request.stamp = QDateTime::currentDateTimeUtc();
-        saveWhole(path, exportCalendar(request));
+        saveWhole(path, writer.write(request));
         dialogs.message(this, kWritten.arg(path));
     });
 }

@@ -19,11 +19,12 @@ class QPushButton;
 
 // The import/export window: a stored schedule out to a calendar file or a transfer file, and a
 // transfer file in as a new schedule. Started by the viewer, which reloads its list once the
-// launch handshake shows that this window has closed.
+// launch handshake shows that this window has closed. The calendar module is loaded from the
+// program folder at the first calendar export.
 class ImportWindow : public QWidget {
     Q_OBJECT
 public:
-    ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
+    ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory, QString programFolder,
                  QWidget* parent = nullptr);
     ~ImportWindow() override;
 
@@ -56,6 +57,7 @@ private:
     Dialogs& dialogs;
     TodayFunction today;
     ScheduleStore store;
+    QString programFolder;
     std::vector<ScheduleEntry> entries;
     // The selected schedule, once its file has been read.
     std::optional<rasprec> chosen;

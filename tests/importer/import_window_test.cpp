@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <importer/json_transfer.h>
 #include <libical/ical.h>
@@ -149,6 +151,43 @@ TEST_F(ImportTest, ExportsTheTickedModesToACalendarFile) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// Without its module the calendar export names the module's file, asks for no file and writes
+// none, and the window stays usable.
+TEST_F(ImportTest, CalendarExportWithoutItsModuleNamesItAndWritesNothing) {
+    addSchedule(kSecondName, dayNightRestSchedule());
+    const QTemporaryDir emptyFolder;
+    window = std::make_unique<ImportWindow>(
+        dialogs, [] { return kToday; }, QDir(dir.path()), emptyFolder.path());
+    window->show();
+    dialogs.fileAnswers = {path(QStringLiteral("out.ics"))};
+
+    click("calendarButton");
+
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(
+        QDir(emptyFolder.path()).filePath(QStringLiteral("smenograd-calendar.so"))))
+        << dialogs.errors[0].toStdString();
+    EXPECT_EQ(dialogs.fileDialogs, 0);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out.ics"))));
+    EXPECT_TRUE(control<QPushButton>("calendarButton")->isEnabled());
+}
+
+// What import needs only for a later action is loaded then, not at every start.
+TEST(ImportProgramTest, StartsWithoutTheLibrariesOfLaterActions) {
+    QProcess listing;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    listing.setProcessEnvironment(environment);
+    listing.start(QDir(programFolder()).filePath(QStringLiteral("import")), {});
+    ASSERT_TRUE(listing.waitForFinished());
+    const QByteArray loaded = listing.readAllStandardOutput();
+    // The listing is the loader's, not an empty or failed run.
+    ASSERT_TRUE(loaded.contains("libQt6Widgets.so")) << loaded.toStdString();
+    for (const char* later : {"libical", "libQt6PrintSupport"})
+        EXPECT_FALSE(loaded.contains(later)) << later << " is loaded at start:\n"
+                                             << loaded.toStdString();
+}
+
 TEST_F(ImportTest, CancelledOrUnwritableExportWritesNothing) {
     addSchedule(kFirstName, workedExample2008());
     openWindow();
@@ -213,7 +252,7 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
         otherStore.AddSchedule(name, workedExample2008(), [](const std::string&) {});
     otherStore.freeSlot(otherStore.loadUsedSlots()[1]);
     window = std::make_unique<ImportWindow>(
-        dialogs, [] { return kToday; }, QDir(other.path()));
+        dialogs, [] { return kToday; }, QDir(other.path()), programFolder());
     dialogs.messages.clear();
     dialogs.fileAnswers = {transfer};
     click("fileImportButton");
@@ -579,7 +618,7 @@ TEST_F(ImportTest, AsksOnlyWhenNameAndContentsEqualAStoredSchedule) {
         ASSERT_TRUE(entry);
         c.storedChange(caseStore, *entry);
         window = std::make_unique<ImportWindow>(
-            dialogs, [] { return kToday; }, QDir(folder.path()));
+            dialogs, [] { return kToday; }, QDir(folder.path()), programFolder());
         writeFileBytes(transfer, writeTransferJson(c.imported));
         dialogs.questions.clear();
         dialogs.confirmAnswer = c.asks ? std::optional(false) : std::nullopt;
