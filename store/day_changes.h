@@ -85,3 +85,7 @@ struct DayMode {
 };
 
 DayMode effectiveModeOf(const rasprec& schedule, const DayChanges& changes, TDateTime date);
+// The effective modes of the days from first on, one day for each entry of modes: the cycle is
+// aligned once, and the changes among those days are taken in one pass.
+void effectiveModesFrom(const rasprec& schedule, const DayChanges& changes, TDateTime first,
+                        std::span<DayMode> modes);

@@ -97,7 +97,7 @@ private:
         if (!day)
             throw SmenaError(badDateMessage(*options.date));
         const ReadSchedule schedule = chosenSchedule(store());
-        const DayMode mode = schedule.days(*day);
+        const DayMode mode = schedule.days.on(*day);
         if (options.json)
             return dateJson(*day, schedule.shown, mode, json);
         const ShownMode* shown = schedule.shown.modeOf(mode);

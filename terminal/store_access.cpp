@@ -127,8 +127,8 @@ ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry
         shown.modes.push_back({record.modes[mode].name.text(), record.modes[mode].color});
     // As in the viewer, a damaged changes file is told and the cycle shown without it.
     try {
-        return {shown, scheduleDays(record, store.readChanges(entry, record)), {}};
+        return {shown, {record, store.readChanges(entry, record)}, {}};
     } catch (const DamagedChangesError& error) {
-        return {shown, scheduleDays(record, DayChanges{}), error.what()};
+        return {shown, {record, {}}, error.what()};
     }
 }

@@ -102,19 +102,19 @@ void expectCellsOfMonths(const QImage& image, const QRectF& place, const YearVie
                          std::initializer_list<int> months, YearPageLook look,
                          Marks marks = Marks::Checked) {
     for (const int month : months) {
-        const YearMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
-        for (int day = 1; day <= shown.length; ++day) {
-            const DayMode& mode = shown.days[static_cast<std::size_t>(day)];
-            const QRectF cell = dayCellRect(view, month, day);
+        const YearPageMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
+        for (const CalendarDay& day : shown.model.days) {
+            const DayMode& mode = day.mode;
+            const QRectF cell = dayCellRect(view, month, day.day);
             const TColor fill = mode.mode == kNoMode ? pageBackground(look) : cellColor(view, mode);
             EXPECT_LT(colourDistance(pixelAt(image, cellPoint(place, cell, 0.15, 0.8)), fill),
                       kNearColour)
-                << "month " << month << ", day " << day;
+                << "month " << month << ", day " << day.day;
             if (marks == Marks::TooSmallToCheck)
                 continue;
             const TColor corner = pixelAt(image, cellPoint(place, cell, 0.88, 0.15));
             EXPECT_EQ(colourDistance(corner, dayNumberColor(fill)) < kNearColour, mode.changed)
-                << "mark of month " << month << ", day " << day;
+                << "mark of month " << month << ", day " << day.day;
         }
     }
 }
@@ -379,7 +379,8 @@ TEST_F(YearWindowTest, EveryTextOfTheYearWindowFitsItsControl) {
 bool showsTodaysFrame(const QImage& image, const QRectF& place, const YearView& view) {
     const auto frameSide = [&](int day) {
         const QRectF cell = dayCellRect(view, 3, day);
-        const TColor fill = cellColor(view, view.months[2].days[static_cast<std::size_t>(day)]);
+        const TColor fill =
+            cellColor(view, view.months[2].model.days[static_cast<std::size_t>(day - 1)].mode);
         const TColor pixel =
             pixelAt(image, cellPoint(place, cell, kTodayFrameUnits / 2 / cell.width(), 0.5));
         return isInk(pixel, dayNumberColor(fill), fill);

@@ -47,11 +47,6 @@ Measures measure(const Canvas& canvas) {
     return {canvas.TextWidth(kDigit), th, th + 2};
 }
 
-// Columns run 1 = Monday to 7 = Sunday.
-int columnOfFirst(const monthblock& block) {
-    return block.weekday == 1 ? 7 : block.weekday - 1;
-}
-
 // A right triangle in the top-right corner of a cell of the given right edge (exclusive) and top,
 // one pixel row at a time.
 void drawChangeMark(Canvas& canvas, int right, int top, int size, TColor color) {
@@ -161,8 +156,9 @@ std::vector<DayCell> DrawMonth(Canvas& canvas, int x, int y, const monthblock& b
     const Measures m = measure(canvas);
     const int blockWidth = canvas.TextWidth(kBlockMeasure);
 
-    const QString caption =
-        toQString(kMonthNames[block.month - 1u]) + QLatin1Char(' ') + QString::number(block.year);
+    const YearMonth shown = block.model.month;
+    const QString caption = toQString(kMonthNames[static_cast<std::size_t>(shown.month - 1)]) +
+                            QLatin1Char(' ') + QString::number(shown.year);
     canvas.setFontColor(kTextColor);
     canvas.setBrushColor(kBackgroundColor);
     canvas.TextOut(x + roundHalfEven((blockWidth - canvas.TextWidth(caption)) / 2.0), y, caption);
@@ -170,26 +166,18 @@ std::vector<DayCell> DrawMonth(Canvas& canvas, int x, int y, const monthblock& b
     for (std::size_t c = 0; c < kWeekdayHeads.size(); ++c)
         canvas.TextOut(x + 3 * m.cw * static_cast<int>(c), y + m.lh, kWeekdayHeads[c]);
 
-    int column = columnOfFirst(block);
-    int row = y + 2 * m.lh;
-    const int length = MonthDays(block.month, block.year);
-    const TDateTime first = EncodeDate(block.year, block.month, 1);
     std::vector<DayCell> cells;
-    cells.reserve(static_cast<std::size_t>(length));
-    for (int day = 1; day <= length; ++day) {
-        const QRect cell(x + 3 * m.cw * (column - 1), row, 2 * m.cw, m.th);
-        const auto index = static_cast<std::size_t>(day);
-        const TColor ink = readableTextColor(block.days[index], kTextColor);
-        drawDay(canvas, cell.left(), row, day, block.days[index], ink, m.cw);
-        if (block.changed[index])
-            drawChangeMark(canvas, cell.right() + 1, row, markSize(m), ink);
-        if (day == block.today)
+    cells.reserve(block.model.days.size());
+    for (const CalendarDay& day : block.model.days) {
+        const QRect cell(x + 3 * m.cw * day.column, y + (2 + day.week) * m.lh, 2 * m.cw, m.th);
+        const TColor colour = block.days[static_cast<std::size_t>(day.day)];
+        const TColor ink = readableTextColor(colour, kTextColor);
+        drawDay(canvas, cell.left(), cell.top(), day.day, colour, ink, m.cw);
+        if (day.mode.changed)
+            drawChangeMark(canvas, cell.right() + 1, cell.top(), markSize(m), ink);
+        if (day.day == block.today)
             drawTodayFrame(canvas, cell, ink);
-        cells.push_back({cell, first + (day - 1)});
-        if (++column > 7) {
-            column = 1;
-            row += m.lh;
-        }
+        cells.push_back({cell, day.date});
     }
     return cells;
 }

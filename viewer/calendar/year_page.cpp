@@ -76,9 +76,10 @@ QPointF monthOrigin(int month) {
             kMonthsTop + row * (kMonthHeight + kMonthGapY)};
 }
 
-// Columns run 0 = Monday to 6 = Sunday.
-int columnOfFirst(const YearMonth& month) {
-    return (month.weekday + 5) % 7;
+QRectF cellRect(QPointF monthOrigin, const CalendarDay& day) {
+    return {monthOrigin.x() + day.column * kColumnWidth,
+            monthOrigin.y() + kCaptionHeight + kWeekdayHeight + day.week * kDayRowHeight,
+            kSwatchWidth, kSwatchHeight};
 }
 
 // A cell without a mode stays the background, outlined so that it still reads as a day.
@@ -126,7 +127,7 @@ void drawDayNumber(QPainter& painter, const PageFonts& fonts, const QRectF& cell
 }
 
 void drawMonth(QPainter& painter, const PageFonts& fonts, const YearView& view, int month) {
-    const YearMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
+    const YearPageMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
     const QPointF origin = monthOrigin(month);
     painter.setPen(toQColor(kTextColor));
     painter.setFont(fonts.caption);
@@ -141,16 +142,15 @@ void drawMonth(QPainter& painter, const PageFonts& fonts, const YearView& view, 
                            origin.y() + kCaptionHeight, kSwatchWidth, kWeekdayHeight),
                     kWeekdayHeads[c]);
 
-    for (int day = 1; day <= shown.length; ++day) {
-        const DayMode& mode = shown.days[static_cast<std::size_t>(day)];
-        const QRectF cell = dayCellRect(view, month, day);
-        const TColor fill = cellColor(view, mode);
+    for (const CalendarDay& day : shown.model.days) {
+        const QRectF cell = cellRect(origin, day);
+        const TColor fill = cellColor(view, day.mode);
         const TColor ink = dayNumberColor(fill);
-        drawCell(painter, cell, fill, mode.mode == kNoMode);
-        drawDayNumber(painter, fonts, cell, day, ink);
-        if (mode.changed)
+        drawCell(painter, cell, fill, day.mode.mode == kNoMode);
+        drawDayNumber(painter, fonts, cell, day.day, ink);
+        if (day.mode.changed)
             drawMark(painter, cell, ink);
-        if (day == shown.today)
+        if (day.day == shown.today)
             drawTodayFrame(painter, cell, ink);
     }
 }
@@ -241,12 +241,8 @@ QRectF legendLineRect(int line) {
 }
 
 QRectF dayCellRect(const YearView& view, int month, int day) {
-    const YearMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
-    const int slot = columnOfFirst(shown) + day - 1;
-    const QPointF origin = monthOrigin(month);
-    return {origin.x() + (slot % 7) * kColumnWidth,
-            origin.y() + kCaptionHeight + kWeekdayHeight + (slot / 7) * kDayRowHeight, kSwatchWidth,
-            kSwatchHeight};
+    const YearPageMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
+    return cellRect(monthOrigin(month), shown.model.days[static_cast<std::size_t>(day - 1)]);
 }
 
 TColor cellColor(const YearView& view, const DayMode& day) {

@@ -74,16 +74,19 @@ protected:
     // in the text colour or in white, whichever reads better on it (smoothed edges aside),
     // background between neighbours and below the last row. Returns the number of day rows.
     int expectBlockCells(const monthblock& block, int left, int y0, const Measures& m) const {
-        int column = block.weekday == 1 ? 7 : block.weekday - 1;
+        const YearMonth shown = block.model.month;
+        const TDateTime first = EncodeDate(shown.year, shown.month, 1);
+        int column = DayOfWeek(first) == 1 ? 7 : DayOfWeek(first) - 1;
         int row = y0 + 2 * m.lh;
-        const int length = MonthDays(block.month, block.year);
+        const int length = MonthDays(static_cast<std::uint16_t>(shown.month),
+                                     static_cast<std::uint16_t>(shown.year));
         int rows = 1;
         for (int day = 1; day <= length; ++day) {
             const TColor colour = block.days[static_cast<std::size_t>(day)];
             const int x = left + 3 * m.cw * (column - 1);
             const QRect cell(x, row, 2 * m.cw, m.th);
             const QRect number = day < 10 ? QRect(x + m.cw, row, m.cw, m.th) : cell;
-            SCOPED_TRACE(testing::Message() << block.month << '/' << block.year << " day " << day);
+            SCOPED_TRACE(testing::Message() << shown.month << '/' << shown.year << " day " << day);
             if (day < 10) {
                 EXPECT_TRUE(allOf(QRect(x, row, m.cw, m.th), colour));
             }
@@ -383,10 +386,14 @@ TEST_F(DrawingTest, AtRatioTwoEveryDayCellCoversItsDoubledRectangle) {
     int cells = 0;
     for (std::size_t b = 0; b < view.blocks.size(); ++b) {
         const monthblock& block = view.blocks[b];
-        int column = block.weekday == 1 ? 7 : block.weekday - 1;
+        const YearMonth shown = block.model.month;
+        const TDateTime first = EncodeDate(shown.year, shown.month, 1);
+        int column = DayOfWeek(first) == 1 ? 7 : DayOfWeek(first) - 1;
         int row = y0 + 2 * m.lh;
-        for (int day = 1; day <= MonthDays(block.month, block.year); ++day) {
-            SCOPED_TRACE(testing::Message() << block.month << '/' << block.year << " day " << day);
+        const int length = MonthDays(static_cast<std::uint16_t>(shown.month),
+                                     static_cast<std::uint16_t>(shown.year));
+        for (int day = 1; day <= length; ++day) {
+            SCOPED_TRACE(testing::Message() << shown.month << '/' << shown.year << " day " << day);
             const TColor colour = block.days[static_cast<std::size_t>(day)];
             const QRect cell(static_cast<int>(b) * (m.w7 + 15) + 3 * m.cw * (column - 1), row,
                              2 * m.cw, m.th);

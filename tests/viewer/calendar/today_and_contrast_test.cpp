@@ -64,15 +64,15 @@ ris paletteView(const std::vector<TColor>& palette) {
     ris view = computeView(workedExampleView(), QStringLiteral("x"), 5, 2010);
     std::size_t next = 0;
     for (monthblock& block : view.blocks)
-        for (std::size_t day = 1; day <= MonthDays(block.month, block.year); ++day)
-            block.days[day] = palette[next++ % palette.size()];
+        for (const CalendarDay& day : block.model.days)
+            block.days[static_cast<std::size_t>(day.day)] = palette[next++ % palette.size()];
     return view;
 }
 
 TColor colourOfDay(const ris& view, TDateTime date) {
     const DateParts parts = DecodeDate(date);
     for (const monthblock& block : view.blocks)
-        if (block.month == parts.month && block.year == parts.year)
+        if (block.model.month == YearMonth{parts.year, parts.month})
             return block.days[parts.day];
     throw std::logic_error("the day is not in the view");
 }

@@ -50,8 +50,8 @@ TEST(YearPage, DayCellsLieInsideThePageWithoutOverlapping) {
     const YearView view = computeYear(oneDaySchedule(), {}, 2028, "Бригада 1");
     std::vector<QRectF> cells;
     for (int month = 1; month <= 12; ++month)
-        for (int day = 1; day <= view.months[static_cast<std::size_t>(month - 1)].length; ++day)
-            cells.push_back(dayCellRect(view, month, day));
+        for (const CalendarDay& day : view.months[static_cast<std::size_t>(month - 1)].model.days)
+            cells.push_back(dayCellRect(view, month, day.day));
     const QRectF page(0, 0, kYearPageWidth, kYearPageHeight);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         EXPECT_TRUE(page.contains(cells[i])) << i;
@@ -210,7 +210,7 @@ const TDateTime kSeventeenth = EncodeDate(2027, 1, 17);
 // Today on a day of every colour of the palette.
 TEST(YearPage, TodayIsFramedInTheNumbersColourOverThePalette) {
     YearView view = computeYear(kSevenModes, {}, 2027, "Бригада 1");
-    ASSERT_EQ(view.months[0].days[17].mode, 1);
+    ASSERT_EQ(view.months[0].model.days[16].mode.mode, 1);
     const QRectF cell = dayCellRect(view, 1, 17);
     for (const TColor colour : paletteColours()) {
         SCOPED_TRACE(testing::Message()
@@ -323,8 +323,9 @@ TEST_P(PageLook, FillsTheBackgroundAndKeepsTheCellsColours) {
     EXPECT_EQ(at({8, kYearPageHeight / 2}), background);       // in its margin
     EXPECT_EQ(inCell(3, 3), background);
     for (const auto& [month, day] : {std::pair(1, 1), std::pair(3, 4), std::pair(12, 31)}) {
-        const DayMode& mode =
-            view.months[static_cast<std::size_t>(month - 1)].days[static_cast<std::size_t>(day)];
+        const DayMode& mode = view.months[static_cast<std::size_t>(month - 1)]
+                                  .model.days[static_cast<std::size_t>(day - 1)]
+                                  .mode;
         EXPECT_EQ(inCell(month, day), modeColor(mode.mode)) << month << ' ' << day;
     }
 
