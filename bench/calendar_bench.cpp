@@ -97,26 +97,22 @@ void BarePainter(benchmark::State& state) {
         for (int b = 0; b < 3; ++b) {
             const monthblock& block = view.blocks[static_cast<std::size_t>(b)];
             const int left = b * (w7 + 15);
+            const YearMonth shown = block.model.month;
             cellText(painter, metrics, left + 30, y0,
-                     toQString(kMonthNames[block.month - 1u]) + QLatin1Char(' ') +
-                         QString::number(block.year),
+                     toQString(kMonthNames[static_cast<std::size_t>(shown.month - 1)]) +
+                         QLatin1Char(' ') + QString::number(shown.year),
                      background, ink);
             for (int c = 0; c < 7; ++c)
                 cellText(painter, metrics, left + 3 * cw * c, y0 + lh, heads[c], background, ink);
-            int column = block.weekday == 1 ? 7 : block.weekday - 1;
-            int row = y0 + 2 * lh;
-            for (int day = 1; day <= MonthDays(block.month, block.year); ++day) {
-                const QColor cell = toQColor(block.days[static_cast<std::size_t>(day)]);
-                const int x = left + 3 * cw * (column - 1);
-                if (day < 10) {
+            for (const CalendarDay& day : block.model.days) {
+                const QColor cell = toQColor(block.days[static_cast<std::size_t>(day.day)]);
+                const int x = left + 3 * cw * day.column;
+                const int row = y0 + (2 + day.week) * lh;
+                if (day.day < 10) {
                     cellText(painter, metrics, x, row, QStringLiteral("0"), cell, cell);
-                    cellText(painter, metrics, x + cw, row, QString::number(day), cell, ink);
+                    cellText(painter, metrics, x + cw, row, QString::number(day.day), cell, ink);
                 } else {
-                    cellText(painter, metrics, x, row, QString::number(day), cell, ink);
-                }
-                if (++column > 7) {
-                    column = 1;
-                    row += lh;
+                    cellText(painter, metrics, x, row, QString::number(day.day), cell, ink);
                 }
             }
         }

@@ -1,6 +1,9 @@
 // A month step as the user makes it: a click on "-->" in the viewer's main window until the
 // calendar picture has been painted on the screen, beside one computation and drawing of the
-// picture without a window. The goal is a click within 1.5 times the drawing.
+// picture without a window. The goals: a click within 1.3 times the drawing, and a click with
+// the most day changes a schedule keeps (MonthStepClick/20000) within 1.2 times one without
+// (MonthStepClick/0). Those changes end before the first month shown, so that the step pays for
+// having them, not for drawing their marks (calendar_bench measures that).
 #include "sample_schedule.h"
 
 #include <QCoreApplication>
@@ -15,7 +18,11 @@
 #include <platform/qt_text.h>
 #include <platform/shell.h>
 #include <store/colors.h>
+#include <store/day_changes.h>
+#include <store/kept_changes.h>
 #include <store/schedule_store.h>
+#include <store/settings.h>
+#include <thread>
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/calendar/view.h>
 #include <viewer/main_window.h>
@@ -36,10 +43,13 @@ public:
         return false;
     }
     std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&,
+                         const QString&) override {
         return {};
     }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
     std::optional<QString> askText(QWidget*, const QString& title, const QString&,
                                    const QString&) override {
         shown << title;
@@ -76,16 +86,36 @@ protected:
     }
 };
 
-// A store of one schedule and settings of their own, so that the user's are never touched.
+// One change a day, the last on the eve of the first month shown.
+DayChanges changesBeforeTheShownMonths(std::size_t count) {
+    const rasprec schedule = sampleSchedule();
+    const TDateTime last = EncodeDate(2010, 3, 31);
+    DayChanges changes;
+    for (std::size_t before = count; before > 0; --before)
+        changes.append(last + 1 - static_cast<double>(before),
+                       static_cast<std::uint16_t>(before % schedule.modecount + 1));
+    return changes;
+}
+
+// A store of one schedule with that many day changes and settings of their own, so that the
+// user's are never touched.
 class BenchFolders {
 public:
-    BenchFolders() {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("settings"))));
+    explicit BenchFolders(std::size_t changeCount) {
         QDir(root.path()).mkdir(QStringLiteral("store"));
         ScheduleStore(toPath(storePath()))
-            .AddSchedule(toUtf8(kName), sampleSchedule(), [](const std::string&) {});
+            .AddSchedule(
+                toUtf8(kName), sampleSchedule(), [](const std::string&) {},
+                changesBeforeTheShownMonths(changeCount));
+        // The viewer reads a file just written at every step; the user steps long after.
+        if (changeCount > 0)
+            std::this_thread::sleep_for(KeptChanges::kClockStep);
     }
     QString storePath() const { return root.filePath(QStringLiteral("store")); }
+    SettingsFile settings() const {
+        return SettingsFile(Settings::filePathFor(
+            QFile::encodeName(root.filePath(QStringLiteral("settings"))).constData(), nullptr));
+    }
 
 private:
     QTemporaryDir root;
@@ -97,11 +127,12 @@ void waitForPaint(const PaintCounter& counter, int paintsBefore) {
 }
 
 void MonthStepClick(benchmark::State& state) {
-    const BenchFolders folders;
+    const BenchFolders folders(static_cast<std::size_t>(state.range(0)));
     RecordingDialogs dialogs;
     IdleShell shell;
     MainWindow window(
-        dialogs, shell, [] { return kToday; }, QDir(folders.storePath()), folders.storePath());
+        dialogs, shell, [] { return kToday; }, folders.settings(), QDir(folders.storePath()),
+        folders.storePath());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         state.SkipWithError("the window was never shown");
@@ -121,7 +152,10 @@ void MonthStepClick(benchmark::State& state) {
     if (!dialogs.shown.isEmpty())
         state.SkipWithError(toUtf8(dialogs.shown.first()).c_str());
 }
-BENCHMARK(MonthStepClick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MonthStepClick)
+    ->Arg(0)
+    ->Arg(static_cast<std::int64_t>(kMaxDayChanges))
+    ->Unit(benchmark::kMicrosecond);
 
 // The same months as the clicks, on a canvas of the picture's size.
 void ComputeAndDraw(benchmark::State& state) {

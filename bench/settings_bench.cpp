@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <store/settings.h>
 #include <store/store_error.h>
 #include <string>
@@ -20,20 +21,24 @@ public:
     Leftovers() {
         std::string pattern = (std::filesystem::temp_directory_path() / "settings-bench-XXXXXX");
         root = ::mkdtemp(pattern.data());
-        ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
-        Settings::writeSelectedIndex(1);
+        settings.emplace(Settings::filePathFor(root.c_str(), nullptr));
+        settings->saveSelection(1);
         leave();
     }
     ~Leftovers() { std::filesystem::remove_all(root); }
     // An empty lock file of Qt's settings class and a temporary file of the store's own writer.
     void leave() const {
-        const std::filesystem::path file = Settings::filePath();
+        const std::filesystem::path& file = settings->path();
         std::ofstream(file.string() + ".lock");
         std::ofstream(file.string() + ".tmp-Ab12Cd") << "[index]\nind";
     }
 
+    const SettingsFile& file() const { return *settings; }
+
 private:
     std::filesystem::path root;
+    // Made once the folder is.
+    std::optional<SettingsFile> settings;
 };
 
 void settingsWriteBesideLeftovers(benchmark::State& state) {
@@ -43,7 +48,7 @@ void settingsWriteBesideLeftovers(benchmark::State& state) {
         state.PauseTiming();
         folder.leave();
         state.ResumeTiming();
-        Settings::writeSelectedIndex(++value);
+        folder.file().saveSelection(++value);
     }
 }
 BENCHMARK(settingsWriteBesideLeftovers)->Unit(benchmark::kMillisecond);
@@ -51,18 +56,18 @@ BENCHMARK(settingsWriteBesideLeftovers)->Unit(benchmark::kMillisecond);
 void settingsReadBesideLeftovers(benchmark::State& state) {
     const Leftovers folder;
     for (auto _ : state)
-        benchmark::DoNotOptimize(Settings::readSelectedIndex());
+        benchmark::DoNotOptimize(folder.file().savedSelection());
 }
 BENCHMARK(settingsReadBesideLeftovers)->Unit(benchmark::kMillisecond);
 
 // Another holder of the file that does not let go: the write gives up with a message.
 void settingsWriteHeldByAnother(benchmark::State& state) {
     const Leftovers folder;
-    const int holder = ::open(Settings::filePath().c_str(), O_RDONLY | O_CLOEXEC);
+    const int holder = ::open(folder.file().path().c_str(), O_RDONLY | O_CLOEXEC);
     ::flock(holder, LOCK_EX);
     for (auto _ : state) {
         try {
-            Settings::writeSelectedIndex(2);
+            folder.file().saveSelection(2);
             state.SkipWithError("wrote settings that another holds");
         } catch (const StoreError&) {
         }
@@ -72,21 +77,21 @@ void settingsWriteHeldByAnother(benchmark::State& state) {
 BENCHMARK(settingsWriteHeldByAnother)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A settings file of 100 MB (a hole, which costs no disk): a read and a write are refused once its
-// size is seen, where they read all of it before.
+// first kMaxFileBytes and one byte are read, where they read all of it before.
 void settingsAccessOfOversizedFile(benchmark::State& state) {
     const Leftovers folder;
-    if (::truncate(Settings::filePath().c_str(), 100 * 1024 * 1024) != 0) {
+    if (::truncate(folder.file().path().c_str(), 100 * 1024 * 1024) != 0) {
         state.SkipWithError("cannot make the file large");
         return;
     }
     for (auto _ : state) {
         try {
-            benchmark::DoNotOptimize(Settings::readSelectedIndex());
+            benchmark::DoNotOptimize(folder.file().savedSelection());
         } catch (const StoreError&) {
             // Told at the first read only.
         }
         try {
-            Settings::writeSelectedIndex(2);
+            folder.file().saveSelection(2);
             state.SkipWithError("rewrote an oversized file");
         } catch (const StoreError&) {
         }

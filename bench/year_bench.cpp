@@ -40,7 +40,7 @@ void YearPageOnScreen(benchmark::State& state) {
     for (auto _ : state) {
         QPainter painter(&page);
         drawYearPage(painter, QRectF(QPointF(), QSizeF(kWindowPage)), kName,
-                     computeYear(schedule, changes, kYear, "Бригада 1"));
+                     computeYear(schedule, changes, kYear, "Бригада 1"), YearPageLook::Screen);
         painter.end();
         benchmark::DoNotOptimize(page.constBits());
     }

@@ -1,5 +1,7 @@
 #include "editor_window.h"
 
+#include "ui_editor_window.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -53,19 +55,22 @@ void paintWhole(PictureBox& picture, TColor color) {
 
 } // namespace
 
-EditorWindow::EditorWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
-                           QWidget* parent)
-    : QWidget(parent), dialogs(dialogs), today(std::move(today)),
-      store(toPath(storeDirectory.path())) {
-    setupUi(this);
+EditorWindow::EditorWindow(Dialogs& dialogs, TodayFunction today, SettingsFile settings,
+                           QDir storeDirectory, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::EditorWindow>()), dialogs(dialogs),
+      today(std::move(today)), settings(std::move(settings)), store(toPath(storeDirectory.path())) {
+    // Before the form's controls, which would otherwise lay out their texts in the system's face
+    // first.
+    setFont(windowFont());
+    ui->setupUi(this);
     for (int day = 1; day <= 31; ++day)
-        ComboBox_day->addItem(QString::number(day));
-    ComboBox_month->addItems(toQStringList(kMonthNames));
-    UpDown1->setRange(kEarliestYear, kLatestYear);
-    UpDown1->setBuddy(Edit_year);
-    UpDown1->setPosition(kYearInForm);
-    Image_rezh->setBlank(Qt::white);
-    Image1->setBlank(Qt::white);
+        ui->ComboBox_day->addItem(QString::number(day));
+    ui->ComboBox_month->addItems(toQStringList(kMonthNames));
+    ui->UpDown1->setRange(kEarliestYear, kLatestYear);
+    ui->UpDown1->setBuddy(ui->Edit_year);
+    ui->UpDown1->setPosition(kYearInForm);
+    ui->Image_rezh->setBlank(Qt::white);
+    ui->Image1->setBlank(Qt::white);
     applyLook();
     connectHandlers();
     FormCreate();
@@ -82,28 +87,28 @@ void EditorWindow::applyLook() {
     growLabelsToText(*this);
 
     paintAsWindow(*this);
-    for (QWidget* field :
-         std::initializer_list<QWidget*>{Edit_rasp_name, ComboBox_day, ComboBox_month, Edit_year,
-                                         Memo_raspisanie, ComboBox_rezh, Edit_rezh})
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             ui->Edit_rasp_name, ui->ComboBox_day, ui->ComboBox_month, ui->Edit_year,
+             ui->Memo_raspisanie, ui->ComboBox_rezh, ui->Edit_rezh})
         paintAsField(*field);
     // Buttons inside the boxes take the box's font, colour included.
-    for (QGroupBox* box : {GroupBox1, GroupBox2})
+    for (QGroupBox* box : {ui->GroupBox1, ui->GroupBox2})
         paintAsGroup(*box);
 }
 
 void EditorWindow::connectHandlers() {
-    connect(ComboBox_month, &QComboBox::activated, this, &EditorWindow::ComboBox_monthChange);
-    connect(UpDown1, &UpDown::stepped, this, &EditorWindow::UpDown1Click);
-    connect(Button_ch_cvet, &QPushButton::clicked, this, &EditorWindow::Button_ch_cvetClick);
-    connect(Button_rezh_add, &QPushButton::clicked, this, &EditorWindow::Button_rezh_addClick);
-    connect(Button_add_rezh, &QPushButton::clicked, this, &EditorWindow::Button_add_rezhClick);
-    connect(Button_rezh_ok, &QPushButton::clicked, this, &EditorWindow::Button_rezh_okClick);
-    connect(Button_clear, &QPushButton::clicked, this, &EditorWindow::Button_clearClick);
-    connect(Button_exit, &QPushButton::clicked, this, &EditorWindow::Button_exitClick);
-    connect(Button_rasp_add, &QPushButton::clicked, this, &EditorWindow::Button_rasp_addClick);
-    connect(Button_next_day, &QPushButton::clicked, this, &EditorWindow::Button_next_dayClick);
-    connect(Button_glob_ok, &QPushButton::clicked, this, &EditorWindow::Button_glob_okClick);
-    Edit_rezh->installEventFilter(this);
+    connect(ui->ComboBox_month, &QComboBox::activated, this, &EditorWindow::ComboBox_monthChange);
+    connect(ui->UpDown1, &UpDown::stepped, this, &EditorWindow::UpDown1Click);
+    connect(ui->Button_ch_cvet, &QPushButton::clicked, this, &EditorWindow::Button_ch_cvetClick);
+    connect(ui->Button_rezh_add, &QPushButton::clicked, this, &EditorWindow::Button_rezh_addClick);
+    connect(ui->Button_add_rezh, &QPushButton::clicked, this, &EditorWindow::Button_add_rezhClick);
+    connect(ui->Button_rezh_ok, &QPushButton::clicked, this, &EditorWindow::Button_rezh_okClick);
+    connect(ui->Button_clear, &QPushButton::clicked, this, &EditorWindow::Button_clearClick);
+    connect(ui->Button_exit, &QPushButton::clicked, this, &EditorWindow::Button_exitClick);
+    connect(ui->Button_rasp_add, &QPushButton::clicked, this, &EditorWindow::Button_rasp_addClick);
+    connect(ui->Button_next_day, &QPushButton::clicked, this, &EditorWindow::Button_next_dayClick);
+    connect(ui->Button_glob_ok, &QPushButton::clicked, this, &EditorWindow::Button_glob_okClick);
+    ui->Edit_rezh->installEventFilter(this);
 }
 
 void EditorWindow::enableFor(Step step) {
@@ -122,15 +127,15 @@ void EditorWindow::enableFor(Step step) {
     for (const Row& row : kRows) {
         if (row.step != step)
             continue;
-        Edit_rezh->setEnabled(row.modeField);
-        Button_ch_cvet->setEnabled(row.colour);
-        Button_rezh_add->setEnabled(row.storeMode);
-        Button_add_rezh->setEnabled(row.moreModes);
-        Button_rezh_ok->setEnabled(row.modesDone);
-        ComboBox_rezh->setEnabled(row.dayMode);
-        Button_rasp_add->setEnabled(row.storeDay);
-        Button_next_day->setEnabled(row.nextDay);
-        Button_glob_ok->setEnabled(row.save);
+        ui->Edit_rezh->setEnabled(row.modeField);
+        ui->Button_ch_cvet->setEnabled(row.colour);
+        ui->Button_rezh_add->setEnabled(row.storeMode);
+        ui->Button_add_rezh->setEnabled(row.moreModes);
+        ui->Button_rezh_ok->setEnabled(row.modesDone);
+        ui->ComboBox_rezh->setEnabled(row.dayMode);
+        ui->Button_rasp_add->setEnabled(row.storeDay);
+        ui->Button_next_day->setEnabled(row.nextDay);
+        ui->Button_glob_ok->setEnabled(row.save);
     }
 }
 
@@ -167,41 +172,41 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
 }
 
 void EditorWindow::FormClose() {
-    runGuarded(dialogs, this, [] { Settings::raiseHandshake(); });
+    runGuarded(dialogs, this, [this] { settings.raiseHandshake(); });
 }
 
 void EditorWindow::ResetEditor() {
-    Edit_rasp_name->clear();
+    ui->Edit_rasp_name->clear();
     const std::chrono::year_month_day date = today();
-    ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(date.month())) - 1);
-    UpDown1->setPosition(static_cast<int>(date.year()));
+    ui->ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(date.month())) - 1);
+    ui->UpDown1->setPosition(static_cast<int>(date.year()));
     RefillDays();
-    ComboBox_day->setCurrentIndex(static_cast<int>(static_cast<unsigned>(date.day())) - 1);
+    ui->ComboBox_day->setCurrentIndex(static_cast<int>(static_cast<unsigned>(date.day())) - 1);
 
-    paintWhole(*Image_rezh, kFieldColor);
+    paintWhole(*ui->Image_rezh, kFieldColor);
 
-    Edit_rezh->setText(kModePrompt);
-    Edit_rezh->setReadOnly(false);
+    ui->Edit_rezh->setText(kModePrompt);
+    ui->Edit_rezh->setReadOnly(false);
     fillSwatch();
-    Memo_raspisanie->clear();
+    ui->Memo_raspisanie->clear();
     showDayCaption(1);
-    ComboBox_rezh->clear();
+    ui->ComboBox_rezh->clear();
     enableFor(Step::ModeEntry);
 
     editor.ModeCount = 1;
     editor.CycleDays[0] = 1;
-    Settings::writeHandshake(Settings::HandshakeStep::Opened);
+    settings.setHandshake(Settings::HandshakeStep::Opened);
 }
 
 void EditorWindow::RefillDays() {
-    const auto chosenDay = static_cast<std::uint16_t>(ComboBox_day->currentIndex() + 1);
-    const auto month = static_cast<std::uint16_t>(ComboBox_month->currentIndex() + 1);
-    const auto year = static_cast<std::uint16_t>(UpDown1->position());
+    const auto chosenDay = static_cast<std::uint16_t>(ui->ComboBox_day->currentIndex() + 1);
+    const auto month = static_cast<std::uint16_t>(ui->ComboBox_month->currentIndex() + 1);
+    const auto year = static_cast<std::uint16_t>(ui->UpDown1->position());
     const std::uint16_t days = MonthDays(month, year);
-    ComboBox_day->clear();
+    ui->ComboBox_day->clear();
     for (int day = 1; day <= days; ++day)
-        ComboBox_day->addItem(QString::number(day));
-    ComboBox_day->setCurrentIndex((days < chosenDay ? days : chosenDay) - 1);
+        ui->ComboBox_day->addItem(QString::number(day));
+    ui->ComboBox_day->setCurrentIndex((days < chosenDay ? days : chosenDay) - 1);
 }
 
 void EditorWindow::ComboBox_monthChange() {
@@ -219,25 +224,25 @@ void EditorWindow::Button_ch_cvetClick() {
 }
 
 void EditorWindow::fillSwatch() {
-    paintWhole(*Image1, currentColor);
+    paintWhole(*ui->Image1, currentColor);
 }
 
 void EditorWindow::Button_rezh_addClick() {
     rezhrec& mode = editor.ModeTable[static_cast<std::size_t>(editor.ModeCount - 1)];
-    mode = makeMode(toUtf8(Edit_rezh->text()), currentColor);
+    mode = makeMode(toUtf8(ui->Edit_rezh->text()), currentColor);
     DrawModeLine(mode);
     if (editor.ModeCount >= kMaxModes) {
-        Edit_rezh->setText(kModeLimitText);
-        Edit_rezh->setReadOnly(true);
+        ui->Edit_rezh->setText(kModeLimitText);
+        ui->Edit_rezh->setReadOnly(true);
         enableFor(Step::ModeLimit);
     } else {
-        Edit_rezh->setText(kModePrompt);
+        ui->Edit_rezh->setText(kModePrompt);
         enableFor(Step::ModeStored);
     }
 }
 
 void EditorWindow::DrawModeLine(const rezhrec& mode) {
-    Canvas& canvas = Image_rezh->canvas();
+    Canvas& canvas = ui->Image_rezh->canvas();
     canvas.setPenColor(kTextColor);
     canvas.setBrushColor(kFieldColor);
     const int y = 15 * editor.ModeCount + 15;
@@ -246,33 +251,33 @@ void EditorWindow::DrawModeLine(const rezhrec& mode) {
     const int width = canvas.TextWidth(name);
     canvas.setBrushColor(mode.color);
     canvas.Rectangle(width + 20, y, width + 33, y + 13);
-    Image_rezh->update();
+    ui->Image_rezh->update();
 }
 
 void EditorWindow::Button_add_rezhClick() {
     ++editor.ModeCount;
     enableFor(Step::ModeEntry);
-    Edit_rezh->setFocus();
+    ui->Edit_rezh->setFocus();
 }
 
 void EditorWindow::Button_rezh_okClick() {
-    Edit_rezh->setReadOnly(true);
+    ui->Edit_rezh->setReadOnly(true);
     enableFor(Step::DayChoice);
     for (int k = 0; k < editor.ModeCount; ++k)
-        ComboBox_rezh->addItem(
+        ui->ComboBox_rezh->addItem(
             toQString(editor.ModeTable[static_cast<std::size_t>(k)].name.text()));
-    ComboBox_rezh->setCurrentIndex(0);
+    ui->ComboBox_rezh->setCurrentIndex(0);
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
     // After the field's own handling, which would otherwise undo the selection.
-    if (watched == Edit_rezh && event->type() == QEvent::MouseButtonRelease)
+    if (watched == ui->Edit_rezh && event->type() == QEvent::MouseButtonRelease)
         QTimer::singleShot(0, this, &EditorWindow::Edit_rezhClick);
     return QWidget::eventFilter(watched, event);
 }
 
 void EditorWindow::Edit_rezhClick() {
-    Edit_rezh->selectAll();
+    ui->Edit_rezh->selectAll();
 }
 
 void EditorWindow::Button_clearClick() {
@@ -285,11 +290,11 @@ void EditorWindow::Button_exitClick() {
 
 void EditorWindow::Button_rasp_addClick() {
     const std::uint16_t day = editor.CycleDays[0];
-    Memo_raspisanie->appendPlainText(Label8->text() + QLatin1Char(' ') +
-                                     ComboBox_rezh->currentText());
-    editor.CycleDays[day] = static_cast<std::uint16_t>(ComboBox_rezh->currentIndex() + 1);
+    ui->Memo_raspisanie->appendPlainText(ui->Label8->text() + QLatin1Char(' ') +
+                                         ui->ComboBox_rezh->currentText());
+    editor.CycleDays[day] = static_cast<std::uint16_t>(ui->ComboBox_rezh->currentIndex() + 1);
     if (day >= kMaxCycleLength) {
-        Memo_raspisanie->appendPlainText(kCycleLimitLine);
+        ui->Memo_raspisanie->appendPlainText(kCycleLimitLine);
         enableFor(Step::CycleFull);
     } else {
         enableFor(Step::DayStored);
@@ -300,13 +305,13 @@ void EditorWindow::Button_next_dayClick() {
     ++editor.CycleDays[0];
     enableFor(Step::DayChoice);
     showDayCaption(editor.CycleDays[0]);
-    ComboBox_rezh->setFocus();
+    ui->ComboBox_rezh->setFocus();
 }
 
 // A longer caption ("16-й день графика:") widens the label, as labels that size themselves do.
 void EditorWindow::showDayCaption(int day) {
-    Label8->setText(dayCaption(day));
-    growToText(*Label8);
+    ui->Label8->setText(dayCaption(day));
+    growToText(*ui->Label8);
 }
 
 void EditorWindow::Button_glob_okClick() {
@@ -318,7 +323,7 @@ void EditorWindow::Button_glob_okClick() {
 void EditorWindow::saveSchedule() {
     const rasprec schedule = composedSchedule();
     const std::optional<ScheduleEntry> entry =
-        store.AddSchedule(toUtf8(Edit_rasp_name->text()), schedule, showMessage());
+        store.AddSchedule(toUtf8(ui->Edit_rasp_name->text()), schedule, showMessage());
     if (!entry) {
         dialogs.message(this, toQString(kLimitMessage));
         return;
@@ -327,7 +332,7 @@ void EditorWindow::saveSchedule() {
     // which also keeps a second save from storing it twice.
     QString message = kSavedMessage;
     try {
-        Settings::writeHandshake(Settings::HandshakeStep::SavedOrClosed);
+        settings.setHandshake(Settings::HandshakeStep::SavedOrClosed);
     } catch (const StoreError&) {
         message += u'\n' + kViewerMayNotKnow;
     }
@@ -337,8 +342,8 @@ void EditorWindow::saveSchedule() {
 
 rasprec EditorWindow::composedSchedule() const {
     rasprec schedule{};
-    schedule.startdate = EncodeDate(UpDown1->position(), ComboBox_month->currentIndex() + 1,
-                                    ComboBox_day->currentIndex() + 1);
+    schedule.startdate = EncodeDate(ui->UpDown1->position(), ui->ComboBox_month->currentIndex() + 1,
+                                    ui->ComboBox_day->currentIndex() + 1);
     schedule.cyclelen = editor.CycleDays[0];
     for (std::size_t day = 1; day <= schedule.cyclelen; ++day)
         schedule.cycle[day - 1] = editor.CycleDays[day];

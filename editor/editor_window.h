@@ -1,17 +1,20 @@
 #pragma once
 
-#include "ui_editor_window.h"
-
 #include <QDir>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <store/colors.h>
 #include <store/dates.h>
 #include <store/records.h>
 #include <store/schedule_store.h>
+#include <store/settings.h>
 
 class Dialogs;
+namespace Ui {
+class EditorWindow;
+}
 
 // What the wizard has collected; nothing of it is stored until the save.
 struct EditorState {
@@ -27,10 +30,10 @@ struct EditorState {
 // The editor's one window: a wizard that composes a new schedule (its name and first day, up to
 // seven work modes, then the mode of each cycle day) in an EditorState and saves it into a free
 // slot of the store.
-class EditorWindow : public QWidget, private Ui::EditorWindow {
+class EditorWindow : public QWidget {
     Q_OBJECT
 public:
-    EditorWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
+    EditorWindow(Dialogs& dialogs, TodayFunction today, SettingsFile settings, QDir storeDirectory,
                  QWidget* parent = nullptr);
     ~EditorWindow() override;
 
@@ -75,8 +78,10 @@ private:
     rasprec composedSchedule() const;
     ShowMessage showMessage();
 
+    std::unique_ptr<Ui::EditorWindow> ui;
     Dialogs& dialogs;
     TodayFunction today;
+    SettingsFile settings;
     ScheduleStore store;
     EditorState editor;
     // The colour dialog's colour: black at start, then the colour last confirmed.

@@ -2,11 +2,14 @@
 
 #include <platform/program_start.h>
 #include <platform/qt_text.h>
+#include <store/settings.h>
 #include <store/texts.h>
 
 int main(int argc, char* argv[]) {
+    const SettingsFile settings(Settings::filePathFromEnvironment());
     return runWindowProgram(argc, argv, toQString(kProgramName),
-                            [](ProgramWindows& windows, Dialogs& dialogs) {
-                                windows.add<EditorWindow>(dialogs, systemToday, QDir::current());
+                            [&settings](ProgramWindows& windows, Dialogs& dialogs) {
+                                windows.add<EditorWindow>(dialogs, systemToday, settings,
+                                                          QDir::current());
                             });
 }

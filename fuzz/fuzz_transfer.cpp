@@ -1,5 +1,6 @@
 // Any bytes either read as a transfer file whose schedule keeps the store's limits, or give a
-// Russian message; a schedule read writes back as a file that reads as the same schedule.
+// Russian message; a schedule read writes back as a file that reads as the same schedule (name,
+// record bytes and day changes), and that file writes back as itself.
 #include "importer/json_transfer.h"
 #include "store/records.h"
 
@@ -22,9 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(!scheduleFault(reading.schedule.record));
-    const TransferReading again = readTransferJson(writeTransferJson(reading.schedule));
+    const QByteArray written = writeTransferJson(reading.schedule);
+    const TransferReading again = readTransferJson(written);
     check(again.ok());
     check(again.schedule.name == reading.schedule.name);
     check(writeRasprec(again.schedule.record) == writeRasprec(reading.schedule.record));
+    check(again.schedule.changes == reading.schedule.changes);
+    check(writeTransferJson(again.schedule) == written);
     return 0;
 }

@@ -1,58 +1,52 @@
 #include "import_window.h"
 
+#include "calendar_writer.h"
 #include "export_import_error.h"
 #include "ics_export.h"
 #include "json_transfer.h"
+#include "ui_import_window.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
 #include <platform/qt_date.h>
 #include <platform/qt_text.h>
+#include <platform/saved_file.h>
 #include <platform/window_look.h>
+#include <store/cp1251.h>
 #include <store/settings.h>
+#include <store/store_error.h>
 #include <store/texts.h>
 #include <utility>
 
 namespace {
-
-const QString kCaption = QStringLiteral("Импорт и экспорт расписаний");
-const QString kScheduleLabel = QStringLiteral("Расписания:");
-const QString kCalendarBoxCaption = QStringLiteral("Календарь");
-const QString kModesLabel = QStringLiteral("Режимы, которые станут событиями:");
-const QString kFirstDateLabel = QStringLiteral("начиная с даты:");
-const QString kCalendarButton = QStringLiteral("Экспорт в календарь (.ics)");
-const QString kFileExportButton = QStringLiteral("Экспорт в файл");
-const QString kFileImportButton = QStringLiteral("Импорт из файла");
-const QString kCloseButton = QStringLiteral("Закрыть");
 
 const QString kCalendarDialogCaption = QStringLiteral("Экспорт в календарь");
 const QString kCalendarFilter = QStringLiteral("Календарь iCalendar (*.ics)");
 const QString kFileDialogCaption = QStringLiteral("Экспорт в файл");
 const QString kImportDialogCaption = QStringLiteral("Импорт из файла");
 const QString kTransferFilter = QStringLiteral("Файл расписания (*.json)");
+const QString kCalendarSuffix = QStringLiteral("ics");
+const QString kTransferSuffix = QStringLiteral("json");
 
 const QString kNoModeTicked = QStringLiteral("Отметьте хотя бы один режим работы.");
 const QString kWritten = QStringLiteral("Файл \"%1\" записан.");
 const QString kImported = QStringLiteral("Расписание \"%1\" добавлено.");
-const QString kCannotWrite = QStringLiteral("Не удалось записать файл \"%1\".");
+const QString kAlreadyStored =
+    QStringLiteral("Такое расписание уже есть: \"%1\". Добавить ещё одно?");
 const QString kCannotRead = QStringLiteral("Не удалось прочитать файл \"%1\".");
 const QString kTooBig =
     QStringLiteral("Файл \"%1\" слишком велик для файла расписания (больше %2 КБ).");
 const QString kFallbackFileName = QStringLiteral("raspisanie");
 
-constexpr QSize kClientSize(560, 328);
 // A transfer file with the most changes a schedule may have is about 1.6 MB; anything far larger
 // is not one.
 constexpr qint64 kMaxTransferBytes = 4 * 1024 * 1024;
@@ -68,20 +62,19 @@ QIcon swatch(TColor color) {
     return QIcon(pixmap);
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ExportImportError(toUtf8(kCannotWrite.arg(path)));
-}
-
 } // namespace
 
-ImportWindow::ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
-                           QWidget* parent)
-    : QWidget(parent), dialogs(dialogs), today(std::move(today)),
-      store(toPath(storeDirectory.path())) {
-    setObjectName(QStringLiteral("ImportWindow"));
-    createControls();
+ImportWindow::ImportWindow(Dialogs& dialogs, TodayFunction today, SettingsFile settings,
+                           QDir storeDirectory, QString programFolder, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::ImportWindow>()), dialogs(dialogs),
+      today(std::move(today)), settings(std::move(settings)), store(toPath(storeDirectory.path())),
+      programFolder(std::move(programFolder)) {
+    // Before the controls, which would otherwise lay out their texts in the system's face first.
+    setFont(windowFont());
+    ui->setupUi(this);
+    ui->firstDateEdit->setDisplayFormat(dateFieldFormat());
+    ui->firstDateEdit->setCalendarPopup(true);
+    ui->firstDateEdit->setDateRange(kEarliestFirstDate, kLastFirstDate);
     applyLook();
     connectHandlers();
     formCreate();
@@ -89,49 +82,24 @@ ImportWindow::ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDire
 
 ImportWindow::~ImportWindow() = default;
 
-void ImportWindow::createControls() {
-    scheduleLabel = placeNew<QLabel>(this, "scheduleLabel", {12, 10, 240, 16}, kScheduleLabel);
-    scheduleList = placeNew<QListWidget>(this, "scheduleList", {12, 30, 240, 246});
-    createCalendarBox();
-    fileExportButton =
-        placeNew<QPushButton>(this, "fileExportButton", {268, 250, 136, 26}, kFileExportButton);
-    fileImportButton =
-        placeNew<QPushButton>(this, "fileImportButton", {412, 250, 136, 26}, kFileImportButton);
-    closeButton = placeNew<QPushButton>(this, "closeButton", {473, 292, 75, 25}, kCloseButton);
-}
-
-void ImportWindow::createCalendarBox() {
-    calendarBox = placeNew<QGroupBox>(this, "calendarBox", {268, 4, 280, 234});
-    calendarBox->setTitle(kCalendarBoxCaption);
-    modesLabel = placeNew<QLabel>(calendarBox, "modesLabel", {12, 22, 256, 16}, kModesLabel);
-    modeList = placeNew<QListWidget>(calendarBox, "modeList", {12, 40, 256, 112});
-    firstDateLabel =
-        placeNew<QLabel>(calendarBox, "firstDateLabel", {12, 164, 120, 16}, kFirstDateLabel);
-    firstDateEdit = placeNew<QDateEdit>(calendarBox, "firstDateEdit", {140, 161, 128, 22});
-    firstDateEdit->setDisplayFormat(dateFieldFormat());
-    firstDateEdit->setCalendarPopup(true);
-    firstDateEdit->setDateRange(kEarliestFirstDate, kLastFirstDate);
-    calendarButton =
-        placeNew<QPushButton>(calendarBox, "calendarButton", {12, 196, 256, 26}, kCalendarButton);
-}
-
 void ImportWindow::applyLook() {
-    setWindowTitle(kCaption);
-    makeFixedWindow(*this, kClientSize);
+    makeFixedWindow(*this, size());
+    centreOnScreen(*this);
     growLabelsToText(*this);
 
     paintAsWindow(*this);
-    for (QWidget* field : std::initializer_list<QWidget*>{scheduleList, modeList, firstDateEdit})
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{ui->scheduleList, ui->modeList, ui->firstDateEdit})
         paintAsField(*field);
-    paintAsGroup(*calendarBox);
+    paintAsGroup(*ui->calendarBox);
 }
 
 void ImportWindow::connectHandlers() {
-    connect(scheduleList, &QListWidget::currentRowChanged, this, &ImportWindow::scheduleChosen);
-    connect(calendarButton, &QPushButton::clicked, this, &ImportWindow::exportCalendarClick);
-    connect(fileExportButton, &QPushButton::clicked, this, &ImportWindow::exportFileClick);
-    connect(fileImportButton, &QPushButton::clicked, this, &ImportWindow::importFileClick);
-    connect(closeButton, &QPushButton::clicked, this, &ImportWindow::close);
+    connect(ui->scheduleList, &QListWidget::currentRowChanged, this, &ImportWindow::scheduleChosen);
+    connect(ui->calendarButton, &QPushButton::clicked, this, &ImportWindow::exportCalendarClick);
+    connect(ui->fileExportButton, &QPushButton::clicked, this, &ImportWindow::exportFileClick);
+    connect(ui->fileImportButton, &QPushButton::clicked, this, &ImportWindow::importFileClick);
+    connect(ui->closeButton, &QPushButton::clicked, this, &ImportWindow::close);
 }
 
 ShowMessage ImportWindow::showMessage() {
@@ -141,34 +109,34 @@ ShowMessage ImportWindow::showMessage() {
 // As the editor starts: check the index, then tell a waiting viewer that a run has begun.
 void ImportWindow::formCreate() {
     const std::chrono::year_month_day date = today();
-    firstDateEdit->setDate(QDate(static_cast<int>(date.year()),
-                                 static_cast<int>(static_cast<unsigned>(date.month())), 1));
+    ui->firstDateEdit->setDate(QDate(static_cast<int>(date.year()),
+                                     static_cast<int>(static_cast<unsigned>(date.month())), 1));
     // Nothing to export until a schedule has been read.
     showModes();
     runGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
-    runGuarded(dialogs, this, [] { Settings::writeHandshake(Settings::HandshakeStep::Opened); });
+    runGuarded(dialogs, this, [this] { settings.setHandshake(Settings::HandshakeStep::Opened); });
     runGuarded(dialogs, this, [this] { loadScheduleList(0); });
 }
 
 void ImportWindow::closeEvent(QCloseEvent* event) {
-    runGuarded(dialogs, this, [] { Settings::raiseHandshake(); });
+    runGuarded(dialogs, this, [this] { settings.raiseHandshake(); });
     event->accept();
 }
 
 // Selects the schedule of the given slot, or the first one when that slot is not listed.
 void ImportWindow::loadScheduleList(int selectSlot) {
     std::vector<ScheduleEntry> loaded = store.loadUsedSlots();
-    const QSignalBlocker blocker(scheduleList);
-    scheduleList->clear();
+    const QSignalBlocker blocker(ui->scheduleList);
+    ui->scheduleList->clear();
     entries = std::move(loaded);
     int selectRow = 0;
     for (const ScheduleEntry& entry : entries) {
         if (entry.slot == selectSlot)
-            selectRow = scheduleList->count();
-        scheduleList->addItem(toQString(entry.name));
+            selectRow = ui->scheduleList->count();
+        ui->scheduleList->addItem(toQString(entry.name));
     }
-    scheduleList->setCurrentRow(entries.empty() ? -1 : selectRow);
-    scheduleChosen(scheduleList->currentRow());
+    ui->scheduleList->setCurrentRow(entries.empty() ? -1 : selectRow);
+    scheduleChosen(ui->scheduleList->currentRow());
 }
 
 void ImportWindow::scheduleChosen(int row) {
@@ -181,48 +149,59 @@ void ImportWindow::scheduleChosen(int row) {
 }
 
 void ImportWindow::showModes() {
-    modeList->clear();
-    calendarButton->setEnabled(chosen.has_value());
-    fileExportButton->setEnabled(chosen.has_value());
+    ui->modeList->clear();
+    ui->calendarButton->setEnabled(chosen.has_value());
+    ui->fileExportButton->setEnabled(chosen.has_value());
     if (!chosen)
         return;
     for (int k = 0; k < chosen->modecount; ++k) {
         const rezhrec& mode = chosen->modes[static_cast<std::size_t>(k)];
-        auto* item = new QListWidgetItem(swatch(mode.color), toQString(mode.name.text()), modeList);
+        auto* item =
+            new QListWidgetItem(swatch(mode.color), toQString(mode.name.text()), ui->modeList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
 }
 
-QString ImportWindow::suggestedFileName(const QString& extension) const {
+QString ImportWindow::suggestedFileName(const QString& suffix) const {
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
-    QString name = toQString(entries[static_cast<std::size_t>(scheduleList->currentRow())].name);
+    QString name =
+        toQString(entries[static_cast<std::size_t>(ui->scheduleList->currentRow())].name);
     name = name.replace(unsafe, QStringLiteral("_")).trimmed();
-    return (name.isEmpty() ? kFallbackFileName : name) + extension;
+    return (name.isEmpty() ? kFallbackFileName : name) + u'.' + suffix;
+}
+
+QString ImportWindow::askSaveFileName(const QString& caption, const QString& filter,
+                                      const QString& suffix) {
+    const QString path = dialogs.saveFileName(this, caption, fileFolder.path(),
+                                              suggestedFileName(suffix), filter, suffix);
+    fileFolder.remember(path);
+    return path;
 }
 
 void ImportWindow::exportCalendarClick() {
     runGuarded(dialogs, this, [this] {
         CalendarExport request;
-        for (int k = 0; k < modeList->count(); ++k)
+        for (int k = 0; k < ui->modeList->count(); ++k)
             request.tickedModes[static_cast<std::size_t>(k)] =
-                modeList->item(k)->checkState() == Qt::Checked;
+                ui->modeList->item(k)->checkState() == Qt::Checked;
         if (request.tickedModes.none()) {
             dialogs.message(this, kNoModeTicked);
             return;
         }
+        // Before the file is chosen, so that a missing module is told before any choice is made.
+        CalendarWriter& writer = calendarWriterModule(programFolder);
         const QString path =
-            dialogs.saveFileName(this, kCalendarDialogCaption,
-                                 suggestedFileName(QStringLiteral(".ics")), kCalendarFilter);
+            askSaveFileName(kCalendarDialogCaption, kCalendarFilter, kCalendarSuffix);
         if (path.isEmpty())
             return;
-        const QDate first = firstDateEdit->date();
-        request.scheduleName = scheduleList->currentItem()->text();
+        const QDate first = ui->firstDateEdit->date();
+        request.scheduleName = ui->scheduleList->currentItem()->text();
         request.schedule = *chosen;
         request.changes = chosenChanges();
         request.firstDate = EncodeDate(first.year(), first.month(), first.day());
         request.stamp = QDateTime::currentDateTimeUtc();
-        writeFile(path, exportCalendar(request));
+        saveWhole(path, writer.write(request));
         dialogs.message(this, kWritten.arg(path));
     });
 }
@@ -230,18 +209,17 @@ void ImportWindow::exportCalendarClick() {
 // A damaged changes file stops the export: a file without the changes would pass for the whole
 // schedule.
 DayChanges ImportWindow::chosenChanges() const {
-    return store.readChanges(entries[static_cast<std::size_t>(scheduleList->currentRow())],
+    return store.readChanges(entries[static_cast<std::size_t>(ui->scheduleList->currentRow())],
                              *chosen);
 }
 
 void ImportWindow::exportFileClick() {
     runGuarded(dialogs, this, [this] {
-        const QString path = dialogs.saveFileName(
-            this, kFileDialogCaption, suggestedFileName(QStringLiteral(".json")), kTransferFilter);
+        const QString path = askSaveFileName(kFileDialogCaption, kTransferFilter, kTransferSuffix);
         if (path.isEmpty())
             return;
-        writeFile(path, writeTransferJson(
-                            {scheduleList->currentItem()->text(), *chosen, chosenChanges()}));
+        saveWhole(path, writeTransferJson(
+                            {ui->scheduleList->currentItem()->text(), *chosen, chosenChanges()}));
         dialogs.message(this, kWritten.arg(path));
     });
 }
@@ -252,7 +230,9 @@ void ImportWindow::importFileClick() {
             dialogs.message(this, toQString(kLimitMessage));
             return;
         }
-        const QString path = dialogs.openFileName(this, kImportDialogCaption, kTransferFilter);
+        const QString path =
+            dialogs.openFileName(this, kImportDialogCaption, fileFolder.path(), kTransferFilter);
+        fileFolder.remember(path);
         if (!path.isEmpty())
             importFile(path);
     });
@@ -279,7 +259,11 @@ void ImportWindow::importFile(const QString& path) {
     storeImported(reading.schedule);
 }
 
+// A second import of one file would add a copy that only the slot tells apart.
 void ImportWindow::storeImported(const TransferSchedule& imported) {
+    if (const std::optional<ScheduleEntry> copy = storedCopyOf(imported);
+        copy && !dialogs.confirm(this, kAlreadyStored.arg(toQString(copy->name))))
+        return;
     const std::optional<ScheduleEntry> entry =
         store.AddSchedule(toUtf8(imported.name), imported.record, showMessage(), imported.changes);
     if (!entry) {
@@ -288,4 +272,24 @@ void ImportWindow::storeImported(const TransferSchedule& imported) {
     }
     loadScheduleList(entry->slot);
     dialogs.message(this, kImported.arg(toQString(entry->name)));
+}
+
+// Same name as the store would keep it, same contents as a transfer file carries them.
+std::optional<ScheduleEntry> ImportWindow::storedCopyOf(const TransferSchedule& imported) const {
+    const std::string storedName = storedForm(toUtf8(imported.name), kScheduleNameBytes);
+    for (const ScheduleEntry& entry : store.loadUsedSlots())
+        if (entry.name == storedName && holdsCopyOf(entry, imported))
+            return entry;
+    return std::nullopt;
+}
+
+// A stored schedule that cannot be read whole is no copy: the import must not fail for it.
+bool ImportWindow::holdsCopyOf(const ScheduleEntry& entry, const TransferSchedule& imported) const {
+    try {
+        const rasprec record = store.readSchedule(entry);
+        return sameTransferContents({imported.name, record, store.readChanges(entry, record)},
+                                    imported);
+    } catch (const StoreError&) {
+        return false;
+    }
 }

@@ -3,35 +3,35 @@
 #include <QDir>
 #include <QWidget>
 #include <importer/json_transfer.h>
+#include <memory>
 #include <optional>
+#include <platform/recent_folder.h>
 #include <store/dates.h>
 #include <store/records.h>
 #include <store/schedule_store.h>
+#include <store/settings.h>
 #include <vector>
 
 class Dialogs;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
+namespace Ui {
+class ImportWindow;
+}
 
 // The import/export window: a stored schedule out to a calendar file or a transfer file, and a
 // transfer file in as a new schedule. Started by the viewer, which reloads its list once the
-// launch handshake shows that this window has closed.
+// launch handshake shows that this window has closed. The calendar module is loaded from the
+// program folder at the first calendar export.
 class ImportWindow : public QWidget {
     Q_OBJECT
 public:
-    ImportWindow(Dialogs& dialogs, TodayFunction today, QDir storeDirectory,
-                 QWidget* parent = nullptr);
+    ImportWindow(Dialogs& dialogs, TodayFunction today, SettingsFile settings, QDir storeDirectory,
+                 QString programFolder, QWidget* parent = nullptr);
     ~ImportWindow() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void createControls();
-    void createCalendarBox();
     void applyLook();
     void connectHandlers();
 
@@ -44,27 +44,23 @@ private:
     void importFileClick();
     void importFile(const QString& path);
     void storeImported(const TransferSchedule& imported);
+    std::optional<ScheduleEntry> storedCopyOf(const TransferSchedule& imported) const;
+    bool holdsCopyOf(const ScheduleEntry& entry, const TransferSchedule& imported) const;
     DayChanges chosenChanges() const;
 
     ShowMessage showMessage();
-    QString suggestedFileName(const QString& extension) const;
+    QString suggestedFileName(const QString& suffix) const;
+    QString askSaveFileName(const QString& caption, const QString& filter, const QString& suffix);
 
+    std::unique_ptr<Ui::ImportWindow> ui;
     Dialogs& dialogs;
     TodayFunction today;
+    SettingsFile settings;
     ScheduleStore store;
+    QString programFolder;
     std::vector<ScheduleEntry> entries;
     // The selected schedule, once its file has been read.
     std::optional<rasprec> chosen;
-
-    QLabel* scheduleLabel = nullptr;
-    QListWidget* scheduleList = nullptr;
-    QGroupBox* calendarBox = nullptr;
-    QLabel* modesLabel = nullptr;
-    QListWidget* modeList = nullptr;
-    QLabel* firstDateLabel = nullptr;
-    QDateEdit* firstDateEdit = nullptr;
-    QPushButton* calendarButton = nullptr;
-    QPushButton* fileExportButton = nullptr;
-    QPushButton* fileImportButton = nullptr;
-    QPushButton* closeButton = nullptr;
+    // Where the next file dialog starts, save and open alike.
+    RecentFolder fileFolder;
 };

@@ -248,6 +248,10 @@ QByteArray writeTransferJson(const TransferSchedule& schedule) {
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
+bool sameTransferContents(const TransferSchedule& one, const TransferSchedule& other) {
+    return writeTransferJson(one) == writeTransferJson(other);
+}
+
 TransferReading readTransferJson(const QByteArray& bytes) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);

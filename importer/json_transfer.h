@@ -34,6 +34,9 @@ struct TransferReading {
 inline constexpr int kTransferFormatVersion = 2;
 
 QByteArray writeTransferJson(const TransferSchedule& schedule);
+// True when the two would be written as the same file: bytes that a transfer file does not carry
+// (those after a name's length) do not tell them apart.
+bool sameTransferContents(const TransferSchedule& one, const TransferSchedule& other);
 // Checks every field against the store's limits; a sound file gives a record whose bytes are
 // those the editor would have written for the same schedule, and names without control
 // characters.

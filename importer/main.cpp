@@ -2,11 +2,15 @@
 
 #include <platform/program_start.h>
 #include <platform/qt_text.h>
+#include <platform/shell.h>
+#include <store/settings.h>
 #include <store/texts.h>
 
 int main(int argc, char* argv[]) {
+    const SettingsFile settings(Settings::filePathFromEnvironment());
     return runWindowProgram(argc, argv, toQString(kProgramName),
-                            [](ProgramWindows& windows, Dialogs& dialogs) {
-                                windows.add<ImportWindow>(dialogs, systemToday, QDir::current());
+                            [&settings](ProgramWindows& windows, Dialogs& dialogs) {
+                                windows.add<ImportWindow>(dialogs, systemToday, settings,
+                                                          QDir::current(), programDirectory());
                             });
 }

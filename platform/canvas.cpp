@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kWhite = 0xFFFFFF;
 constexpr int kInitialPointSize = 8;
 
 // Points on the platform's 96-dpi screen, rounded as its font mapping does (11 gives 15 px).
@@ -48,15 +46,15 @@ Canvas::Batch::~Batch() {
 Canvas::Canvas(QImage& image)
     : target(&image), logicalSize(image.deviceIndependentSize().toSize()),
       ratio(image.devicePixelRatio()), state{kInitialPointSize, kBlack, false, kWhite, kBlack,
-                                             QPoint()},
-      font(makeFont(false, kInitialPointSize)), metrics(font, &image) {}
+                                             QPoint()} {}
 
 Canvas::~Canvas() = default;
 
 QPainter& Canvas::painter() {
     if (!activePainter) {
         activePainter = std::make_unique<QPainter>(target);
-        activePainter->setFont(font);
+        if (font)
+            activePainter->setFont(*font);
     }
     return *activePainter;
 }
@@ -70,11 +68,28 @@ void Canvas::releasePainter() {
     activePainter.reset();
 }
 
-void Canvas::updateFont() {
+void Canvas::loadFont() const {
     font = makeFont(state.fixed, state.pointSize);
-    metrics = QFontMetrics(font, target);
+    metrics.emplace(*font, target);
     if (activePainter)
-        activePainter->setFont(font);
+        activePainter->setFont(*font);
+}
+
+void Canvas::updateFont() {
+    if (font)
+        loadFont();
+}
+
+const QFont& Canvas::textFont() const {
+    if (!font)
+        loadFont();
+    return *font;
+}
+
+const QFontMetrics& Canvas::loadedMetrics() const {
+    if (!font)
+        loadFont();
+    return *metrics;
 }
 
 void Canvas::fillPixels(const QRect& area, TColor color) {
@@ -128,7 +143,8 @@ void Canvas::redraw() {
         scaling.drawImage(QRect(QPoint(), logicalSize), original);
     }
     *target = std::move(fresh);
-    metrics = QFontMetrics(font, target);
+    if (font)
+        metrics.emplace(*font, target);
     const State current = state;
     {
         const Batch batch(*this);
@@ -153,19 +169,20 @@ void Canvas::TextOut(int x, int y, const QString& text) {
 }
 
 void Canvas::drawText(int x, int y, const QString& text) {
-    fillPixels(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), state.brush);
+    const QFontMetrics& measured = loadedMetrics();
+    fillPixels(QRect(x, y, measured.horizontalAdvance(text), measured.height()), state.brush);
     QPainter& active = painter();
     active.setPen(toQColor(state.textColor));
-    active.drawText(x, y + metrics.ascent(), text);
+    active.drawText(x, y + measured.ascent(), text);
     endOperation();
 }
 
 int Canvas::TextWidth(const QString& text) const {
-    return metrics.horizontalAdvance(text);
+    return loadedMetrics().horizontalAdvance(text);
 }
 
 int Canvas::TextHeight(const QString&) const {
-    return metrics.height();
+    return loadedMetrics().height();
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2) {

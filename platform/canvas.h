@@ -2,11 +2,13 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <store/colors.h>
 #include <vector>
 
@@ -45,6 +47,8 @@ public:
     int TextWidth(const QString& text) const;
     // The font's height, whatever the characters.
     int TextHeight(const QString& text) const;
+    // What TextWidth measures with, for a text that has to fit a room.
+    QFontMetricsF textMetrics() const { return QFontMetricsF(loadedMetrics()); }
     // Filled in the brush colour, outlined by a one-pixel pen; columns x1 to x2 − 1, rows y1 to
     // y2 − 1.
     void Rectangle(int x1, int y1, int x2, int y2);
@@ -101,7 +105,11 @@ private:
     QPainter& painter();
     void endOperation();
     void releasePainter();
+    // The face of the state's size and pitch, its metrics on the image, and the open painter's.
+    void loadFont() const;
     void updateFont();
+    const QFont& textFont() const;
+    const QFontMetrics& loadedMetrics() const;
     void fillPixels(const QRect& area, TColor color);
     void drawStraightLine(QPoint end);
 
@@ -112,8 +120,9 @@ private:
     QImage original;
     std::vector<Operation> operations;
     State state;
-    QFont font;
-    QFontMetrics metrics;
+    // Made at the first text or measurement, so that a picture of colours alone loads no face.
+    mutable std::optional<QFont> font;
+    mutable std::optional<QFontMetrics> metrics;
     std::unique_ptr<QPainter> activePainter;
     int batchDepth = 0;
 };

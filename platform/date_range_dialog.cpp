@@ -2,12 +2,14 @@
 
 #include "palette.h"
 #include "qt_date.h"
+#include "swatch_icon.h"
 #include "window_look.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <store/dates.h>
 
 namespace {
@@ -50,6 +52,7 @@ DateRangeDialog::DateRangeDialog(QWidget* parent, const DateRangeRequest& reques
     makeFixedWindow(*this, kDialogSize);
     paintAsWindow(*this);
     ComboBox_choice->addItems(request.choices);
+    showSwatches(request.swatches);
     ComboBox_choice->setCurrentIndex(request.choice);
     paintAsField(*ComboBox_choice);
     Label_problem->setWordWrap(true);
@@ -64,6 +67,16 @@ DateRangeDialog::DateRangeDialog(QWidget* parent, const DateRangeRequest& reques
 
 DateRangeChoice DateRangeDialog::chosen() const {
     return {Date_first->date(), Date_last->date(), ComboBox_choice->currentIndex()};
+}
+
+void DateRangeDialog::showSwatches(const std::vector<QColor>& swatches) {
+    if (std::ranges::none_of(swatches, &QColor::isValid))
+        return;
+    for (int k = 0; k < ComboBox_choice->count(); ++k) {
+        const auto place = static_cast<std::size_t>(k);
+        const bool coloured = place < swatches.size() && swatches[place].isValid();
+        ComboBox_choice->setItemIcon(k, coloured ? swatchIcon(swatches[place]) : noSwatchIcon());
+    }
 }
 
 void DateRangeDialog::checkRange() {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
@@ -17,6 +19,8 @@ struct DateRangeRequest {
     QDate first{};
     QDate last{};
     QStringList choices{};
+    // Before the choice of the same place a square of its colour; none where invalid or missing.
+    std::vector<QColor> swatches{};
     int choice = 0;
     // Why a range cannot be taken, in Russian; empty when it can.
     std::function<QString(QDate first, QDate last)> problemOf{};
@@ -40,6 +44,7 @@ public:
     DateRangeChoice chosen() const;
 
 private:
+    void showSwatches(const std::vector<QColor>& swatches);
     void checkRange();
 
     std::function<QString(QDate, QDate)> problemOf;

@@ -2,7 +2,9 @@
 
 #include "app_title.h"
 #include "palette.h"
+#include "save_file_dialog.h"
 #include "shell.h"
+#include "swatch_icon.h"
 #include "text_prompt.h"
 #include "window_look.h"
 
@@ -10,8 +12,6 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 
 namespace {
 
@@ -22,17 +22,6 @@ constexpr QChar kZeroWidthSpace(0x200B);
 
 bool isBlank(QChar character) {
     return character.isSpace() || character == kZeroWidthSpace;
-}
-
-constexpr int kSwatchSize = 12;
-
-QIcon swatchIcon(const QColor& colour) {
-    QPixmap swatch(kSwatchSize, kSwatchSize);
-    swatch.fill(colour);
-    QPainter painter(&swatch);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, kSwatchSize - 1, kSwatchSize - 1);
-    return QIcon(swatch);
 }
 
 void addMenuItem(QMenu& menu, const MenuItem& item, std::size_t index) {
@@ -98,13 +87,18 @@ std::optional<QColor> QtDialogs::chooseColor(QWidget* parent, const QColor& init
     return chosen;
 }
 
-QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                const QString& suggestedName, const QString& filter,
+                                const QString& suffix) {
+    SaveFileDialog dialog(parent, caption, folder, suggestedName, filter, suffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.chosenPath();
 }
 
-QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 std::unique_ptr<QMenu> makeMenu(QWidget* parent, const std::vector<MenuItem>& items) {

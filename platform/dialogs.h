@@ -38,10 +38,14 @@ public:
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
     // Starts at the initial colour; nullopt when the user cancels.
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
-    // Empty when the user cancels.
-    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                 const QString& filter) = 0;
-    virtual QString openFileName(QWidget* parent, const QString& caption,
+    // The file dialogs start in the folder given (an absolute one).
+    // The file to write, its name ending in "." and the suffix ("pdf"), which a name typed
+    // without it gets before the dialog asks whether to replace an existing file. Empty when the
+    // user cancels.
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& suggestedName, const QString& filter,
+                                 const QString& suffix) = 0;
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) = 0;
     // One line of text, starting at the initial one; nullopt when the user cancels.
     virtual std::optional<QString> askText(QWidget* parent, const QString& title,
@@ -64,9 +68,11 @@ public:
     void error(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& suggestedName, const QString& filter,
+                         const QString& suffix) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
-    QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
     std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
                                    const QString& initial) override;
     std::optional<DateRangeChoice> chooseDateRange(QWidget* parent,

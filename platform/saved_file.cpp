@@ -3,8 +3,14 @@
 #include "platform_error.h"
 #include "qt_text.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <store/file_access.h>
+#include <store/system_errors.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,13 +21,45 @@ QString cannotSaveMessage(const QString& path, const QString& reason) {
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
+[[noreturn]] void throwCannotSave(const QString& path, const QString& reason) {
+    throw PlatformError(toUtf8(cannotSaveMessage(path, reason)));
+}
+
+// The error number of the first write or flush that fails; 0 once every byte is on disk.
+int writeToDisk(int fd, const QByteArray& bytes) {
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.constData() + written,
+                                      static_cast<std::size_t>(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return errno;
+        written += count;
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 } // namespace
 
-void saveWhole(const QString& path, const std::function<void(QIODevice&)>& write) {
+// QSaveFile takes a short write at its last flush for success: the bytes go to its temporary file
+// through checked write(2)s and fsync, and it only renames.
+void saveWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw PlatformError(toUtf8(cannotSaveMessage(path, file.errorString())));
-    write(file);
+        throwCannotSave(path, file.errorString());
+    if (const int error = writeToDisk(file.handle(), bytes); error != 0)
+        throwCannotSave(path, toQString(systemErrorText(error)));
     if (!file.commit())
-        throw PlatformError(toUtf8(cannotSaveMessage(path, file.errorString())));
+        throwCannotSave(path, file.errorString());
+    syncFolder(toPath(QFileInfo(path).absolutePath()));
+}
+
+// The writers ignore what a device refuses, so they write into memory and the file is saved whole.
+void saveWhole(const QString& path, const std::function<void(QIODevice&)>& write) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer);
+    saveWhole(path, bytes);
 }

@@ -3,7 +3,9 @@
 #   smena -3 on a store of 30 schedules against cal -3   (goal: at most 1.5 times cal's time)
 #   smena --date завтра against cal                       (goal: at most 1.2 times cal's time)
 # once as typed (the default schedule comes from the viewer's settings) and once with -s 1,
-# which reads no settings. From the Release build in build/release, configured here when missing.
+# which reads no settings; then smena -3 -s 1 with the most day changes a schedule keeps
+# (20,000) against the same store with two (goal: at most 1.3 times). From the Release build in
+# build/release, configured here when missing.
 #   scripts/bench-smena.sh [runs]      (default 300)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,8 +21,9 @@ command -v cal >/dev/null || { echo "cal не найден: его ставит 
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/store" "$scratch/config"
+mkdir -p "$scratch/store" "$scratch/changes-store" "$scratch/config"
 "$build/bin/make_store" "$scratch/store" 30
+"$build/bin/make_store" "$scratch/changes-store" 30 20000
 export XDG_CONFIG_HOME="$scratch/config" LC_ALL=C.UTF-8
 smena=("$build/bin/smena" "--store=$scratch/store")
 
@@ -34,3 +37,5 @@ compare "smena -3 against cal -3" 1.50 "${smena[@]}" -3 --vs cal -3
 compare "smena -3 -s 1 against cal -3" 1.50 "${smena[@]}" -3 -s 1 --vs cal -3
 compare "smena --date завтра against cal" 1.20 "${smena[@]}" --date завтра --vs cal
 compare "smena --date завтра -s 1 against cal" 1.20 "${smena[@]}" --date завтра -s 1 --vs cal
+compare "smena -3 -s 1 with 20,000 day changes against 2" 1.30 \
+    "$build/bin/smena" "--store=$scratch/changes-store" -3 -s 1 --vs "${smena[@]}" -3 -s 1

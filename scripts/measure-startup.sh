@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Start-up of the viewer against a bare Qt Widgets program (bench/startup_baseline.cpp): the
-# time from starting each program until its first window has painted, and the peak memory
-# (maximum resident set), processor time and page faults up to then, over runs taken in turns.
-# The bare program runs twice a turn, with an empty window and with one line of text in it, so
-# that the cost of the first text, which no window with text escapes, shows on its own. Each
-# program quits right after that first paint. Without a display it runs itself under Xvfb.
-#   scripts/measure-startup.sh [runs]      (default 21)
+# Start-up of the three desktop programs (the viewer smenograd, the editor novoplan and import)
+# against a bare Qt Widgets program (bench/startup_baseline.cpp): the time from starting each
+# program until its first window has painted, and the peak memory (maximum resident set),
+# processor time and page faults up to then, over runs taken in turns. The bare program runs
+# twice a turn, with an empty window and with one line of text in it, so that the cost of the
+# first text, which no window with text escapes, shows on its own. Each program quits right after
+# that first paint. Without a display it runs itself under Xvfb.
+#   scripts/measure-startup.sh [runs]      (default 20)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=${1:-21}
+runs=${1:-20}
 
 # -noreset: by default the server resets when its last client leaves and compiles its keymap
 # again (20-25 ms of CPU) while the next program starts, which belongs to neither program and
@@ -22,9 +23,9 @@ generator=()
 [[ -f "$build/CMakeCache.txt" ]] || generator=(-G Ninja)
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSMENOGRAD_BENCH=ON >/dev/null
-cmake --build "$build" --target smenograd startup_baseline -j"$(nproc)" >/dev/null
+cmake --build "$build" --target smenograd novoplan import_program startup_baseline make_store \
+    -j"$(nproc)" >/dev/null
 baseline="$build/bin/startup_baseline"
-viewer="$build/bin/smenograd"
 
 scratch=$(mktemp -d)
 bus=()
@@ -35,6 +36,10 @@ cleanUp() {
 trap cleanUp EXIT
 mkdir -p "$scratch/store" "$scratch/config" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
+# The editor and import read the store as they open: they start on one with a few schedules in
+# it, as a user's is. On an empty store they would first say so in a message box, and on a full
+# one the editor would say that no schedule can be added and close.
+"$build/bin/make_store" "$scratch/store" 5
 export LC_ALL=C SMENOGRAD_STARTUP_PROBE=1 XDG_CONFIG_HOME="$scratch/config" \
     XDG_RUNTIME_DIR="$scratch/runtime"
 
@@ -88,39 +93,53 @@ report() {
         "$(cut -d' ' -f3 "$2" | median)" "$(cut -d' ' -f4 "$2" | median)"
 }
 
-names=(baseline text viewer)
+# The programs by number, the bare window's two runs first; the others are named by their file.
+names=("bare window" "one line of text" smenograd novoplan import)
+count=${#names[@]}
 # One run of the program with the given number, its figures added to its file.
 runProgram() {
     case $1 in
     0) measure "$baseline" ;;
     1) measure "$baseline" --text ;;
-    2) measure "$viewer" ;;
-    esac >>"$scratch/${names[$1]}.txt"
+    *) measure "$build/bin/${names[$1]}" ;;
+    esac >>"$scratch/$1.txt"
 }
 
-# Once each to warm the caches, then in turns through the six orders of the three, so that each
-# runs in every place and right after each other one equally often.
-orders=("0 1 2" "1 2 0" "2 0 1" "0 2 1" "2 1 0" "1 0 2")
-for ((program = 0; program < ${#names[@]}; ++program)); do
+# The orders of a turn: a balanced Latin square, and for an odd count also each of its rows
+# reversed, so that each program runs in every place and right after each other one equally often.
+orders() {
+    awk -v n="$1" 'function row(r, reversed,   j, k, line) {
+            line = ""
+            for (j = 0; j < n; ++j) {
+                k = reversed ? n - 1 - j : j
+                line = line " " (k == 0 ? r : k % 2 ? (r + (k + 1) / 2) % n : (r + n - k / 2) % n)
+            }
+            print substr(line, 2)
+        }
+        BEGIN { for (r = 0; r < n; ++r) row(r, 0); if (n % 2) for (r = 0; r < n; ++r) row(r, 1) }'
+}
+mapfile -t turns < <(orders "$count")
+# Once each to warm the caches, then in turns.
+for ((program = 0; program < count; ++program)); do
     runProgram "$program"
-    : >"$scratch/${names[program]}.txt"
+    : >"$scratch/$program.txt"
 done
 for ((run = 0; run < runs; ++run)); do
-    for program in ${orders[run % ${#orders[@]}]}; do
+    for program in ${turns[run % ${#turns[@]}]}; do
         runProgram "$program"
     done
 done
 
 echo "runs: $runs each, taken in turns"
 echo "session bus: $busUsed"
-# The viewer's first text waits for Qt to list every installed face: figures from machines with
+# A program's first text waits for Qt to list every installed face: figures from machines with
 # different fonts do not compare.
 if command -v fc-list >/dev/null; then
     echo "installed font faces: $(fc-list | wc -l)"
 fi
-report "bare window" "$scratch/baseline.txt"
-report "one line of text" "$scratch/text.txt"
-report "smenograd" "$scratch/viewer.txt"
+for ((program = 0; program < count; ++program)); do
+    report "${names[program]}" "$scratch/$program.txt"
+done
 # Column 1 (time), 2 (memory), 3 (processor time) or 4 (page faults) of two programs' files:
 # the second's median over the first's.
 ratio() {
@@ -133,15 +152,21 @@ pairedRatio() {
     paste -d' ' <(cut -d' ' -f1 "$scratch/$1.txt") <(cut -d' ' -f1 "$scratch/$2.txt") |
         awk '{ print $2 / $1 }' | median | awk '{ printf "%.2f", $1 }'
 }
-echo "ratio of medians: time $(ratio 1 baseline viewer) (goal: at most 1.15)," \
-    "peak memory $(ratio 2 baseline viewer) (goal: at most 1.30)"
-echo "median of the turns' time ratios: $(pairedRatio baseline viewer)"
+# Each program's medians over the bare window's: time, the median of the turns' time ratios,
+# peak memory, processor time and page faults; then time and peak memory over the line of text's.
 # Where the time goes: on a machine whose cores the programs and the X server keep busy, time
-# follows the processor time more than anything a second thread can overlap.
-echo "ratio of medians: processor time $(ratio 3 baseline viewer)," \
-    "page faults $(ratio 4 baseline viewer)"
-# How much of it any window with text pays, and what is left that is the viewer's own.
-echo "one line of text over the bare window: time $(ratio 1 baseline text)," \
-    "peak memory $(ratio 2 baseline text)"
-echo "smenograd over one line of text: time $(ratio 1 text viewer)," \
-    "peak memory $(ratio 2 text viewer)"
+# follows the processor time more than anything a second thread can overlap. The ratios to the
+# line of text show what is each program's own beyond what any window with text pays.
+echo
+echo "over the bare window (goals: time at most 1.15, peak memory at most 1.30):"
+columns='%-18s %6s %12s %8s %11s %8s %10s %12s\n'
+# shellcheck disable=SC2059
+printf "$columns" "" time "turns' time" memory processor faults "time/text" "memory/text"
+for ((program = 1; program < count; ++program)); do
+    overText=(- -)
+    ((program == 1)) || overText=("$(ratio 1 1 "$program")" "$(ratio 2 1 "$program")")
+    # shellcheck disable=SC2059
+    printf "$columns" "${names[program]}:" "$(ratio 1 0 "$program")" \
+        "$(pairedRatio 0 "$program")" "$(ratio 2 0 "$program")" "$(ratio 3 0 "$program")" \
+        "$(ratio 4 0 "$program")" "${overText[@]}"
+done

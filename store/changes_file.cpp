@@ -3,9 +3,11 @@
 #include "dates.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -23,8 +25,15 @@ std::string firstLine() {
     return std::string(kChangesFormatName) + " " + std::to_string(kChangesFormatVersion);
 }
 
+bool isDigit(char c) {
+    return static_cast<unsigned char>(c - '0') <= 9;
+}
+
 // A whole decimal number without a sign or leading zeros; nullopt for anything else.
 std::optional<unsigned> numberOf(std::string_view text) {
+    // Most mode numbers have one digit.
+    if (text.size() == 1 && isDigit(text.front()))
+        return static_cast<unsigned>(text.front() - '0');
     if (text.empty() || (text.size() > 1 && text.front() == '0'))
         return std::nullopt;
     unsigned value = 0;
@@ -34,13 +43,14 @@ std::optional<unsigned> numberOf(std::string_view text) {
     return value;
 }
 
-// A fixed-width field of digits, leading zeros allowed.
-std::optional<unsigned> digitsOf(std::string_view text) {
+// A fixed-width field of digits at a place of a line long enough for it, leading zeros allowed.
+template <std::size_t Width>
+std::optional<unsigned> digitsAt(std::string_view line, std::size_t at) {
     unsigned value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
+    for (std::size_t k = at; k < at + Width; ++k) {
+        if (!isDigit(line[k]))
             return std::nullopt;
-        value = value * 10 + static_cast<unsigned>(c - '0');
+        value = value * 10 + static_cast<unsigned>(line[k] - '0');
     }
     return value;
 }
@@ -67,7 +77,7 @@ public:
             readLine(withoutLineEnd(text.substr(start, end - start)));
             start = end + 1;
         }
-        return changes;
+        return std::move(changes);
     }
 
 private:
@@ -129,32 +139,50 @@ private:
             fail(lineNumber, date == changes.all().back().date
                                  ? "дата повторяется"
                                  : "дата раньше даты предыдущей строки");
-        changes.set(date, static_cast<std::uint16_t>(*mode));
+        changes.append(date, static_cast<std::uint16_t>(*mode));
     }
 
-    TDateTime dateOf(std::string_view line) const {
+    TDateTime dateOf(std::string_view line) {
         if (line.size() < kChangesLinePattern.size() || line[4] != '-' || line[7] != '-' ||
             line[10] != ' ')
             failShape();
-        const auto year = digitsOf(line.substr(0, 4));
-        const auto month = digitsOf(line.substr(5, 2));
-        const auto day = digitsOf(line.substr(8, 2));
+        const auto year = digitsAt<4>(line, 0);
+        const auto month = digitsAt<2>(line, 5);
+        const auto day = digitsAt<2>(line, 8);
         if (!year || !month || !day)
             failShape();
         if (!isWithinYears(static_cast<int>(*year)))
             fail(lineNumber, "год " + std::to_string(*year) + " вне пределов от " +
                                  std::to_string(kEarliestYear) + " до " +
                                  std::to_string(kLatestYear));
+        // Every month has 28 days; only a later day needs the month's length.
         if (*month < 1 || *month > 12 || *day < 1 ||
-            *day > MonthDays(static_cast<std::uint16_t>(*month), static_cast<std::uint16_t>(*year)))
+            (*day > 28 && *day > MonthDays(static_cast<std::uint16_t>(*month),
+                                           static_cast<std::uint16_t>(*year))))
             fail(lineNumber, "даты " + std::string(line.substr(0, 10)) + " не существует");
-        return EncodeDate(static_cast<int>(*year), static_cast<int>(*month),
-                          static_cast<int>(*day));
+        return firstOfMonth(*year, *month) + (*day - 1);
     }
+
+    // Lines in date order mostly share the month of the line before; the month given is checked.
+    TDateTime firstOfMonth(unsigned year, unsigned month) {
+        if (year != lastMonth.year || month != lastMonth.month)
+            lastMonth = {year, month,
+                         fromSysDays(std::chrono::sys_days{std::chrono::year_month_day{
+                             std::chrono::year{static_cast<int>(year)}, std::chrono::month{month},
+                             std::chrono::day{1}}})};
+        return lastMonth.first;
+    }
+
+    struct MonthStart {
+        unsigned year = 0;
+        unsigned month = 0;
+        TDateTime first = 0;
+    };
 
     std::string_view fileName;
     std::uint16_t modecount;
     std::size_t lineNumber = 0;
+    MonthStart lastMonth;
     DayChanges changes;
 };
 

@@ -116,6 +116,17 @@ bool isTagCharacter(char32_t code) {
     return code >= 0xE0000 && code <= 0xE007F;
 }
 
+// Ѐ to Џ, А to Я and Ґ are the Cyrillic capitals of Windows-1251.
+char32_t smallLetterOf(char32_t code) {
+    if ((code >= U'A' && code <= U'Z') || (code >= 0x0410 && code <= 0x042F))
+        return code + 0x20;
+    if (code >= 0x0400 && code <= 0x040F)
+        return code + 0x50;
+    if (code == 0x0490)
+        return 0x0491;
+    return code;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> toCp1251(std::string_view text) {
@@ -163,4 +174,20 @@ std::string controlsAsSpaces(std::string_view text) {
         if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
             byte = ' ';
     return result;
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string lower;
+    lower.reserve(text.size());
+    while (!text.empty()) {
+        const std::optional<Decoded> character = decodeUtf8(text);
+        const std::size_t length = character ? character->length : 1;
+        const char32_t small = character ? smallLetterOf(character->code) : 0;
+        if (character && small != character->code)
+            appendUtf8(lower, small);
+        else
+            lower.append(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    return lower;
 }

@@ -21,3 +21,7 @@ std::string storedForm(std::string_view text, std::size_t maxBytes);
 // A name with every control character (below 0x20, and 0x7F) made a space: a line break or a NUL
 // byte in a stored name would break the lists and the files that show it.
 std::string controlsAsSpaces(std::string_view text);
+
+// The capitals that Windows-1251 has (Latin and Cyrillic) in small letters, every other character
+// and any byte that is not UTF-8 as it is: names compared without regard to case.
+std::string lowerCase(std::string_view text);

@@ -29,7 +29,14 @@ int cycleDayOf(const rasprec& schedule, TDateTime date) {
     return static_cast<int>(floorMod(daysBetween(schedule.startdate, date), schedule.cyclelen)) + 1;
 }
 
+int cycleDayAfter(const rasprec& schedule, int cycleDay) {
+    return schedule.cyclelen == 0 ? 1 : cycleDay % schedule.cyclelen + 1;
+}
+
+int modeOfCycleDay(const rasprec& schedule, int cycleDay) {
+    return schedule.cycle[static_cast<std::size_t>(cycleDay - 1) % schedule.cycle.size()];
+}
+
 int ModeOf(const rasprec& schedule, TDateTime date) {
-    return schedule
-        .cycle[static_cast<std::size_t>(cycleDayOf(schedule, date) - 1) % schedule.cycle.size()];
+    return modeOfCycleDay(schedule, cycleDayOf(schedule, date));
 }

@@ -71,6 +71,17 @@ year_month stepMonth(year_month month, int count) {
     return month + months{count};
 }
 
+std::array<YearMonth, 3> monthsAround(YearMonth middle) {
+    const year_month chosen{year{middle.year}, month{static_cast<unsigned>(middle.month)}};
+    std::array<YearMonth, 3> around;
+    for (int step = -1; step <= 1; ++step) {
+        const year_month shown = stepMonth(chosen, step);
+        around[static_cast<std::size_t>(step + 1)] = {
+            static_cast<int>(shown.year()), static_cast<int>(static_cast<unsigned>(shown.month()))};
+    }
+    return around;
+}
+
 bool isValidStoredDate(TDateTime date) {
     return std::isfinite(date) && std::floor(date) == date && date >= fromSysDays(kFirstDay) &&
            date <= fromSysDays(kLastDay);

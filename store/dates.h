@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,18 @@ int DayOfWeek(TDateTime date);
 // across year ends. The year may leave 1 to 9999: EncodeDate refuses such a month, and a spinner
 // keeps its year within its range.
 std::chrono::year_month stepMonth(std::chrono::year_month month, int months);
+
+// A month of the calendar. The month before the first or after the last may lie outside years
+// 1 to 9999; EncodeDate refuses it.
+struct YearMonth {
+    int year = 1;
+    int month = 1; // 1 = January
+
+    friend bool operator==(const YearMonth&, const YearMonth&) = default;
+};
+
+// The month before, the month and the month after, across year ends.
+std::array<YearMonth, 3> monthsAround(YearMonth middle);
 
 // True when the value is a whole day count from 1 January 1 to 31 December 9999.
 bool isValidStoredDate(TDateTime date);

@@ -21,9 +21,13 @@ void DayChanges::set(TDateTime date, std::uint16_t mode) {
         return;
     }
     if (changes.size() >= kMaxDayChanges)
-        throw StoreError("У расписания уже " + std::to_string(kMaxDayChanges) +
-                         " изменённых дней — больше одно расписание хранить не может.");
+        throwTooManyChanges();
     changes.insert(place, DayChange{date, mode});
+}
+
+void DayChanges::throwTooManyChanges() {
+    throw StoreError("У расписания уже " + std::to_string(kMaxDayChanges) +
+                     " изменённых дней — больше одно расписание хранить не может.");
 }
 
 bool DayChanges::clear(TDateTime date) {
@@ -51,7 +55,27 @@ std::span<const DayChange> DayChanges::between(TDateTime first, TDateTime last) 
 }
 
 DayMode effectiveModeOf(const rasprec& schedule, const DayChanges& changes, TDateTime date) {
-    if (const std::optional<std::uint16_t> changed = changes.modeOn(date))
-        return {*changed, true};
-    return {static_cast<std::uint16_t>(ModeOf(schedule, date)), false};
+    DayMode mode;
+    effectiveModesFrom(schedule, changes, date, {&mode, 1});
+    return mode;
+}
+
+void effectiveModesFrom(const rasprec& schedule, const DayChanges& changes, TDateTime first,
+                        std::span<DayMode> modes) {
+    if (modes.empty())
+        return;
+    std::span<const DayChange> pending =
+        changes.between(first, first + static_cast<TDateTime>(modes.size() - 1));
+    int cycleDay = cycleDayOf(schedule, first);
+    for (std::size_t k = 0; k < modes.size(); ++k) {
+        const TDateTime date = first + static_cast<TDateTime>(k);
+        // Passes the changes before the day, also one dated between two whole days.
+        while (!pending.empty() && pending.front().date < date)
+            pending = pending.subspan(1);
+        if (!pending.empty() && pending.front().date == date)
+            modes[k] = {pending.front().mode, true};
+        else
+            modes[k] = {static_cast<std::uint16_t>(modeOfCycleDay(schedule, cycleDay)), false};
+        cycleDay = cycleDayAfter(schedule, cycleDay);
+    }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,16 @@ public:
     // Sets or replaces the change of a date; throws StoreError when a new date would exceed
     // kMaxDayChanges.
     void set(TDateTime date, std::uint16_t mode);
+    // A change after every one held, as a reader of a file in date order adds them: no search
+    // and no shift. Throws StoreError past kMaxDayChanges, std::invalid_argument for a date not
+    // after the last.
+    void append(TDateTime date, std::uint16_t mode) {
+        if (!changes.empty() && date <= changes.back().date)
+            throw std::invalid_argument("a change appended before the last one");
+        if (changes.size() >= kMaxDayChanges)
+            throwTooManyChanges();
+        changes.push_back(DayChange{date, mode});
+    }
     // Back to the cycle; false when the date had no change.
     bool clear(TDateTime date);
 
@@ -59,6 +70,8 @@ public:
     }
 
 private:
+    [[noreturn]] static void throwTooManyChanges();
+
     std::vector<DayChange> changes;
     LineEnds fileLineEnds = LineEnds::Lf;
 };
@@ -72,3 +85,7 @@ struct DayMode {
 };
 
 DayMode effectiveModeOf(const rasprec& schedule, const DayChanges& changes, TDateTime date);
+// The effective modes of the days from first on, one day for each entry of modes: the cycle is
+// aligned once, and the changes among those days are taken in one pass.
+void effectiveModesFrom(const rasprec& schedule, const DayChanges& changes, TDateTime first,
+                        std::span<DayMode> modes);

@@ -15,15 +15,18 @@ constexpr const char* kIndexFileName = "rasps.skd";
 // Far more than the 440 bytes of a schedule file, so that a rewrite keeps whatever follows them.
 constexpr std::size_t kMaxScheduleFileBytes = 64 * 1024;
 
-constexpr const char* kChangeOutsideYears = "Изменять можно только дни с 1 по 9999 год.";
+std::string outsideYearsMessage() {
+    return "Обе даты должны лежать в годах от " + std::to_string(kEarliestYear) + " до " +
+           std::to_string(kLatestYear) + ".";
+}
 
 std::string reversedRangeMessage(TDateTime first, TDateTime last) {
     return "Первый день (" + dateText(first) + ") позже последнего (" + dateText(last) + ").";
 }
 
-std::string longRangeMessage(TDateTime first, TDateTime last) {
-    return "С " + dateText(first) + " по " + dateText(last) + " больше " +
-           std::to_string(kMaxChangeRangeDays) + " дней: за один раз можно изменить не больше.";
+std::string longRangeMessage(TDateTime days) {
+    return "За один раз можно изменить не больше " + std::to_string(kMaxChangeRangeDays) +
+           " дней, а выбрано " + std::to_string(static_cast<long long>(days)) + ".";
 }
 
 std::string missingModeMessage(std::string_view scheduleName, int mode) {
@@ -31,18 +34,14 @@ std::string missingModeMessage(std::string_view scheduleName, int mode) {
            ".";
 }
 
+std::string staleEntryMessage(std::string_view scheduleName) {
+    return "Расписание \"" + std::string(scheduleName) +
+           "\" изменила или удалила другая программа: ничего не записано.";
+}
+
 std::string tooLongScheduleFileMessage(std::string_view fileName) {
     return damagedFileMessage(fileName,
                               "он длиннее " + std::to_string(kMaxScheduleFileBytes) + " байт");
-}
-
-void checkRange(TDateTime first, TDateTime last) {
-    if (!isValidStoredDate(first) || !isValidStoredDate(last))
-        throw StoreError(kChangeOutsideYears);
-    if (first > last)
-        throw StoreError(reversedRangeMessage(first, last));
-    if (last - first + 1 > kMaxChangeRangeDays)
-        throw StoreError(longRangeMessage(first, last));
 }
 
 void checkMode(const ScheduleEntry& entry, const rasprec& schedule, int mode) {
@@ -64,6 +63,16 @@ ScheduleEntry entryOf(const raspslot& slot, std::size_t index) {
 
 } // namespace
 
+std::optional<std::string> dayRunProblem(TDateTime first, TDateTime last) {
+    if (!isValidStoredDate(first) || !isValidStoredDate(last))
+        return outsideYearsMessage();
+    if (first > last)
+        return reversedRangeMessage(first, last);
+    if (const TDateTime days = last - first + 1; days > kMaxChangeRangeDays)
+        return longRangeMessage(days);
+    return std::nullopt;
+}
+
 std::string scheduleFileName(int slot) {
     return "rasp" + std::to_string(slot) + ".skd";
 }
@@ -72,11 +81,22 @@ std::string changesFileName(int slot) {
     return "rasp" + std::to_string(slot) + ".chg";
 }
 
+std::string setAsideFileName(std::string_view fileName) {
+    return std::string(fileName) + ".del";
+}
+
+StaleEntryError::StaleEntryError(std::string_view scheduleName)
+    : StoreError(staleEntryMessage(scheduleName)) {}
+
 ScheduleStore::ScheduleStore(std::filesystem::path directory, std::chrono::milliseconds busyWait)
     : dir(std::move(directory)), busyWait(busyWait) {}
 
 std::filesystem::path ScheduleStore::indexPath() const {
     return dir / kIndexFileName;
+}
+
+std::chrono::milliseconds ScheduleStore::writeWait() const {
+    return std::max(busyWait, std::chrono::milliseconds(FolderLock::kFolderLockWait));
 }
 
 IndexSlots ScheduleStore::readIndexFrom(ExclusiveFile& file) const {
@@ -95,6 +115,11 @@ bool ScheduleStore::deleteFile(const std::filesystem::path& path) const {
     return removeFile(path);
 }
 
+bool ScheduleStore::setFileAside(const std::filesystem::path& path,
+                                 const std::filesystem::path& aside) const {
+    return setAside(path, aside);
+}
+
 void ScheduleStore::CheckIndexFile(const ShowMessage& showMessage) const {
     IndexSlots slots;
     openCheckedIndex(showMessage, slots, false);
@@ -104,7 +129,7 @@ ExclusiveFile ScheduleStore::openCheckedIndex(const ShowMessage& showMessage, In
                                               bool forChange) const {
     if (!fileExists(indexPath())) {
         showMessage(std::string(kFirstRunMessage));
-        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Create, busyWait);
+        ExclusiveFile file(indexPath(), ExclusiveFile::Mode::Create, writeWait());
         slots = IndexSlots{};
         writeIndexTo(file, slots);
         return file;
@@ -112,7 +137,7 @@ ExclusiveFile ScheduleStore::openCheckedIndex(const ShowMessage& showMessage, In
     ExclusiveFile file(indexPath(),
                        forChange ? ExclusiveFile::Mode::ReadWrite
                                  : ExclusiveFile::Mode::ReadWriteOrRead,
-                       busyWait);
+                       writeWait());
     checkHeldIndex(file, showMessage, slots);
     return file;
 }
@@ -128,7 +153,9 @@ void ScheduleStore::checkHeldIndex(ExclusiveFile& file, const ShowMessage& showM
         raspslot& slot = slots[n];
         if (isFreeSlot(slot) || fileExists(dir / fileNames.back()))
             continue;
-        showMessage(missingScheduleMessage(slot.name.text()));
+        // A deletion that a kill stopped after setting the file aside was asked for: it goes on.
+        if (!fileExists(dir / setAsideFileName(fileNames.back())))
+            showMessage(missingScheduleMessage(slot.name.text()));
         slot.used = 0;
     }
     const auto checked = writeIndex(slots);
@@ -141,17 +168,33 @@ void ScheduleStore::checkHeldIndex(ExclusiveFile& file, const ShowMessage& showM
     }
     // The index is held, so no save is under way whose temporary file this could take.
     removeLeftoverTemporaries(dir, fileNames);
-    removeLeftoverChangesTemporaries();
+    removeChangesLeftovers(slots);
+}
+
+// A file that cannot be removed is left for the next check: a free slot's files show nowhere, and
+// an add into the slot replaces them.
+void ScheduleStore::removeFilesOfFreeSlot(int slot) const {
+    for (const std::string& name :
+         {setAsideFileName(scheduleFileName(slot)), setAsideFileName(changesFileName(slot)),
+          changesFileName(slot)}) {
+        try {
+            deleteFile(dir / name);
+        } catch (const StoreError&) {
+        }
+    }
 }
 
 // Changes are written under the folder's change lock, not the index's.
-void ScheduleStore::removeLeftoverChangesTemporaries() const {
+void ScheduleStore::removeChangesLeftovers(const IndexSlots& slots) const {
     std::vector<std::string> fileNames;
     for (std::size_t n = 1; n <= kSlotCount; ++n)
         fileNames.push_back(changesFileName(static_cast<int>(n)));
     try {
         const FolderLock lock(dir, dir / fileNames.front());
         removeLeftoverTemporaries(dir, fileNames);
+        for (std::size_t n = 0; n < kSlotCount; ++n)
+            if (isFreeSlot(slots[n]))
+                removeFilesOfFreeSlot(static_cast<int>(n) + 1);
     } catch (const StoreError&) {
         // A change under way for longer than the wait; its left-overs go the next time.
     }
@@ -215,23 +258,93 @@ std::optional<ScheduleEntry> ScheduleStore::AddSchedule(std::string_view name,
     return entry;
 }
 
-void ScheduleStore::freeSlot(const ScheduleEntry& entry) const {
-    ExclusiveFile index(indexPath(), ExclusiveFile::Mode::ReadWrite, busyWait);
+void ScheduleStore::writeHeld(
+    const ScheduleEntry& entry, ExclusiveFile::Mode indexMode,
+    const std::function<void(ExclusiveFile& index, IndexSlots& slots)>& write) const {
+    ExclusiveFile index(indexPath(), indexMode, writeWait());
     IndexSlots slots = readIndexFrom(index);
-    // A stored name that is not the slot's own names no file of this store: the slot goes, and
-    // whatever the name points at stays untouched.
-    if (const std::optional<std::filesystem::path> path = ownPath(entry)) {
-        const FolderLock lock(dir, *path);
-        deleteChangesFile(entry);
-        deleteFile(*path);
+    const FolderLock lock(dir, ownPath(entry).value_or(indexPath()));
+    checkStillHeld(slots, entry);
+    write(index, slots);
+}
+
+void ScheduleStore::checkStillHeld(const IndexSlots& slots, const ScheduleEntry& entry) const {
+    const bool listed = entry.slot >= 1 && entry.slot <= kSlotCount &&
+                        !isFreeSlot(slots[entry.slot - 1u]) &&
+                        slots[entry.slot - 1u].name.text() == entry.name &&
+                        slots[entry.slot - 1u].filename.text() == entry.filename;
+    if (!listed || !holdsContentsRead(entry))
+        throw StaleEntryError(entry.name);
+}
+
+// Schedule files are only ever replaced whole, and not while the index is held: the bytes read
+// without a lock are the file's. A file that is gone or cannot be read is left to the write,
+// which tells it, or deletes it all the same.
+bool ScheduleStore::holdsContentsRead(const ScheduleEntry& entry) const {
+    if (entry.contents.empty())
+        return true;
+    try {
+        const std::optional<std::vector<std::uint8_t>> stored =
+            readReplacedFile(schedulePath(entry), kRasprecSize);
+        return !stored || *stored == entry.contents;
+    } catch (const StoreError&) {
+        return true;
     }
-    slots[entry.slot - 1u].used = 0;
-    writeIndexTo(index, slots);
+}
+
+void ScheduleStore::freeSlot(const ScheduleEntry& entry) const {
+    writeHeld(entry, ExclusiveFile::Mode::ReadWrite, [&](ExclusiveFile& index, IndexSlots& slots) {
+        slots[entry.slot - 1u].used = 0;
+        // A stored name that is not the slot's own names no file of this store: the slot goes,
+        // and whatever the name points at stays untouched.
+        if (const std::optional<std::filesystem::path> path = ownPath(entry))
+            deleteOwnFiles(entry, *path, index, slots);
+        else
+            writeIndexTo(index, slots);
+    });
+}
+
+// Renaming needs what removing needs, so a file that may not be removed fails before the slot
+// changes; once it is free, the set-aside files are only left-overs.
+void ScheduleStore::deleteOwnFiles(const ScheduleEntry& entry, const std::filesystem::path& path,
+                                   ExclusiveFile& index, const IndexSlots& slots) const {
+    std::vector<std::filesystem::path> setAside;
+    try {
+        for (const std::filesystem::path& file : {path, changesPath(entry)}) {
+            const std::filesystem::path aside = dir / setAsideFileName(file.filename().string());
+            if (setFileAside(file, aside))
+                setAside.push_back(file);
+        }
+        writeIndexTo(index, slots);
+    } catch (const StoreError&) {
+        // The schedule file last: until it is back, the next check would finish the deletion.
+        for (auto file = setAside.rbegin(); file != setAside.rend(); ++file) {
+            try {
+                setFileAside(dir / setAsideFileName(file->filename().string()), *file);
+            } catch (const StoreError&) {
+                // The next check finishes the deletion; the user is told of the first failure.
+            }
+        }
+        throw;
+    }
+    removeFilesOfFreeSlot(entry.slot);
+}
+
+std::vector<std::uint8_t> ScheduleStore::readScheduleBytes(const ScheduleEntry& entry,
+                                                           std::chrono::milliseconds wait) const {
+    ExclusiveFile file(schedulePath(entry), ExclusiveFile::Mode::Read, wait);
+    return file.read(kRasprecSize);
 }
 
 rasprec ScheduleStore::readSchedule(const ScheduleEntry& entry) const {
-    ExclusiveFile file(schedulePath(entry), ExclusiveFile::Mode::Read, busyWait);
-    return readRasprec(file.read(kRasprecSize), entry.filename);
+    return readRasprec(readScheduleBytes(entry, busyWait), entry.filename);
+}
+
+rasprec ScheduleStore::readShownSchedule(ScheduleEntry& entry) const {
+    std::vector<std::uint8_t> bytes = readScheduleBytes(entry, busyWait);
+    const rasprec schedule = readRasprec(bytes, entry.filename);
+    entry.contents = std::move(bytes);
+    return schedule;
 }
 
 void ScheduleStore::writeSchedule(const ScheduleEntry& entry, const rasprec& record) const {
@@ -267,13 +380,23 @@ void ScheduleStore::deleteChangesFile(const ScheduleEntry& entry) const {
 }
 
 DayChanges ScheduleStore::readChanges(const ScheduleEntry& entry, const rasprec& schedule) const {
+    return readVersionedChanges(entry, schedule).changes;
+}
+
+VersionedChanges ScheduleStore::readVersionedChanges(const ScheduleEntry& entry,
+                                                     const rasprec& schedule) const {
     const std::filesystem::path path = changesPath(entry);
     // One byte more than the largest sound file tells a larger one.
-    const std::optional<std::vector<std::uint8_t>> bytes =
-        readReplacedFile(path, kMaxChangesFileBytes + 1);
-    if (!bytes)
+    const std::optional<VersionedBytes> read =
+        readReplacedFileVersion(path, kMaxChangesFileBytes + 1);
+    if (!read)
         return {};
-    return readChangesFile(*bytes, path.filename().string(), schedule.modecount);
+    return {readChangesFile(read->bytes, path.filename().string(), schedule.modecount),
+            read->version};
+}
+
+std::optional<FileVersion> ScheduleStore::changesVersion(const ScheduleEntry& entry) const {
+    return fileVersion(changesPath(entry));
 }
 
 DayChanges ScheduleStore::setDayChange(const ScheduleEntry& entry, TDateTime date,
@@ -285,20 +408,23 @@ DayChanges ScheduleStore::setDayChange(const ScheduleEntry& entry, TDateTime dat
 DayChanges ScheduleStore::setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
                                         std::optional<std::uint16_t> mode,
                                         DamagedChanges damaged) const {
-    checkRange(first, last);
+    if (const std::optional<std::string> problem = dayRunProblem(first, last))
+        throw StoreError(*problem);
     const std::filesystem::path path = changesPath(entry);
-    const FolderLock lock(dir, path);
-    const rasprec schedule = readSchedule(entry);
-    if (mode && *mode != kNoMode)
-        checkMode(entry, schedule, *mode);
-    DayChanges changes = changesToChange(entry, schedule, damaged);
-    for (TDateTime date = first; date <= last; ++date) {
-        if (mode)
-            changes.set(date, *mode);
-        else
-            changes.clear(date);
-    }
-    writeChanges(path, changes);
+    DayChanges changes;
+    writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
+        const rasprec schedule = readRasprec(readScheduleBytes(entry, writeWait()), entry.filename);
+        if (mode && *mode != kNoMode)
+            checkMode(entry, schedule, *mode);
+        changes = changesToChange(entry, schedule, damaged);
+        for (TDateTime date = first; date <= last; ++date) {
+            if (mode)
+                changes.set(date, *mode);
+            else
+                changes.clear(date);
+        }
+        writeChanges(path, changes);
+    });
     return changes;
 }
 
@@ -326,50 +452,46 @@ void ScheduleStore::writeChanges(const std::filesystem::path& path,
 
 ScheduleEntry ScheduleStore::renameSchedule(const ScheduleEntry& entry,
                                             std::string_view name) const {
-    ExclusiveFile index(indexPath(), ExclusiveFile::Mode::ReadWrite);
-    std::vector<std::uint8_t> bytes = index.read(kIndexSize);
-    const IndexSlots slots = readIndex(bytes);
-    // The slot must still hold the schedule the user sees: another program may have deleted it.
-    if (entry.slot < 1 || entry.slot > kSlotCount || isFreeSlot(slots[entry.slot - 1u]) ||
-        slots[entry.slot - 1u].filename.text() != entry.filename)
-        throw StoreError(missingScheduleMessage(entry.name));
     const std::vector<std::uint8_t> encoded = encodeCut(controlsAsSpaces(name), kScheduleNameBytes);
-    bytes.resize(kIndexSize);
-    writeSlotName(bytes, entry.slot, encoded);
-    writeFile(index, bytes);
-    return {fromCp1251(encoded), entry.filename, entry.slot};
+    writeHeld(entry, ExclusiveFile::Mode::ReadWrite, [&](ExclusiveFile& index, IndexSlots&) {
+        std::vector<std::uint8_t> bytes = index.read(kIndexSize);
+        bytes.resize(kIndexSize);
+        writeSlotName(bytes, entry.slot, encoded);
+        writeFile(index, bytes);
+    });
+    return {fromCp1251(encoded), entry.filename, entry.slot, entry.contents};
 }
 
-rasprec ScheduleStore::renameMode(const ScheduleEntry& entry, int mode,
-                                  std::string_view name) const {
+rasprec ScheduleStore::renameMode(ScheduleEntry& entry, int mode, std::string_view name) const {
     const std::vector<std::uint8_t> encoded = encodeCut(controlsAsSpaces(name), kModeNameBytes);
     return rewriteMode(entry, mode,
                        [&](std::span<std::uint8_t> bytes) { writeModeName(bytes, mode, encoded); });
 }
 
-rasprec ScheduleStore::recolorMode(const ScheduleEntry& entry, int mode,
-                                   std::uint32_t color) const {
+rasprec ScheduleStore::recolorMode(ScheduleEntry& entry, int mode, std::uint32_t color) const {
     return rewriteMode(entry, mode,
                        [&](std::span<std::uint8_t> bytes) { writeModeColor(bytes, mode, color); });
 }
 
 rasprec
-ScheduleStore::rewriteMode(const ScheduleEntry& entry, int mode,
+ScheduleStore::rewriteMode(ScheduleEntry& entry, int mode,
                            const std::function<void(std::span<std::uint8_t>)>& patch) const {
     const std::filesystem::path path = schedulePath(entry);
-    const FolderLock lock(dir, path);
     std::vector<std::uint8_t> bytes;
-    {
-        ExclusiveFile file(path, ExclusiveFile::Mode::Read);
-        bytes = file.read(kMaxScheduleFileBytes + 1);
-    }
-    if (bytes.size() > kMaxScheduleFileBytes)
-        throw StoreError(tooLongScheduleFileMessage(entry.filename));
-    checkMode(entry, readRasprec(bytes, entry.filename), mode);
-    patch(bytes);
-    const rasprec rewritten = readRasprec(bytes, entry.filename);
-    ReplacementFile file(path);
-    writeFile(file, bytes);
-    file.commit();
-    return rewritten;
+    writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
+        {
+            ExclusiveFile file(path, ExclusiveFile::Mode::Read, writeWait());
+            bytes = file.read(kMaxScheduleFileBytes + 1);
+        }
+        if (bytes.size() > kMaxScheduleFileBytes)
+            throw StoreError(tooLongScheduleFileMessage(entry.filename));
+        checkMode(entry, readRasprec(bytes, entry.filename), mode);
+        patch(bytes);
+        ReplacementFile file(path);
+        writeFile(file, bytes);
+        file.commit();
+    });
+    bytes.resize(std::min(bytes.size(), kRasprecSize));
+    entry.contents = std::move(bytes);
+    return readRasprec(entry.contents, entry.filename);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "day_changes.h"
+#include "file_access.h"
+#include "file_version.h"
 #include "records.h"
+#include "store_error.h"
 
 #include <chrono>
 #include <cstdint>
@@ -13,23 +16,44 @@
 #include <string_view>
 #include <vector>
 
-class ExclusiveFile;
-class WritableFile;
-
-// One used slot of the index: what the programs' lists need of it.
+// One used slot of the index: what the programs' lists need of it, and what a write through it
+// checks, so that it lands only on the schedule that the user sees.
 struct ScheduleEntry {
     std::string name; // UTF-8
     std::string filename;
     std::uint16_t slot = 0; // 1 to 30
+    // The schedule file's bytes as last read through this entry (readShownSchedule); empty until
+    // then: a list shows its schedules by their names alone.
+    std::vector<std::uint8_t> contents{};
+};
+
+// A write named a schedule that its slot no longer holds as read: another program deleted,
+// replaced, renamed or rewrote it since. Nothing was written.
+class StaleEntryError : public StoreError {
+public:
+    explicit StaleEntryError(std::string_view scheduleName);
+};
+
+// A schedule's day changes and the version of the file they were read from; none, no file.
+struct VersionedChanges {
+    DayChanges changes;
+    std::optional<FileVersion> version;
 };
 
 // The name of slot N's schedule file: "rasp" + N + ".skd".
 std::string scheduleFileName(int slot);
 // The name of slot N's changes file: "rasp" + N + ".chg" (changes_file.h).
 std::string changesFileName(int slot);
+// The name under which a deletion sets a schedule's file aside: its name + ".del".
+std::string setAsideFileName(std::string_view fileName);
 
 // The longest run of days that one range change sets: a year's leave at most.
 inline constexpr int kMaxChangeRangeDays = 366;
+
+// Why the days from first to last, both included, cannot be changed at once: not both whole days
+// in years 1 to 9999, the first after the last, or more than kMaxChangeRangeDays of them. nullopt
+// when they can.
+std::optional<std::string> dayRunProblem(TDateTime first, TDateTime last);
 
 // What a change of a schedule's days does with a damaged changes file: refuses it (throwing
 // DamagedChangesError, so that the user can be asked), or replaces it once the user agreed. One
@@ -41,22 +65,27 @@ using ShowMessage = std::function<void(const std::string&)>;
 // The schedule store in one folder (the working directory of the programs): the index
 // "rasps.skd" and one file "raspN.skd" per used slot N. Every open is exclusive and lasts for one
 // whole-file read or write, except that a change of the index holds it from its check to its
-// write; a file that another program holds fails at once, or is waited for up to busyWait.
+// write. A file that another program holds is waited for: by a read up to busyWait, by every
+// write up to the folder's change lock's wait (or busyWait, when longer); then it fails.
 // Failures throw StoreError.
 //
 // Its parts:
 // - the index check that every program runs first: CheckIndexFile;
 // - the list: HasFreeSlot, loadUsedSlots;
 // - adding and deleting a schedule: AddSchedule, freeSlot;
-// - one schedule file: readSchedule, writeSchedule;
+// - one schedule file: readSchedule, readShownSchedule, writeSchedule;
 // - a schedule's day changes: readChanges, setDayChange, setDayChanges;
 // - names and colours: renameSchedule, renameMode, recolorMode.
 //
-// Every change of a schedule's days or modes holds the folder's change lock (flock on the folder
-// itself, which stays the same file across the renames that put new files in place, and which the
-// kernel releases when its holder dies) from reading to the rename of the new file, so that two
-// programs never lose each other's change. A second program waits for it up to about a second,
-// then gets a "busy" message.
+// Every change of a schedule's days or modes holds the index and the folder's change lock (flock
+// on the folder itself, which stays the same file across the renames that put new files in place,
+// and which the kernel releases when its holder dies) from reading to the rename of the new file,
+// so that two programs never lose each other's change. A second program waits for it up to about
+// a second, then gets a "busy" message.
+//
+// Every write that names an entry (deletion, day changes, renames, recolours) first checks, under
+// those locks, that the slot still holds it: used, under its name and file, and with the file's
+// bytes as the entry read them. Otherwise it throws StaleEntryError and writes nothing.
 class ScheduleStore {
 public:
     explicit ScheduleStore(std::filesystem::path directory,
@@ -83,13 +112,16 @@ public:
     std::optional<ScheduleEntry> AddSchedule(std::string_view name, const rasprec& record,
                                              const ShowMessage& showMessage,
                                              const DayChanges& changes = {}) const;
-    // Deletes the entry's changes file and schedule file, then clears the slot's used byte, with
-    // the index held throughout. When the file cannot be deleted the slot stays and the failure is
-    // thrown. An entry whose stored file name is not its slot's own has its slot cleared and no
-    // file touched.
+    // Deletes the schedule, all or nothing: sets its schedule file and its changes file aside (a
+    // file that may not be removed stops it there, with everything put back), clears the slot's
+    // used byte, then removes the set-aside files; the index is held throughout. A kill after a
+    // file was set aside leaves a deletion that the next check finishes. An entry whose stored
+    // file name is not its slot's own has its slot cleared and no file touched.
     void freeSlot(const ScheduleEntry& entry) const;
 
     rasprec readSchedule(const ScheduleEntry& entry) const;
+    // As readSchedule, for a program that shows the schedule: the entry keeps the bytes read.
+    rasprec readShownSchedule(ScheduleEntry& entry) const;
     // Puts a file with the record in place of the entry's schedule file, whole.
     void writeSchedule(const ScheduleEntry& entry, const rasprec& record) const;
 
@@ -97,14 +129,19 @@ public:
     // DamagedChangesError (the schedule is then shown without changes). The schedule is the one
     // read from the entry's file: it gives the highest mode number.
     DayChanges readChanges(const ScheduleEntry& entry, const rasprec& schedule) const;
+    // As readChanges, with the version of the file read (nullopt: none), for a reader that keeps
+    // the changes while changesVersion stays the same.
+    VersionedChanges readVersionedChanges(const ScheduleEntry& entry,
+                                          const rasprec& schedule) const;
+    std::optional<FileVersion> changesVersion(const ScheduleEntry& entry) const;
     // Gives one date another mode (1 to modecount, or kNoMode), or back to the cycle when mode is
     // nullopt; returns the schedule's changes as now stored. The file goes when the last change
     // does, so that a schedule without changes has no file.
     DayChanges setDayChange(const ScheduleEntry& entry, TDateTime date,
                             std::optional<std::uint16_t> mode,
                             DamagedChanges damaged = DamagedChanges::Refuse) const;
-    // As setDayChange for every date from first to last, both included: first <= last, at most
-    // kMaxChangeRangeDays days, both in years 1 to 9999.
+    // As setDayChange for every date from first to last, both included; a run that dayRunProblem
+    // refuses throws its message.
     DayChanges setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
                              std::optional<std::uint16_t> mode,
                              DamagedChanges damaged = DamagedChanges::Refuse) const;
@@ -116,9 +153,10 @@ public:
     // Mode 1 to modecount of the entry's schedule: its name (cut to 50 bytes, control characters
     // as spaces) or its colour. The schedule file is put in place whole, with only that mode's
     // bytes changed: a rename sets the length and the bytes up to it, a recolour the 4 colour
-    // bytes; the bytes after a name's length stay as read. Returns the schedule as now stored.
-    rasprec renameMode(const ScheduleEntry& entry, int mode, std::string_view name) const;
-    rasprec recolorMode(const ScheduleEntry& entry, int mode, std::uint32_t color) const;
+    // bytes; the bytes after a name's length stay as read. Returns the schedule as now stored, and
+    // the entry keeps its new bytes.
+    rasprec renameMode(ScheduleEntry& entry, int mode, std::string_view name) const;
+    rasprec recolorMode(ScheduleEntry& entry, int mode, std::uint32_t color) const;
 
     std::filesystem::path indexPath() const;
     const std::filesystem::path& directory() const { return dir; }
@@ -128,8 +166,29 @@ protected:
     // their place.
     virtual void writeFile(WritableFile& file, std::span<const std::uint8_t> bytes) const;
     virtual bool deleteFile(const std::filesystem::path& path) const;
+    // Renames a file that is to be deleted; false when there is none.
+    virtual bool setFileAside(const std::filesystem::path& path,
+                              const std::filesystem::path& aside) const;
 
 private:
+    // What every write waits for a file that another program holds.
+    std::chrono::milliseconds writeWait() const;
+    // The index held (opened in the mode) and the folder's change lock taken, once the slot is
+    // checked to hold the entry; the write runs with both held.
+    void writeHeld(const ScheduleEntry& entry, ExclusiveFile::Mode indexMode,
+                   const std::function<void(ExclusiveFile& index, IndexSlots& slots)>& write) const;
+    // Throws StaleEntryError unless the slot holds the entry as it was read.
+    void checkStillHeld(const IndexSlots& slots, const ScheduleEntry& entry) const;
+    bool holdsContentsRead(const ScheduleEntry& entry) const;
+    std::vector<std::uint8_t> readScheduleBytes(const ScheduleEntry& entry,
+                                                std::chrono::milliseconds wait) const;
+    // A free slot's set-aside files and changes: what an add or a deletion that a kill cut short
+    // left. Under the index and the folder's change lock.
+    void removeFilesOfFreeSlot(int slot) const;
+    // The entry's own schedule file and changes file set aside, then the slot written free; on a
+    // failure what was set aside is put back.
+    void deleteOwnFiles(const ScheduleEntry& entry, const std::filesystem::path& path,
+                        ExclusiveFile& index, const IndexSlots& slots) const;
     // The index, created on the first run, held and checked.
     ExclusiveFile openCheckedIndex(const ShowMessage& showMessage, IndexSlots& slots,
                                    bool forChange) const;
@@ -150,9 +209,10 @@ private:
     // The changes put in place whole; no changes, no file.
     void writeChanges(const std::filesystem::path& path, const DayChanges& changes) const;
     // The entry's schedule file rewritten with one mode's bytes changed by the patch.
-    rasprec rewriteMode(const ScheduleEntry& entry, int mode,
+    rasprec rewriteMode(ScheduleEntry& entry, int mode,
                         const std::function<void(std::span<std::uint8_t>)>& patch) const;
-    void removeLeftoverChangesTemporaries() const;
+    // What killed changes left, and the files of the free slots.
+    void removeChangesLeftovers(const IndexSlots& slots) const;
     IndexSlots readIndexFrom(ExclusiveFile& file) const;
     void writeIndexTo(ExclusiveFile& file, const IndexSlots& slots) const;
 

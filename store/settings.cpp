@@ -16,11 +16,9 @@
 #include <set>
 #include <span>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,15 +26,14 @@ constexpr std::string_view kIndexSection = "index";
 constexpr std::string_view kHandshakeSection = "novoplan";
 constexpr const char* kMakerFolder = "Pelvarix";
 constexpr const char* kFileName = "smenograd.conf";
-constexpr auto kLockPatience = std::chrono::milliseconds(100);
-constexpr auto kLockRetryPause = std::chrono::milliseconds(2);
+constexpr auto kSettingsLockWait = std::chrono::milliseconds(100);
 
 std::string keyOf(std::string_view section, std::string_view name) {
     return std::string(section) + "/" + std::string(name);
 }
 
-std::filesystem::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+std::filesystem::path homeFolder(const char* home) {
+    if (home != nullptr && home[0] != '\0')
         return home;
     std::string buffer(16384, '\0');
     passwd entry{};
@@ -46,13 +43,10 @@ std::filesystem::path homeFolder() {
     return "/";
 }
 
-// A relative XDG_CONFIG_HOME is ignored, as the XDG rules say: it would put the settings in
-// whatever folder the program runs in.
-std::filesystem::path configFolder() {
-    if (const char* configured = std::getenv("XDG_CONFIG_HOME");
-        configured != nullptr && configured[0] == '/')
-        return configured;
-    return homeFolder() / ".config";
+std::filesystem::path configFolder(const char* configHome, const char* home) {
+    if (configHome != nullptr && configHome[0] == '/')
+        return configHome;
+    return homeFolder(home) / ".config";
 }
 
 // A settings file that is a link (to a file kept with the user's other settings) is written
@@ -65,22 +59,6 @@ std::filesystem::path writeTarget(const std::filesystem::path& file) {
     return error ? file : target;
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd; }
-    int release() { return std::exchange(fd, -1); }
-
-private:
-    int fd;
-};
-
 // A file over Settings::kMaxFileBytes, told apart from the other failures of a read.
 class OversizedFileError : public FileError {
 public:
@@ -89,44 +67,23 @@ public:
                     "он больше " + std::to_string(Settings::kMaxFileBytes) + " байт") {}
 };
 
-// The whole of an open regular file; a pipe or a device is refused before it is read, and a file
-// over the limit once its size or its first kMaxFileBytes + 1 bytes show it.
-std::string readAll(const Descriptor& file, const std::filesystem::path& path,
-                    const std::string& action) {
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0)
-        throwFileError(action, path, errno);
-    if (!S_ISREG(status.st_mode))
-        throw FileError(action, path, notRegularFileText(status.st_mode));
-    constexpr std::size_t kMaxBytes = Settings::kMaxFileBytes;
-    if (status.st_size > static_cast<off_t>(kMaxBytes))
+// A file over the limit is told once its first kMaxFileBytes + 1 bytes show it.
+std::string textOf(const FileDescriptor& file, const std::filesystem::path& path,
+                   const std::string& action) {
+    const std::vector<std::uint8_t> bytes =
+        readWhole(file, Settings::kMaxFileBytes + 1, path, action);
+    if (bytes.size() > Settings::kMaxFileBytes)
         throw OversizedFileError(action, path);
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const std::size_t room = std::min(sizeof buffer, kMaxBytes + 1 - text.size());
-        const ssize_t count = ::pread(file.get(), buffer, room, static_cast<off_t>(text.size()));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throwFileError(action, path, errno);
-        if (count == 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
-        // It grew since its size was taken.
-        if (text.size() > kMaxBytes)
-            throw OversizedFileError(action, path);
-    }
+    return {bytes.begin(), bytes.end()};
 }
 
-std::string settingsText() {
-    const std::filesystem::path path = Settings::filePath();
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0 && (errno == ENOENT || errno == ENOTDIR))
+std::string settingsText(const std::filesystem::path& path) {
+    const FileDescriptor file = openRegularFile(path, O_RDONLY, kReadAction, Links::Followed);
+    if (!file.isOpen() && (errno == ENOENT || errno == ENOTDIR))
         return {};
-    if (file.get() < 0)
-        throwFileError("прочитать", path, errno);
-    return readAll(file, path, "прочитать");
+    if (!file.isOpen())
+        throwFileError(kReadAction, path, errno);
+    return textOf(file, path, kReadAction);
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -134,32 +91,22 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 }
 
 // The settings file held for a change. A writer that waited may find the file replaced by the
-// one before it: it then takes the new one. A holder that does not let go within the patience is
-// reported as busy.
-int lockSettingsFile(const std::filesystem::path& path) {
-    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+// one before it: it then takes the new one, within what is left of the wait. A holder that does
+// not let go within the wait is reported as busy.
+FileDescriptor lockSettingsFile(const std::filesystem::path& path) {
+    const auto deadline = std::chrono::steady_clock::now() + kSettingsLockWait;
     for (;;) {
-        const int fd =
-            ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        if (fd < 0)
-            throwFileError("записать", path, errno);
-        Descriptor file(fd);
+        FileDescriptor file = openRegularFile(path, O_RDWR | O_CREAT, kWriteAction);
         struct stat held {};
+        if (!file.isOpen() || ::fstat(file.get(), &held) != 0)
+            throwFileError(kWriteAction, path, errno);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (const int error = lockWithin(file, std::max(left, left.zero())); error != 0)
+            throwFileError(kWriteAction, path, error);
         struct stat current {};
-        if (::fstat(fd, &held) != 0)
-            throwFileError("записать", path, errno);
-        if (!S_ISREG(held.st_mode))
-            throw FileError("записать", path, notRegularFileText(held.st_mode));
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (::stat(path.c_str(), &current) == 0 && sameFile(held, current))
-                return file.release();
-            continue;
-        }
-        if (errno != EWOULDBLOCK)
-            throwFileError("записать", path, errno);
-        if (std::chrono::steady_clock::now() >= deadline)
-            throwFileError("записать", path, EWOULDBLOCK);
-        std::this_thread::sleep_for(kLockRetryPause);
+        if (::stat(path.c_str(), &current) == 0 && sameFile(held, current))
+            return file;
     }
 }
 
@@ -176,9 +123,9 @@ void writeSetting(const std::filesystem::path& path, std::string_view section,
     if (error)
         throw StoreError(
             cannotWriteMessage(section, name, path.parent_path(), systemErrorText(error.value())));
-    const Descriptor lock(lockSettingsFile(path));
+    const FileDescriptor lock = lockSettingsFile(path);
     const std::optional<std::string> text =
-        withSetting(readAll(lock, path, "записать"), section, name, std::to_string(value));
+        withSetting(textOf(lock, path, kWriteAction), section, name, std::to_string(value));
     if (!text)
         throw StoreError(
             cannotWriteMessage(section, name, path, "файл обрывается внутри кавычек или после \\"));
@@ -201,19 +148,32 @@ bool firstMeeting(const std::string& wrongValue) {
 
 namespace Settings {
 
-std::filesystem::path filePath() {
-    return configFolder() / kMakerFolder / kFileName;
+std::filesystem::path filePathFor(const char* configHome, const char* home) {
+    return configFolder(configHome, home) / kMakerFolder / kFileName;
 }
 
+std::filesystem::path filePathFromEnvironment() {
+    return filePathFor(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+bool listMayHaveChanged(int handshake) {
+    const auto step = static_cast<HandshakeStep>(static_cast<std::uint16_t>(handshake));
+    return step == HandshakeStep::SavedOrClosed || step == HandshakeStep::SavedAndClosed;
+}
+
+} // namespace Settings
+
+SettingsFile::SettingsFile(std::filesystem::path file) : file(std::move(file)) {}
+
 // An oversized file is told once per process, as a wrong value is.
-int readInteger(std::string_view section, std::string_view name, int defaultValue) {
+int SettingsFile::readInteger(std::string_view section, std::string_view name,
+                              int defaultValue) const {
     std::string text;
     try {
-        text = settingsText();
+        text = settingsText(file);
     } catch (const OversizedFileError& error) {
-        const std::string path = filePath().string();
-        if (firstMeeting(path + '\n' + error.reason()))
-            throw StoreError("Не удаётся прочитать файл настроек \"" + path +
+        if (firstMeeting(file.string() + '\n' + error.reason()))
+            throw StoreError("Не удаётся прочитать файл настроек \"" + file.string() +
                              "\": " + error.reason() + ".");
         return defaultValue;
     }
@@ -227,14 +187,14 @@ int readInteger(std::string_view section, std::string_view name, int defaultValu
         break;
     }
     const std::string key = keyOf(section, name);
-    if (firstMeeting(filePath().string() + '\n' + key + '\n' + value.stored))
-        throw StoreError("Настройка \"" + key + "\" в файле \"" + filePath().string() +
+    if (firstMeeting(file.string() + '\n' + key + '\n' + value.stored))
+        throw StoreError("Настройка \"" + key + "\" в файле \"" + file.string() +
                          "\" имеет неверный тип: ожидался текст.");
     return defaultValue;
 }
 
-void writeInteger(std::string_view section, std::string_view name, int value) {
-    const std::filesystem::path path = writeTarget(filePath());
+void SettingsFile::writeInteger(std::string_view section, std::string_view name, int value) const {
+    const std::filesystem::path path = writeTarget(file);
     try {
         writeSetting(path, section, name, value);
     } catch (const FileError& failure) {
@@ -242,30 +202,23 @@ void writeInteger(std::string_view section, std::string_view name, int value) {
     }
 }
 
-int readSelectedIndex() {
+int SettingsFile::savedSelection() const {
     return readInteger(kIndexSection, kIndexSection, 0);
 }
-void writeSelectedIndex(int position) {
+void SettingsFile::saveSelection(int position) const {
     writeInteger(kIndexSection, kIndexSection, position);
 }
 
-int readHandshake() {
+int SettingsFile::handshake() const {
     return readInteger(kHandshakeSection, kHandshakeSection,
-                       static_cast<int>(HandshakeStep::Opened));
+                       static_cast<int>(Settings::HandshakeStep::Opened));
 }
-void writeHandshake(HandshakeStep step) {
+void SettingsFile::setHandshake(Settings::HandshakeStep step) const {
     writeInteger(kHandshakeSection, kHandshakeSection, static_cast<int>(step));
 }
 // Wraps at the 32-bit limit, as the stored value's own arithmetic does: a hand-edited maximum
 // must not overflow.
-void raiseHandshake() {
+void SettingsFile::raiseHandshake() const {
     writeInteger(kHandshakeSection, kHandshakeSection,
-                 static_cast<int>(static_cast<std::uint32_t>(readHandshake()) + 1u));
+                 static_cast<int>(static_cast<std::uint32_t>(handshake()) + 1u));
 }
-
-bool listMayHaveChanged(int handshake) {
-    const auto step = static_cast<HandshakeStep>(static_cast<std::uint16_t>(handshake));
-    return step == HandshakeStep::SavedOrClosed || step == HandshakeStep::SavedAndClosed;
-}
-
-} // namespace Settings

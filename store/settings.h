@@ -16,20 +16,6 @@ namespace Settings {
 // a runaway file costs each access nothing.
 inline constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
-std::filesystem::path filePath();
-
-// Missing key or value, empty text, text that is not a decimal integer within 32 bits: the
-// default. A value of another type than text, or a file over kMaxFileBytes, throws StoreError the
-// first time this process meets it, and reads as missing afterwards.
-int readInteger(std::string_view section, std::string_view name, int defaultValue);
-// Stores the decimal text; every other byte of the file stays. Throws StoreError when the
-// settings cannot be written, a file over kMaxFileBytes among them.
-void writeInteger(std::string_view section, std::string_view name, int value);
-
-// The viewer's selected list position, "index" in section "index".
-int readSelectedIndex();
-void writeSelectedIndex(int position);
-
 // The steps of the launch handshake, "novoplan" in section "novoplan", through which the editor
 // and the import program tell the viewer that the list of schedules may have changed.
 enum class HandshakeStep : int {
@@ -42,13 +28,44 @@ enum class HandshakeStep : int {
     SavedAndClosed = 2,
 };
 
-// The stored value: a step, or whatever else the file holds.
-int readHandshake();
-void writeHandshake(HandshakeStep step);
-// A window's close: reads (Opened when missing), adds 1 and writes the sum.
-void raiseHandshake();
 // True when the value's low 16 bits, all that the viewer looks at, are SavedOrClosed or
 // SavedAndClosed.
 bool listMayHaveChanged(int handshake);
 
+// The file under the configuration folder that XDG_CONFIG_HOME names when it is absolute (a
+// relative one would put the settings wherever the program runs), else under home's .config;
+// without a home, under the account's home folder. Either may be null.
+std::filesystem::path filePathFor(const char* configHome, const char* home);
+// The same from this process's environment: each program's main asks once.
+std::filesystem::path filePathFromEnvironment();
+
 } // namespace Settings
+
+// The settings in one file, read afresh at each access.
+class SettingsFile {
+public:
+    explicit SettingsFile(std::filesystem::path file);
+
+    const std::filesystem::path& path() const { return file; }
+
+    // Missing key or value, empty text, text that is not a decimal integer within 32 bits: the
+    // default. A value of another type than text, or a file over kMaxFileBytes, throws StoreError
+    // the first time this process meets it, and reads as missing afterwards.
+    int readInteger(std::string_view section, std::string_view name, int defaultValue) const;
+    // Stores the decimal text; every other byte of the file stays. Throws StoreError when the
+    // settings cannot be written, a file over kMaxFileBytes among them.
+    void writeInteger(std::string_view section, std::string_view name, int value) const;
+
+    // The viewer's selected list position, "index" in section "index".
+    int savedSelection() const;
+    void saveSelection(int position) const;
+
+    // The launch handshake as stored: a step, or whatever else the file holds.
+    int handshake() const;
+    void setHandshake(Settings::HandshakeStep step) const;
+    // A window's close: reads (Opened when missing), adds 1 and writes the sum.
+    void raiseHandshake() const;
+
+private:
+    std::filesystem::path file;
+};

@@ -11,7 +11,8 @@ enum class ColourChoice { Never, Always, Auto };
 // TERM is not "dumb". A null pointer is an unset variable.
 bool usesColour(ColourChoice choice, bool toTerminal, const char* noColor, const char* term);
 
-// Black text on a background where it contrasts more than white (WCAG relative luminance).
+// Black text on a background unless white contrasts more: the pictures' rule, black being the
+// colour of text on a mode's colour here.
 bool blackTextOn(TColor background);
 
 // Text on the background of a mode's colour in black or white, whichever contrasts more;

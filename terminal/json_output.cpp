@@ -71,14 +71,12 @@ std::string dayJson(TDateTime date, const ShownSchedule& schedule, DayMode day) 
            ", \"changed\": " + boolean(day.changed) + "}";
 }
 
-std::string monthJson(YearMonth month, const ShownSchedule& schedule, const DaySource& days) {
-    std::string json = "    {\"year\": " + std::to_string(month.year) +
-                       ", \"month\": " + std::to_string(month.month) + ", \"days\": [\n";
-    const TDateTime first = firstDayOf(month);
-    const int length = daysIn(month);
-    for (int day = 0; day < length; ++day) {
-        json += "      " + dayJson(first + day, schedule, days(first + day));
-        json += day + 1 < length ? ",\n" : "\n";
+std::string monthJson(const MonthModel& month, const ShownSchedule& schedule) {
+    std::string json = "    {\"year\": " + std::to_string(month.month.year) +
+                       ", \"month\": " + std::to_string(month.month.month) + ", \"days\": [\n";
+    for (const CalendarDay& day : month.days) {
+        json += "      " + dayJson(day.date, schedule, day.mode);
+        json += &day != &month.days.back() ? ",\n" : "\n";
     }
     return json + "    ]}";
 }
@@ -111,7 +109,7 @@ std::string monthsJson(const MonthRows& months, const ShownSchedule& schedule,
     std::vector<std::string> monthItems;
     for (const std::vector<YearMonth>& row : months.rows) {
         for (const YearMonth& month : row)
-            monthItems.push_back(monthJson(month, schedule, days));
+            monthItems.push_back(monthJson(days.month(month), schedule));
     }
     return "{\n  \"schedule\": " + jsonString(schedule.name, style) +
            ",\n  \"modes\": " + itemLines(modes) + ",\n  \"months\": " + itemLines(monthItems) +

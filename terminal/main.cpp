@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
     invocation.term = environmentVariable("TERM");
     invocation.places = {environmentVariable("XDG_DATA_HOME"), environmentVariable("HOME"),
                          currentFolder()};
-    invocation.savedSelection = [] { return Settings::readSelectedIndex(); };
+    invocation.savedSelection = [settings = SettingsFile(Settings::filePathFromEnvironment())] {
+        return settings.savedSelection();
+    };
 
     Outcome outcome = runSmena(invocation);
     if (!writeAll(STDOUT_FILENO, outcome.output))

@@ -23,25 +23,6 @@ constexpr std::string_view kLegendGap = "   ";
 // A mode's colour in the legend, and the marks beside it.
 constexpr std::size_t kColourSampleColumns = 2;
 
-YearMonth monthBefore(YearMonth month) {
-    return month.month == 1 ? YearMonth{month.year - 1, 12}
-                            : YearMonth{month.year, month.month - 1};
-}
-
-YearMonth monthAfter(YearMonth month) {
-    return month.month == 12 ? YearMonth{month.year + 1, 1}
-                             : YearMonth{month.year, month.month + 1};
-}
-
-// 0 for Monday to 6 for Sunday.
-int mondayColumnOf(TDateTime date) {
-    return (DayOfWeek(date) + 5) % 7;
-}
-
-int weeksIn(YearMonth month) {
-    return (mondayColumnOf(firstDayOf(month)) + daysIn(month) + 6) / 7;
-}
-
 // Lays out the months and the legend, and notes what the legend must explain.
 class CalendarWriter {
 public:
@@ -76,11 +57,14 @@ private:
     void addLine(const std::string& line) { text += withoutTrailingSpaces(line) + '\n'; }
 
     void writeRow(const std::vector<YearMonth>& row, bool titlesWithYear) {
+        std::vector<MonthModel> models;
         int weeks = 0;
-        for (const YearMonth& month : row)
-            weeks = std::max(weeks, weeksIn(month));
+        for (const YearMonth& month : row) {
+            models.push_back(days.month(month));
+            weeks = std::max(weeks, models.back().weeks());
+        }
         std::vector<std::vector<std::string>> pieces;
-        for (const YearMonth& month : row)
+        for (const MonthModel& month : models)
             pieces.push_back(monthPieces(month, titlesWithYear, weeks));
         for (std::size_t line = 0; line < pieces.front().size(); ++line) {
             std::string joined;
@@ -92,46 +76,54 @@ private:
     }
 
     // The lines of one month, each as wide as seven cells with their mark columns.
-    std::vector<std::string> monthPieces(YearMonth month, bool titleWithYear, int weeks) {
+    std::vector<std::string> monthPieces(const MonthModel& month, bool titleWithYear, int weeks) {
         const std::size_t pitch = cellPitch();
-        std::string title(kMonthNames[static_cast<std::size_t>(month.month - 1)]);
+        std::string title(kMonthNames[static_cast<std::size_t>(month.month.month - 1)]);
         if (titleWithYear)
-            title += ' ' + std::to_string(month.year);
+            title += ' ' + std::to_string(month.month.year);
         std::vector<std::string> pieces{paddedTo(centred(title, pitch * 7 - 1), pitch * 7)};
         std::string header;
         for (const std::string_view name : kWeekdayNames)
             header += paddedTo(name, pitch);
         pieces.push_back(header);
-        const TDateTime first = firstDayOf(month);
-        const int firstColumn = mondayColumnOf(first);
-        const int length = daysIn(month);
-        for (int week = 0; week < weeks; ++week) {
-            std::string line;
-            for (int column = 0; column < 7; ++column) {
-                const int day = week * 7 + column - firstColumn + 1;
-                line += day >= 1 && day <= length ? dayCell(day, first + (day - 1))
-                                                  : std::string(pitch, ' ');
-            }
+        for (const std::string& line : weekLines(month, weeks))
             pieces.push_back(line);
-        }
         return pieces;
     }
 
-    std::string dayCell(int dayNumber, TDateTime date) {
-        const DayMode day = days(date);
-        const ShownMode* mode = schedule.modeOf(day);
+    // A line for each of the weeks: the month's days in their columns, blank cells around them.
+    std::vector<std::string> weekLines(const MonthModel& month, int weeks) {
+        using Week = std::array<std::string, 7>;
+        std::vector<Week> grid(static_cast<std::size_t>(weeks));
+        for (Week& week : grid)
+            week.fill(std::string(cellPitch(), ' '));
+        for (const CalendarDay& day : month.days)
+            grid[static_cast<std::size_t>(day.week)][static_cast<std::size_t>(day.column)] =
+                dayCell(day);
+        std::vector<std::string> lines;
+        for (const Week& week : grid) {
+            std::string line;
+            for (const std::string& cell : week)
+                line += cell;
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    std::string dayCell(const CalendarDay& day) {
+        const ShownMode* mode = schedule.modeOf(day.mode);
         anyWithoutMode = anyWithoutMode || mode == nullptr;
-        anyChanged = anyChanged || day.changed;
-        std::string number(dayNumber < 10 ? 1 : 0, ' ');
-        number += std::to_string(dayNumber);
-        const bool today = date == look.today;
+        anyChanged = anyChanged || day.mode.changed;
+        std::string number(day.day < 10 ? 1 : 0, ' ');
+        number += std::to_string(day.day);
+        const bool today = day.date == look.today;
         std::string cell;
         if (look.colour)
             cell = mode ? onModeColour(number, mode->colour, today) : inPlainColours(number, today);
         else
-            cell = number + (mode ? letters[static_cast<std::size_t>(day.mode - 1)]
+            cell = number + (mode ? letters[static_cast<std::size_t>(day.mode.mode - 1)]
                                   : std::string(kNoModeLetter));
-        return cell + std::string(day.changed ? kChangedMark : " ");
+        return cell + std::string(day.mode.changed ? kChangedMark : " ");
     }
 
     // What stands for a mode in the legend: its colour, or its letter.
@@ -197,22 +189,13 @@ private:
 
 } // namespace
 
-TDateTime firstDayOf(YearMonth month) {
-    return EncodeDate(month.year, month.month, 1);
-}
-
-int daysIn(YearMonth month) {
-    return MonthDays(static_cast<std::uint16_t>(month.month),
-                     static_cast<std::uint16_t>(month.year));
-}
-
 MonthRows oneMonth(YearMonth month) {
     return {{{month}}, false};
 }
 
 MonthRows threeMonths(YearMonth middle) {
     std::vector<YearMonth> row;
-    for (const YearMonth month : {monthBefore(middle), middle, monthAfter(middle)}) {
+    for (const YearMonth month : monthsAround(middle)) {
         if (isWithinYears(month.year))
             row.push_back(month);
     }

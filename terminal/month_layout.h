@@ -6,14 +6,6 @@
 #include <string>
 #include <vector>
 
-struct YearMonth {
-    int year = 1;
-    int month = 1; // 1 = January
-};
-
-TDateTime firstDayOf(YearMonth month);
-int daysIn(YearMonth month);
-
 // The months to show, in rows of up to three side by side.
 struct MonthRows {
     std::vector<std::vector<YearMonth>> rows;

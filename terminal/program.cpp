@@ -19,7 +19,8 @@ constexpr std::string_view kOutputFailed =
 
 std::string badDateMessage(const std::string& word) {
     return "неверная дата «" + word +
-           "»: нужно сегодня, завтра, вчера или ГГГГ-ММ-ДД в годах от 1 до 9999";
+           "»: нужно сегодня, завтра, вчера, +N или -N дней, ДД.ММ.ГГГГ, ДД.ММ или ГГГГ-ММ-ДД "
+           "в годах от 1 до 9999";
 }
 
 YearMonth monthOf(TDateTime date) {
@@ -96,7 +97,7 @@ private:
         if (!day)
             throw SmenaError(badDateMessage(*options.date));
         const ReadSchedule schedule = chosenSchedule(store());
-        const DayMode mode = schedule.days(*day);
+        const DayMode mode = schedule.days.on(*day);
         if (options.json)
             return dateJson(*day, schedule.shown, mode, json);
         const ShownMode* shown = schedule.shown.modeOf(mode);

@@ -1,8 +1,8 @@
 #include "store_access.h"
 
 #include "errors.h"
+#include "schedule_names.h"
 
-#include <algorithm>
 #include <chrono>
 #include <store/changes_file.h>
 #include <store/file_access.h>
@@ -35,6 +35,17 @@ std::string emptyStoreMessage(const std::filesystem::path& folder) {
 
 std::string unknownScheduleMessage(const std::string& named) {
     return "расписание «" + named + "» не найдено; список расписаний: smena --list";
+}
+
+// With the slots, which tell apart two schedules of one name.
+std::string ambiguousNameMessage(const std::string& named,
+                                 const std::vector<ScheduleEntry>& candidates) {
+    std::string names;
+    for (const ScheduleEntry& candidate : candidates)
+        names += (names.empty() ? "«" : ", «") + candidate.name + "» (ячейка " +
+                 std::to_string(candidate.slot) + ")";
+    return "«" + named + "» начинает названия нескольких расписаний: " + names +
+           "; укажите название точнее или номер ячейки";
 }
 
 // $XDG_DATA_HOME/smenograd, or ~/.local/share/smenograd when the variable is unset, empty or
@@ -79,27 +90,6 @@ ScheduleStore openStore(const std::optional<std::string>& givenFolder, const Sto
 
 namespace {
 
-bool isSlotNumber(const std::string& text) {
-    return !text.empty() && text.size() <= 2 &&
-           text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-std::optional<ScheduleEntry> namedSchedule(const std::vector<ScheduleEntry>& entries,
-                                           const std::string& named) {
-    if (isSlotNumber(named)) {
-        const int slot = std::stoi(named);
-        const auto bySlot = std::find_if(entries.begin(), entries.end(),
-                                         [slot](const ScheduleEntry& e) { return e.slot == slot; });
-        if (bySlot != entries.end())
-            return *bySlot;
-    }
-    const auto byName = std::find_if(entries.begin(), entries.end(),
-                                     [&named](const ScheduleEntry& e) { return e.name == named; });
-    if (byName != entries.end())
-        return *byName;
-    return std::nullopt;
-}
-
 // A listed schedule whose file is gone is named as the store names it to the viewer; smena
 // frees no slot for it, as it writes nothing.
 rasprec scheduleRecord(const ScheduleStore& store, const ScheduleEntry& entry) {
@@ -123,9 +113,11 @@ ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std
         throw SmenaError(emptyStoreMessage(store.directory()));
     if (!named)
         return entries[restoredPosition(savedSelection(), entries.size())];
-    if (const std::optional<ScheduleEntry> entry = namedSchedule(entries, *named))
-        return *entry;
-    throw SmenaError(unknownScheduleMessage(*named));
+    const std::vector<ScheduleEntry> found = schedulesNamed(entries, *named);
+    if (found.size() == 1)
+        return found.front();
+    throw SmenaError(found.empty() ? unknownScheduleMessage(*named)
+                                   : ambiguousNameMessage(*named, found));
 }
 
 ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry) {
@@ -135,8 +127,8 @@ ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry
         shown.modes.push_back({record.modes[mode].name.text(), record.modes[mode].color});
     // As in the viewer, a damaged changes file is told and the cycle shown without it.
     try {
-        return {shown, scheduleDays(record, store.readChanges(entry, record)), {}};
+        return {shown, {record, store.readChanges(entry, record)}, {}};
     } catch (const DamagedChangesError& error) {
-        return {shown, scheduleDays(record, DayChanges{}), error.what()};
+        return {shown, {record, {}}, error.what()};
     }
 }

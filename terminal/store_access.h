@@ -21,9 +21,10 @@ struct StorePlaces {
 // program holds is waited for up to a second.
 ScheduleStore openStore(const std::optional<std::string>& givenFolder, const StorePlaces& places);
 
-// The schedule that the user names (a slot number or an exact name; a number that no used slot
-// has is taken as a name), else the viewer's saved selection, else the first. savedSelection is
-// asked only when no schedule is named. Throws SmenaError when there is none.
+// The schedule that the user names (a slot number, a name or the beginning of one name alone:
+// schedulesNamed), else the viewer's saved selection, else the first. savedSelection is asked
+// only when no schedule is named. Throws SmenaError when there is none, or when the word begins
+// several names.
 ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std::string>& named,
                              const std::function<int()>& savedSelection);
 

@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "page_steps.h"
+#include "ui_main_window.h"
 #include "year_window.h"
 
 #include <QCloseEvent>
@@ -7,6 +9,7 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -28,11 +31,16 @@
 #include <utility>
 #include <viewer/calendar/build_view.h>
 #include <viewer/calendar/calendar_drawing.h>
+#include <viewer/calendar/legend_name.h>
 #include <viewer/calendar/picture_hit.h>
 
 namespace {
 
 const QString kDeleteQuestion = QStringLiteral("Вы действительно хотите удалить расписание: ");
+
+const QString kListChangedMessage =
+    QStringLiteral("Список расписаний изменился: его изменила другая программа. Список загружен "
+                   "заново, ничего не записано.");
 
 const QString kReplaceDamagedQuestion =
     QStringLiteral("%1\n\nЗаменить повреждённый файл? Изменения дней, которые в нём были, "
@@ -50,54 +58,89 @@ QString missingModuleMessage(const QString& fileName) {
 } // namespace
 
 MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction todayFunction,
-                       QDir storeDirectory, QString companions, QWidget* parent)
-    : QWidget(parent), dialogs(dialogsToUse), shell(shellToUse), today(std::move(todayFunction)),
+                       SettingsFile settingsToUse, QDir storeDirectory, QString companions,
+                       QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), dialogs(dialogsToUse),
+      shell(shellToUse), today(std::move(todayFunction)), settings(std::move(settingsToUse)),
       store(toPath(storeDirectory.path())), companionDirectory(std::move(companions)) {
-    setupUi(this);
+    ui->setupUi(this);
     setWindowTitle(toQString(kProgramName));
     makeFixedWindow(*this, size());
     paintAsWindow(*this);
-    for (QGroupBox* group : {raspisaniya, time, kalendar})
+    for (QGroupBox* group : {ui->raspisaniya, ui->time, ui->kalendar})
         paintAsGroup(*group);
-    for (QWidget* field : std::initializer_list<QWidget*>{ComboBox_rasp, ComboBox_month, Edit_year})
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{ui->ComboBox_rasp, ui->ComboBox_month, ui->Edit_year})
         paintAsField(*field);
-    ComboBox_month->addItems(toQStringList(kMonthNames));
-    UpDown_year->setRange(kEarliestYear, kLatestYear);
-    UpDown_year->setBuddy(Edit_year);
-    Img->setBlank(toQColor(kBackgroundColor));
-    Img->setMouseTracking(true);
-    Img->installEventFilter(this);
-    Label3->setText(siteHostName());
+    ui->ComboBox_month->addItems(toQStringList(kMonthNames));
+    ui->UpDown_year->setRange(kEarliestYear, kLatestYear);
+    ui->UpDown_year->setBuddy(ui->Edit_year);
+    ui->Img->setBlank(toQColor(kBackgroundColor));
+    ui->Img->setMouseTracking(true);
+    ui->Img->installEventFilter(this);
+    ui->Label3->setText(siteHostName());
     growLabelsToText(*this);
     connectHandlers();
-    Button_exit->setFocus();
+    new PageSteps(*this, *ui->Img,
+                  {.back = [this] { Button_rasp_leftClick(); },
+                   .forward = [this] { Button_rasp_rightClick(); },
+                   .home = [this] { showTodaysMonth(); }});
+    ui->Button_exit->setFocus();
 }
 
 void MainWindow::connectHandlers() {
-    connect(ComboBox_rasp, &DropDownList::droppingDown, this, &MainWindow::ComboBox_raspDropDown);
-    connect(Button_rasp_vibor, &QPushButton::clicked, this, &MainWindow::Button_rasp_viborClick);
-    connect(Button_del_rasp, &QPushButton::clicked, this, &MainWindow::Button_del_raspClick);
-    connect(Button_save_load, &QPushButton::clicked, this, &MainWindow::Button_save_loadClick);
-    connect(Button_Add, &QPushButton::clicked, this, &MainWindow::Button_AddClick);
-    connect(Button1smotr, &QPushButton::clicked, this, &MainWindow::Button1smotrClick);
-    connect(Button_rasp_left, &QPushButton::clicked, this, &MainWindow::Button_rasp_leftClick);
-    connect(Button_rasp_right, &QPushButton::clicked, this, &MainWindow::Button_rasp_rightClick);
-    connect(Label3, &LinkLabel::clicked, this, &MainWindow::Label3Click);
-    connect(Button_exit, &QPushButton::clicked, this, &MainWindow::Button_exitClick);
-    connect(Button_glob_god, &QPushButton::clicked, this, &MainWindow::Button_glob_godClick);
+    connect(ui->ComboBox_rasp, &DropDownList::droppingDown, this,
+            &MainWindow::ComboBox_raspDropDown);
+    connect(ui->Button_rasp_vibor, &QPushButton::clicked, this,
+            &MainWindow::Button_rasp_viborClick);
+    connect(ui->Button_del_rasp, &QPushButton::clicked, this, &MainWindow::Button_del_raspClick);
+    connect(ui->Button_save_load, &QPushButton::clicked, this, &MainWindow::Button_save_loadClick);
+    connect(ui->Button_Add, &QPushButton::clicked, this, &MainWindow::Button_AddClick);
+    connect(ui->Button1smotr, &QPushButton::clicked, this, &MainWindow::Button1smotrClick);
+    connect(ui->Button_rasp_left, &QPushButton::clicked, this, &MainWindow::Button_rasp_leftClick);
+    connect(ui->Button_rasp_right, &QPushButton::clicked, this,
+            &MainWindow::Button_rasp_rightClick);
+    connect(ui->Label3, &LinkLabel::clicked, this, &MainWindow::Label3Click);
+    connect(ui->Button_exit, &QPushButton::clicked, this, &MainWindow::Button_exitClick);
+    connect(ui->Button_glob_god, &QPushButton::clicked, this, &MainWindow::Button_glob_godClick);
 }
 
 template <typename Handler> void MainWindow::guarded(Handler&& handler) {
     runGuarded(dialogs, this, std::forward<Handler>(handler));
 }
 
+// A write through a schedule that another program has deleted, replaced or rewritten since it was
+// read writes nothing: the list and the picture show the store as it now is.
+template <typename Write> void MainWindow::guardedWrite(Write&& write) {
+    guarded([&] {
+        try {
+            std::forward<Write>(write)();
+        } catch (const StaleEntryError&) {
+            reloadChangedList();
+        }
+    });
+}
+
+void MainWindow::reloadChangedList() {
+    dialogs.message(this, kListChangedMessage);
+    const int position = ui->ComboBox_rasp->currentIndex();
+    LoadScheduleList();
+    if (NoSchedules) {
+        showBlank();
+        return;
+    }
+    if (position >= 0 && position < ui->ComboBox_rasp->count())
+        ui->ComboBox_rasp->setCurrentIndex(position);
+    showSelectedView();
+}
+
+MainWindow::~MainWindow() = default;
+
 void MainWindow::FormActivate() {
     NeedsRefresh = false;
     NoSchedules = false;
     guarded([this] {
-        const std::chrono::year_month_day now = today();
-        ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(now.month())) - 1);
-        UpDown_year->setPosition(static_cast<int>(now.year()));
+        chooseTodaysMonth();
         store.CheckIndexFile(
             [this](const std::string& text) { dialogs.message(this, toQString(text)); });
         LoadScheduleList();
@@ -112,25 +155,25 @@ void MainWindow::LoadScheduleList() {
     const std::vector<ScheduleEntry> entries = store.loadUsedSlots();
     int saved = 0;
     if (!entries.empty())
-        guarded([&saved] { saved = Settings::readSelectedIndex(); });
+        guarded([this, &saved] { saved = settings.savedSelection(); });
     const int selected =
         entries.empty() ? -1 : static_cast<int>(restoredPosition(saved, entries.size()));
-    ComboBox_rasp->clear();
+    ui->ComboBox_rasp->clear();
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        ComboBox_rasp->addItem(toQString(entries[k].name));
+        ui->ComboBox_rasp->addItem(toQString(entries[k].name));
         ScheduleTable[k] = entries[k];
     }
     NoSchedules = entries.empty();
-    Button_del_rasp->setEnabled(!NoSchedules);
-    Button_glob_god->setEnabled(!NoSchedules);
-    ComboBox_rasp->setCurrentIndex(selected);
+    ui->Button_del_rasp->setEnabled(!NoSchedules);
+    ui->Button_glob_god->setEnabled(!NoSchedules);
+    ui->ComboBox_rasp->setCurrentIndex(selected);
 }
 
 void MainWindow::showSelectedView() {
     if (NoSchedules)
         return;
-    drawView(ScheduleTable[static_cast<std::size_t>(ComboBox_rasp->currentIndex())],
-             ComboBox_month->currentIndex(), UpDown_year->position());
+    drawView(ScheduleTable[static_cast<std::size_t>(ui->ComboBox_rasp->currentIndex())],
+             ui->ComboBox_month->currentIndex(), ui->UpDown_year->position());
 }
 
 void MainWindow::redrawShown() {
@@ -139,7 +182,8 @@ void MainWindow::redrawShown() {
 
 void MainWindow::drawView(const ScheduleEntry& entry, int monthIndex, int year) {
     try {
-        showView(BuildView(store, entry, monthIndex, year, Img->canvas()));
+        showView(BuildView(store, keptChanges, entry, monthIndex, year,
+                           fromSysDays(std::chrono::sys_days{today()}), ui->Img->canvas()));
     } catch (const std::exception&) {
         showBlank();
         throw;
@@ -147,16 +191,16 @@ void MainWindow::drawView(const ScheduleEntry& entry, int monthIndex, int year) 
 }
 
 void MainWindow::showBlank() {
-    Img->setBlank(toQColor(kBackgroundColor));
+    ui->Img->setBlank(toQColor(kBackgroundColor));
     pictureView.reset();
-    Img->unsetCursor();
+    ui->Img->unsetCursor();
 }
 
 // A damaged changes file is told once, not at every month step; another schedule or a sound
 // file in between tells it again.
 void MainWindow::showView(const ShownView& view) {
     pictureView = view;
-    Img->update();
+    ui->Img->update();
     const std::string fault = view.changesFault.value_or(std::string());
     if (!fault.empty() && fault != lastChangesFault)
         dialogs.message(this, toQString(fault));
@@ -164,7 +208,7 @@ void MainWindow::showView(const ShownView& view) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != Img)
+    if (watched != ui->Img)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::MouseMove) {
         updatePictureCursor(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -174,15 +218,25 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             pictureClicked(press->position().toPoint(), press->globalPosition().toPoint());
             return true;
         }
+    } else if (event->type() == QEvent::ToolTip) {
+        showPictureToolTip(*static_cast<QHelpEvent*>(event));
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::updatePictureCursor(QPoint point) {
     if (pictureView && hitTest(pictureView->layout, point).kind != PictureHit::Kind::Nothing)
-        Img->setCursor(Qt::PointingHandCursor);
+        ui->Img->setCursor(Qt::PointingHandCursor);
     else
-        Img->unsetCursor();
+        ui->Img->unsetCursor();
+}
+
+// The whole name of a mode that its legend line shows cut.
+void MainWindow::showPictureToolTip(const QHelpEvent& event) {
+    const LegendLine* line = pictureView ? legendLineAt(pictureView->layout, event.pos()) : nullptr;
+    showLegendToolTip(event, *ui->Img, line ? line->toolTip : QString(),
+                      line ? line->area : QRect());
 }
 
 void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
@@ -205,7 +259,7 @@ void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
 }
 
 void MainWindow::dayClicked(TDateTime date, QPoint globalPoint) {
-    const DayMenu menu = makeDayMenu(pictureView->schedule, pictureView->changes, date);
+    const DayMenu menu = makeDayMenu(pictureView->schedule, *pictureView->changes, date);
     const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
     if (!chosen || !menu.choices[*chosen])
         return;
@@ -216,7 +270,7 @@ void MainWindow::dayClicked(TDateTime date, QPoint globalPoint) {
     }
     // The mode the day already shows needs no change.
     if (choice.mode &&
-        *choice.mode == effectiveModeOf(pictureView->schedule, pictureView->changes, date).mode)
+        *choice.mode == effectiveModeOf(pictureView->schedule, *pictureView->changes, date).mode)
         return;
     changeDays(date, date, choice.mode);
 }
@@ -231,7 +285,7 @@ void MainWindow::severalDaysClicked(TDateTime date) {
 }
 
 void MainWindow::changeDays(TDateTime first, TDateTime last, ModeChoice mode) {
-    guarded([&] {
+    guardedWrite([&] {
         try {
             storeDayChanges(first, last, mode, DamagedChanges::Refuse);
         } catch (const DamagedChangesError& damaged) {
@@ -260,11 +314,11 @@ void MainWindow::titleClicked() {
         this, kRenameScheduleTitle, kRenameScheduleLabel, toQString(pictureView->entry.name));
     if (!name)
         return;
-    guarded([this, &name] {
+    guardedWrite([this, &name] {
         pictureView->entry = store.renameSchedule(pictureView->entry, toUtf8(*name));
-        const int position = ComboBox_rasp->currentIndex();
+        const int position = ui->ComboBox_rasp->currentIndex();
         LoadScheduleList();
-        ComboBox_rasp->setCurrentIndex(position);
+        ui->ComboBox_rasp->setCurrentIndex(position);
         redrawShown();
     });
 }
@@ -286,7 +340,7 @@ void MainWindow::renameMode(int mode) {
         dialogs.askText(this, kRenameModeTitle, kRenameModeLabel, toQString(record.name.text()));
     if (!name)
         return;
-    guarded([this, mode, &name] {
+    guardedWrite([this, mode, &name] {
         store.renameMode(pictureView->entry, mode, toUtf8(*name));
         redrawShown();
     });
@@ -297,7 +351,7 @@ void MainWindow::recolorMode(int mode) {
     const std::optional<QColor> colour = dialogs.chooseColor(this, toQColor(record.color));
     if (!colour)
         return;
-    guarded([this, mode, &colour] {
+    guardedWrite([this, mode, &colour] {
         store.recolorMode(pictureView->entry, mode, fromQColor(*colour));
         redrawShown();
     });
@@ -311,7 +365,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // A failed write of the selection is shown, but the program still ends: the user asked to
 // close it.
 void MainWindow::FormClose() {
-    guarded([this] { Settings::writeSelectedIndex(ComboBox_rasp->currentIndex()); });
+    guarded([this] { settings.saveSelection(ui->ComboBox_rasp->currentIndex()); });
     Q_EMIT closed();
 }
 
@@ -321,7 +375,7 @@ void MainWindow::ComboBox_raspDropDown() {
     if (!NeedsRefresh)
         return;
     guarded([this] {
-        if (!Settings::listMayHaveChanged(Settings::readHandshake()))
+        if (!Settings::listMayHaveChanged(settings.handshake()))
             return;
         LoadScheduleList();
         NeedsRefresh = false;
@@ -337,13 +391,13 @@ void MainWindow::Button1smotrClick() {
 }
 
 void MainWindow::Button_del_raspClick() {
-    const int position = ComboBox_rasp->currentIndex();
+    const int position = ui->ComboBox_rasp->currentIndex();
     if (position < 0)
         return;
-    const ScheduleEntry& entry = ScheduleTable[static_cast<std::size_t>(position)];
+    const ScheduleEntry entry = listedEntry(position);
     if (!dialogs.confirm(this, kDeleteQuestion + u'"' + toQString(entry.name) + u'"'))
         return;
-    guarded([this, &entry] {
+    guardedWrite([this, &entry] {
         store.freeSlot(entry);
         LoadScheduleList();
         // The picture follows the selection, so that the deleted schedule is not shown under
@@ -353,6 +407,15 @@ void MainWindow::Button_del_raspClick() {
         else
             showSelectedView();
     });
+}
+
+// The shown schedule is known by the bytes it was drawn from as well.
+ScheduleEntry MainWindow::listedEntry(int position) const {
+    const ScheduleEntry& listed = ScheduleTable[static_cast<std::size_t>(position)];
+    if (pictureView && pictureView->entry.slot == listed.slot &&
+        pictureView->entry.name == listed.name && pictureView->entry.filename == listed.filename)
+        return pictureView->entry;
+    return listed;
 }
 
 QString MainWindow::companionPath(const QString& baseName) const {
@@ -396,14 +459,27 @@ void MainWindow::Button_rasp_rightClick() {
     guarded([this] { showSelectedView(); });
 }
 
+void MainWindow::chooseTodaysMonth() {
+    const std::chrono::year_month_day now = today();
+    ui->ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(now.month())) - 1);
+    ui->UpDown_year->setPosition(static_cast<int>(now.year()));
+}
+
+void MainWindow::showTodaysMonth() {
+    guarded([this] {
+        chooseTodaysMonth();
+        showSelectedView();
+    });
+}
+
 // The spinner keeps the year within its range: past either end only the month moves.
 void MainWindow::stepShownMonth(int months) {
     const std::chrono::year_month shown{
-        std::chrono::year{UpDown_year->position()},
-        std::chrono::month{static_cast<unsigned>(ComboBox_month->currentIndex() + 1)}};
+        std::chrono::year{ui->UpDown_year->position()},
+        std::chrono::month{static_cast<unsigned>(ui->ComboBox_month->currentIndex() + 1)}};
     const std::chrono::year_month next = stepMonth(shown, months);
-    ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(next.month())) - 1);
-    UpDown_year->setPosition(static_cast<int>(next.year()));
+    ui->ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(next.month())) - 1);
+    ui->UpDown_year->setPosition(static_cast<int>(next.year()));
 }
 
 void MainWindow::Label3Click() {
@@ -416,14 +492,15 @@ void MainWindow::Button_exitClick() {
 
 // The year of the selected schedule that the year spinner shows, in a window of its own.
 void MainWindow::Button_glob_godClick() {
-    const int position = ComboBox_rasp->currentIndex();
+    const int position = ui->ComboBox_rasp->currentIndex();
     if (position < 0)
         return;
     guarded([this, position] {
         const ScheduleEntry& entry = ScheduleTable[static_cast<std::size_t>(position)];
         const rasprec schedule = store.readSchedule(entry);
-        auto* year = new YearWindow(dialogs, toQString(entry.name), schedule,
-                                    dayChangesOf(entry, schedule), UpDown_year->position(), this);
+        auto* year =
+            new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
+                           dayChangesOf(entry, schedule), ui->UpDown_year->position(), this);
         year->setAttribute(Qt::WA_DeleteOnClose);
         centreOnScreen(*year);
         year->show();

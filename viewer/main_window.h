@@ -1,34 +1,42 @@
 #pragma once
 
-#include "ui_main_window.h"
-
 #include <QDir>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 #include <platform/dialogs.h>
+#include <platform/recent_folder.h>
 #include <platform/shell.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
+#include <store/kept_changes.h>
 #include <store/schedule_store.h>
+#include <store/settings.h>
 #include <string>
 #include <viewer/calendar/build_view.h>
 #include <viewer/picture_menus.h>
+
+class QHelpEvent;
+namespace Ui {
+class MainWindow;
+}
 
 // The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
 // item), the month and year being viewed, and the calendar picture Img that BuildView draws for
 // them. A click on the picture changes the day, the schedule's name or the mode it hits. It
 // starts the editor and the import program and reloads the list when the launch
 // handshake says that they have changed the store.
-class MainWindow : public QWidget, private Ui::MainWindow {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // The store lives in storeDirectory; the companion programs are looked up in
     // companionDirectory.
-    MainWindow(Dialogs& dialogs, Shell& shell, TodayFunction today, QDir storeDirectory,
-               QString companionDirectory, QWidget* parent = nullptr);
+    MainWindow(Dialogs& dialogs, Shell& shell, TodayFunction today, SettingsFile settings,
+               QDir storeDirectory, QString companionDirectory, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Run once, when the splash window hands over.
     void FormActivate();
@@ -83,20 +91,35 @@ private:
     void renameMode(int mode);
     void recolorMode(int mode);
     void updatePictureCursor(QPoint point);
+    void showPictureToolTip(const QHelpEvent& event);
     // Stores the change of the days, asking first whether to replace a damaged changes file.
     void changeDays(TDateTime first, TDateTime last, ModeChoice mode);
     void storeDayChanges(TDateTime first, TDateTime last, ModeChoice mode,
                          DamagedChanges damaged) const;
     void stepShownMonth(int months);
+    // The month and year of the clock's today in the month list and the spinner.
+    void chooseTodaysMonth();
+    void showTodaysMonth();
     QString companionPath(const QString& baseName) const;
     bool companionExists(const QString& baseName);
     template <typename Handler> void guarded(Handler&& handler);
+    // As guarded, for a write that names a schedule.
+    template <typename Write> void guardedWrite(Write&& write);
+    // Tells that another program changed the list, and shows it anew.
+    void reloadChangedList();
+    // The listed schedule at the position, as the user sees it.
+    ScheduleEntry listedEntry(int position) const;
 
+    std::unique_ptr<Ui::MainWindow> ui;
     Dialogs& dialogs;
     Shell& shell;
     TodayFunction today;
+    SettingsFile settings;
     ScheduleStore store;
+    KeptChanges keptChanges;
     QString companionDirectory;
+    // Where the year windows' save dialogs start, for the whole run.
+    RecentFolder saveFolder;
 
     std::array<ScheduleEntry, kSlotCount> ScheduleTable{};
     // What the picture shows; nothing before the first drawing and after a delete.

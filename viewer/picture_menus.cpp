@@ -1,8 +1,9 @@
 #include "picture_menus.h"
 
 #include <array>
+#include <chrono>
+#include <limits>
 #include <platform/qt_color.h>
-#include <platform/qt_date.h>
 #include <platform/qt_text.h>
 #include <store/cycle.h>
 #include <store/dates.h>
@@ -21,10 +22,6 @@ const QString kNoModeItem = toQString(kNoModeName);
 const QString kByCycleItem = QStringLiteral("как по графику");
 const QString kSeveralDaysItem = QStringLiteral("Несколько дней…");
 const QString kRangeTitle = QStringLiteral("Несколько дней");
-const QString kYearsProblem = QStringLiteral("Обе даты должны лежать в годах от 1 до 9999.");
-const QString kOrderProblem = QStringLiteral("Первый день (%1) позже последнего (%2).");
-const QString kLengthProblem =
-    QStringLiteral("За один раз можно изменить не больше %1 дней, а выбрано %2.");
 const QString kRenameItem = QStringLiteral("переименовать…");
 const QString kRecolorItem = QStringLiteral("цвет…");
 
@@ -36,8 +33,13 @@ MenuItem separator() {
     return {.kind = MenuItem::Kind::Separator};
 }
 
-bool withinYears(QDate date) {
-    return date.isValid() && isWithinYears(date.year());
+// Any date of the calendar, outside the store's years too, so that the store's check tells it;
+// a date that is none, or that the day count cannot hold, is no day either.
+TDateTime dayCountOf(QDate date) {
+    using namespace std::chrono;
+    if (!date.isValid() || date.year() < int{year::min()} || date.year() > int{year::max()})
+        return std::numeric_limits<TDateTime>::quiet_NaN();
+    return fromSysDays(sys_days(year(date.year()) / date.month() / date.day()));
 }
 
 } // namespace
@@ -80,8 +82,11 @@ DateRangeRequest makeRangeRequest(const rasprec& schedule, TDateTime date) {
                              .last = toQDate(date),
                              .choice = schedule.modecount,
                              .problemOf = rangeProblem};
-    for (int mode = 1; mode <= schedule.modecount; ++mode)
+    for (int mode = 1; mode <= schedule.modecount; ++mode) {
         request.choices << modeName(schedule, mode);
+        request.swatches.push_back(
+            toQColor(schedule.modes[static_cast<std::size_t>(mode - 1)].color));
+    }
     request.choices << kNoModeItem << kByCycleItem;
     return request;
 }
@@ -95,14 +100,8 @@ ModeChoice modeOfRangeChoice(const rasprec& schedule, int choice) {
 }
 
 QString rangeProblem(QDate first, QDate last) {
-    if (!withinYears(first) || !withinYears(last))
-        return kYearsProblem;
-    if (first > last)
-        return kOrderProblem.arg(dateText(first), dateText(last));
-    const qint64 days = first.daysTo(last) + 1;
-    if (days > kMaxChangeRangeDays)
-        return kLengthProblem.arg(kMaxChangeRangeDays).arg(days);
-    return {};
+    const std::optional<std::string> problem = dayRunProblem(dayCountOf(first), dayCountOf(last));
+    return problem ? toQString(*problem) : QString();
 }
 
 LegendMenu makeLegendMenu() {

@@ -31,7 +31,7 @@ DayMenu makeDayMenu(const rasprec& schedule, const DayChanges& changes, TDateTim
 QString dayMenuHeading(const rasprec& schedule, TDateTime date);
 
 // The range dialog of "Несколько дней…", from the clicked day to itself, with the schedule's
-// modes, "без режима" (the first choice shown) and "как по графику" as choices.
+// modes with their colours, "без режима" (the first choice shown) and "как по графику" as choices.
 DateRangeRequest makeRangeRequest(const rasprec& schedule, TDateTime date);
 ModeChoice modeOfRangeChoice(const rasprec& schedule, int choice);
 // Why a range cannot be changed at once, in Russian; empty when it can.

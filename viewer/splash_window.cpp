@@ -1,6 +1,7 @@
 #include "splash_window.h"
 
 #include "main_window.h"
+#include "ui_splash_window.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -33,30 +34,22 @@ QImage loadPicture(const QString& resource) {
     return bakedPicture(QByteArrayView(picture.data(), picture.size()), resource);
 }
 
-void giveWhiteBackground(QLabel& label) {
-    QPalette white = label.palette();
-    white.setColor(QPalette::Window, Qt::white);
-    label.setPalette(white);
-    label.setAutoFillBackground(true);
-}
-
 } // namespace
 
 SplashWindow::SplashWindow(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* parent)
-    : QWidget(parent), dialogs(dialogsToUse), shell(shellToUse) {
-    setupUi(this);
+    : QWidget(parent), ui(std::make_unique<Ui::SplashWindow>()), dialogs(dialogsToUse),
+      shell(shellToUse) {
+    ui->setupUi(this);
     makeFixedWindow(*this, size());
     centreOnScreen(*this);
-    showPictureWhenShown(*Image1, QStringLiteral(":/pictures/slide1"));
-    showPictureWhenShown(*Image2, QStringLiteral(":/pictures/slide2"));
-    showPictureWhenShown(*Image3, QStringLiteral(":/pictures/slide3"));
-    showPictureWhenShown(*Image4, QStringLiteral(":/pictures/header"));
-    giveWhiteBackground(*Label1);
-    Label2->setText(siteHostName());
-    giveWhiteBackground(*Label2);
+    showPictureWhenShown(*ui->Image1, QStringLiteral(":/pictures/slide1"));
+    showPictureWhenShown(*ui->Image2, QStringLiteral(":/pictures/slide2"));
+    showPictureWhenShown(*ui->Image3, QStringLiteral(":/pictures/slide3"));
+    showPictureWhenShown(*ui->Image4, QStringLiteral(":/pictures/header"));
+    ui->Label2->setText(siteHostName());
     keepSiteLabelsInside();
-    connect(Label2, &LinkLabel::clicked, this, &SplashWindow::Label2Click);
-    connect(Button1, &QPushButton::clicked, this, &SplashWindow::Button1Click);
+    connect(ui->Label2, &LinkLabel::clicked, this, &SplashWindow::Label2Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &SplashWindow::Button1Click);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -72,6 +65,8 @@ SplashWindow::SplashWindow(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* pa
 
 // Decoded when first shown: the slides that come later cost neither time nor memory before the
 // window appears.
+SplashWindow::~SplashWindow() = default;
+
 void SplashWindow::showPictureWhenShown(PictureBox& picture, const QString& resource) {
     pictureResources.emplace(&picture, resource);
     picture.installEventFilter(this);
@@ -97,10 +92,11 @@ bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
 // A long host name would run past the window's edge: it moves left, and "Наш сайт:" stays
 // just before it.
 void SplashWindow::keepSiteLabelsInside() {
-    growToText(*Label1);
-    growToText(*Label2);
-    Label2->move(std::min(Label2->x(), width() - kLabelMargin - Label2->width()), Label2->y());
-    Label1->move(Label2->x() - kLabelGap - Label1->width(), Label1->y());
+    growToText(*ui->Label1);
+    growToText(*ui->Label2);
+    ui->Label2->move(std::min(ui->Label2->x(), width() - kLabelMargin - ui->Label2->width()),
+                     ui->Label2->y());
+    ui->Label1->move(ui->Label2->x() - kLabelGap - ui->Label1->width(), ui->Label1->y());
 }
 
 void SplashWindow::setMainWindow(MainWindow& window) {
@@ -115,21 +111,21 @@ void SplashWindow::FormCreate() {
 void SplashWindow::Timer1Timer() {
     switch (SplashStep) {
     case 1:
-        Image2->show();
+        ui->Image2->show();
         Timer1->stop();
         Timer1->start(kLaterTicksMs);
         SplashStep = 2;
         break;
     case 2:
-        Image3->show();
+        ui->Image3->show();
         SplashStep = 3;
         break;
     case 3:
-        Image1->show();
-        Image2->hide();
-        Image3->hide();
-        Button1->show();
-        Button1->setFocus();
+        ui->Image1->show();
+        ui->Image2->hide();
+        ui->Image3->hide();
+        ui->Button1->show();
+        ui->Button1->setFocus();
         SplashStep = 1;
         break;
     default:
@@ -138,8 +134,8 @@ void SplashWindow::Timer1Timer() {
 }
 
 void SplashWindow::Timer2Timer() {
-    ProgressBar1->setValue(ProgressBar1->value() + 1);
-    if (ProgressBar1->value() >= ProgressBar1->maximum())
+    ui->ProgressBar1->setValue(ui->ProgressBar1->value() + 1);
+    if (ui->ProgressBar1->value() >= ui->ProgressBar1->maximum())
         Timer2->stop();
 }
 

@@ -1,22 +1,26 @@
 #pragma once
 
-#include "ui_splash_window.h"
-
 #include <QWidget>
 #include <map>
+#include <memory>
 #include <platform/dialogs.h>
 #include <platform/shell.h>
 
 class MainWindow;
+class PictureBox;
 class QTimer;
+namespace Ui {
+class SplashWindow;
+}
 
 // The splash window: the maker's header and a cycle of three slides until "далее" hands over
 // to the main window. It is the program's first window: the program ends when it closes, also
 // while it is hidden after the hand-over.
-class SplashWindow : public QWidget, private Ui::SplashWindow {
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
     SplashWindow(Dialogs& dialogs, Shell& shell, QWidget* parent = nullptr);
+    ~SplashWindow() override;
 
     // The window that "далее" shows; its closing closes this one.
     void setMainWindow(MainWindow& window);
@@ -37,6 +41,7 @@ private:
     void showPictureWhenShown(PictureBox& picture, const QString& resource);
     void keepSiteLabelsInside();
 
+    std::unique_ptr<Ui::SplashWindow> ui;
     Dialogs& dialogs;
     Shell& shell;
     MainWindow* mainWindow = nullptr;

@@ -58,7 +58,8 @@ void printYearPage(QPagedPaintDevice& pages, const QString& name, const YearView
     if (!painter.begin(&pages))
         throw PlatformError(toUtf8(cannotPrintMessage(yearTitle(name, view.year))));
     // The device's size is the part of the page within the margins.
-    drawYearPage(painter, QRectF(0, 0, pages.width(), pages.height()), name, view);
+    drawYearPage(painter, QRectF(0, 0, pages.width(), pages.height()), name, view,
+                 YearPageLook::Paper);
 }
 
 void writeYearPdf(QIODevice& device, const QString& name, const YearView& view) {
@@ -67,7 +68,8 @@ void writeYearPdf(QIODevice& device, const QString& name, const YearView& view) 
     writer.setTitle(yearTitle(name, view.year));
     writer.setCreator(toQString(kProgramName));
     QPainter painter(&writer);
-    drawYearPage(painter, QRectF(0, 0, writer.width(), writer.height()), name, view);
+    drawYearPage(painter, QRectF(0, 0, writer.width(), writer.height()), name, view,
+                 YearPageLook::Paper);
 }
 
 void saveYearPdf(const QString& path, const QString& name, const YearView& view) {
@@ -84,7 +86,7 @@ void saveYearPng(const QString& path, const QString& name, const YearView& view)
     picture.setDotsPerMeterY(dotsPerMetre);
     {
         QPainter painter(&picture);
-        drawYearPage(painter, QRectF(picture.rect()), name, view);
+        drawYearPage(painter, QRectF(picture.rect()), name, view, YearPageLook::Screen);
     }
     saveWhole(path, [&](QIODevice& device) {
         if (!picture.save(&device, "PNG"))

@@ -7,7 +7,8 @@
 class QIODevice;
 class QPagedPaintDevice;
 
-// The year page on paper and in files: one A4 page on its side, drawn by drawYearPage.
+// The year page on paper and in files: one A4 page on its side, drawn by drawYearPage, white in
+// the print and the PDF, as on screen in the picture.
 
 inline constexpr int kYearPictureDpi = 300;
 

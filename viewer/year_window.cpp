@@ -1,23 +1,25 @@
 #include "year_window.h"
 
+#include "page_steps.h"
 #include "year_files.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <platform/error_boundary.h>
 #include <platform/palette.h>
 #include <platform/qt_text.h>
 #include <platform/window_look.h>
 #include <utility>
+#include <viewer/calendar/legend_name.h>
 #include <viewer/calendar/year_page.h>
 
 namespace {
@@ -28,6 +30,9 @@ const QString kPrintText = QStringLiteral("печать…");
 const QString kSavePdfText = QStringLiteral("сохранить PDF…");
 const QString kSavePictureText = QStringLiteral("сохранить картинку…");
 const QString kCloseText = QStringLiteral("закрыть");
+const QString kMarkTodayText = QStringLiteral("отметить сегодня");
+const QString kMarkTodayHint =
+    QStringLiteral("Отметить сегодняшний день и при печати, в PDF и на картинке");
 const QString kSavePdfCaption = QStringLiteral("Сохранить год в PDF");
 const QString kSavePictureCaption = QStringLiteral("Сохранить год картинкой");
 const QString kPdfFilter = QStringLiteral("Документ PDF (*.pdf)");
@@ -43,17 +48,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kButtonWidth = 75;
 constexpr int kSpacing = 8;
 
-QString startFolder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(documents).exists() ? documents : QDir::homePath();
-}
-
-QString withSuffix(const QString& path, const QString& suffix) {
-    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0)
-        return path;
-    return path + QLatin1Char('.') + suffix;
-}
-
 QSize initialSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -68,26 +62,42 @@ QSize initialSize() {
 // device pixel ratio, since a page is quicker to draw than to keep.
 class YearPageBox : public QWidget {
 public:
-    YearPageBox(const QString& name, const YearView& view, QWidget* parent)
-        : QWidget(parent), name(name), view(view) {
+    YearPageBox(const QString& name, const YearWindow& window, QWidget* parent)
+        : QWidget(parent), name(name), window(window) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        drawYearPage(painter, QRectF(rect()), name, view);
+        drawYearPage(painter, QRectF(rect()), name, window.onScreen(), YearPageLook::Screen);
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return QWidget::event(event);
+        const auto& help = *static_cast<QHelpEvent*>(event);
+        // The page is drawn scaled into its place: the pointer is taken back to page units.
+        const QRectF place = yearPagePlace(QRectF(rect()));
+        const double scale = place.width() / kYearPageWidth;
+        const YearLegendToolTip tip =
+            yearLegendToolTipAt(window.onScreen(), (QPointF(help.pos()) - place.topLeft()) / scale);
+        const QRectF area(place.topLeft() + tip.area.topLeft() * scale, tip.area.size() * scale);
+        showLegendToolTip(help, *this, tip.text, area.toAlignedRect());
+        return true;
     }
 
 private:
     const QString& name;
-    const YearView& view;
+    const YearWindow& window;
 };
 
-YearWindow::YearWindow(Dialogs& dialogsToUse, QString scheduleName, const rasprec& record,
+YearWindow::YearWindow(Dialogs& dialogsToUse, RecentFolder& startFolder,
+                       TodayFunction todayFunction, QString scheduleName, const rasprec& record,
                        DayChanges dayChanges, int year, QWidget* parent)
-    : QWidget(parent, Qt::Window), dialogs(dialogsToUse), name(std::move(scheduleName)),
-      schedule(record), changes(std::move(dayChanges)), lastFolder(startFolder()) {
+    : QWidget(parent, Qt::Window), dialogs(dialogsToUse), folder(startFolder),
+      today(std::move(todayFunction)), name(std::move(scheduleName)), schedule(record),
+      changes(std::move(dayChanges)) {
     setObjectName(QStringLiteral("YearWindow"));
     setFont(windowFont());
     setColour(*this, {QPalette::Window}, kBackgroundColor);
@@ -101,7 +111,7 @@ YearWindow::YearWindow(Dialogs& dialogsToUse, QString scheduleName, const raspre
 }
 
 void YearWindow::createControls() {
-    Img_year = new YearPageBox(name, view, this);
+    Img_year = new YearPageBox(name, *this, this);
     Img_year->setObjectName(QStringLiteral("Img_year"));
     const auto button = [this](const char* objectName, const QString& text) {
         auto* made = new QPushButton(text, this);
@@ -116,6 +126,10 @@ void YearWindow::createControls() {
     Button_save_pdf = button("Button_save_pdf", kSavePdfText);
     Button_save_picture = button("Button_save_picture", kSavePictureText);
     Button_close = button("Button_close", kCloseText);
+    CheckBox_today = new QCheckBox(kMarkTodayText, this);
+    CheckBox_today->setObjectName(QStringLiteral("CheckBox_today"));
+    CheckBox_today->setToolTip(kMarkTodayHint);
+    setTextColour(*CheckBox_today, {QPalette::WindowText}, kTextColor);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(kSpacing);
@@ -131,6 +145,8 @@ void YearWindow::createControls() {
     layout->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
     layout->setSpacing(kSpacing);
     layout->addWidget(Img_year, 1);
+    // A row of its own, since the buttons' row has no room left at the window's smallest size.
+    layout->addWidget(CheckBox_today);
     layout->addLayout(buttons);
 
     connect(Button_year_left, &QPushButton::clicked, this, &YearWindow::Button_year_leftClick);
@@ -149,14 +165,26 @@ void YearWindow::createShortcuts() {
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &YearWindow::Button_printClick);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &YearWindow::Button_save_pdfClick);
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &YearWindow::Button_save_pictureClick);
-    shortcut(QKeySequence(Qt::Key_PageUp), &YearWindow::Button_year_leftClick);
-    shortcut(QKeySequence(Qt::Key_PageDown), &YearWindow::Button_year_rightClick);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
+    new PageSteps(*this, *Img_year,
+                  {.back = [this] { Button_year_leftClick(); },
+                   .forward = [this] { Button_year_rightClick(); },
+                   .home = [this] { showTodaysYear(); }});
 }
 
 template <typename Handler> void YearWindow::guarded(Handler&& handler) {
     runGuarded(dialogs, this, std::forward<Handler>(handler));
+}
+
+YearView YearWindow::onScreen() const {
+    YearView marked = view;
+    markToday(marked, fromSysDays(std::chrono::sys_days{today()}));
+    return marked;
+}
+
+YearView YearWindow::onPaper() const {
+    return CheckBox_today->isChecked() ? onScreen() : view;
 }
 
 void YearWindow::showYear(int year) {
@@ -178,32 +206,36 @@ void YearWindow::Button_year_rightClick() {
         guarded([this] { showYear(view.year + 1); });
 }
 
+void YearWindow::showTodaysYear() {
+    guarded([this] {
+        showYear(std::clamp(static_cast<int>(today().year()), kEarliestYear, kLatestYear));
+    });
+}
+
 void YearWindow::Button_printClick() {
     guarded([this] {
         dialogs.print(this, yearPrintJob(windowTitle(), [this](QPagedPaintDevice& pages) {
-                          guarded([this, &pages] { printYearPage(pages, name, view); });
+                          guarded([this, &pages] { printYearPage(pages, name, onPaper()); });
                       }));
     });
 }
 
 QString YearWindow::askFileName(const QString& caption, const QString& suffix,
                                 const QString& filter) {
-    const QString suggested = QDir(lastFolder).filePath(suggestedFileName(name, view.year, suffix));
-    const QString chosen = dialogs.saveFileName(this, caption, suggested, filter);
-    if (chosen.isEmpty())
-        return {};
-    lastFolder = QFileInfo(chosen).absolutePath();
-    return withSuffix(chosen, suffix);
+    const QString chosen = dialogs.saveFileName(
+        this, caption, folder.path(), suggestedFileName(name, view.year, suffix), filter, suffix);
+    folder.remember(chosen);
+    return chosen;
 }
 
 void YearWindow::Button_save_pdfClick() {
     const QString path = askFileName(kSavePdfCaption, kPdfSuffix, kPdfFilter);
     if (!path.isEmpty())
-        guarded([this, &path] { saveYearPdf(path, name, view); });
+        guarded([this, &path] { saveYearPdf(path, name, onPaper()); });
 }
 
 void YearWindow::Button_save_pictureClick() {
     const QString path = askFileName(kSavePictureCaption, kPictureSuffix, kPictureFilter);
     if (!path.isEmpty())
-        guarded([this, &path] { saveYearPng(path, name, view); });
+        guarded([this, &path] { saveYearPng(path, name, onPaper()); });
 }

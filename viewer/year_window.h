@@ -3,29 +3,40 @@
 #include <QString>
 #include <QWidget>
 #include <platform/dialogs.h>
+#include <platform/recent_folder.h>
+#include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/records.h>
 #include <viewer/calendar/year_view.h>
 
+class QCheckBox;
 class QPushButton;
 class YearPageBox;
 
 // The whole year of one schedule at a glance. The window holds the schedule and its day changes
 // as read when it opened; each year shown is computed from them (computeYear) and drawn by the
-// one routine that also serves the printer, the PDF and the PNG (drawYearPage).
+// one routine that also serves the printer, the PDF and the PNG (drawYearPage). Today is marked
+// on the screen, and on paper and in the files only when CheckBox_today asks for it.
 class YearWindow : public QWidget {
     Q_OBJECT
 public:
-    // Throws like computeYear when the schedule or the year cannot be shown.
-    YearWindow(Dialogs& dialogs, QString name, const rasprec& schedule, DayChanges changes,
-               int year, QWidget* parent = nullptr);
+    // Throws like computeYear when the schedule or the year cannot be shown. The save dialogs
+    // start in the folder, which the viewer's year windows share. Home goes back to the year of
+    // the clock's today.
+    YearWindow(Dialogs& dialogs, RecentFolder& folder, TodayFunction today, QString name,
+               const rasprec& schedule, DayChanges changes, int year, QWidget* parent = nullptr);
 
     const YearView& shownYear() const { return view; }
+    // The year shown with today marked, as the screen shows it.
+    YearView onScreen() const;
+    // What the printer and the files get.
+    YearView onPaper() const;
 
 private:
     void createControls();
     void createShortcuts();
     void showYear(int year);
+    void showTodaysYear();
 
     void Button_year_leftClick();
     void Button_year_rightClick();
@@ -37,11 +48,12 @@ private:
     template <typename Handler> void guarded(Handler&& handler);
 
     Dialogs& dialogs;
+    RecentFolder& folder;
+    TodayFunction today;
     QString name;
     rasprec schedule;
     DayChanges changes;
     YearView view;
-    QString lastFolder;
 
     YearPageBox* Img_year = nullptr;
     QPushButton* Button_year_left = nullptr;
@@ -49,5 +61,6 @@ private:
     QPushButton* Button_print = nullptr;
     QPushButton* Button_save_pdf = nullptr;
     QPushButton* Button_save_picture = nullptr;
+    QCheckBox* CheckBox_today = nullptr;
     QPushButton* Button_close = nullptr;
 };

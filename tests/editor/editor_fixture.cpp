@@ -18,7 +18,7 @@ namespace {
 
 EditorWindow& EditorTest::openEditor(std::chrono::year_month_day today) {
     window = std::make_unique<EditorWindow>(
-        dialogs, [today] { return today; }, QDir(dir.path()));
+        dialogs, [today] { return today; }, settings(), QDir(dir.path()));
     window->show();
     // The free-slot test is queued behind the first show.
     QCoreApplication::processEvents();

@@ -164,8 +164,8 @@ TEST_F(EditorSaveTest, SettingsThatCannotBeWrittenStillEndTheSave) {
     typeInto(control<QLineEdit>("Edit_rasp_name"), QStringLiteral("новое"));
     enterModes({"a"});
     composeDays({1});
-    const QString settings = fromPath(Settings::filePath());
-    ASSERT_TRUE(QFile::remove(settings) && QDir().mkdir(settings));
+    const QString settingsFile = fromPath(settings().path());
+    ASSERT_TRUE(QFile::remove(settingsFile) && QDir().mkdir(settingsFile));
 
     click("Button_glob_ok");
 

@@ -30,9 +30,13 @@ ScheduleEntry ImportTest::addSchedule(const QString& name, const rasprec& schedu
 
 ImportWindow& ImportTest::openWindow() {
     window = std::make_unique<ImportWindow>(
-        dialogs, [] { return kToday; }, QDir(dir.path()));
+        dialogs, [] { return kToday; }, settings(), QDir(dir.path()), programFolder());
     window->show();
     return *window;
+}
+
+QString programFolder() {
+    return qEnvironmentVariable("SMENOGRAD_BIN_DIR");
 }
 
 void ImportTest::click(const char* buttonName) const {

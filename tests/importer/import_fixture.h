@@ -17,6 +17,9 @@
 
 class QPushButton;
 
+// The build's program folder, where the calendar module lies beside import.
+QString programFolder();
+
 // A store and settings of their own for each test, and the import window over them.
 class ImportTest : public StoreFixture {
 protected:

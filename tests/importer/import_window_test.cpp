@@ -3,11 +3,15 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <importer/json_transfer.h>
 #include <libical/ical.h>
@@ -15,6 +19,8 @@
 #include <store/file_access.h>
 #include <store/settings.h>
 #include <store/texts.h>
+#include <support/small_filesystem.h>
+#include <support/user_folders.h>
 #include <sys/stat.h>
 
 namespace {
@@ -59,6 +65,48 @@ QJsonObject change(const QJsonValue& date, const QJsonValue& mode) {
 }
 
 } // namespace
+
+// The window is a fixed one: each control keeps its place, and Tab goes through them in reading
+// order.
+TEST_F(ImportTest, ControlsKeepTheirPlacesAndTabInReadingOrder) {
+    openWindow();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Импорт и экспорт расписаний"));
+    EXPECT_EQ(window->size(), QSize(560, 328));
+    struct Place {
+        const char* name;
+        QRect place;
+    };
+    const Place places[] = {
+        {"scheduleLabel", {12, 10, 240, 16}},      {"scheduleList", {12, 30, 240, 246}},
+        {"calendarBox", {268, 4, 280, 234}},       {"modesLabel", {12, 22, 256, 16}},
+        {"modeList", {12, 40, 256, 112}},          {"firstDateLabel", {12, 164, 120, 16}},
+        {"firstDateEdit", {140, 161, 128, 22}},    {"calendarButton", {12, 196, 256, 26}},
+        {"fileExportButton", {268, 250, 136, 26}}, {"fileImportButton", {412, 250, 136, 26}},
+        {"closeButton", {473, 292, 75, 25}},
+    };
+    for (const Place& place : places) {
+        auto* widget = control<QWidget>(place.name);
+        ASSERT_NE(widget, nullptr) << place.name;
+        // A label grows from its given place where its text needs more room.
+        if (qobject_cast<QLabel*>(widget)) {
+            EXPECT_EQ(widget->pos(), place.place.topLeft()) << place.name;
+            EXPECT_EQ(widget->size().expandedTo(place.place.size()), widget->size()) << place.name;
+        } else {
+            EXPECT_EQ(widget->geometry(), place.place) << place.name;
+        }
+    }
+    const QStringList tabOrder = {"scheduleList",   "modeList",         "firstDateEdit",
+                                  "calendarButton", "fileExportButton", "fileImportButton",
+                                  "closeButton"};
+    QStringList chain;
+    QWidget* widget = control<QWidget>("scheduleList");
+    do {
+        if (tabOrder.contains(widget->objectName()) && !chain.contains(widget->objectName()))
+            chain << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget->objectName() != tabOrder.first());
+    EXPECT_EQ(chain, tabOrder);
+}
 
 TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
     addSchedule(kFirstName, workedExample2008());
@@ -146,6 +194,43 @@ TEST_F(ImportTest, ExportsTheTickedModesToACalendarFile) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// Without its module the calendar export names the module's file, asks for no file and writes
+// none, and the window stays usable.
+TEST_F(ImportTest, CalendarExportWithoutItsModuleNamesItAndWritesNothing) {
+    addSchedule(kSecondName, dayNightRestSchedule());
+    const QTemporaryDir emptyFolder;
+    window = std::make_unique<ImportWindow>(
+        dialogs, [] { return kToday; }, settings(), QDir(dir.path()), emptyFolder.path());
+    window->show();
+    dialogs.fileAnswers = {path(QStringLiteral("out.ics"))};
+
+    click("calendarButton");
+
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(
+        QDir(emptyFolder.path()).filePath(QStringLiteral("smenograd-calendar.so"))))
+        << dialogs.errors[0].toStdString();
+    EXPECT_EQ(dialogs.fileDialogs, 0);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out.ics"))));
+    EXPECT_TRUE(control<QPushButton>("calendarButton")->isEnabled());
+}
+
+// What import needs only for a later action is loaded then, not at every start.
+TEST(ImportProgramTest, StartsWithoutTheLibrariesOfLaterActions) {
+    QProcess listing;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    listing.setProcessEnvironment(environment);
+    listing.start(QDir(programFolder()).filePath(QStringLiteral("import")), {});
+    ASSERT_TRUE(listing.waitForFinished());
+    const QByteArray loaded = listing.readAllStandardOutput();
+    // The listing is the loader's, not an empty or failed run.
+    ASSERT_TRUE(loaded.contains("libQt6Widgets.so")) << loaded.toStdString();
+    for (const char* later : {"libical", "libQt6PrintSupport"})
+        EXPECT_FALSE(loaded.contains(later)) << later << " is loaded at start:\n"
+                                             << loaded.toStdString();
+}
+
 TEST_F(ImportTest, CancelledOrUnwritableExportWritesNothing) {
     addSchedule(kFirstName, workedExample2008());
     openWindow();
@@ -154,11 +239,40 @@ TEST_F(ImportTest, CancelledOrUnwritableExportWritesNothing) {
     const QString unwritable = path(QStringLiteral("missing/folder/out.json"));
     dialogs.fileAnswers = {unwritable};
     click("fileExportButton");
-    EXPECT_EQ(dialogs.errors,
-              QStringList{QStringLiteral("Не удалось записать файл \"%1\".").arg(unwritable)});
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].startsWith(
+        QStringLiteral("Не удалось сохранить файл «%1»").arg(unwritable)))
+        << dialogs.errors[0].toStdString();
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{QStringLiteral("rasp1.skd"), QStringLiteral("rasps.skd")}));
+}
+
+// Every file dialog starts in the documents folder, then in the folder of the file last chosen,
+// saved or opened; never in the store's folder, where the program runs.
+TEST_F(ImportTest, FileDialogsStartInDocumentsThenWhereTheLastFileWas) {
+    const TestHome home(dir.path());
+    const ScopedWorkingDirectory inStore(dir.path());
+    const QString exported = path(QStringLiteral("выгрузка"));
+    const QString received = path(QStringLiteral("получено"));
+    ASSERT_TRUE(QDir().mkpath(exported) && QDir().mkpath(received));
+    const QString transfer = QDir(exported).filePath(QStringLiteral("смена.json"));
+    const QString copy = QDir(received).filePath(QStringLiteral("копия.json"));
+    addSchedule(kFirstName, workedExample2008());
+    openWindow();
+    dialogs.fileAnswers = {QString(), transfer, copy, QString()};
+    writeFileBytes(copy, writeTransferJson({kSecondName, dayNightRestSchedule(), {}}));
+
+    click("calendarButton");
+    click("fileExportButton");
+    click("fileImportButton");
+    click("calendarButton");
+
+    EXPECT_EQ(dialogs.startFolders,
+              (QStringList{home.documents, home.documents, exported, received}));
+    EXPECT_TRUE(QFileInfo::exists(transfer));
+    EXPECT_EQ(listedNames(), (QStringList{kFirstName, kSecondName}));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 }
 
 // What one store exports, another imports into its lowest free slot, byte for byte, with its
@@ -181,7 +295,7 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
         otherStore.AddSchedule(name, workedExample2008(), [](const std::string&) {});
     otherStore.freeSlot(otherStore.loadUsedSlots()[1]);
     window = std::make_unique<ImportWindow>(
-        dialogs, [] { return kToday; }, QDir(other.path()));
+        dialogs, [] { return kToday; }, settings(), QDir(other.path()), programFolder());
     dialogs.messages.clear();
     dialogs.fileAnswers = {transfer};
     click("fileImportButton");
@@ -353,4 +467,208 @@ TEST_F(ImportTest, FullIndexGivesTheLimitMessageBeforeAnyFileIsChosen) {
     click("fileImportButton");
     EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
     EXPECT_EQ(dialogs.fileDialogs, 0);
+}
+
+namespace {
+
+struct FullDiskCase {
+    const char* label;
+    const char* button;
+    const char* fileName;
+    int changedMonths; // from January 2027: a file of about two blocks
+};
+
+void PrintTo(const FullDiskCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
+class ExportOnAFullDisk : public ImportTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+// An export larger than the room left on the disk: the older file of that name stays as it was,
+// nothing is left beside it, and the user is told that it was not saved, not that it was.
+TEST_P(ExportOnAFullDisk, LeavesTheOlderFileAndSaysSo) {
+    SmallFilesystem disk(64);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.whyNotMounted().toStdString();
+    const ScheduleEntry entry = addSchedule(kSecondName, dayNightRestSchedule());
+    // Longer than the room left, yet short enough to reach the disk only at the last flush.
+    store().setDayChanges(entry, EncodeDate(2027, 1, 1),
+                          EncodeDate(2027, GetParam().changedMonths + 1, 1) - 1, 2);
+    openWindow();
+    const QString target = disk.filePath(QString::fromUtf8(GetParam().fileName));
+    const QByteArray older(6000, 'o');
+    writeFileBytes(target, older);
+    disk.leaveFree(4096);
+    const QStringList entriesBefore = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    dialogs.fileAnswers = {target};
+
+    click(GetParam().button);
+
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(
+        dialogs.errors[0].startsWith(QStringLiteral("Не удалось сохранить файл «%1»").arg(target)))
+        << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    EXPECT_TRUE(readFileBytes(target) == older) << readFileBytes(target).size() << " bytes now";
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExportOnAFullDisk,
+    ::testing::Values(FullDiskCase{"calendar file", "calendarButton", "смена.ics", 1},
+                      FullDiskCase{"transfer file", "fileExportButton", "смена.json", 3}));
+
+} // namespace
+
+namespace {
+
+struct SuffixCase {
+    const char* button;
+    const char* written;
+};
+
+void PrintTo(const SuffixCase& row, std::ostream* out) {
+    *out << row.written;
+}
+
+class ExportFileName : public ImportTest, public ::testing::WithParamInterface<SuffixCase> {};
+
+// A name chosen without the suffix gets the one of the file's kind from the dialog, which asks
+// about that name; the export writes exactly that file.
+TEST_P(ExportFileName, GetsTheSuffixOfItsKind) {
+    addSchedule(kSecondName, dayNightRestSchedule());
+    openWindow();
+    dialogs.fileAnswers = {path(QStringLiteral("смена"))};
+
+    click(GetParam().button);
+
+    const QString written = path(QString::fromUtf8(GetParam().written));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Файл \"%1\" записан.").arg(written)});
+    EXPECT_FALSE(readFileBytes(written).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("смена"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExportFileName,
+                         ::testing::Values(SuffixCase{"calendarButton", "смена.ics"},
+                                           SuffixCase{"fileExportButton", "смена.json"}));
+
+} // namespace
+
+namespace {
+
+const TDateTime kChangedDay = EncodeDate(2027, 1, 14);
+
+// kSecondName as stored in the tests below: its cycle and one day change.
+TransferSchedule secondSchedule() {
+    DayChanges changes;
+    changes.set(kChangedDay, 2);
+    return {kSecondName, dayNightRestSchedule(), changes};
+}
+
+} // namespace
+
+// A second import of one file: the user is asked first; Cancel writes nothing, OK adds the copy.
+TEST_F(ImportTest, AsksBeforeAddingACopyOfAStoredSchedule) {
+    const ScheduleEntry stored = addSchedule(kSecondName, dayNightRestSchedule());
+    store().setDayChange(stored, kChangedDay, 2);
+    openWindow();
+    QTemporaryDir elsewhere;
+    const QString transfer = elsewhere.filePath(QStringLiteral("transfer.json"));
+    writeFileBytes(transfer, writeTransferJson(secondSchedule()));
+    const QMap<QString, QByteArray> before = snapshot(QDir(dir.path()));
+    const QString question =
+        QStringLiteral("Такое расписание уже есть: \"%1\". Добавить ещё одно?").arg(kSecondName);
+
+    dialogs.confirmAnswer = false;
+    dialogs.fileAnswers = {transfer};
+    click("fileImportButton");
+    EXPECT_EQ(dialogs.questions, QStringList{question});
+    EXPECT_EQ(snapshot(QDir(dir.path())), before);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(listedNames(), QStringList{kSecondName});
+
+    dialogs.confirmAnswer = true;
+    dialogs.fileAnswers = {transfer};
+    click("fileImportButton");
+    EXPECT_EQ(dialogs.questions, QStringList(2, question));
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("Расписание \"%1\" добавлено.").arg(kSecondName)});
+    EXPECT_EQ(listedNames(), QStringList(2, kSecondName));
+    EXPECT_EQ(fileBytes(QStringLiteral("rasp2.skd")), fileBytes(QStringLiteral("rasp1.skd")));
+    EXPECT_EQ(fileBytes(QStringLiteral("rasp2.chg")), fileBytes(QStringLiteral("rasp1.chg")));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// A copy is what a transfer file cannot tell apart: bytes that it does not carry (those after a
+// renamed mode's name, a name past what the index keeps) do not count, any field that it carries
+// does. A stored schedule that cannot be read is no copy.
+TEST_F(ImportTest, AsksOnlyWhenNameAndContentsEqualAStoredSchedule) {
+    using Change = std::function<void(TransferSchedule&)>;
+    using StoredChange = std::function<void(const ScheduleStore&, const ScheduleEntry&)>;
+    const QString longName(120, QChar(u'Я'));
+    const auto imported = [](const Change& change) {
+        TransferSchedule schedule = secondSchedule();
+        change(schedule);
+        return schedule;
+    };
+    struct Case {
+        const char* what;
+        TransferSchedule imported;
+        bool asks;
+        StoredChange storedChange = [](const ScheduleStore&, const ScheduleEntry&) {};
+    };
+    const Case cases[] = {
+        {"the same", secondSchedule(), true},
+        {"a mode renamed to a shorter name", imported([](TransferSchedule& s) {
+             s.record.modes[1] = makeMode("но", s.record.modes[1].color);
+         }),
+         true,
+         [](const ScheduleStore& store, const ScheduleEntry& entry) {
+             ScheduleEntry renamed = entry;
+             store.renameMode(renamed, 2, "но");
+         }},
+        {"a name longer than the index keeps",
+         imported([&longName](TransferSchedule& s) { s.name = longName; }), true,
+         [&longName](const ScheduleStore& store, const ScheduleEntry& entry) {
+             store.renameSchedule(entry, toUtf8(longName));
+         }},
+        {"another name",
+         imported([](TransferSchedule& s) { s.name = QStringLiteral("Бригада 3"); }), false},
+        {"the name in other case", imported([](TransferSchedule& s) { s.name = s.name.toLower(); }),
+         false},
+        {"another start", imported([](TransferSchedule& s) { s.record.startdate += 1; }), false},
+        {"another cycle", imported([](TransferSchedule& s) { s.record.cycle[3] = 1; }), false},
+        {"another colour", imported([](TransferSchedule& s) { s.record.modes[0].color += 1; }),
+         false},
+        {"no day changes", imported([](TransferSchedule& s) { s.changes = {}; }), false},
+        {"another mode on the changed day",
+         imported([](TransferSchedule& s) { s.changes.set(kChangedDay, kNoMode); }), false},
+        {"a damaged changes file stored", secondSchedule(), false,
+         [](const ScheduleStore& store, const ScheduleEntry& entry) {
+             writeFileBytes(fromPath(store.directory() / changesFileName(entry.slot)), "x");
+         }},
+    };
+    QTemporaryDir elsewhere;
+    const QString transfer = elsewhere.filePath(QStringLiteral("transfer.json"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const ScheduleStore caseStore(toPath(folder.path()));
+        const TransferSchedule stored = secondSchedule();
+        const std::optional<ScheduleEntry> entry = caseStore.AddSchedule(
+            toUtf8(stored.name), stored.record, [](const std::string&) {}, stored.changes);
+        ASSERT_TRUE(entry);
+        c.storedChange(caseStore, *entry);
+        window = std::make_unique<ImportWindow>(
+            dialogs, [] { return kToday; }, settings(), QDir(folder.path()), programFolder());
+        writeFileBytes(transfer, writeTransferJson(c.imported));
+        dialogs.questions.clear();
+        dialogs.confirmAnswer = c.asks ? std::optional(false) : std::nullopt;
+        dialogs.fileAnswers = {transfer};
+        click("fileImportButton");
+        EXPECT_EQ(dialogs.questions.size(), c.asks ? 1 : 0);
+        EXPECT_EQ(caseStore.loadUsedSlots().size(), c.asks ? 1u : 2u);
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    }
 }

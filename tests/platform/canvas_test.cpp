@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr TColor kBlack = makeColor(0, 0, 0);
-constexpr TColor kWhite = makeColor(255, 255, 255);
 constexpr TColor kRed = makeColor(255, 0, 0);
 constexpr TColor kBlue = makeColor(0, 0, 255);
 

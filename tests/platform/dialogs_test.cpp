@@ -1,7 +1,11 @@
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,8 +23,11 @@
 #include <platform/platform_error.h>
 #include <platform/print_preview.h>
 #include <platform/qt_date.h>
+#include <platform/save_file_dialog.h>
 #include <platform/text_prompt.h>
 #include <support/print_qstring.h>
+#include <support/test_files.h>
+#include <support/user_folders.h>
 #include <support/window_look_checks.h>
 
 namespace {
@@ -133,6 +140,38 @@ TEST(DateRangeDialogTest, FieldsShowDatesInTheFormOfMessages) {
     }
 }
 
+// Choices with a valid colour get its square, as the day's menu shows them.
+TEST(DateRangeDialogTest, ChoicesShowTheirColourSquares) {
+    const DateRangeRequest request{.title = QStringLiteral("Несколько дней"),
+                                   .first = QDate(2010, 5, 3),
+                                   .last = QDate(2010, 5, 3),
+                                   .choices = {QStringLiteral("день"), QStringLiteral("ночь"),
+                                               QStringLiteral("отдых"),
+                                               QStringLiteral("без режима")},
+                                   .swatches = {QColor(255, 0, 0), QColor(0, 0, 255), QColor()},
+                                   .choice = 3};
+    DateRangeDialog dialog(nullptr, request);
+    dialog.show();
+    auto* list = dialog.findChild<QComboBox*>(QStringLiteral("ComboBox_choice"));
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->itemIcon(0).pixmap(8, 8).toImage().pixelColor(4, 4), QColor(255, 0, 0));
+    EXPECT_EQ(list->itemIcon(1).pixmap(8, 8).toImage().pixelColor(4, 4), QColor(0, 0, 255));
+    // The others keep their text in line with an empty square.
+    for (const int k : {2, 3}) {
+        ASSERT_FALSE(list->itemIcon(k).isNull()) << k;
+        EXPECT_EQ(list->itemIcon(k).pixmap(8, 8).toImage().pixelColor(4, 4).alpha(), 0) << k;
+    }
+    expectTextsFit(dialog, {"ComboBox_choice"});
+
+    // Without any colour the list has no squares at all.
+    DateRangeRequest plain = request;
+    plain.swatches = {QColor()};
+    DateRangeDialog plainDialog(nullptr, plain);
+    auto* plainList = plainDialog.findChild<QComboBox*>(QStringLiteral("ComboBox_choice"));
+    for (int k = 0; k < plainList->count(); ++k)
+        EXPECT_TRUE(plainList->itemIcon(k).isNull()) << k;
+}
+
 TEST(MenuTest, ItemsBecomeActionsWithTheirLook) {
     const std::vector<MenuItem> items = {
         {.kind = MenuItem::Kind::Heading, .text = QStringLiteral("14 мая 2010")},
@@ -228,6 +267,142 @@ TEST(PrintPreviewTest, ModuleThatCannotBeLoadedIsAnErrorNamingIt) {
                           .arg(path));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+struct SuffixCase {
+    const char* typed;
+    const char* existing; // a file already in the folder, or nullptr
+    const char* chosen;
+    bool asked; // whether the dialog asks to replace the chosen file
+};
+
+void PrintTo(const SuffixCase& row, std::ostream* out) {
+    *out << row.typed;
+}
+
+// The question that the dialog opens, if any, with its text kept and Yes pressed.
+class ReplaceQuestion {
+public:
+    ReplaceQuestion() {
+        QTimer::singleShot(0, &context, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            text = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+    }
+    QString text;
+
+private:
+    QObject context;
+};
+
+class SaveFileDialogSuffix : public ::testing::TestWithParam<SuffixCase> {};
+
+// The suffix is added before the check whether the file exists, so that an existing file is
+// never replaced without the question, and the question names the file that is written.
+TEST_P(SaveFileDialogSuffix, IsAddedBeforeTheReplaceQuestion) {
+    QTemporaryDir folder;
+    if (GetParam().existing)
+        writeFileBytes(folder.filePath(QString::fromUtf8(GetParam().existing)), "older");
+    SaveFileDialog dialog(nullptr, QStringLiteral("Сохранить год в PDF"), folder.path(),
+                          QStringLiteral("Бригада 1 2027.pdf"),
+                          QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Бригада 1 2027.pdf"));
+    // As the user types: the name field has the focus when Enter is pressed.
+    name->setFocus();
+    ASSERT_TRUE(name->hasFocus());
+    name->setText(QString::fromUtf8(GetParam().typed));
+
+    ReplaceQuestion question;
+    QTest::keyClick(name, Qt::Key_Return);
+    QApplication::processEvents();
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const QString chosen = QString::fromUtf8(GetParam().chosen);
+    EXPECT_EQ(dialog.chosenPath(), folder.filePath(chosen));
+    EXPECT_EQ(question.text.contains(chosen), GetParam().asked) << question.text.toStdString();
+    EXPECT_EQ(question.text.isEmpty(), !GetParam().asked) << question.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SaveFileDialogSuffix,
+                         ::testing::Values(SuffixCase{"год", "год.pdf", "год.pdf", true},
+                                           SuffixCase{"год.pdf", "год.pdf", "год.pdf", true},
+                                           SuffixCase{"год.PDF", nullptr, "год.PDF", false},
+                                           SuffixCase{"год.2027", "год.2027.pdf", "год.2027.pdf",
+                                                      true},
+                                           SuffixCase{"год", "год", "год.pdf", false},
+                                           SuffixCase{"новый", nullptr, "новый.pdf", false}));
+
+// The real seam's dialog: the name typed gives the file with its suffix, a cancel gives nothing.
+TEST(SaveFileDialogTest, RealDialogsGiveTheChosenFileWithItsSuffix) {
+    QTemporaryDir folder;
+    QtDialogs dialogs;
+    const auto answerWith = [](const QString& typed) {
+        QTimer::singleShot(0, qApp, [typed] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (typed.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+    };
+    const QString suggested = QStringLiteral("смена.ics");
+    const QString filter = QStringLiteral("Календарь iCalendar (*.ics)");
+
+    answerWith(QStringLiteral("новый"));
+    EXPECT_EQ(dialogs.saveFileName(nullptr, QStringLiteral("Экспорт"), folder.path(), suggested,
+                                   filter, QStringLiteral("ics")),
+              folder.filePath(QStringLiteral("новый.ics")));
+    answerWith(QString());
+    EXPECT_EQ(dialogs.saveFileName(nullptr, QStringLiteral("Экспорт"), folder.path(), suggested,
+                                   filter, QStringLiteral("ics")),
+              QString());
+}
+
+// The programs run in the store's folder; the real dialogs open in the folder they are given,
+// never in the working directory nor in the one that Qt last showed.
+TEST(FileDialogFolderTest, RealDialogsStartInTheGivenFolder) {
+    QTemporaryDir saveFolder;
+    QTemporaryDir openFolder;
+    QTemporaryDir working;
+    const ScopedWorkingDirectory inStore(working.path());
+    QtDialogs dialogs;
+    QStringList shown;
+    const auto cancelOnceShown = [&shown] {
+        QTimer::singleShot(0, qApp, [&shown] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown << dialog->directory().absolutePath();
+            dialog->reject();
+        });
+    };
+    const QString filter = QStringLiteral("Файл расписания (*.json)");
+    const auto save = [&] {
+        cancelOnceShown();
+        dialogs.saveFileName(nullptr, QStringLiteral("Экспорт"), saveFolder.path(),
+                             QStringLiteral("смена.json"), filter, QStringLiteral("json"));
+    };
+
+    save();
+    cancelOnceShown();
+    dialogs.openFileName(nullptr, QStringLiteral("Импорт"), openFolder.path(), filter);
+    save();
+    EXPECT_EQ(shown, QStringList({saveFolder.path(), openFolder.path(), saveFolder.path()}));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "store/changes_file.h"
 #include "store/dates.h"
 
+#include <array>
+#include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -56,6 +58,28 @@ TEST(ChangesFile, IsReadableTextThatReadsBackToTheSameChanges) {
     EXPECT_EQ(readChangesFile(bytes, "rasp1.chg", 7), changes);
     EXPECT_EQ(textOf(writeChangesFile(DayChanges{})), "smenograd-changes 1\n");
     EXPECT_TRUE(readChangesFile(writeChangesFile(DayChanges{}), "rasp1.chg", 1).empty());
+}
+
+// Consecutive lines often share a month: a line of the same month in another year, month ends,
+// leap days and a change of century each give the calendar's own date.
+TEST(ChangesFile, DatesAcrossMonthsAndYearsReadAsTheCalendarGives) {
+    const std::vector<std::array<int, 3>> dates = {
+        {1899, 12, 30}, {1900, 2, 28}, {1900, 3, 1}, {2024, 2, 29},  {2027, 1, 31},
+        {2027, 2, 1},   {2027, 2, 28}, {2027, 3, 1}, {2027, 5, 10},  {2028, 5, 10},
+        {2028, 12, 31}, {2029, 1, 1},  {2100, 3, 1}, {9999, 12, 31},
+    };
+    std::string text = "smenograd-changes 1\n";
+    for (const auto& [year, month, day] : dates) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%04d-%02d-%02d 1\n", year, month, day);
+        text += line;
+    }
+    const DayChanges read = readChangesFile(bytesOf(text), "rasp3.chg", 3);
+    ASSERT_EQ(read.size(), dates.size());
+    for (std::size_t k = 0; k < dates.size(); ++k) {
+        const auto& [year, month, day] = dates[k];
+        EXPECT_EQ(read.all()[k].date, EncodeDate(year, month, day)) << text.substr(20 + 13 * k, 10);
+    }
 }
 
 TEST(ChangesFile, EitherLineEndFormReadsAsTheSameChangesAndWritesBackInItsOwnForm) {

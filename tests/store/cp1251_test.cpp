@@ -1,5 +1,6 @@
 #include "store/cp1251.h"
 
+#include <QString>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -169,4 +170,20 @@ TEST(Cp1251, ControlCharactersBecomeSpaces) {
     EXPECT_EQ(controlsAsSpaces(std::string_view("a\0b\nc\r\td\x1F\x7F", 10)), "a b c  d  ");
     EXPECT_EQ(controlsAsSpaces(" смена ~ё№"), " смена ~ё№");
     EXPECT_EQ(controlsAsSpaces(""), "");
+}
+
+// Every character of the code page as Qt lowers it; outside the code page, as it was.
+TEST(Cp1251, LowerCaseAgreesWithQtOverTheCodePage) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string character = fromCp1251(std::vector{static_cast<std::uint8_t>(byte)});
+        EXPECT_EQ(lowerCase(character), QString::fromStdString(character).toLower().toStdString())
+            << "byte " << byte;
+    }
+    for (const auto& [text, lower] :
+         {std::pair<std::string_view, std::string_view>{"Смена ДНЁМ, Day 2", "смена днём, day 2"},
+          {"\xC0\xFF\xD0\x90\xD0", "\xC0\xFF\xD0\xB0\xD0"}, // broken UTF-8 kept byte for byte
+          {"😀Я", "😀я"},
+          {"ΣΩ", "ΣΩ"},
+          {"", ""}})
+        EXPECT_EQ(lowerCase(text), lower) << text;
 }

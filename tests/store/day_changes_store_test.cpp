@@ -1,10 +1,13 @@
 #include "store/changes_file.h"
 #include "store/cp1251.h"
+#include "store/kept_changes.h"
 #include "store/records.h"
 #include "store/schedule_store.h"
 #include "store/store_error.h"
 #include "store_test_support.h"
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -109,13 +112,13 @@ TEST_F(DayChangesStoreTest, ChangesOutsideTheRulesAreRefusedAndWriteNothing) {
         {[&] { store->setDayChanges(entry, kDay + 1, kDay, 1); },
          "Первый день (15.01.2027) позже последнего (14.01.2027)."},
         {[&] { store->setDayChanges(entry, kDay, kDay + 366, std::nullopt); },
-         "С 14.01.2027 по 15.01.2028 больше 366 дней: за один раз можно изменить не больше."},
+         "За один раз можно изменить не больше 366 дней, а выбрано 367."},
         {[&] { store->setDayChange(entry, lastDay + 1, 1); },
-         "Изменять можно только дни с 1 по 9999 год."},
+         "Обе даты должны лежать в годах от 1 до 9999."},
         {[&] { store->setDayChanges(entry, EncodeDate(1, 1, 1) - 1, kDay, 1); },
-         "Изменять можно только дни с 1 по 9999 год."},
+         "Обе даты должны лежать в годах от 1 до 9999."},
         {[&] { store->setDayChange(entry, kDay + 0.5, 1); },
-         "Изменять можно только дни с 1 по 9999 год."},
+         "Обе даты должны лежать в годах от 1 до 9999."},
         {[&] {
              store->setDayChange(ScheduleEntry{"чужой", "../x.skd", 2}, kDay, 1);
          },
@@ -247,15 +250,16 @@ TEST_F(DayChangesStoreTest, RenameRewritesOnlyTheSlotsNameInTheIndex) {
     EXPECT_EQ(readFileBytes(file("rasps.skd")), expected);
     EXPECT_EQ(store->loadUsedSlots()[1].name, "Смена Б ");
 
-    const ScheduleEntry cut = store->renameSchedule(entry, repeated("ж", 120));
+    const ScheduleEntry cut = store->renameSchedule(renamed, repeated("ж", 120));
     EXPECT_EQ(cut.name, repeated("ж", 100));
     EXPECT_EQ(readFileBytes(file("rasps.skd")).mid(113 + 1, 101),
               char(100) + QByteArray(100, '\xE6'));
-    EXPECT_EQ(store->renameSchedule(entry, "a中b").name, "a?b") << "Windows-1251 has no 中";
+    const ScheduleEntry last = store->renameSchedule(cut, "a中b");
+    EXPECT_EQ(last.name, "a?b") << "Windows-1251 has no 中";
 
-    store->freeSlot(entry);
-    EXPECT_EQ(refusalOf([&] { store->renameSchedule(entry, "другое"); }),
-              "Файл с расписанием \"второй\" не найден.");
+    store->freeSlot(last);
+    EXPECT_EQ(refusalOf([&] { store->renameSchedule(last, "другое"); }),
+              "Расписание \"a?b\" изменила или удалила другая программа: ничего не записано.");
 }
 
 TEST_F(DayChangesStoreTest, RenameAndRecolourOfAModeChangeOnlyItsBytes) {
@@ -291,4 +295,67 @@ TEST_F(DayChangesStoreTest, RenameAndRecolourOfAModeChangeOnlyItsBytes) {
               "У расписания \"второй\" нет режима 0.");
     EXPECT_EQ(readFileBytes(file("rasp2.skd")), before);
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.tmp-*")}, QDir::Files).isEmpty());
+}
+
+namespace {
+
+// A clock long after every write of the test: each file read has settled.
+std::chrono::system_clock::time_point anHourLater() {
+    return std::chrono::system_clock::now() + std::chrono::hours(1);
+}
+
+} // namespace
+
+// Another program's writes go through a store of its own; the kept changes see each one, and a
+// look between them reads nothing.
+TEST_F(DayChangesStoreTest, KeptChangesAreReadAgainOnlyWhenAnotherWriteChangedTheFile) {
+    const ScheduleStore otherProgram(toPath(dir.path()));
+    const rasprec schedule = dayNightRestSchedule();
+    KeptChanges kept(anHourLater);
+
+    const std::shared_ptr<const DayChanges> none = kept.of(*store, entry, schedule);
+    EXPECT_TRUE(none->empty());
+    EXPECT_EQ(kept.of(*store, entry, schedule), none) << "no file, nothing read again";
+
+    otherProgram.setDayChange(entry, kDay, 2);
+    const std::shared_ptr<const DayChanges> one = kept.of(*store, entry, schedule);
+    EXPECT_EQ(one->modeOn(kDay), 2);
+    EXPECT_EQ(kept.of(*store, entry, schedule), one);
+
+    // The same size of file, in another inode.
+    otherProgram.setDayChange(entry, kDay, 1);
+    EXPECT_EQ(kept.of(*store, entry, schedule)->modeOn(kDay), 1);
+
+    // Written in place, as an editor may: the times and the size tell it.
+    putChangesFile("smenograd-changes 1\n2027-01-14 3\n2027-01-15 0\n");
+    EXPECT_EQ(*kept.of(*store, entry, schedule), stored());
+
+    otherProgram.setDayChanges(entry, kDay, kDay + 1, std::nullopt);
+    EXPECT_TRUE(kept.of(*store, entry, schedule)->empty());
+    EXPECT_EQ(changesFile(), QByteArray());
+}
+
+// Right after a write the file's times may not yet tell the next one, so each look reads it.
+TEST_F(DayChangesStoreTest, KeptChangesOfAFileJustWrittenAreReadAtEveryLook) {
+    store->setDayChange(entry, kDay, 2);
+    KeptChanges kept([] { return std::chrono::system_clock::now(); });
+    const rasprec schedule = dayNightRestSchedule();
+    const std::shared_ptr<const DayChanges> first = kept.of(*store, entry, schedule);
+    const std::shared_ptr<const DayChanges> second = kept.of(*store, entry, schedule);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(*first, *second);
+}
+
+// Each schedule has its changes, and a damaged file keeps nothing: once mended it is read.
+TEST_F(DayChangesStoreTest, KeptChangesFollowTheScheduleAndForgetADamagedFile) {
+    KeptChanges kept(anHourLater);
+    const rasprec schedule = dayNightRestSchedule();
+    store->setDayChange(first, kDay, 1);
+    EXPECT_EQ(kept.of(*store, first, schedule)->modeOn(kDay), 1);
+    EXPECT_TRUE(kept.of(*store, entry, schedule)->empty());
+
+    putChangesFile("smenograd-changes 1\n2027-01-14 9\n");
+    EXPECT_THROW(kept.of(*store, entry, schedule), DamagedChangesError);
+    putChangesFile("smenograd-changes 1\n2027-01-14 3\n");
+    EXPECT_EQ(kept.of(*store, entry, schedule)->modeOn(kDay), 3);
 }

@@ -3,6 +3,7 @@
 #include "store/store_error.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <support/schedules.h>
 #include <vector>
 
@@ -52,6 +53,31 @@ TEST(DayChanges, RefuseANewDateBeyondTheLimitButStillReplace) {
     changes.set(first, 2);
     EXPECT_EQ(changes.size(), kMaxDayChanges);
     EXPECT_EQ(changes.modeOn(first), 2);
+}
+
+// A reader of a file in date order appends; a date that is not after the last one would break
+// the order and is refused, leaving the changes as they were.
+TEST(DayChanges, AppendOnlyAfterTheLastChange) {
+    const TDateTime day = EncodeDate(2027, 1, 14);
+    DayChanges changes;
+    changes.append(day, 1);
+    changes.append(day + 1, kNoMode);
+    for (const TDateTime notAfter : {day + 1, day, day - 1}) {
+        SCOPED_TRACE(notAfter - day);
+        EXPECT_THROW(changes.append(notAfter, 2), std::invalid_argument);
+    }
+    EXPECT_EQ(listed(changes.all()), (std::vector<DayChange>{{day, 1}, {day + 1, kNoMode}}));
+    EXPECT_EQ(changes.modeOn(day + 1), kNoMode);
+}
+
+TEST(DayChanges, AppendRefusesAChangeBeyondTheLimit) {
+    const TDateTime first = EncodeDate(2000, 1, 1);
+    DayChanges changes;
+    for (std::size_t k = 0; k < kMaxDayChanges; ++k)
+        changes.append(first + static_cast<double>(k), 1);
+
+    EXPECT_THROW(changes.append(first + static_cast<double>(kMaxDayChanges), 1), StoreError);
+    EXPECT_EQ(changes.size(), kMaxDayChanges);
 }
 
 TEST(EffectiveMode, ChangeOverridesTheCycleOnItsDateOnly) {

@@ -92,3 +92,45 @@ TEST_F(ExclusiveOpenTest, WaitingStoreReadsOnceTheFileIsFreeAndGivesUpAfterItsWa
     expectBusy([&] { waiting.readSchedule(entry); }, entry.filename);
     EXPECT_GE(steady_clock::now() - start, milliseconds(300));
 }
+
+// Every write waits for a file that another program holds for a moment (as the terminal program
+// does while it reads), even in a store whose reads do not wait, and then goes through.
+TEST_F(ExclusiveOpenTest, EveryWriteWaitsForAFileHeldForAMoment) {
+    using namespace std::chrono;
+    struct Case {
+        const char* what;
+        bool holdsIndex; // else the schedule file
+        std::function<void(const ScheduleStore&, ScheduleEntry&)> write;
+    };
+    const TDateTime day = EncodeDate(2027, 1, 14);
+    const Case cases[] = {
+        {"rename", true,
+         [](const ScheduleStore& s, ScheduleEntry& e) { s.renameSchedule(e, "другое"); }},
+        {"mode rename", false,
+         [](const ScheduleStore& s, ScheduleEntry& e) { s.renameMode(e, 1, "другой"); }},
+        {"recolour", false,
+         [](const ScheduleStore& s, ScheduleEntry& e) { s.recolorMode(e, 1, 0x123456); }},
+        {"day change", false,
+         [day](const ScheduleStore& s, ScheduleEntry& e) { s.setDayChange(e, day, 1); }},
+        {"add", true,
+         [](const ScheduleStore& s, ScheduleEntry&) {
+             s.AddSchedule("второе", oneDaySchedule(), [](const std::string&) {});
+         }},
+        {"delete", true, [](const ScheduleStore& s, ScheduleEntry& e) { s.freeSlot(e); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScheduleEntry listed = store->loadUsedSlots().front();
+        LockHolder holder(c.holdsIndex ? indexPath() : dir.filePath(toQString(listed.filename)));
+        ASSERT_TRUE(holder.isHolding());
+        auto write = std::async(std::launch::async, [&] { c.write(*store, listed); });
+        QThread::msleep(200);
+        EXPECT_EQ(write.wait_for(milliseconds(0)), std::future_status::timeout)
+            << "did not wait for the other program";
+        ASSERT_TRUE(holder.release());
+        EXPECT_NO_THROW(write.get());
+    }
+    const std::vector<ScheduleEntry> left = store->loadUsedSlots();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].name, "второе");
+}

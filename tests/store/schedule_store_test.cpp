@@ -51,9 +51,20 @@ protected:
     }
     bool deleteFile(const std::filesystem::path& path) const override {
         if (deletionFails)
-            throw StoreError("Не удаётся удалить файл \"" + path.filename().string() +
-                             "\": нет доступа.");
+            refuseDeletion(path);
         return ScheduleStore::deleteFile(path);
+    }
+    bool setFileAside(const std::filesystem::path& path,
+                      const std::filesystem::path& aside) const override {
+        if (deletionFails)
+            refuseDeletion(path);
+        return ScheduleStore::setFileAside(path, aside);
+    }
+
+private:
+    [[noreturn]] static void refuseDeletion(const std::filesystem::path& path) {
+        throw StoreError("Не удаётся удалить файл \"" + path.filename().string() +
+                         "\": нет доступа.");
     }
 };
 
@@ -401,6 +412,25 @@ TEST_F(ScheduleStoreTest, ScheduleFileThatCannotBeDeletedKeepsItsSlot) {
     store->freeSlot(*entry);
     EXPECT_TRUE(store->loadUsedSlots().empty());
     EXPECT_FALSE(QFileInfo::exists(workFile(QStringLiteral("rasp1.skd"))));
+}
+
+// The index is written after the files are set aside: when it cannot be, they are put back, and
+// the schedule stays with its changes.
+TEST_F(ScheduleStoreTest, DeletionWhoseIndexCannotBeWrittenPutsTheFilesBack) {
+    runCheck();
+    const auto entry = add("остаётся");
+    store->setDayChange(*entry, EncodeDate(2027, 1, 14), 1);
+    const QMap<QString, QByteArray> before = snapshot(QDir(workPath()));
+    store->fails = [](const std::string& name) { return name == "rasps.skd"; };
+    try {
+        store->freeSlot(*entry);
+        ADD_FAILURE() << "the failed deletion was not reported";
+    } catch (const StoreError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("\"rasps.skd\""));
+    }
+    EXPECT_EQ(snapshot(QDir(workPath())), before);
+    EXPECT_TRUE(runCheck().empty());
+    EXPECT_EQ(snapshot(QDir(workPath())), before);
 }
 
 TEST_F(ScheduleStoreTest, FreeingASlotWhoseFileIsGoneStillFreesIt) {

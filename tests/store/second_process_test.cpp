@@ -5,10 +5,13 @@
 
 #include <QFileInfo>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <support/store_worker.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -257,4 +260,164 @@ TEST(ConcurrentDayChanges, BothProgramsChangesAreKept) {
     ASSERT_EQ(changes.size(), 2u * kEach);
     for (int n = 0; n < 2 * kEach; ++n)
         EXPECT_EQ(changes.modeOn(first + n), n % 2 == 0 ? 1 : 2) << n;
+}
+
+namespace {
+
+const TDateTime kChangedDay = EncodeDate(2027, 1, 14);
+
+// "первое" in slot 1 with two day changes and "второе" in slot 2 with one.
+void writeTwoSchedulesWithChanges(const ScheduleStore& store) {
+    const ScheduleEntry first = *store.AddSchedule("первое", dayNightRestSchedule(), ignoreMessage);
+    const ScheduleEntry second =
+        *store.AddSchedule("второе", dayNightRestSchedule(), ignoreMessage);
+    store.setDayChanges(first, kChangedDay, kChangedDay + 1, 2);
+    store.setDayChange(second, kChangedDay, 1);
+}
+
+} // namespace
+
+// Another program deleted the schedule and added one that took its slot, renamed it or rewrote
+// it: a write through what this program read writes nothing and says so.
+TEST(StaleEntry, AWriteThroughItIsRefusedAndWritesNothing) {
+    struct Write {
+        const char* what;
+        std::function<void(const ScheduleStore&, ScheduleEntry&)> run;
+    };
+    const Write writes[] = {
+        {"delete", [](const ScheduleStore& store, ScheduleEntry& e) { store.freeSlot(e); }},
+        {"day change", [](const ScheduleStore& store,
+                          ScheduleEntry& e) { store.setDayChange(e, kChangedDay + 5, 1); }},
+        {"range of days",
+         [](const ScheduleStore& store, ScheduleEntry& e) {
+             store.setDayChanges(e, kChangedDay, kChangedDay + 6, kNoMode);
+         }},
+        {"rename",
+         [](const ScheduleStore& store, ScheduleEntry& e) { store.renameSchedule(e, "другое"); }},
+        {"mode rename",
+         [](const ScheduleStore& store, ScheduleEntry& e) { store.renameMode(e, 1, "другой"); }},
+        {"recolour",
+         [](const ScheduleStore& store, ScheduleEntry& e) { store.recolorMode(e, 1, 0xABCDEF); }},
+    };
+    // "readd" keeps the name: only the file's bytes tell the schedules apart.
+    for (const char* other : {"replace", "readd", "rename", "recolour"}) {
+        for (const Write& write : writes) {
+            SCOPED_TRACE(std::string(other) + ", then " + write.what);
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const ScheduleStore store(toPath(dir.path()));
+            writeTwoSchedulesWithChanges(store);
+            ScheduleEntry seen = store.loadUsedSlots().front();
+            store.readShownSchedule(seen);
+
+            StoreWorker worker({QStringLiteral("change"), dir.path(), QStringLiteral("1"),
+                                QString::fromLatin1(other)});
+            ASSERT_EQ(worker.finish(), QStringList{QStringLiteral("changed")});
+            const QMap<QString, QByteArray> changed = snapshot(QDir(dir.path()));
+
+            EXPECT_THROW(write.run(store, seen), StaleEntryError);
+            EXPECT_EQ(snapshot(QDir(dir.path())), changed);
+        }
+    }
+}
+
+// A deletion killed before any step of its files leaves the schedule whole, with its changes, or
+// gone with nothing of it left once the next check has run; the other schedule stays as it was.
+TEST(InterruptedDeletion, LeavesTheWholeScheduleOrNothingOfIt) {
+    constexpr int kMostSteps = 20;
+    bool keptOnce = false;
+    bool goneOnce = false;
+    for (int step = 0;; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_LT(step, kMostSteps) << "the deletion never ended";
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const ScheduleStore store(toPath(dir.path()));
+        writeTwoSchedulesWithChanges(store);
+        const QMap<QString, QByteArray> before = snapshot(QDir(dir.path()));
+
+        bool finished = false;
+        {
+            StoreWorker worker({QStringLiteral("delete-paused"), dir.path(), QStringLiteral("1"),
+                                QString::number(step)});
+            const QByteArray line = worker.nextLine();
+            finished = line == "deleted";
+            if (finished) {
+                worker.finish();
+            } else {
+                ASSERT_EQ(line, "paused");
+                worker.kill();
+            }
+        }
+        std::vector<std::string> messages;
+        store.CheckIndexFile([&](const std::string& text) { messages.push_back(text); });
+        EXPECT_TRUE(messages.empty()) << messages.front();
+
+        const QMap<QString, QByteArray> after = snapshot(QDir(dir.path()));
+        const std::vector<ScheduleEntry> entries = store.loadUsedSlots();
+        if (entries.size() == 2) {
+            keptOnce = true;
+            EXPECT_FALSE(finished);
+            EXPECT_EQ(after, before);
+        } else {
+            goneOnce = true;
+            ASSERT_EQ(entries.size(), 1u);
+            EXPECT_EQ(entries[0].name, "второе");
+            EXPECT_EQ(after.keys(),
+                      (QStringList{QStringLiteral("rasp2.chg"), QStringLiteral("rasp2.skd"),
+                                   QStringLiteral("rasps.skd")}));
+            EXPECT_EQ(after.value(QStringLiteral("rasp2.chg")),
+                      before.value(QStringLiteral("rasp2.chg")));
+            EXPECT_EQ(after.value(QStringLiteral("rasp2.skd")),
+                      before.value(QStringLiteral("rasp2.skd")));
+        }
+        if (finished)
+            break;
+    }
+    EXPECT_TRUE(keptOnce && goneOnce);
+}
+
+// Where this user may not remove the schedule file (another user's file in a shared folder with
+// the sticky bit, or a folder only its owner may change), the deletion is refused and the schedule
+// keeps its changes, even when this user made them.
+TEST(DeletionByAnotherUser, IsRefusedWithTheScheduleKeptWhole) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as two users needs root";
+    constexpr uid_t kNobody = 65534;
+    struct Case {
+        const char* what;
+        QFile::Permissions folder;
+    };
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const Case cases[] = {
+        {"shared folder with the sticky bit", everyone},
+        {"folder only its owner may change", everyone & ~(QFile::WriteGroup | QFile::WriteOther)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const ScheduleStore store(toPath(dir.path()));
+        writeTwoSchedulesWithChanges(store);
+        const QByteArray changes = QFile::encodeName(dir.filePath(QStringLiteral("rasp1.chg")));
+        ASSERT_EQ(::chown(changes.constData(), kNobody, kNobody), 0);
+        QFile::setPermissions(dir.filePath(QStringLiteral("rasps.skd")),
+                              everyone & ~(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        QFile::setPermissions(dir.path(), c.folder);
+        const QByteArray folder = QFile::encodeName(dir.path());
+        if (c.folder == everyone) {
+            ASSERT_EQ(::chmod(folder.constData(), 01777), 0);
+        }
+        const QMap<QString, QByteArray> before = snapshot(QDir(dir.path()));
+
+        StoreWorker worker({QStringLiteral("delete-as-other"), dir.path(), QStringLiteral("1")});
+        EXPECT_EQ(worker.finish(),
+                  QStringList{QStringLiteral(
+                      "delete: Не удаётся удалить файл \"rasp1.skd\": нет доступа.")});
+        EXPECT_EQ(snapshot(QDir(dir.path())), before);
+        EXPECT_EQ(store.loadUsedSlots().size(), 2u);
+        ASSERT_EQ(::chmod(folder.constData(), 0700), 0);
+    }
 }

@@ -7,10 +7,12 @@
 #include <QRect>
 #include <QSettings>
 #include <limits>
+#include <pwd.h>
 #include <random>
 #include <support/lock_holder.h>
 #include <support/store_worker.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,8 +30,11 @@ protected:
     }
     void useFreshLocation() {
         location = dir.filePath(QString::number(++locations));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(location));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, location);
+    }
+    SettingsFile settings() const {
+        return SettingsFile(
+            Settings::filePathFor(QFile::encodeName(location).constData(), nullptr));
     }
     QString settingsFile() const {
         return QDir(location).filePath(QStringLiteral("Pelvarix/smenograd.conf"));
@@ -46,9 +51,9 @@ protected:
     }
 
     // What each reader makes of the key: its number, kDefault, or kWrongType.
-    static int storeReading(std::string_view section) {
+    int storeReading(std::string_view section) const {
         try {
-            return Settings::readInteger(section, section, kDefault);
+            return settings().readInteger(section, section, kDefault);
         } catch (const StoreError&) {
             return kWrongType;
         }
@@ -103,23 +108,40 @@ private:
 } // namespace
 
 TEST_F(SettingsTest, FileIsWhereQtSettingsKeepsIt) {
-    EXPECT_EQ(fromPath(Settings::filePath()), qtSettings().fileName());
-    const QByteArray home = qgetenv("HOME");
-    qputenv("HOME", "/home/someone");
-    qunsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(Settings::filePath(), "/home/someone/.config/Pelvarix/smenograd.conf");
-    qputenv("XDG_CONFIG_HOME", "relative");
-    EXPECT_EQ(Settings::filePath(), "/home/someone/.config/Pelvarix/smenograd.conf")
-        << "a relative folder would put the settings where the program runs";
-    qputenv("HOME", home);
+    EXPECT_EQ(fromPath(settings().path()), qtSettings().fileName());
+}
+
+// A relative configuration folder would put the settings where the program runs; without a home
+// the account's own home folder is taken.
+TEST(SettingsFilePath, ComesFromTheConfigurationFolderOrTheHome) {
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    const std::filesystem::path accountHome = account->pw_dir;
+    struct Case {
+        const char* configHome;
+        const char* home;
+        std::filesystem::path expected;
+    };
+    for (const Case& c :
+         {Case{"/etc/xdg-user", "/home/someone", "/etc/xdg-user/Pelvarix/smenograd.conf"},
+          Case{nullptr, "/home/someone", "/home/someone/.config/Pelvarix/smenograd.conf"},
+          Case{"", "/home/someone", "/home/someone/.config/Pelvarix/smenograd.conf"},
+          Case{"relative", "/home/someone", "/home/someone/.config/Pelvarix/smenograd.conf"},
+          Case{"/etc/xdg-user", nullptr, "/etc/xdg-user/Pelvarix/smenograd.conf"},
+          Case{nullptr, nullptr, accountHome / ".config/Pelvarix/smenograd.conf"},
+          Case{nullptr, "", accountHome / ".config/Pelvarix/smenograd.conf"}}) {
+        SCOPED_TRACE(std::string(c.configHome ? c.configHome : "(unset)") + " " +
+                     (c.home ? c.home : "(unset)"));
+        EXPECT_EQ(Settings::filePathFor(c.configHome, c.home), c.expected);
+    }
 }
 
 TEST_F(SettingsTest, MissingSettingsGiveTheDefault) {
-    EXPECT_EQ(Settings::readInteger("index", "index", 5), 5);
-    EXPECT_EQ(Settings::readSelectedIndex(), 0);
-    EXPECT_EQ(Settings::readHandshake(), 0);
+    EXPECT_EQ(settings().readInteger("index", "index", 5), 5);
+    EXPECT_EQ(settings().savedSelection(), 0);
+    EXPECT_EQ(settings().handshake(), 0);
     writeSettingsText("[index]\nother=3\n");
-    EXPECT_EQ(Settings::readSelectedIndex(), 0);
+    EXPECT_EQ(settings().savedSelection(), 0);
 }
 
 TEST_F(SettingsTest, StoredTextReadsAsItsDecimalNumberOrTheDefault) {
@@ -152,7 +174,7 @@ TEST_F(SettingsTest, StoredTextReadsAsItsDecimalNumberOrTheDefault) {
                           Case{"12\\0junk", 12}}) {
         useFreshLocation();
         writeSettingsText("[novoplan]\nnovoplan=" + c.stored + "\n");
-        EXPECT_EQ(Settings::readInteger("novoplan", "novoplan", -7), c.expected)
+        EXPECT_EQ(settings().readInteger("novoplan", "novoplan", -7), c.expected)
             << c.stored.toStdString();
     }
 }
@@ -167,15 +189,15 @@ TEST_F(SettingsTest, ValueOfAnotherTypeIsAnErrorOnceThenCountsAsMissing) {
         useFreshLocation();
         writeSettingsText("[index]\nindex=" + stored + "\n");
         try {
-            Settings::readSelectedIndex();
+            settings().savedSelection();
             ADD_FAILURE() << "read " << stored.toStdString();
         } catch (const StoreError& error) {
             EXPECT_THAT(error.what(), HasSubstr("\"index/index\""));
             EXPECT_THAT(error.what(), HasSubstr("неверный тип"));
         }
-        EXPECT_EQ(Settings::readSelectedIndex(), 0);
-        Settings::writeSelectedIndex(3);
-        EXPECT_EQ(Settings::readSelectedIndex(), 3);
+        EXPECT_EQ(settings().savedSelection(), 0);
+        settings().saveSelection(3);
+        EXPECT_EQ(settings().savedSelection(), 3);
     }
 }
 
@@ -231,8 +253,8 @@ TEST_F(SettingsTest, FilesThatQtSettingsWroteReadTheSame) {
         settings.setValue(QStringLiteral("Группа/ключ с пробелом"), QStringLiteral("значение"));
         settings.setValue(QStringLiteral("index/more"), QRect(1, 2, 3, 4));
     }
-    EXPECT_EQ(Settings::readSelectedIndex(), 12);
-    EXPECT_EQ(Settings::readHandshake(), -5);
+    EXPECT_EQ(settings().savedSelection(), 12);
+    EXPECT_EQ(settings().handshake(), -5);
 }
 
 // Qt's settings class sees the values written and every other key as before; the bytes outside
@@ -257,7 +279,7 @@ TEST_F(SettingsTest, QtSettingsReadsWhatIsWrittenAndEverythingElseAsBefore) {
         SCOPED_TRACE(c.before.toStdString());
         useFreshLocation();
         writeSettingsText(c.before);
-        Settings::writeSelectedIndex(3);
+        settings().saveSelection(3);
         EXPECT_EQ(settingsText(), c.after);
     }
 
@@ -269,8 +291,8 @@ TEST_F(SettingsTest, QtSettingsReadsWhatIsWrittenAndEverythingElseAsBefore) {
         writeSettingsText(before);
         QMap<QString, QVariant> expected = qtView();
         try {
-            Settings::writeSelectedIndex(3);
-            Settings::writeInteger("novoplan", "novoplan", -1);
+            settings().saveSelection(3);
+            settings().writeInteger("novoplan", "novoplan", -1);
         } catch (const StoreError&) {
             ++unwritable; // a file that ends inside quotes or after a backslash
             continue;
@@ -287,25 +309,25 @@ TEST_F(SettingsTest, QtSettingsReadsWhatIsWrittenAndEverythingElseAsBefore) {
 }
 
 TEST_F(SettingsTest, WritesDecimalTextUnderSectionAndName) {
-    Settings::writeSelectedIndex(-1);
-    Settings::writeHandshake(Settings::HandshakeStep::Opened);
-    EXPECT_EQ(Settings::readSelectedIndex(), -1);
+    settings().saveSelection(-1);
+    settings().setHandshake(Settings::HandshakeStep::Opened);
+    EXPECT_EQ(settings().savedSelection(), -1);
     EXPECT_EQ(settingsText(), "[index]\nindex=-1\n\n[novoplan]\nnovoplan=0\n");
 }
 
 TEST_F(SettingsTest, HandshakeRisesByOneFromItsStoredValue) {
-    Settings::raiseHandshake();
-    EXPECT_EQ(Settings::readHandshake(), 1) << "the first raise starts from the default 0";
-    Settings::writeHandshake(Settings::HandshakeStep::SavedOrClosed);
-    Settings::raiseHandshake();
-    EXPECT_EQ(Settings::readHandshake(), 2);
+    settings().raiseHandshake();
+    EXPECT_EQ(settings().handshake(), 1) << "the first raise starts from the default 0";
+    settings().setHandshake(Settings::HandshakeStep::SavedOrClosed);
+    settings().raiseHandshake();
+    EXPECT_EQ(settings().handshake(), 2);
     writeSettingsText("[novoplan]\nnovoplan=junk\n");
-    Settings::raiseHandshake();
-    EXPECT_EQ(Settings::readHandshake(), 1);
-    Settings::writeInteger("novoplan", "novoplan", std::numeric_limits<int>::max());
-    Settings::raiseHandshake();
-    EXPECT_EQ(Settings::readHandshake(), std::numeric_limits<int>::min());
-    EXPECT_EQ(Settings::readSelectedIndex(), 0) << "the two settings are apart";
+    settings().raiseHandshake();
+    EXPECT_EQ(settings().handshake(), 1);
+    settings().writeInteger("novoplan", "novoplan", std::numeric_limits<int>::max());
+    settings().raiseHandshake();
+    EXPECT_EQ(settings().handshake(), std::numeric_limits<int>::min());
+    EXPECT_EQ(settings().savedSelection(), 0) << "the two settings are apart";
 }
 
 TEST_F(SettingsTest, SettingsThatCannotBeReachedFailWithARussianMessage) {
@@ -333,7 +355,7 @@ TEST_F(SettingsTest, SettingsThatCannotBeReachedFailWithARussianMessage) {
         QDir().mkpath(location);
         c.make();
         try {
-            Settings::writeHandshake(Settings::HandshakeStep::SavedOrClosed);
+            settings().setHandshake(Settings::HandshakeStep::SavedOrClosed);
             ADD_FAILURE() << "wrote the settings";
         } catch (const StoreError& error) {
             EXPECT_THAT(error.what(), HasSubstr("\"novoplan/novoplan\""));
@@ -341,7 +363,7 @@ TEST_F(SettingsTest, SettingsThatCannotBeReachedFailWithARussianMessage) {
         }
     }
     // Reading a pipe would wait for a writer that never comes.
-    EXPECT_THROW(Settings::readHandshake(), StoreError);
+    EXPECT_THROW(settings().handshake(), StoreError);
 }
 
 // A file over the limit is told once and then reads as missing; every write fails with the
@@ -356,9 +378,9 @@ TEST_F(SettingsTest, FileOverItsLimitIsToldAndNeverRewritten) {
 
     writeSettingsText(commentedUpTo(limit));
     ASSERT_EQ(settingsText().size(), limit);
-    EXPECT_EQ(Settings::readSelectedIndex(), 4);
-    Settings::writeSelectedIndex(5);
-    EXPECT_EQ(Settings::readSelectedIndex(), 5);
+    EXPECT_EQ(settings().savedSelection(), 4);
+    settings().saveSelection(5);
+    EXPECT_EQ(settings().savedSelection(), 5);
 
     struct Case {
         const char* what;
@@ -379,22 +401,22 @@ TEST_F(SettingsTest, FileOverItsLimitIsToldAndNeverRewritten) {
         const qint64 size = QFileInfo(settingsFile()).size();
         backdate(settingsFile());
         try {
-            Settings::readSelectedIndex();
+            settings().savedSelection();
             ADD_FAILURE() << "read an oversized file";
         } catch (const StoreError& error) {
             EXPECT_EQ(error.what(), "Не удаётся прочитать файл настроек \"" +
-                                        Settings::filePath().string() + "\": " + tooLarge + ".");
+                                        settings().path().string() + "\": " + tooLarge + ".");
         }
-        EXPECT_EQ(Settings::readSelectedIndex(), 0) << "told once, then missing";
-        EXPECT_EQ(Settings::readHandshake(), 0);
+        EXPECT_EQ(settings().savedSelection(), 0) << "told once, then missing";
+        EXPECT_EQ(settings().handshake(), 0);
         try {
-            Settings::writeHandshake(Settings::HandshakeStep::SavedOrClosed);
+            settings().setHandshake(Settings::HandshakeStep::SavedOrClosed);
             ADD_FAILURE() << "rewrote an oversized file";
         } catch (const StoreError& error) {
             EXPECT_THAT(error.what(), HasSubstr("\"novoplan/novoplan\""));
             EXPECT_THAT(error.what(), HasSubstr(tooLarge));
         }
-        EXPECT_THROW(Settings::raiseHandshake(), StoreError);
+        EXPECT_THROW(settings().raiseHandshake(), StoreError);
         EXPECT_FALSE(writtenSinceBackdated(settingsFile()));
         EXPECT_EQ(QFileInfo(settingsFile()).size(), size);
         EXPECT_EQ(QDir(settingsFolder()).entryList(QDir::Files | QDir::Hidden),
@@ -407,10 +429,10 @@ TEST_F(SettingsTest, LinkedSettingsFileIsWrittenWhereItPointsAndStaysALink) {
     writeFileBytes(kept, "[other]\ny=1\n");
     QDir().mkpath(settingsFolder());
     ASSERT_TRUE(QFile::link(kept, settingsFile()));
-    Settings::writeHandshake(Settings::HandshakeStep::SavedAndClosed);
+    settings().setHandshake(Settings::HandshakeStep::SavedAndClosed);
     EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink());
     EXPECT_EQ(readFileBytes(kept), "[other]\ny=1\n\n[novoplan]\nnovoplan=2\n");
-    EXPECT_EQ(Settings::readHandshake(), 2);
+    EXPECT_EQ(settings().handshake(), 2);
 }
 
 // What a killed writer leaves, Qt's lock file among it, neither holds up the next one nor
@@ -421,9 +443,9 @@ TEST_F(SettingsTest, LeftoversOfKilledWritersNeitherHoldUpNorStay) {
     writeFileBytes(file + QStringLiteral(".lock"), "");
     writeFileBytes(file + QStringLiteral(".tmp-Ab12Cd"), "[index]\nind");
     writeFileBytes(file + QStringLiteral(".backup"), "a copy of the user's");
-    Settings::writeSelectedIndex(2);
-    Settings::writeHandshake(Settings::HandshakeStep::SavedOrClosed);
-    EXPECT_EQ(Settings::readSelectedIndex(), 2);
+    settings().saveSelection(2);
+    settings().setHandshake(Settings::HandshakeStep::SavedOrClosed);
+    EXPECT_EQ(settings().savedSelection(), 2);
     EXPECT_EQ(QDir(settingsFolder()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"smenograd.conf", "smenograd.conf.backup", "smenograd.conf.lock"}));
 }
@@ -435,30 +457,31 @@ TEST_F(SettingsTest, WriterHeldUpByALiveOneGivesUpWithAMessage) {
     LockHolder holder(settingsFile());
     ASSERT_TRUE(holder.isHolding());
     try {
-        Settings::writeSelectedIndex(2);
+        settings().saveSelection(2);
         ADD_FAILURE() << "wrote settings that another process holds";
     } catch (const StoreError& error) {
         EXPECT_THAT(error.what(), HasSubstr("файл занят другой программой"));
     }
-    EXPECT_EQ(Settings::readSelectedIndex(), 1) << "a read needs no lock";
+    EXPECT_EQ(settings().savedSelection(), 1) << "a read needs no lock";
     ASSERT_TRUE(holder.release());
-    Settings::writeSelectedIndex(2);
-    EXPECT_EQ(Settings::readSelectedIndex(), 2);
+    settings().saveSelection(2);
+    EXPECT_EQ(settings().savedSelection(), 2);
 }
 
 // Each write reads the file and replaces it whole; without the lock, one program's write would
 // undo the other's. Both values only ever rise.
 TEST_F(SettingsTest, TwoProgramsWritingAtOnceLoseNothing) {
     constexpr int kWrites = 150;
+    const QString file = fromPath(settings().path());
     StoreWorker selection(
-        {QStringLiteral("write-setting"), QStringLiteral("index"), QString::number(kWrites)});
-    StoreWorker handshake(
-        {QStringLiteral("write-setting"), QStringLiteral("novoplan"), QString::number(kWrites)});
+        {QStringLiteral("write-setting"), file, QStringLiteral("index"), QString::number(kWrites)});
+    StoreWorker handshake({QStringLiteral("write-setting"), file, QStringLiteral("novoplan"),
+                           QString::number(kWrites)});
     int lastSelection = 0;
     int lastHandshake = 0;
     while (selection.running() || handshake.running()) {
-        const int selectionNow = Settings::readSelectedIndex();
-        const int handshakeNow = Settings::readHandshake();
+        const int selectionNow = settings().savedSelection();
+        const int handshakeNow = settings().handshake();
         ASSERT_GE(selectionNow, lastSelection);
         ASSERT_GE(handshakeNow, lastHandshake);
         lastSelection = selectionNow;
@@ -466,6 +489,6 @@ TEST_F(SettingsTest, TwoProgramsWritingAtOnceLoseNothing) {
     }
     EXPECT_TRUE(selection.finish().isEmpty());
     EXPECT_TRUE(handshake.finish().isEmpty());
-    EXPECT_EQ(Settings::readSelectedIndex(), kWrites);
-    EXPECT_EQ(Settings::readHandshake(), kWrites);
+    EXPECT_EQ(settings().savedSelection(), kWrites);
+    EXPECT_EQ(settings().handshake(), kWrites);
 }

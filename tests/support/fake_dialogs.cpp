@@ -3,6 +3,7 @@
 #include <QPdfWriter>
 #include <gtest/gtest.h>
 #include <platform/platform_error.h>
+#include <platform/save_file_dialog.h>
 
 void FakeDialogs::message(QWidget*, const QString& text) {
     messages << text;
@@ -30,14 +31,17 @@ std::optional<QColor> FakeDialogs::chooseColor(QWidget*, const QColor& initial) 
     return answer;
 }
 
-QString FakeDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                  const QString& filter) {
-    suggestedNames << suggested;
-    return openFileName(parent, caption, filter);
+QString FakeDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                  const QString& suggestedName, const QString& filter,
+                                  const QString& suffix) {
+    suggestedNames << suggestedName;
+    const QString answer = openFileName(parent, caption, folder, filter);
+    return answer.isEmpty() ? answer : withSuffix(answer, suffix);
 }
 
-QString FakeDialogs::openFileName(QWidget*, const QString&, const QString&) {
+QString FakeDialogs::openFileName(QWidget*, const QString&, const QString& folder, const QString&) {
     ++fileDialogs;
+    startFolders << folder;
     if (fileAnswers.empty()) {
         ADD_FAILURE() << "file dialog not scripted";
         return {};

@@ -16,9 +16,12 @@ public:
     void error(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+    // Gives the scripted path with the suffix, as the real dialog does.
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& suggestedName, const QString& filter,
+                         const QString& suffix) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
-    QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
     std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
                                    const QString& initial) override;
     std::optional<DateRangeChoice> chooseDateRange(QWidget* parent,
@@ -39,6 +42,8 @@ public:
     // The paths the next file dialogs return; an empty one is a cancel.
     std::deque<QString> fileAnswers;
     QStringList suggestedNames;
+    // The folder each file dialog started in, save and open alike, in order.
+    QStringList startFolders;
     int fileDialogs = 0;
     // The texts the next prompts return; nullopt is a cancel. The initial texts they were given.
     std::deque<std::optional<QString>> textAnswers;

@@ -5,12 +5,16 @@
 #include <QFile>
 #include <QSettings>
 
-// The store's settings and Qt's settings class, with which tests write what another program
-// would, both look there.
+// Qt's settings class, with which tests write what another program would, looks where the
+// windows' settings are.
 void StoreFixture::SetUp() {
     ASSERT_TRUE(dir.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("settings")));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path("settings"));
+}
+
+SettingsFile StoreFixture::settings() const {
+    return SettingsFile(
+        Settings::filePathFor(QFile::encodeName(path("settings")).constData(), nullptr));
 }
 
 QString StoreFixture::path(const QString& fileName) const {
@@ -22,9 +26,9 @@ QByteArray StoreFixture::fileBytes(const QString& fileName) const {
 }
 
 Settings::HandshakeStep StoreFixture::handshake() const {
-    return static_cast<Settings::HandshakeStep>(Settings::readHandshake());
+    return static_cast<Settings::HandshakeStep>(settings().handshake());
 }
 
 void StoreFixture::storeHandshakeValue(int value) const {
-    Settings::writeInteger("novoplan", "novoplan", value);
+    settings().writeInteger("novoplan", "novoplan", value);
 }

@@ -21,6 +21,8 @@ protected:
     void SetUp() override;
 
     QString path(const QString& fileName) const;
+    // The settings that the windows under test are given.
+    SettingsFile settings() const;
     // Empty when the file is missing.
     QByteArray fileBytes(const QString& fileName) const;
     // The launch handshake as stored, read as a step.

@@ -12,7 +12,20 @@
 //   set-days DIR SLOT FIRST STEP COUNT MODE
 //                          sets COUNT dates FIRST, FIRST + STEP, ... (day numbers) to MODE,
 //                          a millisecond apart
-//   write-setting NAME N   writes 1 to N into the setting NAME/NAME, waiting out a busy file
+//   write-setting FILE NAME N
+//                          writes 1 to N into the setting NAME/NAME of the settings file FILE,
+//                          waiting out a busy file
+//   change DIR SLOT WHAT   as another program that changes the slot's schedule: "replace" deletes
+//                          it and adds "новое" (numberedSchedule(7)), which takes the slot;
+//                          "readd" does the same under the old name; "rename" names it "новое";
+//                          "recolour" gives mode 1 another colour; prints "changed"
+//   delete-paused DIR SLOT STEP
+//                          deletes the slot's schedule, stopping before the STEP-th (from 0) of
+//                          its writes, renames and deletions of files until standard input
+//                          closes; prints "paused" at the stop and "deleted" at the end
+//   delete-as-other DIR SLOT
+//                          as an unprivileged user when run as root: deletes the slot's schedule;
+//                          prints what happened
 #include "store/file_access.h"
 #include "store/schedule_store.h"
 #include "store/settings.h"
@@ -107,14 +120,84 @@ int readOnly(const std::string& dir) {
     return 0;
 }
 
-// Without the index, which a second worker would find busy while the first lists it.
-ScheduleEntry entryOfSlot(int slot) {
-    return {numberedScheduleName(slot), scheduleFileName(slot), static_cast<std::uint16_t>(slot)};
+// As the terminal program waits: a second worker may be changing the index.
+constexpr std::chrono::seconds kBusyWait(1);
+
+ScheduleEntry entryOfSlot(const ScheduleStore& store, int slot) {
+    for (const ScheduleEntry& entry : store.loadUsedSlots())
+        if (entry.slot == slot)
+            return entry;
+    throw StoreError("no schedule in slot " + std::to_string(slot));
+}
+
+int changeSchedule(const std::string& dir, int slot, const std::string& what) {
+    const ScheduleStore store(dir, kBusyWait);
+    ScheduleEntry entry = entryOfSlot(store, slot);
+    if (what == "rename") {
+        store.renameSchedule(entry, "новое");
+    } else if (what == "recolour") {
+        store.recolorMode(entry, 1, 0x123456);
+    } else {
+        store.freeSlot(entry);
+        if (!store.AddSchedule(what == "readd" ? entry.name : "новое", numberedSchedule(7),
+                               ignoreMessage))
+            throw StoreError("no free slot");
+    }
+    std::printf("changed\n");
+    return 0;
+}
+
+// Stops before the given one of the files' steps, with the locks of the deletion held.
+class StoppingStore : public ScheduleStore {
+public:
+    StoppingStore(const std::string& dir, int stopAt) : ScheduleStore(dir), stepsToStop(stopAt) {}
+
+protected:
+    void writeFile(WritableFile& file, std::span<const std::uint8_t> bytes) const override {
+        step();
+        ScheduleStore::writeFile(file, bytes);
+    }
+    bool deleteFile(const std::filesystem::path& path) const override {
+        step();
+        return ScheduleStore::deleteFile(path);
+    }
+    bool setFileAside(const std::filesystem::path& path,
+                      const std::filesystem::path& aside) const override {
+        step();
+        return ScheduleStore::setFileAside(path, aside);
+    }
+
+private:
+    void step() const {
+        if (stepsToStop-- != 0)
+            return;
+        std::printf("paused\n");
+        std::fflush(stdout);
+        std::string line;
+        while (std::getline(std::cin, line)) {
+        }
+    }
+
+    mutable int stepsToStop;
+};
+
+int deletePaused(const std::string& dir, int slot, int step) {
+    const ScheduleEntry entry = entryOfSlot(ScheduleStore(dir), slot);
+    StoppingStore(dir, step).freeSlot(entry);
+    std::printf("deleted\n");
+    return 0;
+}
+
+int deleteAsOther(const std::string& dir, int slot) {
+    dropPrivileges();
+    const ScheduleStore store(dir);
+    report("delete", [&] { store.freeSlot(entryOfSlot(store, slot)); });
+    return 0;
 }
 
 int changeLoop(const std::string& dir, int slot) {
-    const ScheduleStore store(dir);
-    const ScheduleEntry entry = entryOfSlot(slot);
+    const ScheduleStore store(dir, kBusyWait);
+    const ScheduleEntry entry = entryOfSlot(store, slot);
     std::size_t n = store.readChanges(entry, store.readSchedule(entry)).size();
     std::printf("ready\n");
     std::fflush(stdout);
@@ -123,8 +206,8 @@ int changeLoop(const std::string& dir, int slot) {
 }
 
 int setDays(const std::string& dir, int slot, TDateTime first, int step, int count, int mode) {
-    const ScheduleStore store(dir);
-    const ScheduleEntry entry = entryOfSlot(slot);
+    const ScheduleStore store(dir, kBusyWait);
+    const ScheduleEntry entry = entryOfSlot(store, slot);
     for (int n = 0; n < count; ++n) {
         store.setDayChange(entry, first + n * step, static_cast<std::uint16_t>(mode));
         // As quick as clicks can come: a program that changed days without a pause for a whole
@@ -134,11 +217,11 @@ int setDays(const std::string& dir, int slot, TDateTime first, int step, int cou
     return 0;
 }
 
-int writeSetting(const std::string& name, int count) {
+int writeSetting(const SettingsFile& settings, const std::string& name, int count) {
     for (int value = 1; value <= count; ++value) {
         for (;;) {
             try {
-                Settings::writeInteger(name, name, value);
+                settings.writeInteger(name, name, value);
                 break;
             } catch (const StoreError& error) {
                 if (std::string(error.what()).find("занят") == std::string::npos)
@@ -165,8 +248,14 @@ int main(int argc, char** argv) {
         if (command == "set-days" && argc == 8)
             return setDays(argv[2], std::atoi(argv[3]), std::atof(argv[4]), std::atoi(argv[5]),
                            std::atoi(argv[6]), std::atoi(argv[7]));
-        if (command == "write-setting" && argc == 4)
-            return writeSetting(argv[2], std::atoi(argv[3]));
+        if (command == "write-setting" && argc == 5)
+            return writeSetting(SettingsFile(argv[2]), argv[3], std::atoi(argv[4]));
+        if (command == "change" && argc == 5)
+            return changeSchedule(argv[2], std::atoi(argv[3]), argv[4]);
+        if (command == "delete-paused" && argc == 5)
+            return deletePaused(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+        if (command == "delete-as-other" && argc == 4)
+            return deleteAsOther(argv[2], std::atoi(argv[3]));
     } catch (const StoreError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
@@ -174,7 +263,8 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: %s save-loop|save-paused|read-only DIR | change-loop DIR SLOT | set-days DIR "
-        "SLOT FIRST STEP COUNT MODE | write-setting NAME N\n",
+        "SLOT FIRST STEP COUNT MODE | write-setting FILE NAME N | change DIR SLOT WHAT | "
+        "delete-paused DIR SLOT STEP | delete-as-other DIR SLOT\n",
         argv[0]);
     return 2;
 }

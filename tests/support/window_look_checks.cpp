@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -53,6 +54,15 @@ ShownText buttonText(const QPushButton& button) {
     const QRect room =
         button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
     return {button.objectName(), button.text(), room.size(), lineSize(button, button.text())};
+}
+
+// The text stands beside the box that is ticked.
+ShownText checkBoxText(const QCheckBox& box) {
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    option.text = box.text();
+    const QRect room = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
+    return {box.objectName(), box.text(), room.size(), lineSize(box, box.text())};
 }
 
 // The title stands in the box's width, with the style's indent on both sides.
@@ -118,7 +128,8 @@ std::optional<QPalette::ColorRole> textRole(const QWidget& control) {
         qobject_cast<const QPlainTextEdit*>(&control) ||
         qobject_cast<const QAbstractSpinBox*>(&control))
         return QPalette::Text;
-    if (qobject_cast<const QLabel*>(&control) || qobject_cast<const QGroupBox*>(&control))
+    if (qobject_cast<const QLabel*>(&control) || qobject_cast<const QGroupBox*>(&control) ||
+        qobject_cast<const QCheckBox*>(&control))
         return QPalette::WindowText;
     return std::nullopt;
 }
@@ -140,6 +151,8 @@ std::vector<ShownText> shownTexts(const QWidget& window) {
             texts.push_back(labelText(*label));
         else if (const auto* button = qobject_cast<const QPushButton*>(control))
             texts.push_back(buttonText(*button));
+        else if (const auto* check = qobject_cast<const QCheckBox*>(control))
+            texts.push_back(checkBoxText(*check));
         else if (const auto* box = qobject_cast<const QGroupBox*>(control))
             texts.push_back(groupTitle(*box));
         else if (const auto* field = qobject_cast<const QLineEdit*>(control))

@@ -66,6 +66,8 @@ TEST_F(ProgramTest, NamedScheduleBySlotOrNameElseTheViewersSelection) {
     EXPECT_EQ(chosenName({storeOption()}), "Вторая") << "the list position the viewer saved";
     EXPECT_EQ(chosenName({storeOption(), QStringLiteral("-s"), QStringLiteral("Третья")}),
               "Третья");
+    EXPECT_EQ(chosenName({storeOption(), QStringLiteral("-s"), QStringLiteral("тРЕТ")}), "Третья")
+        << "the beginning of one name alone, in any case";
     writeSettings("[index]\nindex=7\n");
     EXPECT_EQ(chosenName({storeOption()}), "Первая") << "a position past the list";
 }

@@ -169,15 +169,21 @@ TEST_F(TerminalTest, DateModeMatchesTheStoredChangesAndTheCycleOverTwoThousandRa
     }
 }
 
+// Today is 15 May 2010 here.
 TEST_F(TerminalTest, DateWordsCountFromToday) {
     addSchedule("Смена", dayNightRestSchedule());
     for (const auto& [word, date] :
          {std::pair{"сегодня", "2010-05-15"}, std::pair{"завтра", "2010-05-16"},
-          std::pair{"вчера", "2010-05-14"}, std::pair{"2010-05-15", "2010-05-15"}}) {
-        const RunResult result = runHere({"--date", word, "--json"});
-        ASSERT_EQ(result.status, 0) << result.errors;
-        EXPECT_EQ(result.output.rfind(std::string("{\"date\": \"") + date + "\", ", 0), 0u)
-            << word << ": " << result.output;
+          std::pair{"вчера", "2010-05-14"}, std::pair{"2010-05-15", "2010-05-15"},
+          std::pair{"+3", "2010-05-18"}, std::pair{"-3", "2010-05-12"},
+          std::pair{"20.12", "2010-12-20"}, std::pair{"20.12.2026", "2026-12-20"}}) {
+        // A value that looks like an option (-3) is still the date's, in either spelling.
+        for (const char* option : {"--date", "-d"}) {
+            const RunResult result = runHere({option, word, "--json"});
+            ASSERT_EQ(result.status, 0) << result.errors;
+            EXPECT_EQ(result.output.rfind(std::string("{\"date\": \"") + date + "\", ", 0), 0u)
+                << option << ' ' << word << ": " << result.output;
+        }
     }
 }
 
@@ -196,6 +202,48 @@ TEST(DateWords, StayInsideYearsOneTo9999) {
         EXPECT_EQ(parseDateWord(bad, first), std::nullopt) << bad;
     EXPECT_EQ(isoDate(first), "0001-01-01");
     EXPECT_EQ(isoDate(EncodeDate(2100, 2, 28) + 1), "2100-03-01");
+}
+
+// Day and month of the dotted forms in one or two digits, the year in four; a form without a year
+// is this year's, so that its 29 February is there only in a leap year.
+TEST(DateWords, ReadDottedDatesAndDaysFromToday) {
+    const TDateTime today = EncodeDate(2026, 12, 19);
+    const TDateTime leapYear = EncodeDate(2028, 1, 10);
+    const TDateTime first = EncodeDate(1, 1, 1);
+    const TDateTime last = EncodeDate(9999, 12, 31);
+    struct Case {
+        const char* text;
+        TDateTime today;
+        std::optional<std::string> date;
+    };
+    const Case cases[] = {
+        {"20.12.2026", today, "2026-12-20"},  {"1.1.2027", today, "2027-01-01"},
+        {"01.01.0001", today, "0001-01-01"},  {"31.12.9999", today, "9999-12-31"},
+        {"29.02.2000", today, "2000-02-29"},  {"29.02.2100", today, std::nullopt},
+        {"31.04.2027", today, std::nullopt},  {"32.01.2027", today, std::nullopt},
+        {"00.01.2027", today, std::nullopt},  {"01.00.2027", today, std::nullopt},
+        {"01.13.2027", today, std::nullopt},  {"01.01.0000", today, std::nullopt},
+        {"1.1.27", today, std::nullopt},      {"1.1.02027", today, std::nullopt},
+        {"001.01.2027", today, std::nullopt}, {"20.12.", today, std::nullopt},
+        {"20..2026", today, std::nullopt},    {".12.2026", today, std::nullopt},
+        {"20.12.2026.", today, std::nullopt}, {"20-12-2026", today, std::nullopt},
+        {"20.12", today, "2026-12-20"},       {"5.1", today, "2026-01-05"},
+        {"29.02", today, std::nullopt},       {"29.02", leapYear, "2028-02-29"},
+        {"20", today, std::nullopt},          {"+3", today, "2026-12-22"},
+        {"-3", today, "2026-12-16"},          {"+13", today, "2027-01-01"},
+        {"+0", today, "2026-12-19"},          {"-0", today, "2026-12-19"},
+        {"+0", last, "9999-12-31"},           {"+1", last, std::nullopt},
+        {"-1", first, std::nullopt},          {"-3652058", last, "0001-01-01"},
+        {"+3000000", today, std::nullopt},    {"+99999999999", today, std::nullopt},
+        {"+", today, std::nullopt},           {"-", today, std::nullopt},
+        {"3", today, std::nullopt},           {"++3", today, std::nullopt},
+        {"+-3", today, std::nullopt},         {"+ 3", today, std::nullopt},
+        {"+3 ", today, std::nullopt},         {"+3д", today, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<TDateTime> date = parseDateWord(c.text, c.today);
+        EXPECT_EQ(date ? std::optional(isoDate(*date)) : std::nullopt, c.date) << c.text;
+    }
 }
 
 // The real program on the real today: the words agree with the calendar of the clock.

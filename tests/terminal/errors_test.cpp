@@ -17,6 +17,7 @@ enum class StoreState {
     Nothing,         // no store anywhere
     EmptyIndex,      // an index with no used slot
     OneSchedule,     // "Смена" in slot 1
+    TwoAlike,        // "Смена" and "Сменная"
     ShortFile,       // slot 1's file cut to 100 bytes
     ZeroCycle,       // slot 1's file with a cycle length of 0
     MissingFile,     // slot 1 listed, its file gone
@@ -49,6 +50,8 @@ protected:
             return;
         }
         addSchedule("Смена", dayNightRestSchedule());
+        if (setup == StoreState::TwoAlike)
+            addSchedule("Сменная", oneDaySchedule());
         const QString schedule = storePath() + QStringLiteral("/rasp1.skd");
         if (setup == StoreState::ShortFile)
             writeFileBytes(schedule, readFileBytes(schedule).left(100));
@@ -115,6 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {kStore, "-s", "Ночная"},
                   1,
                   "smena: расписание «Ночная» не найдено; список расписаний: smena --list\n"},
+        ErrorCase{"BeginningOfTwoNames",
+                  StoreState::TwoAlike,
+                  {kStore, "-s", "сМЕН"},
+                  1,
+                  "smena: «сМЕН» начинает названия нескольких расписаний: «Смена» (ячейка 1), "
+                  "«Сменная» (ячейка 2); укажите название точнее или номер ячейки\n"},
         ErrorCase{"UnusedSlot",
                   StoreState::OneSchedule,
                   {kStore, "--schedule=7"},
@@ -142,18 +151,26 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "smena: Расписание \"Смена\" повреждено: в индексе указан недопустимый файл "
                   "\"../x.skd\".\n"},
-        ErrorCase{"ImpossibleDate",
+        ErrorCase{
+            "ImpossibleDate",
+            StoreState::OneSchedule,
+            {kStore, "-d", "2027-02-30"},
+            1,
+            "smena: неверная дата «2027-02-30»: нужно сегодня, завтра, вчера, +N или -N дней, "
+            "ДД.ММ.ГГГГ, ДД.ММ или ГГГГ-ММ-ДД в годах от 1 до 9999\n"},
+        ErrorCase{"ImpossibleDottedDate",
                   StoreState::OneSchedule,
-                  {kStore, "-d", "2027-02-30"},
+                  {kStore, "-d", "31.04"},
                   1,
-                  "smena: неверная дата «2027-02-30»: нужно сегодня, завтра, вчера или "
-                  "ГГГГ-ММ-ДД в годах от 1 до 9999\n"},
-        ErrorCase{"UnknownDateWord",
-                  StoreState::Nothing,
-                  {"--date=послезавтра"},
-                  1,
-                  "smena: неверная дата «послезавтра»: нужно сегодня, завтра, вчера или "
-                  "ГГГГ-ММ-ДД в годах от 1 до 9999\n"},
+                  "smena: неверная дата «31.04»: нужно сегодня, завтра, вчера, +N или -N дней, "
+                  "ДД.ММ.ГГГГ, ДД.ММ или ГГГГ-ММ-ДД в годах от 1 до 9999\n"},
+        ErrorCase{
+            "UnknownDateWord",
+            StoreState::Nothing,
+            {"--date=послезавтра"},
+            1,
+            "smena: неверная дата «послезавтра»: нужно сегодня, завтра, вчера, +N или -N дней, "
+            "ДД.ММ.ГГГГ, ДД.ММ или ГГГГ-ММ-ДД в годах от 1 до 9999\n"},
         ErrorCase{"MonthThirteen",
                   StoreState::OneSchedule,
                   {kStore, "13", "2027"},

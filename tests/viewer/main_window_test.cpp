@@ -1,12 +1,16 @@
 #include "viewer_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <cstdlib>
+#include <ostream>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
@@ -14,7 +18,11 @@
 #include <store/file_access.h>
 #include <store/settings.h>
 #include <store/texts.h>
+#include <support/counting_style.h>
+#include <support/store_worker.h>
 #include <support/test_files.h>
+#include <vector>
+#include <viewer/calendar/view.h>
 
 namespace {
 
@@ -122,6 +130,42 @@ TEST_F(ViewerTest, ActivationListsSchedulesInSlotOrderAndDrawsTodaysMonth) {
     EXPECT_EQ(picture(*window), expectedPicture({{table[0], 4, 2010}}));
 }
 
+// The window's clock gives today: its cell is framed while one of the three months has it. A
+// framed cell's frame stands in the gap left of it, which is background beside every other cell.
+TEST_F(ViewerTest, TodaysCellIsFramedWhileItsMonthIsShown) {
+    writeStore({1});
+    auto window = makeMainWindow();
+    window->FormActivate();
+    const TDateTime today = fromSysDays(std::chrono::sys_days{kToday});
+    const auto framedDays = [&window] {
+        const QImage shown = picture(*window);
+        const qreal ratio = shown.devicePixelRatio();
+        std::vector<TDateTime> framed;
+        for (const DayCell& cell : window->shownView()->layout.days) {
+            const QPoint beside =
+                QPointF(QPointF(cell.area.left() - 1, cell.area.center().y()) * ratio).toPoint();
+            if (shown.valid(beside) && fromQColor(shown.pixelColor(beside)) != kBackgroundColor)
+                framed.push_back(cell.date);
+        }
+        return framed;
+    };
+    EXPECT_EQ(framedDays(), std::vector<TDateTime>{today});
+    const ris may = computeView(dayNightRestSchedule(), QStringLiteral("x"), 5, 2010);
+    const DayCell& cell = *std::ranges::find_if(
+        window->shownView()->layout.days, [today](const DayCell& c) { return c.date == today; });
+    const QImage shown = picture(*window);
+    const QPoint top =
+        QPointF(QPointF(cell.area.center().x(), cell.area.top()) * shown.devicePixelRatio())
+            .toPoint();
+    EXPECT_EQ(fromQColor(shown.pixelColor(top)),
+              readableTextColor(may.blocks[1].days[15], kTextColor));
+
+    click(*window, "Button_rasp_right");
+    EXPECT_EQ(framedDays(), std::vector<TDateTime>{today}) << "May as the month before";
+    click(*window, "Button_rasp_right");
+    EXPECT_TRUE(framedDays().empty()) << "July, June and August";
+}
+
 TEST_F(ViewerTest, OnlyTheViewButtonsRedraw) {
     writeStore({2, 5});
     auto window = makeMainWindow();
@@ -135,6 +179,55 @@ TEST_F(ViewerTest, OnlyTheViewButtonsRedraw) {
     click(*window, "Button1smotr");
     const auto& table = window->scheduleTable();
     EXPECT_EQ(picture(*window), expectedPicture({{table[0], 4, 2010}, {table[1], 0, 2011}}));
+}
+
+// Another program changes a day between two month steps, twice within a moment and to a file of
+// the same size: each step shows the changes as they stand, never the ones read before.
+TEST_F(ViewerTest, MonthStepsShowWhatAnotherProgramWroteMeanwhile) {
+    writeStore({2});
+    auto window = makeMainWindow();
+    window->FormActivate();
+    const ScheduleEntry entry = window->scheduleTable()[0];
+    const TDateTime june10 = EncodeDate(2010, 6, 10);
+    const auto setJune10 = [&](int mode) {
+        StoreWorker({QStringLiteral("set-days"), storeDir.path(), QStringLiteral("2"),
+                     QString::number(june10), QStringLiteral("1"), QStringLiteral("1"),
+                     QString::number(mode)})
+            .finish();
+    };
+
+    setJune10(2);
+    click(*window, "Button_rasp_right");
+    EXPECT_EQ(window->shownView()->changes->modeOn(june10), 2);
+    const QImage juneWithNight = expectedPicture({{entry, 4, 2010}, {entry, 5, 2010}});
+    EXPECT_EQ(picture(*window), juneWithNight);
+
+    setJune10(1);
+    click(*window, "Button_rasp_left");
+    EXPECT_EQ(window->shownView()->changes->modeOn(june10), 1);
+    EXPECT_EQ(picture(*window),
+              expectedPicture({{entry, 4, 2010}, {entry, 5, 2010}, {entry, 4, 2010}}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// The controls of a step repaint over the group boxes' kept pictures: the style draws none.
+TEST_F(ViewerTest, AMonthStepDrawsNoGroupBoxAgain) {
+    writeStore({2});
+    auto window = makeMainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->FormActivate();
+    CountingStyle style;
+    for (const char* name : {"raspisaniya", "time", "kalendar"})
+        control<QGroupBox>(*window, name)->setStyle(&style);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const int drawn = style.groupBoxes;
+
+    QTest::mouseClick(control<QPushButton>(*window, "Button_rasp_right"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(style.groupBoxes, drawn);
+    EXPECT_EQ(window->shownView()->monthIndex, 5);
 }
 
 struct SavedSelectionCase {
@@ -184,7 +277,7 @@ TEST_F(ViewerTest, DeleteAnsweredWithCancelChangesNothing) {
 // The picture follows the selection, which after a delete is the saved one again.
 TEST_F(ViewerTest, DeleteRemovesTheFileFreesTheSlotAndShowsTheNewSelection) {
     writeStore({2, 5, 9});
-    Settings::writeSelectedIndex(1);
+    settings().saveSelection(1);
     auto window = makeMainWindow();
     window->FormActivate();
     const auto& table = window->scheduleTable();
@@ -259,14 +352,14 @@ TEST_F(ViewerTest, SavedSelectionOfAnotherTypeIsToldOnceAndTheListStillLoads) {
     click(*window, "Button_del_rasp"); // reloads the list, which reads the selection again
     EXPECT_EQ(dialogs.errors.size(), 1);
     window->close();
-    EXPECT_EQ(Settings::readSelectedIndex(), 0);
+    EXPECT_EQ(settings().savedSelection(), 0);
 }
 
 // An oversized settings file is told once, the first schedule shown, and the file left as it
 // was by the close, which tells that it could not store the selection.
 TEST_F(ViewerTest, OversizedSettingsFileIsToldAndTheFirstScheduleShown) {
     writeStore({2, 5, 9});
-    const QString file = fromPath(Settings::filePath());
+    const QString file = fromPath(settings().path());
     QDir().mkpath(QFileInfo(file).path());
     const QByteArray oversized =
         "[index]\nindex=2\n;" + QByteArray(static_cast<qsizetype>(Settings::kMaxFileBytes), 'x');
@@ -349,14 +442,14 @@ TEST_F(ViewerTest, DropDownAfterLaunchReloadsOnceTheHandshakeAllows) {
     auto window = makeMainWindow();
     window->FormActivate();
     click(*window, "Button_Add");
-    Settings::writeHandshake(Settings::HandshakeStep::Opened);
+    settings().setHandshake(Settings::HandshakeStep::Opened);
     writeStore({2, 4});
 
     dropDown(*window);
     EXPECT_EQ(listItems(*window).size(), 1);
     EXPECT_TRUE(window->needsRefresh());
 
-    Settings::writeHandshake(Settings::HandshakeStep::SavedAndClosed);
+    settings().setHandshake(Settings::HandshakeStep::SavedAndClosed);
     dropDown(*window);
     EXPECT_EQ(listItems(*window), (QStringList{scheduleName(2), scheduleName(4)}));
     EXPECT_FALSE(window->needsRefresh());
@@ -418,6 +511,154 @@ INSTANTIATE_TEST_SUITE_P(Table, MonthStep,
                                            MonthStepCase{"Button_rasp_left", 0, 1, 11, 1},
                                            MonthStepCase{"Button_rasp_right", 11, 9999, 0, 9999}));
 
+// The keys and the wheel step the picture as the arrow buttons do, and Home shows today's month.
+class PageStepsTest : public ViewerTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ViewerTest::SetUp());
+        writeStore({1});
+        window = makeMainWindow();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->FormActivate();
+    }
+
+    void show(int monthIndex, int year) const {
+        setMonthAndYear(*window, monthIndex, year);
+        click(*window, "Button1smotr");
+    }
+    QWidget* picture() const { return control<QWidget>(*window, "Img"); }
+    // The key as the user presses it: to the control that has the focus.
+    void pressWithFocusOn(QWidget* focused, Qt::Key key,
+                          Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        focused->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    void wheel(int angle) const {
+        const QPointF point(picture()->rect().center());
+        QWheelEvent event(point, picture()->mapToGlobal(point), QPoint(), QPoint(0, angle),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picture(), &event);
+    }
+    // What the picture shows, and that the month list and the spinner agree with it.
+    void expectShown(int monthIndex, int year) const {
+        ASSERT_TRUE(window->shownView());
+        EXPECT_EQ(window->shownView()->monthIndex, monthIndex);
+        EXPECT_EQ(window->shownView()->year, year);
+        EXPECT_EQ(selectedMonth(*window), monthIndex);
+        EXPECT_EQ(shownYear(*window), QString::number(year));
+    }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+struct PageStepCase {
+    const char* name;
+    std::vector<Qt::Key> keys;    // pressed on the focused picture
+    std::vector<int> wheelAngles; // then turned over the picture, in eighths of a degree
+    int monthIndex;               // shown after them, from June 2010
+    int year;
+};
+
+void PrintTo(const PageStepCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PageStep : public PageStepsTest, public ::testing::WithParamInterface<PageStepCase> {};
+
+TEST_P(PageStep, StepsTheShownMonth) {
+    const PageStepCase& c = GetParam();
+    show(5, 2010);
+    for (const Qt::Key key : c.keys)
+        ASSERT_NO_FATAL_FAILURE(pressWithFocusOn(picture(), key));
+    for (const int angle : c.wheelAngles)
+        wheel(angle);
+    expectShown(c.monthIndex, c.year);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageStep,
+    ::testing::Values(
+        PageStepCase{"PageUp", {Qt::Key_PageUp}, {}, 4, 2010},
+        PageStepCase{"PageDown", {Qt::Key_PageDown}, {}, 6, 2010},
+        PageStepCase{
+            "SevenPageDownsCrossTheYear", std::vector<Qt::Key>(7, Qt::Key_PageDown), {}, 0, 2011},
+        PageStepCase{"HomeAfterSteps", {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Home}, {}, 4, 2010},
+        PageStepCase{"NotchUpGoesBack", {}, {120}, 4, 2010},
+        PageStepCase{"NotchDownGoesOn", {}, {-120}, 6, 2010},
+        PageStepCase{"TwoNotchesAtOnce", {}, {240}, 3, 2010},
+        PageStepCase{"TouchpadThirdsMakeOneNotch", {}, {40, 40, 40}, 4, 2010},
+        PageStepCase{"HalfANotchWaits", {}, {60}, 5, 2010},
+        PageStepCase{"RestIsKeptForTheNextTurn", {}, {-200, -40}, 7, 2010},
+        PageStepCase{"TurningBackStartsAfresh", {}, {60, -60, 60}, 5, 2010},
+        PageStepCase{"SidewaysScrollIsNoStep", {}, {0}, 5, 2010}),
+    [](const ::testing::TestParamInfo<PageStepCase>& info) { return info.param.name; });
+
+TEST_F(PageStepsTest, HomeShowsTodaysMonthFromAnyYear) {
+    show(0, 9999);
+    ASSERT_NO_FATAL_FAILURE(pressWithFocusOn(picture(), Qt::Key_Home));
+    expectShown(4, 2010);
+}
+
+TEST_F(PageStepsTest, KeysWithModifiersAreLeftAlone) {
+    show(5, 2010);
+    for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home}) {
+        SCOPED_TRACE(key);
+        ASSERT_NO_FATAL_FAILURE(pressWithFocusOn(picture(), key, Qt::ControlModifier));
+        expectShown(5, 2010);
+    }
+}
+
+TEST_F(PageStepsTest, ButtonsWithTheFocusLetTheKeysStep) {
+    show(5, 2010);
+    for (const char* name : {"Button_exit", "Button_rasp_left", "Button_rasp_vibor"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(
+            pressWithFocusOn(control<QWidget>(*window, name), Qt::Key_PageDown));
+    }
+    expectShown(8, 2010);
+}
+
+// A list or the year field that has the focus keeps the keys it uses itself: Home there is its
+// own, not a jump to today's month.
+TEST_F(PageStepsTest, FocusedListsAndYearFieldKeepTheirKeys) {
+    for (const char* name : {"ComboBox_month", "ComboBox_rasp", "Edit_year"}) {
+        SCOPED_TRACE(name);
+        show(7, 2012);
+        ASSERT_NO_FATAL_FAILURE(pressWithFocusOn(control<QWidget>(*window, name), Qt::Key_Home));
+        ASSERT_TRUE(window->shownView());
+        EXPECT_EQ(window->shownView()->monthIndex, 7);
+        EXPECT_EQ(window->shownView()->year, 2012);
+    }
+}
+
+TEST_F(PageStepsTest, OpenListKeepsTheKeys) {
+    show(5, 2010);
+    for (QComboBox* list : {scheduleList(*window), control<QComboBox>(*window, "ComboBox_month")}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_Home})
+            QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, key);
+        list->hidePopup();
+        expectShown(5, 2010);
+    }
+}
+
+TEST_F(PageStepsTest, WheelOverAnotherControlIsNoStep) {
+    show(5, 2010);
+    QWidget* exit = control<QWidget>(*window, "Button_exit");
+    const QPointF point(exit->rect().center());
+    QWheelEvent event(point, exit->mapToGlobal(point), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(exit, &event);
+    expectShown(5, 2010);
+}
+
 TEST_F(ViewerTest, ClosingStoresTheSelectionAndEndsTheProgram) {
     writeStore({2, 5, 9});
     auto window = makeMainWindow();
@@ -427,7 +668,7 @@ TEST_F(ViewerTest, ClosingStoresTheSelectionAndEndsTheProgram) {
 
     click(*window, "Button_exit");
 
-    EXPECT_EQ(Settings::readSelectedIndex(), 2);
+    EXPECT_EQ(settings().savedSelection(), 2);
     EXPECT_EQ(ended.count(), 1);
 }
 
@@ -435,7 +676,7 @@ TEST_F(ViewerTest, ClosingWithAnEmptyListStoresMinusOne) {
     auto window = makeMainWindow();
     window->FormActivate();
     window->close();
-    EXPECT_EQ(Settings::readSelectedIndex(), -1);
+    EXPECT_EQ(settings().savedSelection(), -1);
 }
 
 // A view that cannot be drawn leaves no picture of another month or schedule behind.
@@ -474,7 +715,7 @@ TEST_F(ViewerTest, IndexHeldByAnotherProgramLeavesListAndTableAsTheyWere) {
     auto window = makeMainWindow();
     window->FormActivate();
     click(*window, "Button_Add");
-    Settings::writeHandshake(Settings::HandshakeStep::SavedAndClosed);
+    settings().setHandshake(Settings::HandshakeStep::SavedAndClosed);
     dialogs.confirmAnswer = true;
     const auto tableBefore = window->scheduleTable();
     {

@@ -1,13 +1,19 @@
 #include "viewer_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
+#include <functional>
+#include <platform/palette.h>
 #include <platform/picture_box.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <store/cycle.h>
 #include <store/schedule_store.h>
+#include <support/store_worker.h>
 #include <support/test_files.h>
 
 namespace {
@@ -108,6 +114,10 @@ TEST_F(PictureClicks, NoModeAndSeveralDays) {
     EXPECT_EQ(request.choices,
               (QStringList{"день", "ночь", "отдых", "без режима", "как по графику"}));
     EXPECT_EQ(request.choices[request.choice], QStringLiteral("без режима"));
+    const rasprec schedule = dayNightRestSchedule();
+    EXPECT_EQ(request.swatches, (std::vector<QColor>{toQColor(schedule.modes[0].color),
+                                                     toQColor(schedule.modes[1].color),
+                                                     toQColor(schedule.modes[2].color)}));
     const DayChanges changes = storedChanges();
     EXPECT_EQ(changes.size(), 8u);
     EXPECT_EQ(changes.between(EncodeDate(2010, 5, 3), EncodeDate(2010, 5, 9)).size(), 7u);
@@ -159,6 +169,39 @@ TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
               expectedPicture({{entry(), 4, 2010}, {renamed, 4, 2010}, {renamed, 4, 2010}}));
 }
 
+// A name renamed to nothing, or to blanks, leaves a dimmed placeholder in the title's place,
+// and a click there renames the schedule again.
+TEST_F(PictureClicks, UnnamedScheduleIsRenamedFromItsTitlesPlace) {
+    for (const QString& unnamed : {QString(), QStringLiteral("   ")}) {
+        SCOPED_TRACE(unnamed.size());
+        dialogs.textAnswers = {unnamed, QStringLiteral("Смена А")};
+        clickAt(window->shownView()->layout.title.center());
+        ASSERT_EQ(window->scheduleTable()[0].name, toUtf8(unnamed));
+
+        const QRect title = window->shownView()->layout.title;
+        ASSERT_FALSE(title.isEmpty());
+        const QImage shown = picture(*window);
+        // The picture holds device pixels; the layout is in logical ones.
+        const qreal ratio = shown.devicePixelRatio();
+        const QRect pixels(title.topLeft() * ratio, title.size() * ratio);
+        int inked = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const TColor pixel = fromQColor(shown.pixelColor(x, y));
+                ASSERT_NE(pixel, kTextColor) << "a placeholder is dimmed: " << x << ',' << y;
+                inked += pixel != kBackgroundColor;
+            }
+        EXPECT_GT(inked, 20);
+        QTest::mouseMove(img(), title.center());
+        EXPECT_EQ(img()->cursor().shape(), Qt::PointingHandCursor);
+
+        clickAt(title.center());
+        EXPECT_EQ(dialogs.textStarts.back(), unnamed);
+        EXPECT_EQ(window->scheduleTable()[0].name, "Смена А");
+        EXPECT_EQ(listItems(*window).front(), QStringLiteral("Смена А"));
+    }
+}
+
 TEST_F(PictureClicks, LegendLineRenamesAndRecoloursItsMode) {
     const QPoint night = window->shownView()->layout.legend[1].area.center();
     dialogs.menuAnswers = {QStringLiteral("переименовать…"), QStringLiteral("цвет…")};
@@ -179,6 +222,36 @@ TEST_F(PictureClicks, LegendLineRenamesAndRecoloursItsMode) {
     EXPECT_EQ(stored.modes[0].color, dayNightRestSchedule().modes[0].color);
     EXPECT_EQ(stored.modes[1].name.text(), "ночная смена");
     EXPECT_EQ(picture(*window), redrawn());
+}
+
+// A name renamed too long for the legend shows cut, and pointing at its line shows it whole;
+// the line still opens its menu.
+TEST_F(PictureClicks, CutModeNameIsWholeInItsLinesTooltip) {
+    const QString longName = QStringLiteral("ночная смена с 20.00 до 8.00 в котельной");
+    dialogs.menuAnswers = {QStringLiteral("переименовать…"), QString()};
+    dialogs.textAnswers = {longName};
+    clickAt(window->shownView()->layout.legend[1].area.center());
+    const std::vector<LegendLine>& legend = window->shownView()->layout.legend;
+    ASSERT_EQ(legend.size(), 3u);
+    EXPECT_EQ(legend[1].toolTip, longName);
+
+    const auto pointAt = [this](QPoint point) {
+        QHelpEvent help(QEvent::ToolTip, point, img()->mapToGlobal(point));
+        QApplication::sendEvent(img(), &help);
+    };
+    pointAt(legend[1].area.center());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), longName);
+    for (const QPoint elsewhere :
+         {legend[0].area.center(), legend[2].area.center(), centreOfDay(*window, kMay14)}) {
+        pointAt(legend[1].area.center());
+        pointAt(elsewhere);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            << elsewhere.x() << ',' << elsewhere.y();
+    }
+
+    clickAt(legend[1].area.center());
+    EXPECT_EQ(dialogs.menus.size(), 2u);
 }
 
 // A damaged file is told once while its schedule is shown; the picture shows no changes; a change
@@ -219,12 +292,12 @@ TEST_F(PictureClicks, CrLfChangesFileIsReadAndAMixedOneNeverOfferedForReplacing)
     writeFileBytes(changesPath(), "smenograd-changes 1\r\n2010-05-14 0\r\n");
     click(*window, "Button1smotr");
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_EQ(window->shownView()->changes.modeOn(kMay14), kNoMode);
+    EXPECT_EQ(window->shownView()->changes->modeOn(kMay14), kNoMode);
     dialogs.menuAnswers = {QStringLiteral("без режима")};
     clickAt(centreOfDay(*window, may15));
     EXPECT_EQ(readFileBytes(changesPath()), "smenograd-changes 1\r\n2010-05-14 0\r\n"
                                             "2010-05-15 0\r\n");
-    EXPECT_EQ(window->shownView()->changes.modeOn(may15), kNoMode);
+    EXPECT_EQ(window->shownView()->changes->modeOn(may15), kNoMode);
 
     const QByteArray mixed("smenograd-changes 1\r\n2010-05-14 0\n");
     writeFileBytes(changesPath(), mixed);
@@ -257,6 +330,70 @@ TEST_F(PictureClicks, PointingHandOverClickablePlacesOnly) {
     EXPECT_EQ(window->focusWidget(), control<QPushButton>(*window, "Button_exit"));
 }
 
+// Another program deleted the shown schedule and added one that took its slot (under another name
+// or the same): a write through what this window read writes nothing, says that the list changed,
+// and shows the list and the new schedule as the store now holds them.
+TEST_F(PictureClicks, AWriteAfterAnotherProgramChangedTheListWritesNothingAndReloads) {
+    struct Write {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Write writes[] = {
+        {"day",
+         [this] {
+             dialogs.menuAnswers = {toQString(kNoModeName)};
+             clickAt(centreOfDay(*window, kMay14));
+         }},
+        {"title",
+         [this] {
+             dialogs.textAnswers = {QStringLiteral("Смена Б")};
+             clickAt(window->shownView()->layout.title.center());
+         }},
+        {"legend",
+         [this] {
+             dialogs.menuAnswers = {QStringLiteral("цвет…")};
+             dialogs.colourAnswers = {QColor(10, 20, 30)};
+             clickAt(window->shownView()->layout.legend[1].area.center());
+         }},
+        {"delete",
+         [this] {
+             dialogs.confirmAnswer = true;
+             click(*window, "Button_del_rasp");
+         }},
+    };
+    const QString listChanged =
+        QStringLiteral("Список расписаний изменился: его изменила другая программа. Список "
+                       "загружен заново, ничего не записано.");
+    for (const char* other : {"replace", "readd"}) {
+        const QString newName =
+            other == std::string("replace") ? QStringLiteral("новое") : scheduleName(1);
+        for (const Write& write : writes) {
+            SCOPED_TRACE(std::string(other) + ", then " + write.what);
+            writeStore({1, 2});
+            window = makeMainWindow();
+            window->show();
+            window->FormActivate();
+            ASSERT_EQ(window->shownView()->entry.slot, 1);
+            StoreWorker worker({QStringLiteral("change"), storeDir.path(), QStringLiteral("1"),
+                                QString::fromLatin1(other)});
+            ASSERT_EQ(worker.finish(), QStringList{QStringLiteral("changed")});
+            const QMap<QString, QByteArray> changed = snapshot(storeDir);
+            dialogs.messages.clear();
+
+            write.act();
+
+            EXPECT_EQ(snapshot(storeDir), changed);
+            EXPECT_EQ(dialogs.messages, QStringList{listChanged});
+            EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+            EXPECT_EQ(listItems(*window), (QStringList{newName, scheduleName(2)}));
+            ASSERT_TRUE(window->shownView());
+            EXPECT_EQ(toQString(window->shownView()->entry.name), newName);
+            EXPECT_EQ(writeRasprec(window->shownView()->schedule),
+                      writeRasprec(numberedSchedule(7)));
+        }
+    }
+}
+
 TEST(RangeLimits, FirstNotAfterLastAtMost366DaysInYears1To9999) {
     struct Case {
         QDate first;
@@ -276,6 +413,9 @@ TEST(RangeLimits, FirstNotAfterLastAtMost366DaysInYears1To9999) {
         {QDate(0, 12, 31), QDate(1, 1, 1),
          QStringLiteral("Обе даты должны лежать в годах от 1 до 9999.")},
         {QDate(9999, 12, 31), QDate(10000, 1, 1),
+         QStringLiteral("Обе даты должны лежать в годах от 1 до 9999.")},
+        // A year past what the calendar of the day count holds, which must not wrap into it.
+        {QDate(2010, 5, 3), QDate(75535, 1, 1),
          QStringLiteral("Обе даты должны лежать в годах от 1 до 9999.")},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <platform/jpeg_image.h>
 #include <platform/link_label.h>
 #include <platform/picture_box.h>
@@ -167,4 +168,28 @@ TEST_F(SplashTest, LinkLabelsOpenTheSiteAndLoseTheirUnderlineUnderThePointer) {
         QTest::mouseClick(label, Qt::LeftButton);
     }
     EXPECT_EQ(shell.opened, QStringList(2, SiteAddress()));
+}
+
+// The site's labels lie on the header picture: around their letters the header shows through.
+// Most of a label's box is not letters, so most of its pixels are those of the header alone.
+TEST_F(SplashTest, SiteLabelsShowTheHeaderAroundTheirLetters) {
+    splash.show();
+    const QImage withLabels = splash.grab().toImage();
+    const std::array labels = {control<QWidget>(splash, "Label1"),
+                               control<QWidget>(splash, "Label2")};
+    for (QWidget* label : labels)
+        label->hide();
+    const QImage header = splash.grab().toImage();
+    ASSERT_EQ(withLabels.size(), header.size());
+    const qreal ratio = withLabels.devicePixelRatio();
+    for (const QWidget* label : labels) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QRect box(label->geometry().topLeft() * ratio, label->size() * ratio);
+        int unchanged = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                unchanged += withLabels.pixel(x, y) == header.pixel(x, y) ? 1 : 0;
+        EXPECT_GT(unchanged, box.width() * box.height() / 2)
+            << unchanged << " of " << box.width() * box.height();
+    }
 }

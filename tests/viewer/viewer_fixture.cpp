@@ -35,7 +35,7 @@ void ViewerTest::SetUp() {
 
 std::unique_ptr<MainWindow> ViewerTest::makeMainWindow() {
     return std::make_unique<MainWindow>(
-        dialogs, shell, [] { return kToday; }, storeDir, companionDir);
+        dialogs, shell, [] { return kToday; }, settings(), storeDir, companionDir);
 }
 
 QString ViewerTest::scheduleName(int slot) {
@@ -81,7 +81,7 @@ QImage ViewerTest::expectedPicture(std::initializer_list<ViewRequest> drawings) 
     Canvas canvas(image);
     for (const ViewRequest& drawing : drawings)
         BuildView(ScheduleStore(toPath(storeDir.path())), drawing.entry, drawing.monthIndex,
-                  drawing.year, canvas);
+                  drawing.year, fromSysDays(std::chrono::sys_days{kToday}), canvas);
     return image;
 }
 

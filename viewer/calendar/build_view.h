@@ -2,9 +2,11 @@
 
 #include "calendar_drawing.h"
 
+#include <memory>
 #include <optional>
 #include <platform/canvas.h>
 #include <store/day_changes.h>
+#include <store/kept_changes.h>
 #include <store/schedule_store.h>
 #include <string>
 
@@ -14,14 +16,20 @@ struct ShownView {
     int monthIndex = 0; // 0 = January
     int year = 1;
     rasprec schedule{};
-    DayChanges changes{};
+    // Shared with the kept changes of the window, which a step to another month does not copy.
+    std::shared_ptr<const DayChanges> changes = std::make_shared<const DayChanges>();
     // The message of a damaged changes file; the picture then shows the schedule without changes.
     std::optional<std::string> changesFault{};
     PictureLayout layout{};
 };
 
-// Reads the entry's schedule file and its changes, computes the view of the chosen month
-// (0 = January) and year and draws it. A failure (file, damaged record, date out of range) throws
-// before anything is drawn, so the picture keeps what it showed.
+// Reads the entry's schedule file (the shown entry keeps its bytes) and its changes (those kept
+// unless their file changed), computes the view of the chosen month (0 = January) and year and
+// draws it, today marked. A failure (file, damaged record, date out of range) throws before
+// anything is drawn, so the picture keeps what it showed.
+ShownView BuildView(const ScheduleStore& store, KeptChanges& keptChanges,
+                    const ScheduleEntry& entry, int monthIndex, int year, TDateTime today,
+                    Canvas& canvas);
+// The same with changes read afresh.
 ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex,
-                    int year, Canvas& canvas);
+                    int year, TDateTime today, Canvas& canvas);

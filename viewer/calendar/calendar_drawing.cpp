@@ -1,5 +1,7 @@
 #include "calendar_drawing.h"
 
+#include "legend_name.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,6 +18,10 @@ const QString kLegendHeading = QStringLiteral("Режимы работы:");
 const QString kModePrefix = QStringLiteral("- ");
 const QString kDigit = QStringLiteral("2");
 const QString kHiddenZero = QStringLiteral("0");
+const QString kUnnamedTitle = QStringLiteral("(без названия)");
+
+// Halfway between the text and the background: there to be found, not read as a name.
+constexpr TColor kUnnamedTitleColor = makeColor(108, 134, 105);
 
 constexpr int kTitlePoints = 15;
 constexpr int kTextPoints = 11;
@@ -41,15 +47,10 @@ Measures measure(const Canvas& canvas) {
     return {canvas.TextWidth(kDigit), th, th + 2};
 }
 
-// Columns run 1 = Monday to 7 = Sunday.
-int columnOfFirst(const monthblock& block) {
-    return block.weekday == 1 ? 7 : block.weekday - 1;
-}
-
 // A right triangle in the top-right corner of a cell of the given right edge (exclusive) and top,
-// one pixel row at a time, in the text colour.
-void drawChangeMark(Canvas& canvas, int right, int top, int size) {
-    canvas.setPenColor(kTextColor);
+// one pixel row at a time.
+void drawChangeMark(Canvas& canvas, int right, int top, int size, TColor color) {
+    canvas.setPenColor(color);
     for (int row = 0; row < size; ++row)
         canvas.Rectangle(right - (size - row), top + row, right, top + row + 1);
 }
@@ -59,27 +60,61 @@ int markSize(const Measures& m) {
     return std::min(m.cw, m.th);
 }
 
-void drawDay(Canvas& canvas, int x, int y, int day, TColor color, int cw) {
+void drawDay(Canvas& canvas, int x, int y, int day, TColor color, TColor ink, int cw) {
     canvas.setBrushColor(color);
     if (day < 10) {
         // The leading zero keeps the cell two characters wide; drawn on its own colour, it
         // does not show.
         canvas.setFontColor(color);
         canvas.TextOut(x, y, kHiddenZero);
-        canvas.setFontColor(kTextColor);
+        canvas.setFontColor(ink);
         canvas.TextOut(x + cw, y, QString::number(day));
     } else {
+        canvas.setFontColor(ink);
         canvas.TextOut(x, y, QString::number(day));
     }
+}
+
+// The digits reach the cell's sides but leave its top and bottom two rows free: the frame's
+// sides stand out in the gap, so that it covers none of the number.
+QRect todayFrame(const QRect& cell) {
+    return cell.adjusted(-kTodayFramePixels, 0, kTodayFramePixels, 0);
+}
+
+// A frame in the number's colour; the cell keeps its colour and its number.
+void drawTodayFrame(Canvas& canvas, const QRect& cell, TColor color) {
+    const QRect frame = todayFrame(cell);
+    const int width = kTodayFramePixels;
+    const int right = frame.right() + 1;
+    const int bottom = frame.bottom() + 1;
+    canvas.setPenColor(color);
+    canvas.setBrushColor(color);
+    canvas.Rectangle(frame.left(), frame.top(), right, frame.top() + width);
+    canvas.Rectangle(frame.left(), bottom - width, right, bottom);
+    canvas.Rectangle(frame.left(), frame.top(), frame.left() + width, bottom);
+    canvas.Rectangle(right - width, frame.top(), right, bottom);
 }
 
 // Drawn as the mark itself in the corner of where a swatch would be, so that it looks exactly
 // like what it explains.
 void drawChangedDayLegend(Canvas& canvas, int x, int y, const Measures& m) {
-    drawChangeMark(canvas, x + 2 * m.cw, y, markSize(m));
+    drawChangeMark(canvas, x + 2 * m.cw, y, markSize(m), kTextColor);
     canvas.setBrushColor(kBackgroundColor);
     canvas.setFontColor(kTextColor);
     canvas.TextOut(x + 3 * m.cw, y, kChangedDayLegend);
+}
+
+// A schedule without a name still gets a title to click for its rename: a dimmed placeholder.
+// Returns where the title went, also where it runs past the picture.
+QRect drawTitle(Canvas& canvas, const QString& name) {
+    const bool unnamed = name.trimmed().isEmpty();
+    const QString& title = unnamed ? kUnnamedTitle : name;
+    canvas.setFontColor(unnamed ? kUnnamedTitleColor : kTextColor);
+    const int width = canvas.TextWidth(title);
+    const int left = roundHalfEven(kPictureWidth / 2.0) - roundHalfEven(width / 2.0);
+    canvas.TextOut(left, 0, title);
+    canvas.setFontColor(kTextColor);
+    return {left, 0, width, canvas.TextHeight(title)};
 }
 
 } // namespace
@@ -92,14 +127,9 @@ PictureLayout DrawView(Canvas& canvas, const ris& view) {
     canvas.Rectangle(0, 0, kPictureWidth, kPictureHeight);
 
     canvas.setFontSize(kTitlePoints);
-    canvas.setFontColor(kTextColor);
-    const int titleWidth = canvas.TextWidth(view.name);
-    canvas.TextOut(roundHalfEven(kPictureWidth / 2.0) - roundHalfEven(titleWidth / 2.0), 0,
-                   view.name);
-    const int titleHeight = canvas.TextHeight(view.name);
-    layout.title = QRect(roundHalfEven(kPictureWidth / 2.0) - roundHalfEven(titleWidth / 2.0), 0,
-                         titleWidth, titleHeight)
-                       .intersected(QRect(0, 0, kPictureWidth, kPictureHeight));
+    const QRect title = drawTitle(canvas, view.name);
+    layout.title = title.intersected(QRect(0, 0, kPictureWidth, kPictureHeight));
+    const int titleHeight = title.height();
 
     canvas.setFontSize(kTextPoints);
     const int y0 = titleHeight + 10;
@@ -126,8 +156,9 @@ std::vector<DayCell> DrawMonth(Canvas& canvas, int x, int y, const monthblock& b
     const Measures m = measure(canvas);
     const int blockWidth = canvas.TextWidth(kBlockMeasure);
 
-    const QString caption =
-        toQString(kMonthNames[block.month - 1u]) + QLatin1Char(' ') + QString::number(block.year);
+    const YearMonth shown = block.model.month;
+    const QString caption = toQString(kMonthNames[static_cast<std::size_t>(shown.month - 1)]) +
+                            QLatin1Char(' ') + QString::number(shown.year);
     canvas.setFontColor(kTextColor);
     canvas.setBrushColor(kBackgroundColor);
     canvas.TextOut(x + roundHalfEven((blockWidth - canvas.TextWidth(caption)) / 2.0), y, caption);
@@ -135,23 +166,18 @@ std::vector<DayCell> DrawMonth(Canvas& canvas, int x, int y, const monthblock& b
     for (std::size_t c = 0; c < kWeekdayHeads.size(); ++c)
         canvas.TextOut(x + 3 * m.cw * static_cast<int>(c), y + m.lh, kWeekdayHeads[c]);
 
-    int column = columnOfFirst(block);
-    int row = y + 2 * m.lh;
-    const int length = MonthDays(block.month, block.year);
-    const TDateTime first = EncodeDate(block.year, block.month, 1);
     std::vector<DayCell> cells;
-    cells.reserve(static_cast<std::size_t>(length));
-    for (int day = 1; day <= length; ++day) {
-        const QRect cell(x + 3 * m.cw * (column - 1), row, 2 * m.cw, m.th);
-        const auto index = static_cast<std::size_t>(day);
-        drawDay(canvas, cell.left(), row, day, block.days[index], m.cw);
-        if (block.changed[index])
-            drawChangeMark(canvas, cell.right() + 1, row, markSize(m));
-        cells.push_back({cell, first + (day - 1)});
-        if (++column > 7) {
-            column = 1;
-            row += m.lh;
-        }
+    cells.reserve(block.model.days.size());
+    for (const CalendarDay& day : block.model.days) {
+        const QRect cell(x + 3 * m.cw * day.column, y + (2 + day.week) * m.lh, 2 * m.cw, m.th);
+        const TColor colour = block.days[static_cast<std::size_t>(day.day)];
+        const TColor ink = readableTextColor(colour, kTextColor);
+        drawDay(canvas, cell.left(), cell.top(), day.day, colour, ink, m.cw);
+        if (day.mode.changed)
+            drawChangeMark(canvas, cell.right() + 1, cell.top(), markSize(m), ink);
+        if (day.day == block.today)
+            drawTodayFrame(canvas, cell, ink);
+        cells.push_back({cell, day.date});
     }
     return cells;
 }
@@ -178,11 +204,15 @@ std::vector<LegendLine> DrawLegend(Canvas& canvas, int x, int y, const ris& view
         canvas.setBrushColor(mode.color);
         canvas.Rectangle(x, line, x + 2 * m.cw, line + m.lh - 2);
         canvas.setBrushColor(kBackgroundColor);
-        const QString text = kModePrefix + toQString(mode.name.text());
-        canvas.TextOut(x + 3 * m.cw, line, text);
+        const int textLeft = x + 3 * m.cw;
+        const LegendName name =
+            fitLegendName(toQString(mode.name.text()), canvas.textMetrics(),
+                          kPictureWidth - textLeft - canvas.TextWidth(kModePrefix));
+        const QString text = kModePrefix + name.shown;
+        canvas.TextOut(textLeft, line, text);
         lines.push_back({QRect(x, line, 3 * m.cw + canvas.TextWidth(text), m.lh - 2)
                              .intersected(QRect(0, 0, kPictureWidth, kPictureHeight)),
-                         i + 1});
+                         i + 1, name.toolTip});
         line += m.lh;
     }
     if (marksShown)

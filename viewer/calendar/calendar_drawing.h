@@ -11,6 +11,8 @@
 
 inline constexpr int kPictureWidth = 649;
 inline constexpr int kPictureHeight = 193;
+// Today's frame is this wide: along the cell's top and bottom rows, and beside it in the gap.
+inline constexpr int kTodayFramePixels = 2;
 
 // The legend line that explains the mark of a changed day; it follows the modes' lines.
 inline const QString kChangedDayLegend = QStringLiteral("— изменённый день");
@@ -21,8 +23,9 @@ struct DayCell {
     TDateTime date = 0;
 };
 struct LegendLine {
-    QRect area{}; // swatch and text
-    int mode = 1; // 1 to modecount
+    QRect area{};      // swatch and text
+    int mode = 1;      // 1 to modecount
+    QString toolTip{}; // the whole name, when the line shows it cut
 };
 struct PictureLayout {
     QRect title{}; // the part of the title inside the picture

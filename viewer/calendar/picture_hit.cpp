@@ -7,11 +7,15 @@ PictureHit hitTest(const PictureLayout& layout, QPoint point) {
         layout.days, [point](const DayCell& cell) { return cell.area.contains(point); });
     if (day != layout.days.end())
         return {.kind = PictureHit::Kind::Day, .date = day->date};
-    const auto line = std::ranges::find_if(
-        layout.legend, [point](const LegendLine& legend) { return legend.area.contains(point); });
-    if (line != layout.legend.end())
+    if (const LegendLine* line = legendLineAt(layout, point))
         return {.kind = PictureHit::Kind::LegendLine, .mode = line->mode};
     if (layout.title.contains(point))
         return {.kind = PictureHit::Kind::Title};
     return {};
+}
+
+const LegendLine* legendLineAt(const PictureLayout& layout, QPoint point) {
+    const auto line = std::ranges::find_if(
+        layout.legend, [point](const LegendLine& legend) { return legend.area.contains(point); });
+    return line == layout.legend.end() ? nullptr : &*line;
 }

@@ -16,3 +16,5 @@ struct PictureHit {
 
 // The thing under a point in the picture's logical pixels, by where the drawing put it.
 PictureHit hitTest(const PictureLayout& layout, QPoint point);
+// The legend line under the point, if any.
+const LegendLine* legendLineAt(const PictureLayout& layout, QPoint point);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <platform/qt_text.h>
-#include <store/cycle.h>
 #include <store/dates.h>
 #include <store/store_error.h>
 #include <store/texts.h>
@@ -15,25 +14,10 @@ TColor colorOf(const rasprec& schedule, std::uint16_t mode) {
                            : schedule.modes[static_cast<std::size_t>(mode - 1)].color;
 }
 
-monthblock makeBlock(const rasprec& schedule, const DayChanges& changes,
-                     std::chrono::year_month shown) {
-    // Encoding first: a year outside 1 to 9999 fails here, before anything is kept.
-    const TDateTime first = EncodeDate(static_cast<int>(shown.year()),
-                                       static_cast<int>(static_cast<unsigned>(shown.month())), 1);
-    monthblock block;
-    block.month = static_cast<std::uint16_t>(static_cast<unsigned>(shown.month()));
-    block.year = static_cast<std::uint16_t>(static_cast<int>(shown.year()));
-    block.weekday = static_cast<std::uint16_t>(DayOfWeek(first));
-    const int length = MonthDays(block.month, block.year);
-    for (int day = 1; day <= length; ++day)
-        block.days[static_cast<std::size_t>(day)] =
-            colorOf(schedule, static_cast<std::uint16_t>(ModeOf(schedule, first + (day - 1))));
-    // A handful of changes at most fall in a month, however many the schedule has.
-    for (const DayChange& change : changes.between(first, first + (length - 1))) {
-        const auto day = static_cast<std::size_t>(change.date - first) + 1;
-        block.days[day] = colorOf(schedule, change.mode);
-        block.changed[day] = true;
-    }
+monthblock makeBlock(const rasprec& schedule, const DayChanges& changes, YearMonth shown) {
+    monthblock block{monthOf(schedule, changes, shown)};
+    for (const CalendarDay& day : block.model.days)
+        block.days[static_cast<std::size_t>(day.day)] = colorOf(schedule, day.mode.mode);
     return block;
 }
 
@@ -54,22 +38,29 @@ ris computeView(const rasprec& schedule, const DayChanges& changes, const QStrin
     if (month < 1 || month > 12 || !isWithinYears(year))
         throw StoreError(missingDateMessage(year, month, 1));
 
-    const std::chrono::year_month chosen{std::chrono::year{year},
-                                         std::chrono::month{static_cast<unsigned>(month)}};
+    const std::array<YearMonth, 3> shown = monthsAround({year, month});
     ris view;
     view.name = name;
-    view.blocks = {makeBlock(schedule, changes, stepMonth(chosen, -1)),
-                   makeBlock(schedule, changes, chosen),
-                   makeBlock(schedule, changes, stepMonth(chosen, 1))};
+    for (std::size_t b = 0; b < shown.size(); ++b)
+        view.blocks[b] = makeBlock(schedule, changes, shown[b]);
     for (int mode = 0; mode < schedule.modecount; ++mode)
         view.modes[static_cast<std::size_t>(mode)] = schedule.modes[static_cast<std::size_t>(mode)];
     view.modecount = schedule.modecount;
     return view;
 }
 
+void markToday(ris& view, TDateTime today) {
+    const DateParts date = DecodeDate(today);
+    for (monthblock& block : view.blocks) {
+        const YearMonth shown = block.model.month;
+        block.today = date.year == shown.year && date.month == shown.month ? date.day : 0;
+    }
+}
+
 bool showsChanges(const ris& view) {
     return std::ranges::any_of(view.blocks, [](const monthblock& block) {
-        return std::ranges::any_of(block.changed, [](bool changed) { return changed; });
+        return std::ranges::any_of(block.model.days,
+                                   [](const CalendarDay& day) { return day.mode.changed; });
     });
 }
 

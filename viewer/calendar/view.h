@@ -5,17 +5,17 @@
 #include <cstdint>
 #include <platform/palette.h>
 #include <store/colors.h>
+#include <store/dates.h>
 #include <store/day_changes.h>
+#include <store/month_model.h>
 #include <store/records.h>
 #include <string_view>
 
 // One month of the three-month view.
 struct monthblock {
-    std::uint16_t month = 1; // 1 = January
-    std::uint16_t year = 1;
-    std::uint16_t weekday = 1;      // of the 1st: 1 = Sunday to 7 = Saturday
-    std::array<TColor, 32> days{};  // entry d (1 to 31) is the colour of day d; entry 0 unused
-    std::array<bool, 32> changed{}; // entry d: day d has a day change
+    MonthModel model;              // the month's days, their places and effective modes
+    std::array<TColor, 32> days{}; // entry d (1 to 31) is the colour of day d; entry 0 unused
+    std::uint16_t today = 0;       // the day of this month that is today; 0 for none
 };
 
 // The view record: never stored, built afresh for every drawing.
@@ -42,5 +42,7 @@ ris computeView(const rasprec& schedule, const DayChanges& changes, const QStrin
 // reach past the modes either. Throws StoreError naming the schedule.
 void checkChangedModes(const rasprec& schedule, const DayChanges& changes,
                        std::string_view scheduleName);
+// Marks the day that is today, when one of the three months has it, and no other.
+void markToday(ris& view, TDateTime today);
 // Whether a day of the three months shown has a change.
 bool showsChanges(const ris& view);

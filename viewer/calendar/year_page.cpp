@@ -1,13 +1,13 @@
 #include "year_page.h"
 
 #include "calendar_drawing.h"
+#include "legend_name.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
-#include <cmath>
 #include <platform/fonts.h>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
@@ -21,8 +21,6 @@ namespace {
 const QString kTitleFormat = QStringLiteral("%1 — %2");
 const QString kCountFormat = QStringLiteral(" — %1 дн.");
 const QString kChangedDaysText = QStringLiteral("изменённые дни");
-
-constexpr TColor kWhite = makeColor(255, 255, 255);
 
 // The page's layout, in page units.
 constexpr double kMargin = 32;
@@ -71,22 +69,6 @@ struct PageFonts {
     QFontMetricsF legendMetrics{legend};
 };
 
-// Relative luminance of a colour, from 0 (black) to 1 (white).
-double luminanceOf(TColor color) {
-    const auto linear = [](int channel) {
-        const double value = channel / 255.0;
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(redOf(color)) + 0.7152 * linear(greenOf(color)) +
-           0.0722 * linear(blueOf(color));
-}
-
-double contrastOf(TColor a, TColor b) {
-    const double lighter = std::max(luminanceOf(a), luminanceOf(b));
-    const double darker = std::min(luminanceOf(a), luminanceOf(b));
-    return (lighter + 0.05) / (darker + 0.05);
-}
-
 QPointF monthOrigin(int month) {
     const int column = (month - 1) % 4;
     const int row = (month - 1) / 4;
@@ -94,9 +76,10 @@ QPointF monthOrigin(int month) {
             kMonthsTop + row * (kMonthHeight + kMonthGapY)};
 }
 
-// Columns run 0 = Monday to 6 = Sunday.
-int columnOfFirst(const YearMonth& month) {
-    return (month.weekday + 5) % 7;
+QRectF cellRect(QPointF monthOrigin, const CalendarDay& day) {
+    return {monthOrigin.x() + day.column * kColumnWidth,
+            monthOrigin.y() + kCaptionHeight + kWeekdayHeight + day.week * kDayRowHeight,
+            kSwatchWidth, kSwatchHeight};
 }
 
 // A cell without a mode stays the background, outlined so that it still reads as a day.
@@ -120,6 +103,15 @@ void drawMark(QPainter& painter, const QRectF& cell, TColor color) {
     painter.drawPolygon(triangle);
 }
 
+// A frame along the inside of the cell's edge, so that the cell keeps its colour and its number.
+void drawTodayFrame(QPainter& painter, const QRectF& cell, TColor color) {
+    const double inset = kTodayFrameUnits / 2;
+    painter.setPen(
+        QPen(toQColor(color), kTodayFrameUnits, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(cell.adjusted(inset, inset, -inset, -inset));
+}
+
 void drawCentred(QPainter& painter, const QRectF& box, const QString& text) {
     painter.drawText(box, Qt::AlignCenter, text);
 }
@@ -135,7 +127,7 @@ void drawDayNumber(QPainter& painter, const PageFonts& fonts, const QRectF& cell
 }
 
 void drawMonth(QPainter& painter, const PageFonts& fonts, const YearView& view, int month) {
-    const YearMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
+    const YearPageMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
     const QPointF origin = monthOrigin(month);
     painter.setPen(toQColor(kTextColor));
     painter.setFont(fonts.caption);
@@ -150,15 +142,16 @@ void drawMonth(QPainter& painter, const PageFonts& fonts, const YearView& view, 
                            origin.y() + kCaptionHeight, kSwatchWidth, kWeekdayHeight),
                     kWeekdayHeads[c]);
 
-    for (int day = 1; day <= shown.length; ++day) {
-        const DayMode& mode = shown.days[static_cast<std::size_t>(day)];
-        const QRectF cell = dayCellRect(view, month, day);
-        const TColor fill = cellColor(view, mode);
+    for (const CalendarDay& day : shown.model.days) {
+        const QRectF cell = cellRect(origin, day);
+        const TColor fill = cellColor(view, day.mode);
         const TColor ink = dayNumberColor(fill);
-        drawCell(painter, cell, fill, mode.mode == kNoMode);
-        drawDayNumber(painter, fonts, cell, day, ink);
-        if (mode.changed)
+        drawCell(painter, cell, fill, day.mode.mode == kNoMode);
+        drawDayNumber(painter, fonts, cell, day.day, ink);
+        if (day.mode.changed)
             drawMark(painter, cell, ink);
+        if (day.day == shown.today)
+            drawTodayFrame(painter, cell, ink);
     }
 }
 
@@ -183,6 +176,17 @@ std::vector<LegendLine> legendLines(const YearView& view) {
     return lines;
 }
 
+QRectF legendTextBox(const QRectF& lineBox) {
+    return lineBox.adjusted(kSwatchWidth + kLegendTextGap, 0, 0, 0);
+}
+
+// The count always shows whole; the label takes the room that is left.
+LegendName fittedLabel(const PageFonts& fonts, const LegendLine& line, const QRectF& textBox) {
+    const double room =
+        textBox.width() - fonts.legendMetrics.horizontalAdvance(kCountFormat.arg(line.days));
+    return fitLegendName(line.label, fonts.legendMetrics, room);
+}
+
 void drawLegend(QPainter& painter, const PageFonts& fonts, const YearView& view) {
     painter.setFont(fonts.legend);
     const std::vector<LegendLine> lines = legendLines(view);
@@ -195,13 +199,21 @@ void drawLegend(QPainter& painter, const PageFonts& fonts, const YearView& view)
         if (line.marked)
             drawMark(painter, swatch, kTextColor);
 
-        const QString count = kCountFormat.arg(line.days);
-        const QRectF textBox = box.adjusted(swatch.width() + kLegendTextGap, 0, 0, 0);
-        const double room = textBox.width() - fonts.legendMetrics.horizontalAdvance(count);
-        const QString label = fonts.legendMetrics.elidedText(line.label, Qt::ElideRight, room);
+        const QRectF textBox = legendTextBox(box);
         painter.setPen(toQColor(kTextColor));
-        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, label + count);
+        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                         fittedLabel(fonts, line, textBox).shown + kCountFormat.arg(line.days));
     }
+}
+
+YearLegendToolTip toolTipOfLines(const PageFonts& fonts, const YearView& view, QPointF point) {
+    const std::vector<LegendLine> lines = legendLines(view);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QRectF box = legendLineRect(static_cast<int>(i));
+        if (box.contains(point))
+            return {fittedLabel(fonts, lines[i], legendTextBox(box)).toolTip, box};
+    }
+    return {};
 }
 
 } // namespace
@@ -218,6 +230,10 @@ QRectF yearPagePlace(const QRectF& target) {
     return place;
 }
 
+YearLegendToolTip yearLegendToolTipAt(const YearView& view, QPointF point) {
+    return toolTipOfLines(PageFonts(), view, point);
+}
+
 QRectF legendLineRect(int line) {
     return {kMargin + (line % kLegendColumns) * kLegendColumnWidth,
             kLegendTop + (line / kLegendColumns) * kLegendRowHeight,
@@ -225,12 +241,8 @@ QRectF legendLineRect(int line) {
 }
 
 QRectF dayCellRect(const YearView& view, int month, int day) {
-    const YearMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
-    const int slot = columnOfFirst(shown) + day - 1;
-    const QPointF origin = monthOrigin(month);
-    return {origin.x() + (slot % 7) * kColumnWidth,
-            origin.y() + kCaptionHeight + kWeekdayHeight + (slot / 7) * kDayRowHeight, kSwatchWidth,
-            kSwatchHeight};
+    const YearPageMonth& shown = view.months[static_cast<std::size_t>(month - 1)];
+    return cellRect(monthOrigin(month), shown.model.days[static_cast<std::size_t>(day - 1)]);
 }
 
 TColor cellColor(const YearView& view, const DayMode& day) {
@@ -240,14 +252,18 @@ TColor cellColor(const YearView& view, const DayMode& day) {
 }
 
 TColor dayNumberColor(TColor cell) {
-    return contrastOf(cell, kWhite) > contrastOf(cell, kTextColor) ? kWhite : kTextColor;
+    return readableTextColor(cell, kTextColor);
+}
+
+TColor pageBackground(YearPageLook look) {
+    return look == YearPageLook::Paper ? kWhite : kBackgroundColor;
 }
 
 void drawYearPage(QPainter& painter, const QRectF& target, const QString& name,
-                  const YearView& view) {
+                  const YearView& view, YearPageLook look) {
     const PageFonts fonts;
     painter.save();
-    painter.fillRect(target, toQColor(kBackgroundColor));
+    painter.fillRect(target, toQColor(pageBackground(look)));
     const QRectF place = yearPagePlace(target);
     painter.translate(place.topLeft());
     painter.scale(place.width() / kYearPageWidth, place.height() / kYearPageHeight);

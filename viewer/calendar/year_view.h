@@ -2,21 +2,21 @@
 
 #include <array>
 #include <cstdint>
+#include <store/dates.h>
 #include <store/day_changes.h>
+#include <store/month_model.h>
 #include <store/records.h>
 
-// One month of the year page: where its days start and what each day shows.
-struct YearMonth {
-    std::uint16_t month = 1;   // 1 = January
-    std::uint16_t weekday = 1; // of the 1st: 1 = Sunday to 7 = Saturday
-    std::uint16_t length = 31;
-    std::array<DayMode, 32> days{}; // entry d (1 to length) is day d; entry 0 unused
+// One month of the year page.
+struct YearPageMonth {
+    MonthModel model;        // the month's days, their places and effective modes
+    std::uint16_t today = 0; // the day of this month that is today; 0 for none
 };
 
 // A whole year of one schedule, each day in its effective mode, with the legend's counts.
 struct YearView {
     int year = 1;
-    std::array<YearMonth, 12> months{};
+    std::array<YearPageMonth, 12> months{};
     std::array<rezhrec, kMaxModes> modes{};
     std::uint16_t modecount = 0;
     // Entry m (1 to modecount) counts the days of mode m; entry kNoMode the days without one.
@@ -28,3 +28,5 @@ struct YearView {
 // and with the date error when the year is outside 1 to 9999.
 YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
                      std::string_view scheduleName);
+// Marks the day that is today, when it falls in the view's year, and no other.
+void markToday(YearView& view, TDateTime today);

@@ -12,6 +12,8 @@
 
 namespace {
 
+const TDateTime kTodayDate = fromSysDays(std::chrono::sys_days{kToday});
+
 // A failing BuildView leaves the picture as the last good drawing made it.
 class BuildViewTest : public ::testing::Test {
 protected:
@@ -19,13 +21,13 @@ protected:
         : store(toPath(directory.path())),
           picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32), canvas(picture) {
         store.writeSchedule(entry, workedExampleView());
-        BuildView(store, entry, 4, 2010, canvas);
+        BuildView(store, entry, 4, 2010, kTodayDate, canvas);
         shown = picture.copy();
     }
 
     QString failureOf(int monthIndex, int year) {
         try {
-            BuildView(store, entry, monthIndex, year, canvas);
+            BuildView(store, entry, monthIndex, year, kTodayDate, canvas);
         } catch (const StoreError& error) {
             return QString::fromUtf8(error.what());
         }
@@ -40,11 +42,13 @@ protected:
     QImage shown;
 };
 
-TEST_F(BuildViewTest, DrawsTheChosenMonthOfTheStoredSchedule) {
+TEST_F(BuildViewTest, DrawsTheChosenMonthOfTheStoredScheduleWithTodayMarked) {
     QImage expected(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
     Canvas expectedCanvas(expected);
-    DrawView(expectedCanvas,
-             computeView(store.readSchedule(entry), toQString(entry.name), 5, 2010));
+    ris view = computeView(store.readSchedule(entry), toQString(entry.name), 5, 2010);
+    markToday(view, kTodayDate);
+    ASSERT_EQ(view.blocks[1].today, 15);
+    DrawView(expectedCanvas, view);
     EXPECT_EQ(shown, expected);
 }
 

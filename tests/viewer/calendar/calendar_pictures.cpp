@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <optional>
 #include <platform/canvas.h>
+#include <utility>
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/calendar/view.h>
 #include <viewer/calendar/year_page.h>
@@ -22,8 +24,12 @@ struct Picture {
 };
 
 void drawTo(const QString& path, Picture& picture, const rasprec& schedule, const QString& name,
-            int month, int year, const DayChanges& changes = DayChanges()) {
-    DrawView(picture.canvas, computeView(schedule, changes, name, month, year));
+            int month, int year, const DayChanges& changes = DayChanges(),
+            std::optional<TDateTime> today = std::nullopt) {
+    ris view = computeView(schedule, changes, name, month, year);
+    if (today)
+        markToday(view, *today);
+    DrawView(picture.canvas, view);
     if (!picture.image.save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
@@ -72,18 +78,41 @@ int main(int argc, char** argv) {
            QStringLiteral("Бригада 1"), 5, 2010, monthChanges);
     drawTo(out.filePath(QStringLiteral("seven-modes-changed-ratio2.png")), sharp, seven,
            QStringLiteral("Котельная №2, дежурные"), 5, 2010, monthChanges);
+    // Dark modes beside light ones, a changed day and today.
+    const rasprec dark = makeSchedule(EncodeDate(2026, 12, 1), {1, 2, 3, 4, 5},
+                                      {{"в день", makeColor(250, 200, 40)},
+                                       {"в ночь", makeColor(30, 60, 230)},
+                                       {"отсыпной", makeColor(10, 10, 120)},
+                                       {"выходной", makeColor(0, 0, 0)},
+                                       {"учёба", makeColor(128, 0, 0)}});
+    DayChanges darkChanges;
+    darkChanges.set(EncodeDate(2027, 1, 20), 3);
+    darkChanges.set(EncodeDate(2027, 1, 21), kNoMode);
+    for (const int day : {14, 20, 21, 22}) {
+        const QString suffix = QString::number(day) + QStringLiteral(".png");
+        drawTo(out.filePath(QStringLiteral("dark-today-") + suffix), picture, dark,
+               QStringLiteral("Бригада 1"), 1, 2027, darkChanges, EncodeDate(2027, 1, day));
+        drawTo(out.filePath(QStringLiteral("dark-today-ratio2-") + suffix), sharp, dark,
+               QStringLiteral("Бригада 1"), 1, 2027, darkChanges, EncodeDate(2027, 1, day));
+    }
+
     // Seven modes, a week of leave without a mode, and a few swapped shifts.
     DayChanges changes;
     for (int day = 12; day < 19; ++day)
         changes.set(EncodeDate(2027, 7, day), kNoMode);
     changes.set(EncodeDate(2027, 3, 3), 2);
     changes.set(EncodeDate(2027, 10, 20), 7);
-    QImage page(1782, 1260, QImage::Format_RGB32);
-    QPainter painter(&page);
-    drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Котельная №2, дежурные"),
-                 computeYear(seven, changes, 2027, "Котельная №2, дежурные"));
-    painter.end();
-    if (!page.save(out.filePath(QStringLiteral("year-page.png"))))
-        std::fprintf(stderr, "cannot write the year page\n");
+    YearView year = computeYear(seven, changes, 2027, "Котельная №2, дежурные");
+    markToday(year, EncodeDate(2027, 7, 7));
+    for (const auto& [look, fileName] : {std::pair(YearPageLook::Screen, "year-page.png"),
+                                         std::pair(YearPageLook::Paper, "year-page-paper.png")}) {
+        QImage page(1782, 1260, QImage::Format_RGB32);
+        QPainter painter(&page);
+        drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Котельная №2, дежурные"), year,
+                     look);
+        painter.end();
+        if (!page.save(out.filePath(QString::fromLatin1(fileName))))
+            std::fprintf(stderr, "cannot write %s\n", fileName);
+    }
     return 0;
 }

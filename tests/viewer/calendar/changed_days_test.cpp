@@ -20,25 +20,6 @@ int blocksTop() {
     return canvas.TextHeight(QStringLiteral("x")) + 10;
 }
 
-TColor colourAt(const QImage& image, int x, int y) {
-    const QRgb pixel = image.pixel(x, y);
-    return makeColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
-}
-
-struct Drawn {
-    QImage picture;
-    PictureLayout layout;
-};
-
-// The view drawn as the first picture of a canvas of its own.
-Drawn drawFirst(const ris& view) {
-    Drawn drawn{QImage(kPictureWidth, kPictureHeight, QImage::Format_RGB32), {}};
-    drawn.picture.fill(Qt::black);
-    Canvas canvas(drawn.picture);
-    drawn.layout = DrawView(canvas, view);
-    return drawn;
-}
-
 const DayCell& cellOf(const PictureLayout& layout, TDateTime date) {
     const auto found = std::ranges::find_if(
         layout.days, [date](const DayCell& cell) { return cell.date == date; });
@@ -62,7 +43,8 @@ TEST(ChangedDays, TakeTheirChangesModeAndAreFlagged) {
             SCOPED_TRACE(testing::Message() << "block " << b << " day " << day);
             const bool may14 = b == 1 && day == 14;
             const bool june30 = b == 2 && day == 30;
-            EXPECT_EQ(view.blocks[b].changed[day], may14 || june30);
+            const std::vector<CalendarDay>& days = view.blocks[b].model.days;
+            EXPECT_EQ(day <= days.size() && days[day - 1].mode.changed, may14 || june30);
             const TColor expected = may14    ? modeColor(3)
                                     : june30 ? kBackgroundColor
                                              : plain.blocks[b].days[day];
@@ -89,7 +71,8 @@ TEST(ChangedDays, MarkIsATriangleInTheCornerAndNothingElseMoves) {
     const ris view = computeView(kFourModes, changes, QStringLiteral("x"), 5, 2010);
     ris unmarked = view;
     for (monthblock& block : unmarked.blocks)
-        block.changed = {};
+        for (CalendarDay& day : block.model.days)
+            day.mode.changed = false;
     const Drawn marked = drawFirst(view);
     const Drawn plain = drawFirst(unmarked);
 
@@ -156,7 +139,8 @@ TEST(ChangedDays, WithSevenModesTheLegendLineTakesTheHeadingsPlace) {
     const ris view = computeView(seven, changes, QStringLiteral("x"), 5, 2010);
     ris unmarked = view;
     for (monthblock& block : unmarked.blocks)
-        block.changed = {};
+        for (CalendarDay& day : block.model.days)
+            day.mode.changed = false;
     const Drawn marked = drawFirst(view);
     const Drawn unmarkedDrawn = drawFirst(unmarked);
     ASSERT_EQ(marked.layout.legend.size(), 7u);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <platform/canvas.h>
 #include <platform/palette.h>
 #include <viewer/calendar/calendar_drawing.h>
@@ -54,13 +55,13 @@ protected:
         return found;
     }
 
-    // Counts the pixels of the area that belong to text in the text colour on the given colour.
-    int countInk(const QRect& area, TColor cell) const {
+    // Counts the pixels of the area that belong to text in the given ink on the given colour.
+    int countInk(const QRect& area, TColor cell, TColor ink = kTextColor) const {
         int found = 0;
         const QRect clipped = area.intersected(picture.rect());
         for (int y = clipped.top(); y <= clipped.bottom(); ++y)
             for (int x = clipped.left(); x <= clipped.right(); ++x)
-                found += isInk(at(x, y), kTextColor, cell);
+                found += isInk(at(x, y), ink, cell);
         return found;
     }
 
@@ -70,25 +71,28 @@ protected:
     }
 
     // Every day cell of the block: the "0" of days 1 to 9 in the cell's colour only, the number
-    // in the text colour on it (smoothed edges aside), background between neighbours and below the
-    // last row. Returns the number of day rows.
+    // in the text colour or in white, whichever reads better on it (smoothed edges aside),
+    // background between neighbours and below the last row. Returns the number of day rows.
     int expectBlockCells(const monthblock& block, int left, int y0, const Measures& m) const {
-        int column = block.weekday == 1 ? 7 : block.weekday - 1;
+        const YearMonth shown = block.model.month;
+        const TDateTime first = EncodeDate(shown.year, shown.month, 1);
+        int column = DayOfWeek(first) == 1 ? 7 : DayOfWeek(first) - 1;
         int row = y0 + 2 * m.lh;
-        const int length = MonthDays(block.month, block.year);
+        const int length = MonthDays(static_cast<std::uint16_t>(shown.month),
+                                     static_cast<std::uint16_t>(shown.year));
         int rows = 1;
         for (int day = 1; day <= length; ++day) {
             const TColor colour = block.days[static_cast<std::size_t>(day)];
             const int x = left + 3 * m.cw * (column - 1);
             const QRect cell(x, row, 2 * m.cw, m.th);
             const QRect number = day < 10 ? QRect(x + m.cw, row, m.cw, m.th) : cell;
-            SCOPED_TRACE(testing::Message() << block.month << '/' << block.year << " day " << day);
+            SCOPED_TRACE(testing::Message() << shown.month << '/' << shown.year << " day " << day);
             if (day < 10) {
                 EXPECT_TRUE(allOf(QRect(x, row, m.cw, m.th), colour));
             }
             EXPECT_EQ(count(number, kBackgroundColor), 0);
             EXPECT_GT(count(number, colour), number.width() * number.height() / 2);
-            EXPECT_GT(countInk(number, colour), 3);
+            EXPECT_GT(countInk(number, colour, readableTextColor(colour, kTextColor)), 3);
             if (column < 7) {
                 EXPECT_TRUE(allOf(QRect(x + 2 * m.cw, row, m.cw, m.th), kBackgroundColor));
             }
@@ -231,6 +235,87 @@ TEST_F(DrawingTest, FullLegendStaysInsideThePicture) {
     }
 }
 
+// A mode's line as a text drawn alone: "- " and the expected text, on the background.
+QImage legendTextStrip(const QString& text) {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    Canvas measuring(scratch);
+    measuring.setFixedPitch(true);
+    measuring.setFontSize(11);
+    const QString line = QStringLiteral("- ") + text;
+    QImage strip(measuring.TextWidth(line), measuring.TextHeight(line), QImage::Format_RGB32);
+    Canvas canvas(strip);
+    canvas.setFixedPitch(true);
+    canvas.setFontSize(11);
+    canvas.setBrushColor(kBackgroundColor);
+    canvas.setFontColor(kTextColor);
+    canvas.TextOut(0, 0, line);
+    return strip;
+}
+
+// The longest start of the name that fits the room with "…" after it, measured by the canvas's
+// own widths.
+QString cutToRoom(const QString& name, int room) {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    Canvas measuring(scratch);
+    measuring.setFixedPitch(true);
+    measuring.setFontSize(11);
+    for (qsizetype length = name.size(); length > 0; --length) {
+        const QString cut = name.left(length) + QStringLiteral("…");
+        if (measuring.TextWidth(QStringLiteral("- ") + cut) <= room)
+            return cut;
+    }
+    return QStringLiteral("…");
+}
+
+struct LegendNameCase {
+    const char* name;
+    bool cut;
+};
+
+void PrintTo(const LegendNameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LegendNames : public DrawingTest, public ::testing::WithParamInterface<LegendNameCase> {};
+
+// A name that fits is drawn whole as it always was; a longer one ends in "…" inside the picture
+// and its line keeps the whole name for the tooltip.
+TEST_P(LegendNames, FitTheirRoomOrEndInAnEllipsis) {
+    const QString name = QString::fromUtf8(GetParam().name);
+    std::vector<ModeSpec> modes = numberedModes(3);
+    modes[1].name = GetParam().name;
+    const rasprec schedule = makeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3}, modes);
+    const PictureLayout layout =
+        DrawView(canvas, computeView(schedule, QStringLiteral("x"), 5, 2010));
+    const Measures m = fixedMeasures();
+    const int textLeft = 3 * m.w7 + 60 + 3 * m.cw;
+    const int room = kPictureWidth - textLeft;
+    ASSERT_EQ(canvas.TextWidth(QStringLiteral("- ") + name) > room, GetParam().cut);
+
+    ASSERT_EQ(layout.legend.size(), 3u);
+    const LegendLine& line = layout.legend[1];
+    EXPECT_EQ(line.toolTip, GetParam().cut ? name : QString());
+    const QImage expected = legendTextStrip(GetParam().cut ? cutToRoom(name, room) : name);
+    ASSERT_LE(textLeft + expected.width(), kPictureWidth);
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            ASSERT_EQ(picture.pixel(textLeft + x, line.area.top() + y), expected.pixel(x, y))
+                << x << ',' << y;
+    // Nothing of the name beyond the ellipsis.
+    EXPECT_TRUE(allOf(QRect(textLeft + expected.width(), line.area.top(),
+                            kPictureWidth - textLeft - expected.width(), m.th),
+                      kBackgroundColor));
+    EXPECT_TRUE(layout.legend[0].toolTip.isEmpty());
+    EXPECT_TRUE(layout.legend[2].toolTip.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LegendNames,
+    ::testing::Values(LegendNameCase{"день", false}, LegendNameCase{"смена с 8 до 17ч.", false},
+                      LegendNameCase{"смена с 8.00 до 17.00", true},
+                      LegendNameCase{"дежурство по котельной номер два с 8.00 до 20.00 ч", true},
+                      LegendNameCase{"ЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩ", true}));
+
 TEST_F(DrawingTest, WideTitleIsCentredAndCutOff) {
     const QString name =
         QStringLiteral("График работы дежурной смены котельной номер два на весь год");
@@ -310,21 +395,26 @@ TEST_F(DrawingTest, AtRatioTwoEveryDayCellCoversItsDoubledRectangle) {
     int cells = 0;
     for (std::size_t b = 0; b < view.blocks.size(); ++b) {
         const monthblock& block = view.blocks[b];
-        int column = block.weekday == 1 ? 7 : block.weekday - 1;
+        const YearMonth shown = block.model.month;
+        const TDateTime first = EncodeDate(shown.year, shown.month, 1);
+        int column = DayOfWeek(first) == 1 ? 7 : DayOfWeek(first) - 1;
         int row = y0 + 2 * m.lh;
-        for (int day = 1; day <= MonthDays(block.month, block.year); ++day) {
-            SCOPED_TRACE(testing::Message() << block.month << '/' << block.year << " day " << day);
+        const int length = MonthDays(static_cast<std::uint16_t>(shown.month),
+                                     static_cast<std::uint16_t>(shown.year));
+        for (int day = 1; day <= length; ++day) {
+            SCOPED_TRACE(testing::Message() << shown.month << '/' << shown.year << " day " << day);
             const TColor colour = block.days[static_cast<std::size_t>(day)];
             const QRect cell(static_cast<int>(b) * (m.w7 + 15) + 3 * m.cw * (column - 1), row,
                              2 * m.cw, m.th);
             const QRect device(2 * cell.topLeft(), 2 * cell.size());
             // Inside: the cell's colour, and the digits' ink blended into it.
+            const TColor ink = readableTextColor(colour, kTextColor);
             int inColour = 0;
             for (int y = device.top(); y <= device.bottom(); ++y) {
                 for (int x = device.left(); x <= device.right(); ++x) {
                     const TColor pixel = colourAt(x, y);
                     ASSERT_NE(pixel, kBackgroundColor) << x << ',' << y;
-                    ASSERT_LE(colourDistance(pixel, kTextColor), colourDistance(colour, kTextColor))
+                    ASSERT_LE(colourDistance(pixel, ink), colourDistance(colour, ink))
                         << x << ',' << y;
                     inColour += pixel == colour;
                 }

@@ -26,10 +26,13 @@ TColor referenceColour(const rasprec& schedule, TDateTime date) {
 // Every day of every block against the cycle's definition on the calendar day it shows.
 void expectEveryDayFollowsCycle(const rasprec& schedule, const ris& view) {
     for (const monthblock& block : view.blocks) {
-        for (int day = 1; day <= MonthDays(block.month, block.year); ++day) {
-            const TDateTime date = EncodeDate(block.year, block.month, day);
+        const YearMonth shown = block.model.month;
+        const auto length = MonthDays(static_cast<std::uint16_t>(shown.month),
+                                      static_cast<std::uint16_t>(shown.year));
+        for (int day = 1; day <= length; ++day) {
+            const TDateTime date = EncodeDate(shown.year, shown.month, day);
             EXPECT_EQ(block.days[static_cast<std::size_t>(day)], referenceColour(schedule, date))
-                << block.year << '-' << block.month << '-' << day;
+                << shown.year << '-' << shown.month << '-' << day;
         }
     }
 }
@@ -42,9 +45,10 @@ struct BlockMonth {
 
 void expectBlocks(const ris& view, const std::array<BlockMonth, 3>& expected) {
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(view.blocks[i].month, expected[i].month) << "block " << i + 1;
-        EXPECT_EQ(view.blocks[i].year, expected[i].year) << "block " << i + 1;
-        EXPECT_EQ(view.blocks[i].weekday, expected[i].weekday) << "block " << i + 1;
+        const MonthModel& shown = view.blocks[i].model;
+        EXPECT_EQ(shown.month.month, expected[i].month) << "block " << i + 1;
+        EXPECT_EQ(shown.month.year, expected[i].year) << "block " << i + 1;
+        EXPECT_EQ(DayOfWeek(shown.days.front().date), expected[i].weekday) << "block " << i + 1;
     }
 }
 
@@ -139,7 +143,7 @@ TEST(ThreeMonthView, CenturyYearWithoutLeapDay) {
     const rasprec schedule = makeSchedule(EncodeDate(2008, 1, 1), {1, 2, 3}, numberedModes(3));
     const ris view = computeView(schedule, QStringLiteral("x"), 3, 2100);
     expectBlocks(view, {{{2, 2100, 2}, {3, 2100, 2}, {4, 2100, 5}}});
-    EXPECT_EQ(MonthDays(view.blocks[0].month, view.blocks[0].year), 28);
+    EXPECT_EQ(view.blocks[0].model.days.size(), 28u);
     expectEveryDayFollowsCycle(schedule, view);
 }
 

@@ -7,6 +7,7 @@
 #include <support/pixels.h>
 #include <support/print_qstring.h>
 #include <support/schedules.h>
+#include <viewer/calendar/calendar_drawing.h>
 
 // Measures of the fixed-pitch face, taken on a canvas of their own as the drawing takes them.
 struct Measures {
@@ -24,4 +25,24 @@ inline Measures fixedMeasures() {
     const int th = canvas.TextHeight(QStringLiteral("2"));
     return {canvas.TextWidth(QStringLiteral("2")), th, th + 2,
             canvas.TextWidth(QStringLiteral("пн2вт2ср2чт2пт2сб2вс"))};
+}
+
+inline TColor colourAt(const QImage& image, int x, int y) {
+    const QRgb pixel = image.pixel(x, y);
+    return makeColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+struct Drawn {
+    QImage picture;
+    PictureLayout layout;
+};
+
+// The view drawn as the first picture of a canvas of its own, at the device pixel ratio.
+inline Drawn drawFirst(const ris& view, int ratio = 1) {
+    Drawn drawn{QImage(ratio * kPictureWidth, ratio * kPictureHeight, QImage::Format_RGB32), {}};
+    drawn.picture.fill(Qt::black);
+    drawn.picture.setDevicePixelRatio(ratio);
+    Canvas canvas(drawn.picture);
+    drawn.layout = DrawView(canvas, view);
+    return drawn;
 }

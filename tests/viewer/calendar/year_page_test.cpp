@@ -5,14 +5,16 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QtMath>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
+#include <support/palette_colours.h>
+#include <utility>
 #include <viewer/calendar/year_page.h>
 
 namespace {
-
-constexpr TColor kWhite = makeColor(255, 255, 255);
 
 struct NumberColourCase {
     TColor cell;
@@ -48,8 +50,8 @@ TEST(YearPage, DayCellsLieInsideThePageWithoutOverlapping) {
     const YearView view = computeYear(oneDaySchedule(), {}, 2028, "Бригада 1");
     std::vector<QRectF> cells;
     for (int month = 1; month <= 12; ++month)
-        for (int day = 1; day <= view.months[static_cast<std::size_t>(month - 1)].length; ++day)
-            cells.push_back(dayCellRect(view, month, day));
+        for (const CalendarDay& day : view.months[static_cast<std::size_t>(month - 1)].model.days)
+            cells.push_back(dayCellRect(view, month, day.day));
     const QRectF page(0, 0, kYearPageWidth, kYearPageHeight);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         EXPECT_TRUE(page.contains(cells[i])) << i;
@@ -105,7 +107,7 @@ TEST(YearPage, LegendLinesKeepTheirCountsAndFitTheirRoom) {
     {
         QPainter painter(&recorder);
         drawYearPage(painter, QRectF(0, 0, kYearPageWidth, kYearPageHeight),
-                     QStringLiteral("Бригада 1"), view);
+                     QStringLiteral("Бригада 1"), view, YearPageLook::Screen);
     }
     // The swatch, as wide as a day cell, comes first.
     const double textRoom = legendLineRect(0).width() - dayCellRect(view, 1, 1).width();
@@ -133,7 +135,8 @@ TEST(YearPage, LongModeNamesStayInTheirLegendColumn) {
     QImage page((QSizeF(kYearPageWidth, kYearPageHeight) * scale).toSize(), QImage::Format_RGB32);
     {
         QPainter painter(&page);
-        drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Бригада 1"), view);
+        drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Бригада 1"), view,
+                     YearPageLook::Screen);
     }
     for (int line = 0; line < 7; ++line) {
         if (line % 3 == 2)
@@ -148,6 +151,208 @@ TEST(YearPage, LongModeNamesStayInTheirLegendColumn) {
         EXPECT_EQ(inked, 0) << "legend line " << line;
     }
 }
+
+// The colour of the pixel that holds the point.
+TColor colourAt(const QImage& image, QPointF point) {
+    return fromQColor(image.pixelColor(qFloor(point.x()), qFloor(point.y())));
+}
+
+// The page at one pixel to the unit.
+QImage pageImage(const YearView& view) {
+    QImage page(static_cast<int>(kYearPageWidth), static_cast<int>(kYearPageHeight),
+                QImage::Format_RGB32);
+    QPainter painter(&page);
+    drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Бригада 1"), view,
+                 YearPageLook::Screen);
+    return page;
+}
+
+// Today's page differs from the unmarked one only along the inside of today's cell (smoothed
+// edges allowed), leaving the number in the middle as it was; the frame is in the number's
+// colour.
+void expectOnlyTodaysFrameDiffers(const QImage& unmarked, const QImage& marked, const QRectF& cell,
+                                  TColor ink) {
+    ASSERT_EQ(unmarked.size(), marked.size());
+    const QRect reach = cell.adjusted(-1, -1, 1, 1).toAlignedRect();
+    const double untouched = kTodayFrameUnits + 1;
+    const QRectF middle = cell.adjusted(untouched, untouched, -untouched, -untouched);
+    const auto rowBytes = static_cast<std::size_t>(unmarked.bytesPerLine());
+    int differing = 0;
+    for (int y = 0; y < unmarked.height(); ++y) {
+        if (y < reach.top() || y > reach.bottom()) {
+            ASSERT_EQ(std::memcmp(unmarked.constScanLine(y), marked.constScanLine(y), rowBytes), 0)
+                << "row " << y;
+            continue;
+        }
+        for (int x = 0; x < unmarked.width(); ++x) {
+            const bool differs = unmarked.pixel(x, y) != marked.pixel(x, y);
+            differing += differs;
+            if (!reach.contains(x, y) || middle.contains(QPointF(x + 0.5, y + 0.5))) {
+                ASSERT_FALSE(differs) << x << ',' << y;
+            }
+        }
+    }
+    EXPECT_GT(differing, 2 * (cell.width() + cell.height()));
+    const double half = kTodayFrameUnits / 2;
+    for (const QPointF point : {QPointF(cell.left() + half, cell.center().y()),
+                                QPointF(cell.right() - half, cell.center().y()),
+                                QPointF(cell.center().x(), cell.top() + half),
+                                QPointF(cell.center().x(), cell.bottom() - half)}) {
+        EXPECT_LT(colourDistance(colourAt(marked, point), ink), 3 * 4 * 4)
+            << point.x() << ',' << point.y();
+    }
+}
+
+// From 1 January 2027, the first mode on the 17th.
+const rasprec kSevenModes = sixteenDaysSevenModes(EncodeDate(2027, 1, 1));
+const TDateTime kSeventeenth = EncodeDate(2027, 1, 17);
+
+// Today on a day of every colour of the palette.
+TEST(YearPage, TodayIsFramedInTheNumbersColourOverThePalette) {
+    YearView view = computeYear(kSevenModes, {}, 2027, "Бригада 1");
+    ASSERT_EQ(view.months[0].model.days[16].mode.mode, 1);
+    const QRectF cell = dayCellRect(view, 1, 17);
+    for (const TColor colour : paletteColours()) {
+        SCOPED_TRACE(testing::Message()
+                     << redOf(colour) << ',' << greenOf(colour) << ',' << blueOf(colour));
+        view.modes[0].color = colour;
+        YearView marked = view;
+        markToday(marked, kSeventeenth);
+        expectOnlyTodaysFrameDiffers(pageImage(view), pageImage(marked), cell,
+                                     readableTextColor(colour, kTextColor));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A day without a mode keeps its outline under the frame, a changed day its triangle.
+TEST(YearPage, TodayWithoutAModeOrChangedIsFramedToo) {
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 2, 3), kNoMode);
+    changes.set(EncodeDate(2027, 12, 31), 2);
+    const YearView view = computeYear(kSevenModes, changes, 2027, "Бригада 1");
+    const QImage unmarked = pageImage(view);
+    struct Case {
+        int month;
+        int day;
+        TColor ink;
+    };
+    for (const Case& c :
+         {Case{2, 3, kTextColor}, Case{12, 31, readableTextColor(modeColor(2), kTextColor)}}) {
+        SCOPED_TRACE(testing::Message() << c.month << '/' << c.day);
+        YearView marked = view;
+        markToday(marked, EncodeDate(2027, c.month, c.day));
+        const QImage page = pageImage(marked);
+        const QRectF cell = dayCellRect(view, c.month, c.day);
+        expectOnlyTodaysFrameDiffers(unmarked, page, cell, c.ink);
+        // The triangle's corner and the outline's middle stay in the number's colour.
+        const QPointF inside = c.day == 31 ? cell.topRight() + QPointF(-4, 4)
+                                           : QPointF(cell.left() + 0.5, cell.center().y());
+        EXPECT_LT(colourDistance(colourAt(page, inside), c.ink), 3 * 4 * 4);
+    }
+}
+
+// Only the day of the year shown is marked; a page without it is the same, byte for byte.
+TEST(YearPage, TodayIsMarkedOnlyInItsYear) {
+    struct Case {
+        TDateTime today;
+        int month; // 0: none
+        int day;
+    };
+    const YearView view = computeYear(kSevenModes, {}, 2027, "Бригада 1");
+    const QImage unmarked = pageImage(view);
+    for (const Case& c :
+         {Case{EncodeDate(2027, 1, 1), 1, 1}, Case{EncodeDate(2027, 12, 31), 12, 31},
+          Case{EncodeDate(2026, 12, 31), 0, 0}, Case{EncodeDate(2028, 1, 1), 0, 0},
+          Case{EncodeDate(2028, 3, 17), 0, 0}}) {
+        SCOPED_TRACE(c.today);
+        YearView marked = view;
+        marked.months[5].today = 9; // a mark left from before goes
+        markToday(marked, c.today);
+        for (int month = 1; month <= 12; ++month) {
+            EXPECT_EQ(marked.months[static_cast<std::size_t>(month - 1)].today,
+                      month == c.month ? c.day : 0)
+                << month;
+        }
+        if (c.month == 0) {
+            EXPECT_EQ(pageImage(marked), unmarked);
+        }
+    }
+}
+
+struct LookCase {
+    const char* label;
+    YearPageLook look;
+    TColor background;
+};
+
+void PrintTo(const LookCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
+class PageLook : public ::testing::TestWithParam<LookCase> {};
+
+// Paper is white around and under the page, with nothing in the windows' colour, so that only
+// the cells take ink; the screen keeps the windows' background. Either way the cells keep their
+// modes' colours, a day without a mode shows the background, and the text is dark.
+TEST_P(PageLook, FillsTheBackgroundAndKeepsTheCellsColours) {
+    constexpr double scale = 2;
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 3, 3), kNoMode);
+    const YearView view =
+        computeYear(sixteenDaysSevenModes(EncodeDate(2027, 1, 1)), changes, 2027, "Бригада 1");
+    // Wider than the page, so that there is room on both sides of it.
+    QImage image((QSizeF(kYearPageWidth + 100, kYearPageHeight) * scale).toSize(),
+                 QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        drawYearPage(painter, QRectF(image.rect()), QStringLiteral("Бригада 1"), view,
+                     GetParam().look);
+    }
+    const QRectF place = yearPagePlace(QRectF(image.rect()));
+    const auto at = [&](QPointF pagePoint) {
+        return fromQColor(image.pixelColor((place.topLeft() + pagePoint * scale).toPoint()));
+    };
+    const auto inCell = [&](int month, int day) {
+        const QRectF cell = dayCellRect(view, month, day);
+        return at(cell.topLeft() + QPointF(0.15 * cell.width(), 0.8 * cell.height()));
+    };
+    const TColor background = GetParam().background;
+    EXPECT_EQ(pageBackground(GetParam().look), background);
+    EXPECT_EQ(fromQColor(image.pixelColor(2, 2)), background); // beside the page
+    EXPECT_EQ(at({8, kYearPageHeight / 2}), background);       // in its margin
+    EXPECT_EQ(inCell(3, 3), background);
+    for (const auto& [month, day] : {std::pair(1, 1), std::pair(3, 4), std::pair(12, 31)}) {
+        const DayMode& mode = view.months[static_cast<std::size_t>(month - 1)]
+                                  .model.days[static_cast<std::size_t>(day - 1)]
+                                  .mode;
+        EXPECT_EQ(inCell(month, day), modeColor(mode.mode)) << month << ' ' << day;
+    }
+
+    // The heading, month names and weekdays: text alone on the background.
+    const QRect heading =
+        QRectF(place.topLeft(), QSizeF(place.width(), dayCellRect(view, 1, 1).top() * scale))
+            .toAlignedRect();
+    TColor darkest = background;
+    for (int y = heading.top(); y <= heading.bottom(); ++y)
+        for (int x = heading.left(); x <= heading.right(); ++x)
+            darkest = std::min(darkest, fromQColor(image.pixelColor(x, y)), [](TColor a, TColor b) {
+                return colourDistance(a, kTextColor) < colourDistance(b, kTextColor);
+            });
+    EXPECT_LT(colourDistance(darkest, kTextColor), 3 * 12 * 12);
+
+    int windowColoured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            windowColoured +=
+                colourDistance(fromQColor(image.pixelColor(x, y)), kBackgroundColor) < 3 * 4 * 4;
+    EXPECT_EQ(windowColoured == 0, GetParam().look == YearPageLook::Paper) << windowColoured;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PageLook,
+                         ::testing::Values(LookCase{"screen", YearPageLook::Screen,
+                                                    kBackgroundColor},
+                                           LookCase{"paper", YearPageLook::Paper, kWhite}));
 
 TEST(YearPage, PlaceKeepsTheProportionsAndIsCentred) {
     const QRectF wide = yearPagePlace(QRectF(10, 20, 2000, 840));

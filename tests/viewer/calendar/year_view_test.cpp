@@ -77,19 +77,19 @@ TEST_P(YearComputation, TwelveMonthsInOrderWithTheirDaysCounted) {
     const YearView view = computeYear(row.schedule, row.changes, row.year, "Бригада 1");
 
     EXPECT_EQ(view.year, row.year);
-    EXPECT_EQ(view.months[1].length, row.februaryLength);
-    EXPECT_EQ(view.months[0].weekday, row.weekdayOfJanuaryFirst);
+    EXPECT_EQ(view.months[1].model.days.size(), static_cast<std::size_t>(row.februaryLength));
+    EXPECT_EQ(DayOfWeek(view.months[0].model.days.front().date), row.weekdayOfJanuaryFirst);
     int total = 0;
     for (int m = 1; m <= 12; ++m) {
-        const YearMonth& month = view.months[static_cast<std::size_t>(m - 1)];
-        EXPECT_EQ(month.month, m);
-        EXPECT_EQ(month.weekday, DayOfWeek(EncodeDate(row.year, m, 1))) << "month " << m;
-        if (m < 12) { // the next month starts on the weekday after this one's last day
-            EXPECT_EQ(view.months[static_cast<std::size_t>(m)].weekday,
-                      (month.weekday - 1 + month.length) % 7 + 1)
+        const MonthModel& month = view.months[static_cast<std::size_t>(m - 1)].model;
+        EXPECT_EQ(month.month, (YearMonth{row.year, m}));
+        EXPECT_EQ(month.days.front().date, EncodeDate(row.year, m, 1)) << "month " << m;
+        if (m < 12) { // the next month starts on the day after this one's last day
+            EXPECT_EQ(view.months[static_cast<std::size_t>(m)].model.days.front().date,
+                      month.days.back().date + 1)
                 << "month " << m;
         }
-        total += month.length;
+        total += static_cast<int>(month.days.size());
     }
     EXPECT_EQ(total, row.februaryLength == 29 ? 366 : 365);
     EXPECT_EQ(view.daysPerMode, row.daysPerMode);
@@ -102,14 +102,14 @@ INSTANTIATE_TEST_SUITE_P(Years, YearComputation, ::testing::ValuesIn(yearCases()
 
 TEST(YearComputation, ChangedDaysShowTheirModeAndTheMark) {
     const YearView view = computeYear(alternating(2024), changesIn2024(), 2024, "Бригада 1");
-    const auto& january = view.months[0].days;
-    EXPECT_EQ(january[1], (DayMode{2, true}));
-    EXPECT_EQ(january[2], (DayMode{kNoMode, true}));
-    EXPECT_EQ(january[3], (DayMode{2, true}));
-    EXPECT_EQ(january[4], (DayMode{2, false}));
-    EXPECT_EQ(january[5], (DayMode{1, true}));
-    EXPECT_EQ(january[7], (DayMode{1, false}));
-    EXPECT_EQ(view.months[11].days[31], (DayMode{2, false}));
+    const auto& january = view.months[0].model.days;
+    EXPECT_EQ(january[0].mode, (DayMode{2, true}));
+    EXPECT_EQ(january[1].mode, (DayMode{kNoMode, true}));
+    EXPECT_EQ(january[2].mode, (DayMode{2, true}));
+    EXPECT_EQ(january[3].mode, (DayMode{2, false}));
+    EXPECT_EQ(january[4].mode, (DayMode{1, true}));
+    EXPECT_EQ(january[6].mode, (DayMode{1, false}));
+    EXPECT_EQ(view.months[11].model.days[30].mode, (DayMode{2, false}));
 }
 
 TEST(YearComputation, RefusesYearsOutsideTheCalendarAndBrokenRecords) {
