@@ -16,6 +16,7 @@
 #include <store/texts.h>
 #include <string>
 #include <support/test_files.h>
+#include <support/window_look_checks.h>
 
 using namespace std::chrono;
 
@@ -71,38 +72,24 @@ TEST_F(EditorWindowTest, ControlsStandInTheirPlacesAndTabOrder) {
     EXPECT_EQ(window->pos(), QPoint(213, 148));
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor(212, 214, 186));
 
-    struct Place {
-        const char* name;
-        QRect place;
-    };
-    const Place places[] = {
-        {"Label1", {24, 24, 114, 13}},           {"Edit_rasp_name", {141, 19, 396, 21}},
-        {"Label2", {24, 56, 274, 13}},           {"ComboBox_day", {304, 52, 49, 21}},
-        {"Label3", {313, 72, 24, 13}},           {"ComboBox_month", {358, 52, 98, 21}},
-        {"Label4", {386, 72, 32, 13}},           {"Edit_year", {472, 52, 49, 21}},
-        {"UpDown1", {521, 52, 17, 21}},          {"Label5", {490, 72, 17, 13}},
-        {"GroupBox1", {336, 96, 313, 289}},      {"Memo_raspisanie", {16, 24, 281, 185}},
-        {"Label8", {13, 221, 91, 13}},           {"ComboBox_rezh", {106, 218, 114, 21}},
-        {"Button_rasp_add", {229, 216, 75, 25}}, {"Button_next_day", {24, 253, 129, 25}},
-        {"Button_glob_ok", {168, 253, 137, 25}}, {"GroupBox2", {16, 96, 305, 289}},
-        {"Label6", {16, 23, 273, 39}},           {"Image_rezh", {16, 72, 273, 137}},
-        {"Edit_rezh", {16, 220, 105, 21}},       {"Image1", {126, 220, 20, 20}},
-        {"Button_ch_cvet", {151, 218, 50, 25}},  {"Button_rezh_add", {214, 218, 75, 25}},
-        {"Button_add_rezh", {35, 253, 123, 25}}, {"Button_rezh_ok", {166, 253, 123, 25}},
-        {"Button_clear", {552, 18, 97, 25}},     {"Button_exit", {552, 56, 97, 25}},
-    };
-    for (const Place& place : places) {
-        auto* widget = control<QWidget>(place.name);
-        if (!widget)
-            continue;
-        // A label grows from its given place where its text needs more room.
-        if (qobject_cast<QLabel*>(widget)) {
-            EXPECT_EQ(widget->pos(), place.place.topLeft()) << place.name;
-            EXPECT_EQ(widget->size().expandedTo(place.place.size()), widget->size()) << place.name;
-        } else {
-            EXPECT_EQ(widget->geometry(), place.place) << place.name;
-        }
-    }
+    expectControlPlaces(
+        *window,
+        {
+            {"Label1", {24, 24, 114, 13}},           {"Edit_rasp_name", {141, 19, 396, 21}},
+            {"Label2", {24, 56, 274, 13}},           {"ComboBox_day", {304, 52, 49, 21}},
+            {"Label3", {313, 72, 24, 13}},           {"ComboBox_month", {358, 52, 98, 21}},
+            {"Label4", {386, 72, 32, 13}},           {"Edit_year", {472, 52, 49, 21}},
+            {"UpDown1", {521, 52, 17, 21}},          {"Label5", {490, 72, 17, 13}},
+            {"GroupBox1", {336, 96, 313, 289}},      {"Memo_raspisanie", {16, 24, 281, 185}},
+            {"Label8", {13, 221, 91, 13}},           {"ComboBox_rezh", {106, 218, 114, 21}},
+            {"Button_rasp_add", {229, 216, 75, 25}}, {"Button_next_day", {24, 253, 129, 25}},
+            {"Button_glob_ok", {168, 253, 137, 25}}, {"GroupBox2", {16, 96, 305, 289}},
+            {"Label6", {16, 23, 273, 39}},           {"Image_rezh", {16, 72, 273, 137}},
+            {"Edit_rezh", {16, 220, 105, 21}},       {"Image1", {126, 220, 20, 20}},
+            {"Button_ch_cvet", {151, 218, 50, 25}},  {"Button_rezh_add", {214, 218, 75, 25}},
+            {"Button_add_rezh", {35, 253, 123, 25}}, {"Button_rezh_ok", {166, 253, 123, 25}},
+            {"Button_clear", {552, 18, 97, 25}},     {"Button_exit", {552, 56, 97, 25}},
+        });
     EXPECT_EQ(modePicture().size(), QSize(273, 137));
     auto* hint = control<QLabel>("Label6");
     EXPECT_EQ(hint->text(),
@@ -115,14 +102,7 @@ TEST_F(EditorWindowTest, ControlsStandInTheirPlacesAndTabOrder) {
         "UpDown1",         "ComboBox_rezh",  "Button_rasp_add", "Button_next_day",
         "Button_glob_ok",  "Edit_rezh",      "Button_ch_cvet",  "Button_rezh_add",
         "Button_add_rezh", "Button_rezh_ok", "Button_clear",    "Button_exit"};
-    QStringList chain;
-    QWidget* widget = control<QWidget>("Edit_rasp_name");
-    do {
-        if (tabOrder.contains(widget->objectName()) && !chain.contains(widget->objectName()))
-            chain << widget->objectName();
-        widget = widget->nextInFocusChain();
-    } while (widget->objectName() != tabOrder.first());
-    EXPECT_EQ(chain, tabOrder);
+    EXPECT_EQ(tabOrderOf(*window, tabOrder), tabOrder);
     EXPECT_FALSE(control<QWidget>("Memo_raspisanie")->focusPolicy() & Qt::TabFocus);
 }
 

@@ -21,6 +21,7 @@
 #include <store/texts.h>
 #include <support/small_filesystem.h>
 #include <support/user_folders.h>
+#include <support/window_look_checks.h>
 #include <sys/stat.h>
 
 namespace {
@@ -72,40 +73,23 @@ TEST_F(ImportTest, ControlsKeepTheirPlacesAndTabInReadingOrder) {
     openWindow();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Импорт и экспорт расписаний"));
     EXPECT_EQ(window->size(), QSize(560, 328));
-    struct Place {
-        const char* name;
-        QRect place;
-    };
-    const Place places[] = {
-        {"scheduleLabel", {12, 10, 240, 16}},      {"scheduleList", {12, 30, 240, 246}},
-        {"calendarBox", {268, 4, 280, 234}},       {"modesLabel", {12, 22, 256, 16}},
-        {"modeList", {12, 40, 256, 112}},          {"firstDateLabel", {12, 164, 120, 16}},
-        {"firstDateEdit", {140, 161, 128, 22}},    {"calendarButton", {12, 196, 256, 26}},
-        {"fileExportButton", {268, 250, 136, 26}}, {"fileImportButton", {412, 250, 136, 26}},
-        {"closeButton", {473, 292, 75, 25}},
-    };
-    for (const Place& place : places) {
-        auto* widget = control<QWidget>(place.name);
-        ASSERT_NE(widget, nullptr) << place.name;
-        // A label grows from its given place where its text needs more room.
-        if (qobject_cast<QLabel*>(widget)) {
-            EXPECT_EQ(widget->pos(), place.place.topLeft()) << place.name;
-            EXPECT_EQ(widget->size().expandedTo(place.place.size()), widget->size()) << place.name;
-        } else {
-            EXPECT_EQ(widget->geometry(), place.place) << place.name;
-        }
-    }
+    expectControlPlaces(*window, {
+                                     {"scheduleLabel", {12, 10, 240, 16}},
+                                     {"scheduleList", {12, 30, 240, 246}},
+                                     {"calendarBox", {268, 4, 280, 234}},
+                                     {"modesLabel", {12, 22, 256, 16}},
+                                     {"modeList", {12, 40, 256, 112}},
+                                     {"firstDateLabel", {12, 164, 120, 16}},
+                                     {"firstDateEdit", {140, 161, 128, 22}},
+                                     {"calendarButton", {12, 196, 256, 26}},
+                                     {"fileExportButton", {268, 250, 136, 26}},
+                                     {"fileImportButton", {412, 250, 136, 26}},
+                                     {"closeButton", {473, 292, 75, 25}},
+                                 });
     const QStringList tabOrder = {"scheduleList",   "modeList",         "firstDateEdit",
                                   "calendarButton", "fileExportButton", "fileImportButton",
                                   "closeButton"};
-    QStringList chain;
-    QWidget* widget = control<QWidget>("scheduleList");
-    do {
-        if (tabOrder.contains(widget->objectName()) && !chain.contains(widget->objectName()))
-            chain << widget->objectName();
-        widget = widget->nextInFocusChain();
-    } while (widget->objectName() != tabOrder.first());
-    EXPECT_EQ(chain, tabOrder);
+    EXPECT_EQ(tabOrderOf(*window, tabOrder), tabOrder);
 }
 
 TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {

@@ -194,3 +194,32 @@ int expectDisabledLook(const QWidget& window) {
     }
     return disabled;
 }
+
+void expectControlPlaces(const QWidget& window, const std::vector<ControlPlace>& places) {
+    for (const ControlPlace& place : places) {
+        const auto* widget = window.findChild<QWidget*>(QString::fromLatin1(place.name));
+        if (!widget) {
+            ADD_FAILURE() << "no control " << place.name;
+            continue;
+        }
+        if (qobject_cast<const QLabel*>(widget)) {
+            EXPECT_EQ(widget->pos(), place.place.topLeft()) << place.name;
+            EXPECT_EQ(widget->size().expandedTo(place.place.size()), widget->size()) << place.name;
+        } else {
+            EXPECT_EQ(widget->geometry(), place.place) << place.name;
+        }
+    }
+}
+
+QStringList tabOrderOf(const QWidget& window, const QStringList& controls) {
+    QStringList chain;
+    QWidget* widget = window.findChild<QWidget*>(controls.value(0));
+    if (!widget)
+        return chain;
+    do {
+        if (controls.contains(widget->objectName()) && !chain.contains(widget->objectName()))
+            chain << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget->objectName() != controls.first());
+    return chain;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -28,3 +29,16 @@ void expectTextsFit(const QWidget& window, const QStringList& expectedControls);
 // Fails the test for every disabled named control whose text colours are not the toolkit's
 // disabled ones; returns how many disabled controls it looked at.
 int expectDisabledLook(const QWidget& window);
+
+// A control's given place in its window.
+struct ControlPlace {
+    const char* name;
+    QRect place;
+};
+
+// Fails the test for every control missing or away from its given place; a label may grow from
+// its place where its text needs more room.
+void expectControlPlaces(const QWidget& window, const std::vector<ControlPlace>& places);
+
+// The controls named, in the order Tab reaches them from the first of them.
+QStringList tabOrderOf(const QWidget& window, const QStringList& controls);
