@@ -6,11 +6,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <cerrno>
+#include <cstdint>
 #include <store/file_access.h>
-#include <store/system_errors.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,38 +18,26 @@ QString cannotSaveMessage(const QString& path, const QString& reason) {
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
-[[noreturn]] void throwCannotSave(const QString& path, const QString& reason) {
-    throw PlatformError(toUtf8(cannotSaveMessage(path, reason)));
-}
-
-// The error number of the first write or flush that fails; 0 once every byte is on disk.
-int writeToDisk(int fd, const QByteArray& bytes) {
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.constData() + written,
-                                      static_cast<std::size_t>(bytes.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return errno;
-        written += count;
-    }
-    return ::fsync(fd) == 0 ? 0 : errno;
+// A link names the file the user meant: that file is replaced, as an editor would.
+QString replacedPath(const QString& path) {
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : QString();
+    return target.isEmpty() ? path : target;
 }
 
 } // namespace
 
-// QSaveFile takes a short write at its last flush for success: the bytes go to its temporary file
-// through checked write(2)s and fsync, and it only renames.
+// The store's replacement file writes every byte, flushes it and renames it over the target;
+// Qt's save file took a short write at its last flush for success.
 void saveWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throwCannotSave(path, file.errorString());
-    if (const int error = writeToDisk(file.handle(), bytes); error != 0)
-        throwCannotSave(path, toQString(systemErrorText(error)));
-    if (!file.commit())
-        throwCannotSave(path, file.errorString());
-    syncFolder(toPath(QFileInfo(path).absolutePath()));
+    try {
+        ReplacementFile file(toPath(replacedPath(path)));
+        file.write({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                    static_cast<std::size_t>(bytes.size())});
+        file.commit();
+    } catch (const FileError& error) {
+        throw PlatformError(toUtf8(cannotSaveMessage(path, toQString(error.reason()))));
+    }
 }
 
 // The writers ignore what a device refuses, so they write into memory and the file is saved whole.

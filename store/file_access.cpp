@@ -115,6 +115,13 @@ FileDescriptor openFolder(const std::filesystem::path& folder) {
     return FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
+// A new, renamed or removed directory entry is on disk only once its folder is flushed.
+void syncFolder(const std::filesystem::path& folder) {
+    const FileDescriptor opened = openFolder(folder);
+    if (opened.isOpen())
+        ::fsync(opened.get());
+}
+
 } // namespace
 
 FileError::FileError(const std::string& action, const std::filesystem::path& path,
@@ -301,12 +308,6 @@ FolderLock::FolderLock(const std::filesystem::path& folder,
         throwFileError(kWriteAction, changedFile, errno);
     if (const int error = lockWithin(heldFolder, kFolderLockWait); error != 0)
         throwFileError(kWriteAction, changedFile, error);
-}
-
-void syncFolder(const std::filesystem::path& folder) {
-    const FileDescriptor opened = openFolder(folder);
-    if (opened.isOpen())
-        ::fsync(opened.get());
 }
 
 std::optional<FileVersion> fileVersion(const std::filesystem::path& path) {

@@ -176,8 +176,6 @@ private:
     FileDescriptor heldFolder;
 };
 
-// A new, renamed or removed directory entry is on disk only once its folder is flushed.
-void syncFolder(const std::filesystem::path& folder);
 // Whether an entry of that name is in its folder, whatever it is; a link is not followed.
 bool fileExists(const std::filesystem::path& path);
 // Deletes the directory entry (a link itself, never what it points to; never a folder) and

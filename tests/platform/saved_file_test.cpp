@@ -1,5 +1,8 @@
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <platform/platform_error.h>
@@ -63,5 +66,18 @@ TEST_P(SaveOnASmallDisk, WritesTheWholeFileOrLeavesTheOlderOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SaveOnASmallDisk, ::testing::ValuesIn(fullDiskCases()));
+
+// A name that is a link names the file the user keeps elsewhere: that file gets the bytes, and
+// the link stays.
+TEST(SaveWhole, ThroughALinkReplacesTheLinkedFile) {
+    const QTemporaryDir folder;
+    const QString kept = folder.filePath(QStringLiteral("год.pdf"));
+    const QString link = folder.filePath(QStringLiteral("ссылка.pdf"));
+    writeFileBytes(kept, "old");
+    ASSERT_TRUE(QFile::link(kept, link));
+    saveWhole(link, QByteArray("new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFileBytes(kept), QByteArray("new"));
+}
 
 } // namespace
