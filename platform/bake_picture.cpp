@@ -2,9 +2,9 @@
 //   bake_picture <picture.jpg> <baked picture>
 #include "baked_picture.h"
 #include "jpeg_image.h"
+#include "saved_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 #include <exception>
 
@@ -20,13 +20,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     try {
-        QSaveFile baked(QFile::decodeName(argv[2]));
-        if (!baked.open(QIODevice::WriteOnly) ||
-            baked.write(bakePicture(decodeJpeg(source.readAll(), sourceName))) < 0 ||
-            !baked.commit()) {
-            std::fprintf(stderr, "bake_picture: cannot write %s\n", argv[2]);
-            return 1;
-        }
+        saveWhole(QFile::decodeName(argv[2]),
+                  bakePicture(decodeJpeg(source.readAll(), sourceName)));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bake_picture: %s\n", error.what());
         return 1;
