@@ -1,10 +1,13 @@
 #pragma once
 
+#include "calendar_day.h"
 #include "dates.h"
 #include "day_changes.h"
 #include "records.h"
 
 #include <vector>
+
+class ProductionCalendar;
 
 // One day of a month as every calendar of the programs shows it.
 struct CalendarDay {
@@ -13,7 +16,8 @@ struct CalendarDay {
     int column = 0; // 0 = Monday to 6 = Sunday
     int week = 0;   // the row of the month's grid of weeks, from 0
     DayMode mode{}; // the effective mode, and whether a change gives it
-    // What the production calendar says of the day, its working hours and an absence go here.
+    // What the production calendar says of the day; its holiday name lives in the calendar given.
+    CalendarDayFacts calendar{};
 };
 
 // One month of a schedule, laid out in weeks that start on Monday.
@@ -28,3 +32,7 @@ struct MonthModel {
 // The month of the schedule with its changes. Throws StoreError with the date error when the month
 // lies outside years 1 to 9999. The record must have passed scheduleFault.
 MonthModel monthOf(const rasprec& schedule, const DayChanges& changes, YearMonth month);
+// As monthOf, with the days as the production calendar has them; the model lives no longer than
+// the calendar.
+MonthModel monthOf(const rasprec& schedule, const DayChanges& changes, YearMonth month,
+                   const ProductionCalendar& calendar);

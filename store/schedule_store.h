@@ -5,6 +5,7 @@
 #include "file_version.h"
 #include "records.h"
 #include "store_error.h"
+#include "working_times.h"
 
 #include <chrono>
 #include <cstdint>
@@ -44,6 +45,8 @@ struct VersionedChanges {
 std::string scheduleFileName(int slot);
 // The name of slot N's changes file: "rasp" + N + ".chg" (changes_file.h).
 std::string changesFileName(int slot);
+// The name of slot N's hours file: "rasp" + N + ".hrs" (working_times.h).
+std::string hoursFileName(int slot);
 // The name under which a deletion sets a schedule's file aside: its name + ".del".
 std::string setAsideFileName(std::string_view fileName);
 
@@ -59,6 +62,8 @@ std::optional<std::string> dayRunProblem(TDateTime first, TDateTime last);
 // DamagedChangesError, so that the user can be asked), or replaces it once the user agreed. One
 // to mend by hand (ChangesRepair::ByHand) is refused either way.
 enum class DamagedChanges { Refuse, Replace };
+// The same for a damaged hours file.
+enum class DamagedHours { Refuse, Replace };
 
 using ShowMessage = std::function<void(const std::string&)>;
 
@@ -145,6 +150,14 @@ public:
     DayChanges setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
                              std::optional<std::uint16_t> mode,
                              DamagedChanges damaged = DamagedChanges::Refuse) const;
+
+    // The schedule's hours; the defaults when it has no hours file. A damaged file throws
+    // DamagedHoursError (the schedule is then shown without hours).
+    ScheduleHours readHours(const ScheduleEntry& entry, const rasprec& schedule) const;
+    // Puts the hours in place whole, under the same locks and checks as a day change; default
+    // hours remove the file.
+    void writeHours(const ScheduleEntry& entry, const ScheduleHours& hours,
+                    DamagedHours damaged = DamagedHours::Refuse) const;
 
     // Rewrites the name of the entry's slot in the index in place (Windows-1251, cut to 100
     // bytes, control characters as spaces); every other byte of the index stays. Returns the

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "calendar_day.h"
+#include "dates.h"
+#include "store_error.h"
+#include "working_times.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One listed day of a calendar file.
+struct ProductionDay {
+    TDateTime date = 0;
+    DayKind kind = DayKind::DayOff; // Holiday, DayOff, Shortened or WorkingWeekend
+    std::string holiday;            // UTF-8, for a Holiday
+    std::optional<TDateTime> movedFrom;
+
+    friend bool operator==(const ProductionDay&, const ProductionDay&) = default;
+};
+
+// A calendar file that breaks its form, naming the file and the line (or the XML element).
+class DamagedCalendarError : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
+// The shipped form (tab-separated UTF-8, see the data's README), and the common XML form
+// (<calendar year="2027"><holidays>..</holidays><days><day d="01.01" t="1" h="1" f=".."/>..).
+// Both in date order; throw DamagedCalendarError.
+std::vector<ProductionDay> readCalendarTable(std::span<const std::uint8_t> bytes,
+                                             std::string_view fileName);
+std::vector<ProductionDay> readCalendarXml(std::span<const std::uint8_t> bytes,
+                                           std::string_view fileName);
+std::vector<std::uint8_t> writeCalendarTable(std::span<const ProductionDay> days);
+
+// Where a year's days come from.
+enum class YearSource { Data, UserFile, Law, None };
+// Shown wherever a year known only from the law is shown.
+inline constexpr std::string_view kLawHolidaysNote = "праздники по закону, без переносов";
+
+// The production calendar of one country: its shipped years, the user's added years (which
+// outrank them), and for other years the fixed holidays of the country's law.
+class ProductionCalendar {
+public:
+    // No calendar: every weekday a working day, no holidays.
+    ProductionCalendar() = default;
+    // Reads the country's shipped file from shippedFolder and the user's kept years from
+    // userFolder. A missing file is no data; a damaged one throws DamagedCalendarError.
+    static ProductionCalendar load(CalendarCountry country,
+                                   const std::filesystem::path& shippedFolder,
+                                   const std::filesystem::path& userFolder);
+
+    CalendarCountry country() const { return whose; }
+    CalendarDayFacts day(TDateTime date) const;
+    YearSource sourceOf(int year) const;
+    // For a UserFile year: the file it was added from, as the user named it.
+    std::string originOf(int year) const;
+
+private:
+    CalendarCountry whose = CalendarCountry::None;
+    // ... as the implementation needs
+};
+
+// The folder of the shipped calendars, beside the programs: <program folder>/../share/smenograd/
+// calendars.
+std::filesystem::path shippedCalendarFolder(const std::filesystem::path& programFolder);
+// The user's added years, in the store folder.
+std::filesystem::path userCalendarFolder(const std::filesystem::path& storeFolder);
+// Keeps the years of a file that the user added for the country, replacing only those years; all
+// or nothing. Returns the years added.
+std::vector<int> addUserCalendar(const std::filesystem::path& userFolder, CalendarCountry country,
+                                 std::span<const ProductionDay> days, std::string_view origin);

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "day_changes.h"
+#include "records.h"
+#include "store_error.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// When a mode is worked: from start to end, in minutes after midnight. An end at or before the
+// start lies on the next day, so 20:00-08:00 is a night shift and 08:00-08:00 a day and a night.
+struct WorkingTime {
+    int start = 0;        // 0 to 1439
+    int end = 0;          // 0 to 1439
+    int breakMinutes = 0; // unpaid, taken from the shift's middle; shorter than the shift
+
+    int shiftMinutes() const { return end > start ? end - start : end + 24 * 60 - start; }
+
+    friend bool operator==(const WorkingTime&, const WorkingTime&) = default;
+};
+
+// The production calendar that a schedule follows.
+enum class CalendarCountry { Russia, Belarus, Kazakhstan, None };
+// Over how long overtime and shortfall are summed.
+enum class AccountingPeriod { Month, Quarter, HalfYear, Year };
+// The working weeks that the norm knows, in hours.
+inline constexpr std::array<int, 3> kWeekHours = {40, 36, 24};
+
+// What a schedule keeps of hours: its modes' working times, its calendar, its working week and
+// its accounting period. The default is what a schedule without an hours file has.
+struct ScheduleHours {
+    std::array<std::optional<WorkingTime>, kMaxModes> modes{}; // mode 1 first
+    CalendarCountry country = CalendarCountry::Russia;
+    int weekHours = 40;
+    AccountingPeriod period = AccountingPeriod::Month;
+    // The form of the file read, so that a rewrite keeps it: its line ends, and which of the
+    // lines that may be left out it had.
+    LineEnds lineEnds = LineEnds::Lf;
+    bool countryLine = false;
+    bool weekLine = false;
+    bool periodLine = false;
+
+    const std::optional<WorkingTime>& timeOf(int mode) const {
+        return modes[static_cast<std::size_t>(mode - 1)];
+    }
+    // Nothing that needs a file: no working time, and every setting as by default.
+    bool isDefault() const;
+
+    friend bool operator==(const ScheduleHours&, const ScheduleHours&) = default;
+};
+
+// The hours file of a schedule, "raspN.hrs" beside its "raspN.skd": text a person can read,
+//
+//     smenograd-hours 1
+//     calendar ru
+//     week 40
+//     period quarter
+//     1 08:00 20:00 60
+//     2 20:00 08:00 60
+//
+// the first line naming the format and its version; then, each optional and in this order, the
+// production calendar (ru, by, kz or none), the working week (40, 36 or 24) and the accounting
+// period (month, quarter, half-year or year); then one line a mode with a working time, in mode
+// order: its number, start, end (HH:MM, 00:00 to 23:59) and unpaid break in minutes. Every line
+// ends in "\n", or every line in "\r\n". A schedule with default hours has no such file.
+inline constexpr std::string_view kHoursFormatName = "smenograd-hours";
+inline constexpr int kHoursFormatVersion = 1;
+
+// A hours file that breaks the format: "Файл часов "rasp3.hrs" повреждён: строка 2: ...".
+class DamagedHoursError : public StoreError {
+public:
+    // line 0: the file as a whole (its size).
+    DamagedHoursError(std::string_view fileName, std::size_t line, std::string_view reason);
+    std::size_t line() const { return lineNumber; }
+
+private:
+    std::size_t lineNumber;
+};
+
+// Whatever readHoursFile accepts, this writes back byte for byte.
+std::vector<std::uint8_t> writeHoursFile(const ScheduleHours& hours);
+// Refuses 24:00 or later, minutes of 60 or more, a break that is negative or not shorter than the
+// shift, a mode above modecount, a mode listed twice or out of order, and lines out of order,
+// naming fileName and the first bad line.
+ScheduleHours readHoursFile(std::span<const std::uint8_t> bytes, std::string_view fileName,
+                            std::uint16_t modecount);
