@@ -20,6 +20,7 @@ struct WorkingTime {
     int breakMinutes = 0; // unpaid, taken from the shift's middle; shorter than the shift
 
     int shiftMinutes() const { return end > start ? end - start : end + 24 * 60 - start; }
+    bool breakFits() const { return breakMinutes >= 0 && breakMinutes < shiftMinutes(); }
 
     friend bool operator==(const WorkingTime&, const WorkingTime&) = default;
 };

@@ -366,3 +366,19 @@ TEST(YearPage, PlaceKeepsTheProportionsAndIsCentred) {
 }
 
 } // namespace
+
+namespace {
+
+// The page of a schedule with every legend line and no working time, as it was drawn before
+// modes had hours.
+TEST(YearPage, WithoutWorkingTimesIsDrawnAsTheReferencePicture) {
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 3, 3), kNoMode);
+    changes.set(EncodeDate(2027, 12, 31), 2);
+    const YearView view = computeYear(kSevenModes, changes, 2027, "Бригада 1");
+    const QImage reference(QStringLiteral(YEAR_PAGE_REFERENCE_DIR "/year-page-2027.png"));
+    ASSERT_FALSE(reference.isNull());
+    EXPECT_EQ(pageImage(view), reference.convertToFormat(QImage::Format_RGB32));
+}
+
+} // namespace
