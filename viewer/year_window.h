@@ -7,16 +7,17 @@
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/records.h>
+#include <store/working_times.h>
 #include <viewer/calendar/year_view.h>
 
 class QCheckBox;
 class QPushButton;
 class YearPageBox;
 
-// The whole year of one schedule at a glance. The window holds the schedule and its day changes
-// as read when it opened; each year shown is computed from them (computeYear) and drawn by the
-// one routine that also serves the printer, the PDF and the PNG (drawYearPage). Today is marked
-// on the screen, and on paper and in the files only when CheckBox_today asks for it.
+// The whole year of one schedule at a glance. The window holds the schedule, its day changes and
+// its hours as read when it opened; each year shown is computed from them (computeYear) and drawn
+// by the one routine that also serves the printer, the PDF and the PNG (drawYearPage). Today is
+// marked on the screen, and on paper and in the files only when CheckBox_today asks for it.
 class YearWindow : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +25,11 @@ public:
     // start in the folder, which the viewer's year windows share. Home goes back to the year of
     // the clock's today.
     YearWindow(Dialogs& dialogs, RecentFolder& folder, TodayFunction today, QString name,
-               const rasprec& schedule, DayChanges changes, int year, QWidget* parent = nullptr);
+               const rasprec& schedule, DayChanges changes, ScheduleHours hours, int year,
+               QWidget* parent = nullptr);
+
+    // Shows the year again with the schedule's hours as now stored.
+    void setHours(const ScheduleHours& stored);
 
     const YearView& shownYear() const { return view; }
     // The year shown with today marked, as the screen shows it.
@@ -53,6 +58,7 @@ private:
     QString name;
     rasprec schedule;
     DayChanges changes;
+    ScheduleHours hours;
     YearView view;
 
     YearPageBox* Img_year = nullptr;

@@ -128,7 +128,7 @@ protected:
     std::unique_ptr<YearWindow> makeYearWindow(int year) {
         auto window = std::make_unique<YearWindow>(
             dialogs, saveFolder, [] { return kYearToday; }, kName, fourDayCycle(), someChanges(),
-            year);
+            ScheduleHours(), year);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -170,6 +170,51 @@ TEST_F(YearWindowTest, WholeYearButtonOpensTheSelectedScheduleInTheSpinnersYear)
     EXPECT_EQ(year->shownYear().daysPerMode[kNoMode], 1);
     EXPECT_EQ(year->shownYear().changedDays, 1);
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// The year shows the hours as stored when it opened, and again when the legend of the main
+// window sets a mode's working time.
+TEST_F(YearWindowTest, YearShowsTheModesHoursAndFollowsANewWorkingTime) {
+    writeStore({1});
+    const ScheduleStore store(toPath(storeDir.path()));
+    ScheduleHours hours;
+    hours.modes[0] = WorkingTime{.start = 8 * 60, .end = 20 * 60, .breakMinutes = 60};
+    store.writeHours(store.loadUsedSlots()[0], hours);
+    auto main = makeMainWindow();
+    main->show();
+    main->FormActivate();
+    click(*main, "Button_glob_god");
+    const auto* year = main->findChild<YearWindow*>();
+    ASSERT_NE(year, nullptr);
+    const YearView& shown = year->shownYear();
+    EXPECT_EQ(shown.hoursPerMode[1], shown.daysPerMode[1] * 11.0);
+    EXPECT_EQ(shown.hoursPerMode[2], std::nullopt);
+
+    dialogs.menuAnswers = {QStringLiteral("Время работы…")};
+    dialogs.workingTimeAnswers = {
+        WorkingTimeChoice{WorkingTime{.start = 9 * 60, .end = 17 * 60 + 30}}};
+    QTest::mouseClick(control<QWidget>(*main, "Img"), Qt::LeftButton, {},
+                      main->shownView()->layout.legend[1].area.center());
+    EXPECT_EQ(year->shownYear().hoursPerMode[1], shown.daysPerMode[1] * 11.0);
+    EXPECT_EQ(year->shownYear().hoursPerMode[2], year->shownYear().daysPerMode[2] * 8.5);
+    EXPECT_EQ(year->shownYear().hoursPerMode[3], std::nullopt);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A damaged hours file is told, and the year shown without hours.
+TEST_F(YearWindowTest, DamagedHoursFileIsToldAndTheYearShownWithoutHours) {
+    writeStore({1});
+    writeFileBytes(storeDir.filePath(QStringLiteral("rasp1.hrs")), "smenograd-hours 1\nx\n");
+    auto main = makeMainWindow();
+    main->FormActivate();
+    click(*main, "Button_glob_god");
+    const auto* year = main->findChild<YearWindow*>();
+    ASSERT_NE(year, nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("rasp1.hrs")));
+    for (const std::optional<double>& hours : year->shownYear().hoursPerMode)
+        EXPECT_EQ(hours, std::nullopt);
 }
 
 TEST_F(YearWindowTest, WholeYearButtonIsDisabledWithoutSchedules) {
@@ -243,7 +288,8 @@ TEST_F(YearWindowTest, CutModeNameIsWholeInItsLegendLinesTooltip) {
     modes[1].name = longName;
     YearWindow window(
         dialogs, saveFolder, [] { return kToday; }, kName,
-        makeSchedule(EncodeDate(2027, 1, 1), {1, 2, 3, 3}, modes), someChanges(), 2027);
+        makeSchedule(EncodeDate(2027, 1, 1), {1, 2, 3, 3}, modes), someChanges(), ScheduleHours(),
+        2027);
     window.show();
     QWidget* page = control<QWidget>(window, "Img_year");
     const QRectF place = yearPagePlace(QRectF(page->rect()));

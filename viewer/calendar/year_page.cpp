@@ -8,11 +8,13 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
+#include <optional>
 #include <platform/fonts.h>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <store/day_changes.h>
+#include <store/hours_text.h>
 #include <store/texts.h>
 #include <vector>
 
@@ -20,6 +22,7 @@ namespace {
 
 const QString kTitleFormat = QStringLiteral("%1 — %2");
 const QString kCountFormat = QStringLiteral(" — %1 дн.");
+const QString kCountWithHoursFormat = QStringLiteral(" — %1 дн., %2");
 const QString kChangedDaysText = QStringLiteral("изменённые дни");
 
 // The page's layout, in page units.
@@ -161,18 +164,25 @@ struct LegendLine {
     bool marked;
     QString label;
     int days;
+    std::optional<double> hours;
 };
+
+QString countText(const LegendLine& line) {
+    return line.hours ? kCountWithHoursFormat.arg(line.days).arg(toQString(hoursText(*line.hours)))
+                      : kCountFormat.arg(line.days);
+}
 
 std::vector<LegendLine> legendLines(const YearView& view) {
     std::vector<LegendLine> lines;
     for (int mode = 1; mode <= view.modecount; ++mode) {
         const rezhrec& record = view.modes[static_cast<std::size_t>(mode - 1)];
         lines.push_back({record.color, false, false, toQString(record.name.text()),
-                         view.daysPerMode[static_cast<std::size_t>(mode)]});
+                         view.daysPerMode[static_cast<std::size_t>(mode)],
+                         view.hoursPerMode[static_cast<std::size_t>(mode)]});
     }
     if (const int none = view.daysPerMode[kNoMode]; none > 0)
-        lines.push_back({kBackgroundColor, true, false, toQString(kNoModeName), none});
-    lines.push_back({kBackgroundColor, true, true, kChangedDaysText, view.changedDays});
+        lines.push_back({kBackgroundColor, true, false, toQString(kNoModeName), none, {}});
+    lines.push_back({kBackgroundColor, true, true, kChangedDaysText, view.changedDays, {}});
     return lines;
 }
 
@@ -182,8 +192,7 @@ QRectF legendTextBox(const QRectF& lineBox) {
 
 // The count always shows whole; the label takes the room that is left.
 LegendName fittedLabel(const PageFonts& fonts, const LegendLine& line, const QRectF& textBox) {
-    const double room =
-        textBox.width() - fonts.legendMetrics.horizontalAdvance(kCountFormat.arg(line.days));
+    const double room = textBox.width() - fonts.legendMetrics.horizontalAdvance(countText(line));
     return fitLegendName(line.label, fonts.legendMetrics, room);
 }
 
@@ -202,7 +211,7 @@ void drawLegend(QPainter& painter, const PageFonts& fonts, const YearView& view)
         const QRectF textBox = legendTextBox(box);
         painter.setPen(toQColor(kTextColor));
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                         fittedLabel(fonts, line, textBox).shown + kCountFormat.arg(line.days));
+                         fittedLabel(fonts, line, textBox).shown + countText(line));
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "view.h"
 
+#include <algorithm>
 #include <store/dates.h>
+#include <store/hours.h>
 #include <store/store_error.h>
 #include <store/texts.h>
 #include <string>
@@ -17,10 +19,26 @@ void count(YearView& view) {
         }
 }
 
+// Only modes with a working time have hours. A mode's hours do not depend on the production
+// calendar, so none is loaded for them.
+void countHours(YearView& view, const rasprec& schedule, const DayChanges& changes,
+                const ScheduleHours& hours) {
+    const auto first = hours.modes.begin();
+    if (std::none_of(first, first + schedule.modecount,
+                     [](const std::optional<WorkingTime>& time) { return time.has_value(); }))
+        return;
+    const YearFigures figures =
+        yearFiguresOf(schedule, changes, hours, ProductionCalendar(), view.year);
+    for (int mode = 1; mode <= schedule.modecount; ++mode)
+        if (hours.timeOf(mode))
+            view.hoursPerMode[static_cast<std::size_t>(mode)] =
+                figures.total.modeHours[static_cast<std::size_t>(mode)];
+}
+
 } // namespace
 
 YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
-                     std::string_view scheduleName) {
+                     std::string_view scheduleName, const ScheduleHours& hours) {
     if (const std::optional<std::string> fault = scheduleFault(schedule))
         throw StoreError(damagedScheduleMessage(scheduleName, *fault));
     checkChangedModes(schedule, changes, scheduleName);
@@ -33,6 +51,7 @@ YearView computeYear(const rasprec& schedule, const DayChanges& changes, int yea
     view.modes = schedule.modes;
     view.modecount = schedule.modecount;
     count(view);
+    countHours(view, schedule, changes, hours);
     return view;
 }
 
