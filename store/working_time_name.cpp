@@ -1,5 +1,7 @@
 #include "working_time_name.h"
 
+#include "records.h"
+
 #include <regex>
 #include <string>
 
@@ -7,6 +9,9 @@ namespace {
 
 constexpr int kHoursInDay = 24;
 constexpr int kMinutesInHour = 60;
+// The UTF-8 of a mode's name: three bytes at most for each of its Windows-1251 characters. The
+// matcher recurses once a character, so a longer text is never given to it.
+constexpr std::size_t kLongestName = 3 * kModeNameBytes;
 
 const std::regex& spanPattern() {
     // A time of day: its hours, and its minutes after a dot or a colon.
@@ -29,7 +34,8 @@ std::optional<int> timeOfDay(const std::csub_match& hours, const std::csub_match
 
 std::optional<WorkingTime> workingTimeInName(std::string_view name) {
     std::cmatch parts;
-    if (!std::regex_match(name.data(), name.data() + name.size(), parts, spanPattern()))
+    if (name.size() > kLongestName ||
+        !std::regex_match(name.data(), name.data() + name.size(), parts, spanPattern()))
         return std::nullopt;
     const std::optional<int> start = timeOfDay(parts[1], parts[2]);
     const std::optional<int> end = timeOfDay(parts[3], parts[4]);

@@ -24,6 +24,15 @@ TEST_P(ModeNameSpan, ReadsOnlyANameThatIsASpanOfTheDay) {
     EXPECT_EQ(workingTimeInName(GetParam().name), GetParam().time);
 }
 
+// The longest a mode's name can be still reads; a longer text is not looked at.
+TEST(ModeNameSpanLength, TextsLongerThanAModesNameAreNoSpan) {
+    const std::string span = "8-20";
+    const std::string longest = std::string(3 * kModeNameBytes - span.size(), ' ') + span;
+    EXPECT_EQ(workingTimeInName(longest), (WorkingTime{.start = 8 * 60, .end = 20 * 60}));
+    EXPECT_EQ(workingTimeInName(" " + longest), std::nullopt);
+    EXPECT_EQ(workingTimeInName(std::string(100000, ' ') + span), std::nullopt);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ModeNameSpan,
     ::testing::Values(
