@@ -64,6 +64,8 @@ std::optional<int> keptYearOf(std::string_view name, CalendarCountry country) {
 std::map<int, CalendarTable> readUserYears(const std::filesystem::path& folder,
                                            CalendarCountry country) {
     std::map<int, CalendarTable> years;
+    if (folder.empty())
+        return years;
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error == std::errc::no_such_file_or_directory)
@@ -220,7 +222,9 @@ ProductionCalendar ProductionCalendar::load(CalendarCountry country,
         return calendar;
     std::map<int, CalendarTable> userYears = readUserYears(userFolder, country);
     if (std::optional<CalendarTable> shipped =
-            readTableFile(shippedFolder / shippedCalendarFileName(country))) {
+            shippedFolder.empty()
+                ? std::nullopt
+                : readTableFile(shippedFolder / shippedCalendarFileName(country))) {
         for (ProductionDay& day : shipped->days) {
             const int year = yearOf(day.date);
             if (userYears.contains(year))
@@ -254,6 +258,8 @@ std::string userCalendarFileName(CalendarCountry country, int year) {
 }
 
 std::filesystem::path shippedCalendarFolder(const std::filesystem::path& programFolder) {
+    if (programFolder.empty())
+        return {};
     const std::filesystem::path besideBin =
         (programFolder / SMENOGRAD_CALENDARS_FROM_BIN).lexically_normal();
     std::error_code error;

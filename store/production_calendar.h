@@ -70,7 +70,8 @@ public:
     // No calendar: every weekday a working day, no holidays.
     ProductionCalendar() = default;
     // Reads the country's shipped file from shippedFolder and the user's kept years from
-    // userFolder. A missing file is no data; a damaged one throws DamagedCalendarError.
+    // userFolder. A missing file or folder (or an empty path) is no data; a damaged file throws
+    // DamagedCalendarError, an unreadable one FileError.
     static ProductionCalendar load(CalendarCountry country,
                                    const std::filesystem::path& shippedFolder,
                                    const std::filesystem::path& userFolder);
@@ -102,7 +103,7 @@ std::string userCalendarFileName(CalendarCountry country, int year);
 
 // The folder of the shipped calendars, beside the programs: share/smenograd/calendars of the
 // folder above the programs' (the build's bin, the installed bin), else of the folder two above
-// (the installed companions' own folder).
+// (the installed companions' own folder). Empty for an unknown (empty) program folder.
 std::filesystem::path shippedCalendarFolder(const std::filesystem::path& programFolder);
 // The user's added years: <store>/calendars.
 std::filesystem::path userCalendarFolder(const std::filesystem::path& storeFolder);
