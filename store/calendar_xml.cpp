@@ -218,7 +218,8 @@ private:
             return;
         }
         const bool hex = reference.starts_with("#x");
-        const std::string_view number = reference.substr(hex ? 2 : 1);
+        const std::string_view number =
+            reference.substr(std::min<std::size_t>(hex ? 2 : 1, reference.size()));
         std::uint32_t code = 0;
         const auto [end, error] =
             std::from_chars(number.data(), number.data() + number.size(), code, hex ? 16 : 10);

@@ -192,6 +192,7 @@ TEST(CalendarXml, RefusesABrokenFileNamingTheLineAndTheElement) {
         {calendar("<day d=\"01.01\" t=\"1\">x</day>\n"), "строка 4: текст вне элементов"},
         {calendar("<day d=\"01.01\" t=\"1\"><day/></day>\n"), "элемент <day>: внутри ничего"},
         {calendar("<day d=\"01.01\" t=\"1\" h=\"&bad;\"/>\n"), "неизвестная ссылка на знак"},
+        {calendar("<day d=\"01.01\" t=\"1\" h=\"&;\"/>\n"), "ссылка на знак \"&;\""},
         {"<calendar year=\"2027\"><days><day d=\"01.01\" t=\"1\"/></days>",
          "элемент <calendar>: элемент не закрыт"},
         {"<calendar year=\"2027\"><days></calendar>", "элемент <calendar>: закрыт не тот"},
