@@ -266,12 +266,15 @@ namespace {
 
 const TDateTime kChangedDay = EncodeDate(2027, 1, 14);
 
-// "первое" in slot 1 with two day changes and "второе" in slot 2 with one.
+// "первое" in slot 1 with two day changes and hours, "второе" in slot 2 with one change.
 void writeTwoSchedulesWithChanges(const ScheduleStore& store) {
     const ScheduleEntry first = *store.AddSchedule("первое", dayNightRestSchedule(), ignoreMessage);
     const ScheduleEntry second =
         *store.AddSchedule("второе", dayNightRestSchedule(), ignoreMessage);
     store.setDayChanges(first, kChangedDay, kChangedDay + 1, 2);
+    ScheduleHours hours;
+    hours.modes[1] = WorkingTime{20 * 60, 8 * 60, 60};
+    store.writeHours(first, hours);
     store.setDayChange(second, kChangedDay, 1);
 }
 
@@ -298,6 +301,8 @@ TEST(StaleEntry, AWriteThroughItIsRefusedAndWritesNothing) {
          [](const ScheduleStore& store, ScheduleEntry& e) { store.renameMode(e, 1, "другой"); }},
         {"recolour",
          [](const ScheduleStore& store, ScheduleEntry& e) { store.recolorMode(e, 1, 0xABCDEF); }},
+        {"hours", [](const ScheduleStore& store,
+                     ScheduleEntry& e) { store.writeHours(e, ScheduleHours{}); }},
     };
     // "readd" keeps the name: only the file's bytes tell the schedules apart.
     for (const char* other : {"replace", "readd", "rename", "recolour"}) {
@@ -321,7 +326,7 @@ TEST(StaleEntry, AWriteThroughItIsRefusedAndWritesNothing) {
     }
 }
 
-// A deletion killed before any step of its files leaves the schedule whole, with its changes, or
+// A deletion killed before any step of its files leaves the schedule whole, with its side files, or
 // gone with nothing of it left once the next check has run; the other schedule stays as it was.
 TEST(InterruptedDeletion, LeavesTheWholeScheduleOrNothingOfIt) {
     constexpr int kMostSteps = 20;
