@@ -33,15 +33,10 @@ std::size_t weekIndexOf(int weekHours) {
 }
 
 std::size_t valueIndexOf(const ScheduleHours& hours, SettingKind kind) {
-    switch (kind) {
-    case Calendar:
-        return static_cast<std::size_t>(hours.country);
-    case Week:
-        return weekIndexOf(hours.weekHours);
-    case Period:
-        break;
-    }
-    return static_cast<std::size_t>(hours.period);
+    const std::size_t indexes[] = {static_cast<std::size_t>(hours.country),
+                                   weekIndexOf(hours.weekHours),
+                                   static_cast<std::size_t>(hours.period)};
+    return indexes[kind];
 }
 
 void setValue(ScheduleHours& hours, SettingKind kind, std::size_t index) {
