@@ -33,6 +33,10 @@ std::size_t utf8SequenceLength(std::string_view text) {
     return length;
 }
 
+bool isControl(unsigned char lead) {
+    return lead < 0x20 || lead == 0x7F;
+}
+
 } // namespace
 
 std::optional<std::string> textFault(std::string_view text) {
@@ -41,11 +45,27 @@ std::optional<std::string> textFault(std::string_view text) {
         if (length == 0)
             return "текст не в кодировке UTF-8";
         const auto lead = static_cast<unsigned char>(text.front());
-        if (lead < 0x20 || lead == 0x7F)
+        if (isControl(lead))
             return "в тексте управляющий знак " + std::to_string(lead);
         text.remove_prefix(length);
     }
     return std::nullopt;
+}
+
+std::string keepableText(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t length = utf8SequenceLength(text);
+        if (length == 0 || isControl(static_cast<unsigned char>(text.front()))) {
+            kept += '?';
+            text.remove_prefix(1);
+        } else {
+            kept.append(text.substr(0, length));
+            text.remove_prefix(length);
+        }
+    }
+    return kept;
 }
 
 std::optional<std::string> listedDayFault(const ProductionDay& day, const ProductionDay* previous) {

@@ -15,6 +15,8 @@
 // Why a text of a file (a holiday's name, an origin) cannot be kept: not UTF-8, or a control
 // character in it; nullopt when it can.
 std::optional<std::string> textFault(std::string_view text);
+// The text with each byte that textFault would refuse as "?".
+std::string keepableText(std::string_view text);
 
 // Why the day cannot follow the one before it (nullptr for the first) in a calendar: a repeated
 // or earlier date, or a working weekend day that is no Saturday or Sunday; nullopt when it can.

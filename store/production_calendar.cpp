@@ -90,25 +90,6 @@ std::map<int, CalendarTable> readUserYears(const std::filesystem::path& folder,
     return years;
 }
 
-// The text with what cannot stand in a table's line (a control character, bytes that are no
-// UTF-8) as "?".
-std::string keepableOrigin(std::string_view origin) {
-    std::string kept;
-    while (!origin.empty()) {
-        std::size_t length = 1;
-        while (length <= 4 && length <= origin.size() && textFault(origin.substr(0, length)))
-            ++length;
-        if (length > 4 || length > origin.size()) {
-            kept += '?';
-            origin.remove_prefix(1);
-        } else {
-            kept.append(origin.substr(0, length));
-            origin.remove_prefix(length);
-        }
-    }
-    return kept;
-}
-
 struct YearFile {
     int year = 0;
     std::filesystem::path path;
@@ -119,7 +100,7 @@ struct YearFile {
 std::vector<YearFile> yearFilesOf(const std::filesystem::path& folder, CalendarCountry country,
                                   std::span<const ProductionDay> days, std::string_view origin) {
     std::vector<YearFile> files;
-    const std::string keptOrigin = keepableOrigin(origin);
+    const std::string keptOrigin = keepableText(origin);
     for (std::size_t first = 0; first < days.size();) {
         const int year = yearOf(days[first].date);
         std::size_t last = first;
