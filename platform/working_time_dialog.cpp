@@ -23,7 +23,6 @@ const QString kBreak = QStringLiteral("Перерыв, мин:");
 const QString kSameDayNote = QStringLiteral("до %1 того же дня, %2 работы");
 const QString kNextDayNote = QStringLiteral("до %1 следующего дня, %2 работы");
 const QString kNoTimeNote = QStringLiteral("Часы этого режима не считаются.");
-const QString kBreakTooLong = QStringLiteral("Перерыв должен быть короче смены (%1).");
 const QString kOk = QStringLiteral("OK");
 const QString kCancel = QStringLiteral("Отмена");
 const QString kTimeFormat = QStringLiteral("HH:mm");
@@ -56,9 +55,17 @@ QTimeEdit* makeTimeField(QWidget* parent, const char* name, int minutes) {
     return field;
 }
 
+// The store's reason, which is part of a sentence, as a sentence of its own.
+QString sentence(const std::string& reason) {
+    QString text = toQString(reason);
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text + u'.';
+}
+
 QString noteOf(const WorkingTime& time) {
-    if (!time.breakFits())
-        return kBreakTooLong.arg(toQString(hoursText(time.shiftMinutes() / 60.0)));
+    if (const std::optional<std::string> problem = workingTimeProblem(time))
+        return sentence(*problem);
     const QString& form = time.end > time.start ? kSameDayNote : kNextDayNote;
     return form.arg(timeOfDay(time.end).toString(kTimeFormat))
         .arg(toQString(hoursText((time.shiftMinutes() - time.breakMinutes) / 60.0)));
@@ -135,5 +142,5 @@ void WorkingTimeDialog::checkTime() {
         field->setEnabled(!none);
     const WorkingTime time = enteredTime();
     Label_note->setText(none ? kNoTimeNote : noteOf(time));
-    Button_ok->setEnabled(none || time.breakFits());
+    Button_ok->setEnabled(none || !workingTimeProblem(time));
 }

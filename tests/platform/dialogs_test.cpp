@@ -175,12 +175,11 @@ TEST(WorkingTimeDialogTest, TellsTheNextDayAndHoldsOkBackWhileTheBreakIsTooLong)
     };
     const Step steps[] = {
         {QTime(23, 30), 60, QStringLiteral("до 23:30 того же дня, 2,5 ч работы"), true},
-        {QTime(23, 30), 210, QStringLiteral("Перерыв должен быть короче смены (3,5 ч)."), false},
+        {QTime(23, 30), 210, QStringLiteral("Перерыв 210 мин не короче смены (210 мин)."), false},
         {QTime(20, 0), 210, QStringLiteral("до 20:00 следующего дня, 20,5 ч работы"), true},
         {QTime(20, 0), 1439, QStringLiteral("до 20:00 следующего дня, 0 ч 1 мин работы"), true},
-        {QTime(19, 0), 1439, QStringLiteral("Перерыв должен быть короче смены (23 ч)."), false},
-        {QTime(20, 20), 20, QStringLiteral("Перерыв должен быть короче смены (0 ч 20 мин)."),
-         false},
+        {QTime(19, 0), 1439, QStringLiteral("Перерыв 1439 мин не короче смены (1380 мин)."), false},
+        {QTime(20, 20), 20, QStringLiteral("Перерыв 20 мин не короче смены (20 мин)."), false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.note.toStdString());

@@ -253,6 +253,7 @@ TEST_F(PictureClicks, LegendLineSetsTheModesWorkingTimeThatANewWindowReadsBack) 
     before.weekHours = 36;
     before.modes[0] = kDayShift;
     store().writeHours(entry(), before);
+    before = storedHours(); // with the form of the file written
 
     chooseWorkingTime(2, WorkingTimeChoice{kNightShift});
     ASSERT_EQ(dialogs.workingTimeRequests.size(), 1u);
