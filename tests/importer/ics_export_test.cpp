@@ -359,7 +359,8 @@ TEST(CalendarExport, NamesTheNearestCssColour) {
 }
 
 // Every changed day's event reads as libical writes it alone, wherever its mode's other changed
-// days stand: in the year 3000 and past, across a month's and a year's end, and on the last day.
+// days stand: in the year 3000 and past, across a month's and a year's end, and on the last day,
+// all-day or at a working time; a night shift on the last day gives none.
 TEST(CalendarExport, WritesEachChangedDayAsItsOwnEvent) {
     const auto dateDigitsOf = [](TDateTime date) {
         const DateParts parts = DecodeDate(date);
@@ -367,6 +368,8 @@ TEST(CalendarExport, WritesEachChangedDayAsItsOwnEvent) {
     };
     const auto eventOf = [&](const QByteArray& calendar, TDateTime date) {
         const qsizetype uid = calendar.indexOf("-" + dateDigitsOf(date) + "@smenograd");
+        if (uid < 0)
+            return QByteArray();
         const qsizetype begin = calendar.lastIndexOf("BEGIN:VEVENT", uid);
         return calendar.mid(begin, calendar.indexOf("END:VEVENT", uid) - begin);
     };
@@ -377,15 +380,22 @@ TEST(CalendarExport, WritesEachChangedDayAsItsOwnEvent) {
     DayChanges all;
     for (const TDateTime date : dates)
         all.set(date, 1);
-    const CalendarExport together = request(QStringLiteral("Смена А"), workedExample2008(),
-                                            EncodeDate(2010, 5, 1), ticked({1, 2}), all);
-    const QByteArray text = exportCalendar(together);
-    for (const TDateTime date : dates) {
-        CalendarExport alone = together;
-        alone.changes = changes({{date, 1}});
-        const QByteArray expected = eventOf(exportCalendar(alone), date);
-        ASSERT_FALSE(expected.isEmpty());
-        EXPECT_EQ(eventOf(text, date), expected) << dateDigitsOf(date).toStdString();
+    for (const ScheduleHours& hours :
+         {ScheduleHours{}, hoursOf({{1, kDayShift}}), hoursOf({{1, kNightShift}})}) {
+        CalendarExport together = request(QStringLiteral("Смена А"), workedExample2008(),
+                                          EncodeDate(2010, 5, 1), ticked({1, 2}), all);
+        together.hours = hours;
+        together.timeZone = QStringLiteral("Europe/Berlin");
+        const QByteArray text = exportCalendar(together);
+        for (const TDateTime date : dates) {
+            SCOPED_TRACE(dateDigitsOf(date).toStdString());
+            CalendarExport alone = together;
+            alone.changes = changes({{date, 1}});
+            const QByteArray expected = eventOf(exportCalendar(alone), date);
+            const bool endsAfterTheLastDay = hours.timeOf(1) == kNightShift && date == dates[6];
+            EXPECT_EQ(expected.isEmpty(), endsAfterTheLastDay);
+            EXPECT_EQ(eventOf(text, date), expected);
+        }
     }
 }
 
