@@ -28,6 +28,8 @@ constexpr int kUidHashLength = 20;
 // The longest content line, without its line break, that a calendar file may hold.
 constexpr qsizetype kMaxLineOctets = 75;
 constexpr TDateTime kLastDate = std::numeric_limits<TDateTime>::max();
+// The last year whose dates libical writes.
+constexpr int kLastLibicalYear = 3000;
 
 struct ComponentFree {
     void operator()(icalcomponent* component) const { icalcomponent_free(component); }
@@ -161,12 +163,12 @@ ModeTextTable modeTextsOf(const rasprec& schedule, const ScheduleHours& hours) {
 }
 
 // The zone's changes from the day before the first date on, so that the file holds no more of
-// its history than the events need; libical writes none after the year 3000.
+// its history than the events need.
 void truncateZone(icalcomponent* vtimezone, TDateTime firstDate) {
     const DateParts parts =
         DecodeDate(isValidStoredDate(firstDate - 1) ? firstDate - 1 : firstDate);
     icaltimetype start = icaltime_null_time();
-    start.year = std::min(static_cast<int>(parts.year), 2999);
+    start.year = std::min(static_cast<int>(parts.year), kLastLibicalYear - 1);
     start.month = static_cast<int>(parts.month);
     start.day = static_cast<int>(parts.day);
     start.zone = icaltimezone_get_utc_timezone();
@@ -357,7 +359,8 @@ QByteArray changedDayEventLines(const EventSource& source) {
 }
 
 QByteArray zoneLines(const ComponentZone& zone) {
-    return zone.vtimezone ? eventText(zone.vtimezone) : QByteArray();
+    return zone.vtimezone ? takeText(icalcomponent_as_ical_string_r(zone.vtimezone.get()))
+                          : QByteArray();
 }
 
 QByteArray eventLines(const std::vector<Component>& events) {
