@@ -7,8 +7,8 @@
 #include <optional>
 #include <ostream>
 #include <set>
-#include <tuple>
 #include <store/dates.h>
+#include <tuple>
 #include <vector>
 
 // Two independent readings of an exported calendar: libical's, and a strict one of the tests' own
