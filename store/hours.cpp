@@ -178,14 +178,15 @@ std::array<Interval, 2> workedParts(const LocalDays& clock, DayNumber day, Worki
     return {Interval{start, pauseStart}, Interval{pauseStart + pause, end}};
 }
 
-void countPart(const LocalDays& clock, const CountedDates& dates, DayNumber shiftDay,
-               Interval part, Seconds& night, Seconds& holiday) {
+void countPart(const LocalDays& clock, const CountedDates& dates, DayNumber shiftDay, Interval part,
+               Seconds& night, Seconds& holiday) {
     // A shift lies within its own day and the next, so these nights and dates are all it meets.
     for (DayNumber day = shiftDay - 1; day <= shiftDay + 1; ++day) {
         if (day < dates.first - 1 || day > dates.last)
             continue;
-        night += part.within({clock.instantOf(day, kNightStart), clock.instantOf(day + 1, kNightEnd)})
-                     .length();
+        night +=
+            part.within({clock.instantOf(day, kNightStart), clock.instantOf(day + 1, kNightEnd)})
+                .length();
         if (dates.holds(day) && dates.kindOf(day) == DayKind::Holiday)
             holiday += part.within({clock.midnight(day), clock.midnight(day + 1)}).length();
     }
@@ -260,7 +261,8 @@ YearFigures yearFiguresOf(const rasprec& schedule, const DayChanges& changes,
         const auto index = static_cast<std::size_t>(month - 1);
         const TDateTime first = EncodeDate(year, month, 1);
         const TDateTime last =
-            first + (MonthDays(static_cast<std::uint16_t>(month), static_cast<std::uint16_t>(year)) - 1);
+            first +
+            (MonthDays(static_cast<std::uint16_t>(month), static_cast<std::uint16_t>(year)) - 1);
         const Tally tally =
             tallyOf(schedule, changes, hours, calendar, dayNumberOf(first), dayNumberOf(last));
         if (index % static_cast<std::size_t>(periodMonths) == 0)
