@@ -36,6 +36,13 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
+// The folder of the running program, which the shipped calendars are found from.
+std::filesystem::path programFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path(".") : program.parent_path();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +60,10 @@ int main(int argc, char** argv) {
                          currentFolder()};
     invocation.savedSelection = [settings = SettingsFile(Settings::filePathFromEnvironment())] {
         return settings.savedSelection();
+    };
+    invocation.calendarOf = [](CalendarCountry country, const std::filesystem::path& storeFolder) {
+        return ProductionCalendar::load(country, shippedCalendarFolder(programFolder()),
+                                        userCalendarFolder(storeFolder));
     };
 
     Outcome outcome = runSmena(invocation);

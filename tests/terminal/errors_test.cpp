@@ -233,20 +233,22 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string("smena: --color принимает always, never или auto, а не "
                               "«rainbow»") +
                       kHint},
-        ErrorCase{"ListAndDate",
-                  StoreState::OneSchedule,
-                  {"-l", "-d", "завтра"},
-                  2,
-                  std::string("smena: --list, --date и выбор месяцев (-1, -3, -y, МЕСЯЦ ГОД) "
-                              "нельзя сочетать") +
-                      kHint},
-        ErrorCase{"DateAndYear",
-                  StoreState::OneSchedule,
-                  {"-d", "завтра", "-y"},
-                  2,
-                  std::string("smena: --list, --date и выбор месяцев (-1, -3, -y, МЕСЯЦ ГОД) "
-                              "нельзя сочетать") +
-                      kHint},
+        ErrorCase{
+            "ListAndDate",
+            StoreState::OneSchedule,
+            {"-l", "-d", "завтра"},
+            2,
+            std::string("smena: --list, --date, --hours и выбор месяцев (-1, -3, -y, МЕСЯЦ ГОД) "
+                        "нельзя сочетать") +
+                kHint},
+        ErrorCase{
+            "DateAndYear",
+            StoreState::OneSchedule,
+            {"-d", "завтра", "-y"},
+            2,
+            std::string("smena: --list, --date, --hours и выбор месяцев (-1, -3, -y, МЕСЯЦ ГОД) "
+                        "нельзя сочетать") +
+                kHint},
         ErrorCase{"ListOfOneSchedule",
                   StoreState::OneSchedule,
                   {"-l", "-s", "1"},
