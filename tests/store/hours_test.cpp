@@ -1,38 +1,12 @@
 #include "store/hours.h"
 
 #include <array>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <optional>
-#include <string>
+#include <support/local_zone.h>
 #include <support/schedules.h>
 
 namespace {
-
-// The machine's zone for one test: TZ set and read again, and put back afterwards.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone) {
-        if (const char* previous = std::getenv("TZ"))
-            before = previous;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~LocalZone() {
-        if (before)
-            ::setenv("TZ", before->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    LocalZone(const LocalZone&) = delete;
-    LocalZone& operator=(const LocalZone&) = delete;
-
-private:
-    std::optional<std::string> before;
-};
 
 constexpr WorkingTime kDayShift{8 * 60, 20 * 60, 60};
 constexpr WorkingTime kNightShift{20 * 60, 8 * 60, 60};
@@ -55,7 +29,7 @@ PeriodFigures figuresOfDates(const DayChanges& changes, TDateTime first, TDateTi
 }
 
 TEST(HoursFigures, NightShiftCountsOnTheDatesAndMonthsItIsWorked) {
-    const LocalZone zone("UTC");
+    const ScopedLocalZone zone("UTC");
     const TDateTime january31 = EncodeDate(2026, 1, 31);
     DayChanges changes;
     changes.set(january31, 2);
@@ -83,7 +57,7 @@ TEST(HoursFigures, NightShiftCountsOnTheDatesAndMonthsItIsWorked) {
 }
 
 TEST(HoursFigures, ModesWithoutWorkingTimeAndDaysWithoutModeGiveNoHours) {
-    const LocalZone zone("UTC");
+    const ScopedLocalZone zone("UTC");
     DayChanges changes;
     changes.set(EncodeDate(2026, 3, 10), kNoMode);
     ScheduleHours hours = dayAndNightHours();
@@ -121,7 +95,7 @@ const ClockChangeCase kClockChangeCases[] = {
 };
 
 TEST(HoursFigures, ElapsedHoursFollowTheClockChanges) {
-    const LocalZone zone("Europe/Berlin");
+    const ScopedLocalZone zone("Europe/Berlin");
     for (const ClockChangeCase& c : kClockChangeCases) {
         SCOPED_TRACE(c.label);
         DayChanges changes;
@@ -134,7 +108,6 @@ TEST(HoursFigures, ElapsedHoursFollowTheClockChanges) {
         EXPECT_DOUBLE_EQ(both.nightHours, c.nightHours);
     }
 }
-
 
 // The calendar of Russia as shipped, without years added by the user.
 ProductionCalendar russia() {
@@ -223,7 +196,7 @@ const RotaCase kRotaCases[] = {
 };
 
 TEST(HoursFigures, YearOfRotasAgainstTheCalendarOf2026) {
-    const LocalZone zone("Europe/Moscow");
+    const ScopedLocalZone zone("Europe/Moscow");
     const ProductionCalendar calendar = russia();
     for (const RotaCase& c : kRotaCases) {
         SCOPED_TRACE(c.label);
@@ -298,7 +271,7 @@ const PeriodCase kPeriodCases[] = {
 };
 
 TEST(HoursFigures, BalanceSumsOverTheAccountingPeriod) {
-    const LocalZone zone("UTC");
+    const ScopedLocalZone zone("UTC");
     const ProductionCalendar calendar = russia();
     const rasprec rota = makeSchedule(EncodeDate(2026, 1, 1), {1, 2, 3, 3}, numberedModes(3));
     for (const PeriodCase& c : kPeriodCases) {
