@@ -8,7 +8,8 @@
 
 namespace {
 
-// Day 08-20 and night 20-08, each with an hour's break, then two days off, from 1 January 2026.
+// Day 08-20 and night 20-08, each with an hour's break, then two days off, from 1 January 2026;
+// overtime and shortfall summed over quarters.
 class HoursTest : public TerminalTest {
 protected:
     void SetUp() override {
@@ -17,7 +18,7 @@ protected:
                                                       {{"день", modeColor(1)},
                                                        {"ночь", modeColor(2)},
                                                        {"отдых", modeColor(3)}}));
-        writeHoursFile("smenograd-hours 1\n1 08:00 20:00 60\n2 20:00 08:00 60\n");
+        writeHoursFile("smenograd-hours 1\nperiod quarter\n1 08:00 20:00 60\n2 20:00 08:00 60\n");
     }
 
     void writeHoursFile(const std::string& text) const {
@@ -28,7 +29,8 @@ protected:
     ScopedLocalZone zone{"UTC"};
 };
 
-// The rota's year against the calendar of 2026: a row a month, its total and the legend.
+// The rota's year against the calendar of 2026: a row a month with its quarter's balance so far,
+// the total and the legend.
 TEST_F(HoursTest, YearIsAMonthARowWithItsTotal) {
     const RunResult run = runHere({"--hours", "-y", "2026"});
     ASSERT_EQ(run.status, 0) << run.errors;
