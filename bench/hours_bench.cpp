@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <store/dates.h>
 #include <store/hours.h>
 
@@ -41,14 +42,17 @@ DayChanges thousandChanges() {
     return changes;
 }
 
-// In a zone that moves its clocks, so that the days of the change are counted exactly.
+// Against the shipped calendar of Russia, in a zone that moves its clocks, so that the days of
+// the change are counted exactly.
 void yearFiguresOfSixteenDayCycle(benchmark::State& state) {
     ::setenv("TZ", "Europe/Berlin", 1);
     ::tzset();
     const rasprec schedule = sixteenDayCycle();
     const ScheduleHours hours = everyModeTimed();
     const DayChanges changes = thousandChanges();
-    const ProductionCalendar calendar;
+    const std::filesystem::path shipped = SHIPPED_CALENDAR_FOLDER;
+    const ProductionCalendar calendar =
+        ProductionCalendar::load(CalendarCountry::Russia, shipped, shipped / "no-user-years");
     for (auto _ : state) {
         YearFigures figures = yearFiguresOf(schedule, changes, hours, calendar, kYear);
         benchmark::DoNotOptimize(figures);
