@@ -1,4 +1,5 @@
 // smena: the shifts of a Smenograd schedule in the terminal.
+#include "production_calendar_loader.h"
 #include "program.h"
 
 #include <cerrno>
@@ -36,13 +37,6 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
-// The folder of the running program, which the shipped calendars are found from.
-std::filesystem::path programFolder() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path(".") : program.parent_path();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -61,10 +55,7 @@ int main(int argc, char** argv) {
     invocation.savedSelection = [settings = SettingsFile(Settings::filePathFromEnvironment())] {
         return settings.savedSelection();
     };
-    invocation.calendarOf = [](CalendarCountry country, const std::filesystem::path& storeFolder) {
-        return ProductionCalendar::load(country, shippedCalendarFolder(programFolder()),
-                                        userCalendarFolder(storeFolder));
-    };
+    invocation.calendarOf = loadSmenaCalendar;
 
     Outcome outcome = runSmena(invocation);
     if (!writeAll(STDOUT_FILENO, outcome.output))
