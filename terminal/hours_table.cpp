@@ -52,6 +52,21 @@ std::vector<int> lawYearsOf(const ProductionCalendar& calendar, int first, int l
     return years;
 }
 
+// Years in order as runs: "2027", "2027-2030, 2032".
+std::string yearRuns(const std::vector<int>& years) {
+    std::string text;
+    for (std::size_t k = 0; k < years.size();) {
+        std::size_t end = k;
+        while (end + 1 < years.size() && years[end + 1] == years[end] + 1)
+            ++end;
+        text += (text.empty() ? "" : ", ") + std::to_string(years[k]);
+        if (end > k)
+            text += "-" + std::to_string(years[end]);
+        k = end + 1;
+    }
+    return text;
+}
+
 std::string periodColumn(AccountingPeriod period) {
     switch (period) {
     case AccountingPeriod::Quarter:
@@ -100,8 +115,8 @@ public:
         if (report.rows.size() > 1)
             writeRow(std::string(kTotalLabel), report.total, std::nullopt);
         writeLegend();
-        for (const int year : report.lawYears)
-            addLine(std::to_string(year) + ": " + std::string(kLawHolidaysNote));
+        if (!report.lawYears.empty())
+            addLine(yearRuns(report.lawYears) + ": " + std::string(kLawHolidaysNote));
         return text;
     }
 

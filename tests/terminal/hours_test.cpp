@@ -85,6 +85,9 @@ TEST_F(HoursTest, YearFromTheLawAloneCarriesItsNote) {
     EXPECT_NE(runHere({"--hours", "1", "2040"}).output.find("2040: " + note), std::string::npos);
     EXPECT_NE(runHere({"--hours", "1", "2040", "--json"}).output.find("\"note\": \"" + note),
               std::string::npos);
+    // One line for all the years of a range, in runs.
+    const std::string range = runHere({"--from", "2025-06-01", "--to", "2030-01-31"}).output;
+    EXPECT_TRUE(range.ends_with("\n2027-2030: " + note + "\n")) << range;
 }
 
 // A damaged hours file fails --hours with its message alone; the calendar still shows.
