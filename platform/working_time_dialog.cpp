@@ -1,5 +1,6 @@
 #include "working_time_dialog.h"
 
+#include "dialog_buttons.h"
 #include "qt_text.h"
 #include "window_look.h"
 
@@ -23,8 +24,6 @@ const QString kBreak = QStringLiteral("Перерыв, мин:");
 const QString kSameDayNote = QStringLiteral("до %1 того же дня, %2 работы");
 const QString kNextDayNote = QStringLiteral("до %1 следующего дня, %2 работы");
 const QString kNoTimeNote = QStringLiteral("Часы этого режима не считаются.");
-const QString kOk = QStringLiteral("OK");
-const QString kCancel = QStringLiteral("Отмена");
 const QString kTimeFormat = QStringLiteral("HH:mm");
 
 constexpr int kMinutesInHour = 60;
@@ -68,7 +67,8 @@ QString noteOf(const WorkingTime& time) {
         return sentence(*problem);
     const QString& form = time.end > time.start ? kSameDayNote : kNextDayNote;
     return form.arg(timeOfDay(time.end).toString(kTimeFormat))
-        .arg(toQString(hoursText((time.shiftMinutes() - time.breakMinutes) / 60.0)));
+        .arg(toQString(
+            hoursText((time.shiftMinutes() - time.breakMinutes) / double{kMinutesInHour})));
 }
 
 } // namespace
@@ -82,8 +82,8 @@ WorkingTimeDialog::WorkingTimeDialog(QWidget* parent, const WorkingTimeRequest& 
       Label_break(named(new QLabel(kBreak, this), "Label_break")),
       SpinBox_break(named(new QSpinBox(this), "SpinBox_break")),
       Label_note(named(new QLabel(this), "Label_note")),
-      Button_ok(named(new QPushButton(kOk, this), "Button_ok")),
-      Button_cancel(named(new QPushButton(kCancel, this), "Button_cancel")) {
+      Button_ok(named(new QPushButton(kOkButtonText, this), "Button_ok")),
+      Button_cancel(named(new QPushButton(kCancelButtonText, this), "Button_cancel")) {
     setWindowTitle(request.title);
     setFont(windowFont());
     paintAsWindow(*this);
