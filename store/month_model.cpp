@@ -1,5 +1,7 @@
 #include "month_model.h"
 
+#include "production_calendar.h"
+
 #include <array>
 #include <span>
 
@@ -29,5 +31,13 @@ MonthModel monthOf(const rasprec& schedule, const DayChanges& changes, YearMonth
         model.days.push_back(
             {first + k, k + 1, slot % 7, slot / 7, modes[static_cast<std::size_t>(k)]});
     }
+    return model;
+}
+
+MonthModel monthOf(const rasprec& schedule, const DayChanges& changes, YearMonth month,
+                   const ProductionCalendar& calendar) {
+    MonthModel model = monthOf(schedule, changes, month);
+    for (CalendarDay& day : model.days)
+        day.calendar = calendar.day(day.date);
     return model;
 }

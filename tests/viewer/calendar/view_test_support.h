@@ -2,8 +2,11 @@
 
 #include <QImage>
 #include <QString>
+#include <initializer_list>
 #include <platform/canvas.h>
 #include <store/colors.h>
+#include <store/month_model.h>
+#include <string_view>
 #include <support/pixels.h>
 #include <support/print_qstring.h>
 #include <support/schedules.h>
@@ -45,4 +48,12 @@ inline Drawn drawFirst(const ris& view, int ratio = 1) {
     Canvas canvas(drawn.picture);
     drawn.layout = DrawView(canvas, view);
     return drawn;
+}
+
+// Makes the days of the month non-working holidays of the name, as a production calendar gives
+// them; the name is to outlive the month.
+inline void markHolidays(MonthModel& month, std::initializer_list<int> days,
+                         std::string_view name) {
+    for (const int day : days)
+        month.days[static_cast<std::size_t>(day - 1)].calendar = {DayKind::Holiday, name};
 }
