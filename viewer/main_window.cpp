@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 #include <platform/drop_down_list.h>
 #include <platform/error_boundary.h>
 #include <platform/link_label.h>
@@ -232,11 +233,10 @@ void MainWindow::updatePictureCursor(QPoint point) {
         ui->Img->unsetCursor();
 }
 
-// The whole name of a mode that its legend line shows cut.
 void MainWindow::showPictureToolTip(const QHelpEvent& event) {
-    const LegendLine* line = pictureView ? legendLineAt(pictureView->layout, event.pos()) : nullptr;
-    showLegendToolTip(event, *ui->Img, line ? line->toolTip : QString(),
-                      line ? line->area : QRect());
+    const PictureToolTip tip =
+        pictureView ? pictureToolTipAt(pictureView->layout, event.pos()) : PictureToolTip{};
+    showLegendToolTip(event, *ui->Img, tip.text, tip.area);
 }
 
 void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
@@ -259,7 +259,8 @@ void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
 }
 
 void MainWindow::dayClicked(TDateTime date, QPoint globalPoint) {
-    const DayMenu menu = makeDayMenu(pictureView->schedule, *pictureView->changes, date);
+    const DayMenu menu =
+        makeDayMenu(pictureView->schedule, *pictureView->changes, date, holidayOn(date));
     const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
     if (!chosen || !menu.choices[*chosen])
         return;
@@ -273,6 +274,12 @@ void MainWindow::dayClicked(TDateTime date, QPoint globalPoint) {
         *choice.mode == effectiveModeOf(pictureView->schedule, *pictureView->changes, date).mode)
         return;
     changeDays(date, date, choice.mode);
+}
+
+QString MainWindow::holidayOn(TDateTime date) const {
+    const auto cell = std::ranges::find_if(pictureView->layout.days,
+                                           [date](const DayCell& day) { return day.date == date; });
+    return cell == pictureView->layout.days.end() ? QString() : cell->holiday;
 }
 
 void MainWindow::severalDaysClicked(TDateTime date) {

@@ -85,6 +85,8 @@ private:
 
     void pictureClicked(QPoint point, QPoint globalPoint);
     void dayClicked(TDateTime date, QPoint globalPoint);
+    // The name of the holiday that the shown picture marks on the day; empty for none.
+    QString holidayOn(TDateTime date) const;
     void severalDaysClicked(TDateTime date);
     void titleClicked();
     void legendLineClicked(int mode, QPoint globalPoint);

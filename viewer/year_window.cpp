@@ -81,7 +81,7 @@ protected:
         const QRectF place = yearPagePlace(QRectF(rect()));
         const double scale = place.width() / kYearPageWidth;
         const YearLegendToolTip tip =
-            yearLegendToolTipAt(window.onScreen(), (QPointF(help.pos()) - place.topLeft()) / scale);
+            yearPageToolTipAt(window.onScreen(), (QPointF(help.pos()) - place.topLeft()) / scale);
         const QRectF area(place.topLeft() + tip.area.topLeft() * scale, tip.area.size() * scale);
         showLegendToolTip(help, *this, tip.text, area.toAlignedRect());
         return true;

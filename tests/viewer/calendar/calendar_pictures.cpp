@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <platform/canvas.h>
+#include <tuple>
 #include <utility>
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/calendar/view.h>
@@ -118,11 +119,18 @@ int main(int argc, char** argv) {
     changes.set(EncodeDate(2027, 10, 20), 7);
     YearView year = computeYear(seven, changes, 2027, "Котельная №2, дежурные");
     markToday(year, EncodeDate(2027, 7, 7));
-    for (const auto& [look, fileName] : {std::pair(YearPageLook::Screen, "year-page.png"),
-                                         std::pair(YearPageLook::Paper, "year-page-paper.png")}) {
+    YearView holidays = year;
+    markHolidays(holidays.months[0].model, {1, 2, 3, 4, 5, 6, 7, 8}, "Новогодние каникулы");
+    markHolidays(holidays.months[4].model, {1, 9}, "Праздник Весны и Труда");
+    holidays.holidays = 10;
+    holidays.lawHolidays = true;
+    for (const auto& [look, fileName, shown] :
+         {std::tuple(YearPageLook::Screen, "year-page.png", &year),
+          std::tuple(YearPageLook::Paper, "year-page-paper.png", &year),
+          std::tuple(YearPageLook::Screen, "year-page-holidays.png", &holidays)}) {
         QImage page(1782, 1260, QImage::Format_RGB32);
         QPainter painter(&page);
-        drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Котельная №2, дежурные"), year,
+        drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Котельная №2, дежурные"), *shown,
                      look);
         painter.end();
         if (!page.save(out.filePath(QString::fromLatin1(fileName))))
