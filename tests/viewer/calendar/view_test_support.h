@@ -2,8 +2,10 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <initializer_list>
 #include <platform/canvas.h>
+#include <stdexcept>
 #include <store/colors.h>
 #include <store/month_model.h>
 #include <string_view>
@@ -33,6 +35,22 @@ inline Measures fixedMeasures() {
 inline TColor colourAt(const QImage& image, int x, int y) {
     const QRgb pixel = image.pixel(x, y);
     return makeColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+// The top of the month blocks under a title drawn in the canvas's first face.
+inline int blocksTop() {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    Canvas canvas(scratch);
+    canvas.setFontSize(15);
+    return canvas.TextHeight(QStringLiteral("x")) + 10;
+}
+
+inline const DayCell& cellOf(const PictureLayout& layout, TDateTime date) {
+    const auto found = std::ranges::find_if(
+        layout.days, [date](const DayCell& cell) { return cell.date == date; });
+    if (found == layout.days.end())
+        throw std::logic_error("no cell of the date");
+    return *found;
 }
 
 struct Drawn {
