@@ -62,6 +62,18 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
+// A holiday's name stands after the date; a mode's name with a percent sign stays as it is.
+TEST(DayMenuHeading, NamesTheHolidayAfterTheDate) {
+    const rasprec schedule =
+        makeSchedule(EncodeDate(2027, 1, 1), {1, 2}, {{"день %1", 0}, {"ночь", 0}});
+    EXPECT_EQ(dayMenuHeading(schedule, EncodeDate(2027, 1, 1)),
+              QStringLiteral("1 января 2027 — день %1 по графику"));
+    EXPECT_EQ(dayMenuHeading(schedule, EncodeDate(2027, 1, 2), QStringLiteral("Новый год")),
+              QStringLiteral("2 января 2027, Новый год — ночь по графику"));
+    const DayMenu menu = makeDayMenu(schedule, {}, EncodeDate(2027, 1, 3), QStringLiteral("Н"));
+    EXPECT_EQ(menu.items.front().text, QStringLiteral("3 января 2027, Н — день %1 по графику"));
+}
+
 TEST_F(PictureClicks, DayMenuStoresTheChosenModeAndRepaints) {
     const rasprec schedule = dayNightRestSchedule();
     const int byCycle = ModeOf(schedule, kMay14);
