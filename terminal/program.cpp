@@ -67,7 +67,8 @@ private:
     ReadSchedule chosenSchedule(const ScheduleStore& store) const {
         ReadSchedule schedule = readSchedule(
             store, chooseSchedule(store, options.schedule, [this] { return savedSelection(); }));
-        warn(schedule.warning);
+        for (const std::string& warning : schedule.warnings)
+            warn(warning);
         return schedule;
     }
 

@@ -32,7 +32,8 @@ ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std
 struct ReadSchedule {
     ShownSchedule shown;
     DaySource days;
-    // Why the days are shown without their changes (a damaged changes file); empty otherwise.
-    std::string warning;
+    // Why the days are shown without their changes or holidays (a damaged changes, hours or
+    // calendar file); none otherwise.
+    std::vector<std::string> warnings;
 };
 ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry);

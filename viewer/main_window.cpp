@@ -183,7 +183,7 @@ void MainWindow::redrawShown() {
 
 void MainWindow::drawView(const ScheduleEntry& entry, int monthIndex, int year) {
     try {
-        showView(BuildView(store, keptChanges, entry, monthIndex, year,
+        showView(BuildView(store, keptChanges, keptCalendar, entry, monthIndex, year,
                            fromSysDays(std::chrono::sys_days{today()}), ui->Img->canvas()));
     } catch (const std::exception&) {
         showBlank();
@@ -197,15 +197,20 @@ void MainWindow::showBlank() {
     ui->Img->unsetCursor();
 }
 
-// A damaged changes file is told once, not at every month step; another schedule or a sound
-// file in between tells it again.
+// A damaged changes, hours or calendar file is told once, not at every month step; another
+// schedule or a sound file in between tells it again.
 void MainWindow::showView(const ShownView& view) {
     pictureView = view;
     ui->Img->update();
-    const std::string fault = view.changesFault.value_or(std::string());
-    if (!fault.empty() && fault != lastChangesFault)
-        dialogs.message(this, toQString(fault));
-    lastChangesFault = fault;
+    tellOnce(view.changesFault, lastChangesFault);
+    tellOnce(view.calendarFault, lastCalendarFault);
+}
+
+void MainWindow::tellOnce(const std::optional<std::string>& fault, std::string& lastShown) {
+    const std::string shown = fault.value_or(std::string());
+    if (!shown.empty() && shown != lastShown)
+        dialogs.message(this, toQString(shown));
+    lastShown = shown;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -505,9 +510,10 @@ void MainWindow::Button_glob_godClick() {
     guarded([this, position] {
         const ScheduleEntry& entry = ScheduleTable[static_cast<std::size_t>(position)];
         const rasprec schedule = store.readSchedule(entry);
-        auto* year =
-            new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
-                           dayChangesOf(entry, schedule), ui->UpDown_year->position(), this);
+        DayChanges changes = dayChangesOf(entry, schedule);
+        auto* year = new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
+                                    std::move(changes), ui->UpDown_year->position(),
+                                    calendarOf(entry, schedule), this);
         year->setAttribute(Qt::WA_DeleteOnClose);
         centreOnScreen(*year);
         year->show();
@@ -523,4 +529,13 @@ DayChanges MainWindow::dayChangesOf(const ScheduleEntry& entry, const rasprec& s
         dialogs.message(this, toQString(error.what()));
         return {};
     }
+}
+
+// As a damaged changes file: told, and the year shown without holidays.
+std::shared_ptr<const ProductionCalendar> MainWindow::calendarOf(const ScheduleEntry& entry,
+                                                                 const rasprec& schedule) {
+    ScheduleCalendar calendar = keptCalendar.of(store, entry, schedule);
+    if (calendar.fault)
+        dialogs.message(this, toQString(*calendar.fault));
+    return calendar.calendar;
 }
