@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 #include <platform/palette.h>
 #include <platform/picture_box.h>
@@ -295,6 +296,58 @@ TEST_F(PictureClicks, DamagedChangesFileIsToldOnceAndReplacedOnlyWhenTheUserAgre
     EXPECT_EQ(storedChanges().size(), 1u);
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+bool showsAHoliday(const MainWindow& window) {
+    return std::ranges::any_of(window.shownView()->layout.days,
+                               [](const DayCell& cell) { return !cell.holiday.isEmpty(); });
+}
+
+// The months of 2010 are known from the law alone: May has its holidays, and pointing at one or
+// its menu names it.
+TEST_F(PictureClicks, HolidaysOfTheSchedulesCalendarAreMarkedAndNamed) {
+    const TDateTime may9 = EncodeDate(2010, 5, 9);
+    const auto cell = std::ranges::find_if(window->shownView()->layout.days,
+                                           [may9](const DayCell& day) { return day.date == may9; });
+    ASSERT_NE(cell, window->shownView()->layout.days.end());
+    ASSERT_FALSE(cell->holiday.isEmpty());
+    QHelpEvent help(QEvent::ToolTip, cell->area.center(), img()->mapToGlobal(cell->area.center()));
+    QApplication::sendEvent(img(), &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), cell->holiday);
+    dialogs.menuAnswers = {};
+    clickAt(cell->area.center());
+    ASSERT_EQ(dialogs.menus.size(), 1u);
+    EXPECT_TRUE(dialogs.menus[0].front().text.startsWith(QStringLiteral("9 мая 2010, ") +
+                                                         cell->holiday + QStringLiteral(" — ")))
+        << dialogs.menus[0].front().text.toStdString();
+
+    writeFileBytes(storeDir.filePath(QStringLiteral("rasp1.hrs")),
+                   "smenograd-hours 1\ncalendar none\n");
+    click(*window, "Button1smotr");
+    EXPECT_FALSE(showsAHoliday(*window));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A damaged hours file is told once while its schedule is shown, and the months show no
+// holidays, as with no calendar.
+TEST_F(PictureClicks, DamagedHoursFileIsToldOnceAndTheMonthsShowNoHolidays) {
+    ASSERT_TRUE(showsAHoliday(*window));
+    writeFileBytes(storeDir.filePath(QStringLiteral("rasp1.hrs")),
+                   "smenograd-hours 1\n1 25:00 08:00 0\n");
+    click(*window, "Button1smotr");
+    click(*window, "Button_rasp_right");
+    click(*window, "Button_rasp_left");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("rasp1.hrs")));
+    EXPECT_FALSE(showsAHoliday(*window));
+    const QImage damaged = picture(*window);
+    writeFileBytes(storeDir.filePath(QStringLiteral("rasp1.hrs")),
+                   "smenograd-hours 1\ncalendar none\n");
+    EXPECT_EQ(damaged, expectedPicture({{entry(), 4, 2010},
+                                        {entry(), 4, 2010},
+                                        {entry(), 5, 2010},
+                                        {entry(), 4, 2010}}));
 }
 
 // A file whose lines end in CR LF shows its changes and takes a new one in its own form, with no
