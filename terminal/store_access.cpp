@@ -1,6 +1,7 @@
 #include "store_access.h"
 
 #include "errors.h"
+#include "production_calendar_loader.h"
 #include "schedule_names.h"
 
 #include <chrono>
@@ -134,7 +135,7 @@ std::shared_ptr<const ProductionCalendar> calendarOf(const ScheduleStore& store,
         if (country == CalendarCountry::None)
             return nullptr;
         return std::make_shared<const ProductionCalendar>(
-            ProductionCalendar::load(country, {}, store.directory()));
+            loadSmenaCalendar(country, store.directory()));
     } catch (const DamagedHoursError& error) {
         warnings.emplace_back(error.what());
     } catch (const DamagedCalendarError& error) {

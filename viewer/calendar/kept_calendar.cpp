@@ -1,5 +1,6 @@
 #include "kept_calendar.h"
 
+#include <platform/production_calendar_loader.h>
 #include <store/working_times.h>
 
 namespace {
@@ -9,7 +10,7 @@ ScheduleCalendar load(CalendarCountry country, const std::filesystem::path& stor
         return {};
     try {
         return {std::make_shared<const ProductionCalendar>(
-                    ProductionCalendar::load(country, {}, storeFolder)),
+                    loadProductionCalendar(country, storeFolder)),
                 std::nullopt};
     } catch (const DamagedCalendarError& damaged) {
         return {.fault = damaged.what()};
