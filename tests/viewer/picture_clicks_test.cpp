@@ -315,7 +315,7 @@ TEST_F(PictureClicks, HolidaysOfTheSchedulesCalendarAreMarkedAndNamed) {
     QApplication::sendEvent(img(), &help);
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), cell->holiday);
-    dialogs.menuAnswers = {};
+    dialogs.menuAnswers = {QString()};
     clickAt(cell->area.center());
     ASSERT_EQ(dialogs.menus.size(), 1u);
     EXPECT_TRUE(dialogs.menus[0].front().text.startsWith(QStringLiteral("9 мая 2010, ") +
@@ -344,10 +344,10 @@ TEST_F(PictureClicks, DamagedHoursFileIsToldOnceAndTheMonthsShowNoHolidays) {
     const QImage damaged = picture(*window);
     writeFileBytes(storeDir.filePath(QStringLiteral("rasp1.hrs")),
                    "smenograd-hours 1\ncalendar none\n");
-    EXPECT_EQ(damaged, expectedPicture({{entry(), 4, 2010},
-                                        {entry(), 4, 2010},
-                                        {entry(), 5, 2010},
-                                        {entry(), 4, 2010}}));
+    EXPECT_EQ(
+        damaged,
+        expectedPicture(
+            {{entry(), 4, 2010}, {entry(), 4, 2010}, {entry(), 5, 2010}, {entry(), 4, 2010}}));
 }
 
 // A file whose lines end in CR LF shows its changes and takes a new one in its own form, with no
