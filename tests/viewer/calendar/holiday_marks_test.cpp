@@ -4,7 +4,9 @@
 #include <QRegion>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 #include <platform/palette.h>
+#include <platform/production_calendar_loader.h>
 #include <set>
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/calendar/picture_hit.h>
@@ -127,6 +129,25 @@ TEST(HolidayLegend, LineAndNoteOnlyWhileShown) {
     EXPECT_EQ(colourAt(byData.picture, line.left(), bottom - size + 1), kTextColor);
     EXPECT_EQ(colourAt(byData.picture, line.left() + size - 1, bottom - size + 1),
               kBackgroundColor);
+}
+
+// Three months without a holiday draw as they did before there were calendars, byte for byte,
+// in a year of the shipped data and in one known from the law; the law's note goes with a law
+// year's holidays alone.
+TEST(HolidayLegend, MonthsWithoutHolidaysDrawAsWithoutACalendar) {
+    const QTemporaryDir store;
+    const ProductionCalendar russia =
+        loadProductionCalendar(CalendarCountry::Russia, toPath(store.path()));
+    for (const int year : {2026, 2027}) {
+        SCOPED_TRACE(year);
+        const ris summer = computeView(kLightAndDark, {}, QStringLiteral("x"), 8, year, russia);
+        EXPECT_FALSE(showsHolidays(summer));
+        EXPECT_EQ(drawFirst(summer).picture,
+                  drawFirst(computeView(kLightAndDark, QStringLiteral("x"), 8, year)).picture);
+        const ris winter = computeView(kLightAndDark, {}, QStringLiteral("x"), 1, year, russia);
+        EXPECT_TRUE(showsHolidays(winter));
+        EXPECT_EQ(winter.lawHolidays, year == 2027);
+    }
 }
 
 struct MarkPlaceCase {
