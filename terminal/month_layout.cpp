@@ -21,7 +21,6 @@ constexpr std::string_view kChangedMark = "*";
 constexpr std::string_view kHolidayMark = "!";
 constexpr std::string_view kChangedHolidayMark = "#";
 constexpr std::string_view kChangedHolidayName = "праздник, изменённый день";
-constexpr std::string_view kNoModeLetter = "-";
 // Between two months; with the column after each Sunday, two spaces part them.
 constexpr std::string_view kMonthGap = " ";
 constexpr std::string_view kLegendGap = "   ";

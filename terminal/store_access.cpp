@@ -1,7 +1,6 @@
 #include "store_access.h"
 
 #include "errors.h"
-#include "production_calendar_loader.h"
 #include "schedule_names.h"
 
 #include <chrono>
@@ -126,16 +125,14 @@ ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std
 namespace {
 
 // As in the viewer, a damaged hours or calendar file is told and the days shown without holidays.
-std::shared_ptr<const ProductionCalendar> calendarOf(const ScheduleStore& store,
-                                                     const ScheduleEntry& entry,
-                                                     const rasprec& record,
-                                                     std::vector<std::string>& warnings) {
+std::shared_ptr<const ProductionCalendar>
+calendarOf(const ScheduleStore& store, const ScheduleEntry& entry, const rasprec& record,
+           const CalendarLoader& load, std::vector<std::string>& warnings) {
     try {
         const CalendarCountry country = store.readHours(entry, record).country;
         if (country == CalendarCountry::None)
             return nullptr;
-        return std::make_shared<const ProductionCalendar>(
-            loadSmenaCalendar(country, store.directory()));
+        return std::make_shared<const ProductionCalendar>(load(country, store.directory()));
     } catch (const DamagedHoursError& error) {
         warnings.emplace_back(error.what());
     } catch (const DamagedCalendarError& error) {
@@ -146,7 +143,8 @@ std::shared_ptr<const ProductionCalendar> calendarOf(const ScheduleStore& store,
 
 } // namespace
 
-ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry) {
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry,
+                          const CalendarLoader& load) {
     const rasprec record = scheduleRecord(store, entry);
     ReadSchedule read{{entry.name, {}}, {record, {}}, {}};
     for (std::size_t mode = 0; mode < record.modecount; ++mode)
@@ -157,6 +155,6 @@ ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry
     } catch (const DamagedChangesError& error) {
         read.warnings.emplace_back(error.what());
     }
-    read.days.calendar = calendarOf(store, entry, record, read.warnings);
+    read.days.calendar = calendarOf(store, entry, record, load, read.warnings);
     return read;
 }
