@@ -164,6 +164,8 @@ void MainWindow::LoadScheduleList() {
         ui->ComboBox_rasp->addItem(toQString(entries[k].name));
         ScheduleTable[k] = entries[k];
     }
+    // The import program may have added a year to a calendar meanwhile.
+    keptCalendar = KeptCalendar();
     NoSchedules = entries.empty();
     ui->Button_del_rasp->setEnabled(!NoSchedules);
     ui->Button_glob_god->setEnabled(!NoSchedules);

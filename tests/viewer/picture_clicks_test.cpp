@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QTest>
@@ -12,7 +15,9 @@
 #include <platform/picture_box.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
+#include <span>
 #include <store/cycle.h>
+#include <store/production_calendar.h>
 #include <store/schedule_store.h>
 #include <support/store_worker.h>
 #include <support/test_files.h>
@@ -298,6 +303,14 @@ TEST_F(PictureClicks, DamagedChangesFileIsToldOnceAndReplacedOnlyWhenTheUserAgre
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+QString holidayOf(const MainWindow& window, TDateTime date) {
+    for (const DayCell& cell : window.shownView()->layout.days)
+        if (cell.date == date)
+            return cell.holiday;
+    ADD_FAILURE() << "no cell for the date";
+    return {};
+}
+
 bool showsAHoliday(const MainWindow& window) {
     return std::ranges::any_of(window.shownView()->layout.days,
                                [](const DayCell& cell) { return !cell.holiday.isEmpty(); });
@@ -329,25 +342,57 @@ TEST_F(PictureClicks, HolidaysOfTheSchedulesCalendarAreMarkedAndNamed) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
-// A damaged hours file is told once while its schedule is shown, and the months show no
-// holidays, as with no calendar.
-TEST_F(PictureClicks, DamagedHoursFileIsToldOnceAndTheMonthsShowNoHolidays) {
-    ASSERT_TRUE(showsAHoliday(*window));
-    writeFileBytes(storeDir.filePath(QStringLiteral("rasp1.hrs")),
-                   "smenograd-hours 1\n1 25:00 08:00 0\n");
-    click(*window, "Button1smotr");
+// The calendar is kept while its schedule is shown; a list read anew (after a rename here, as
+// after the import program added a year) loads it anew.
+TEST_F(PictureClicks, AListReadAnewLoadsTheCalendarAnew) {
+    const TDateTime may14 = kMay14;
+    const ProductionDay added{
+        .date = may14, .kind = DayKind::Holiday, .holiday = "Новый праздник", .movedFrom = {}};
+    addUserCalendar(userCalendarFolder(toPath(storeDir.path())), CalendarCountry::Russia,
+                    std::span(&added, 1), "2010.tsv");
     click(*window, "Button_rasp_right");
     click(*window, "Button_rasp_left");
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("rasp1.hrs")));
-    EXPECT_FALSE(showsAHoliday(*window));
-    const QImage damaged = picture(*window);
-    writeFileBytes(storeDir.filePath(QStringLiteral("rasp1.hrs")),
-                   "smenograd-hours 1\ncalendar none\n");
-    EXPECT_EQ(
-        damaged,
-        expectedPicture(
-            {{entry(), 4, 2010}, {entry(), 4, 2010}, {entry(), 5, 2010}, {entry(), 4, 2010}}));
+    EXPECT_TRUE(holidayOf(*window, may14).isEmpty());
+    dialogs.textAnswers = {QStringLiteral("Смена Б")};
+    clickAt(window->shownView()->layout.title.center());
+    EXPECT_EQ(holidayOf(*window, may14), QStringLiteral("Новый праздник"));
+}
+
+// A damaged hours or calendar file is told once while its schedule is shown, and the months show
+// no holidays, as with no calendar.
+TEST_F(PictureClicks, DamagedHoursOrCalendarFileIsToldOnceAndTheMonthsShowNoHolidays) {
+    ASSERT_TRUE(showsAHoliday(*window));
+    struct Damaged {
+        QString file;
+        QByteArray bytes;
+    };
+    for (const Damaged& damaged :
+         {Damaged{QStringLiteral("rasp1.hrs"), "smenograd-hours 1\n1 25:00 08:00 0\n"},
+          Damaged{QStringLiteral("calendars/production-calendar-ru-2027.tsv"), "не таблица\n"}}) {
+        SCOPED_TRACE(damaged.file.toStdString());
+        QDir(storeDir.path()).mkpath(QStringLiteral("calendars"));
+        writeFileBytes(storeDir.filePath(damaged.file), damaged.bytes);
+        dialogs.messages.clear();
+        window = makeMainWindow();
+        window->show();
+        window->FormActivate();
+        click(*window, "Button1smotr");
+        click(*window, "Button_rasp_right");
+        click(*window, "Button_rasp_left");
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages[0].contains(QFileInfo(damaged.file).fileName()))
+            << dialogs.messages[0].toStdString();
+        EXPECT_FALSE(showsAHoliday(*window));
+        const QImage shown = picture(*window);
+        writeFileBytes(storeDir.filePath(QStringLiteral("rasp1.hrs")),
+                       "smenograd-hours 1\ncalendar none\n");
+        EXPECT_EQ(
+            shown,
+            expectedPicture(
+                {{entry(), 4, 2010}, {entry(), 4, 2010}, {entry(), 5, 2010}, {entry(), 4, 2010}}));
+        QFile::remove(storeDir.filePath(QStringLiteral("rasp1.hrs")));
+        QFile::remove(storeDir.filePath(damaged.file));
+    }
 }
 
 // A file whose lines end in CR LF shows its changes and takes a new one in its own form, with no
