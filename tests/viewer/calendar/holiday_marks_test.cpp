@@ -2,9 +2,9 @@
 
 #include <QImage>
 #include <QRegion>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <QTemporaryDir>
 #include <platform/palette.h>
 #include <platform/production_calendar_loader.h>
 #include <set>
