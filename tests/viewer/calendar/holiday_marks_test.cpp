@@ -8,6 +8,7 @@
 #include <platform/palette.h>
 #include <platform/production_calendar_loader.h>
 #include <set>
+#include <store/production_calendar.h>
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/calendar/picture_hit.h>
 #include <viewer/calendar/view.h>
@@ -111,7 +112,12 @@ int inkIn(const QImage& picture, const QRect& area) {
 TEST(HolidayLegend, LineAndNoteOnlyWhileShown) {
     const Measures m = fixedMeasures();
     const QRect line(legendLeft(m), blocksTop() + 4 * m.lh, kPictureWidth, m.th);
-    const QRect note(legendLeft(m) - 15, blocksTop() - 11, kPictureWidth, 11);
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    Canvas canvas(scratch);
+    canvas.setFixedPitch(true);
+    canvas.setFontSize(kLawNotePoints);
+    const int noteHeight = canvas.TextHeight(toQString(kLawHolidaysNote));
+    const QRect note(legendLeft(m) - 15, blocksTop() - noteHeight, kPictureWidth, noteHeight);
     ris law = januaryWithHolidays();
     law.lawHolidays = true;
     const Drawn byLaw = drawFirst(law);
