@@ -65,6 +65,14 @@ QJsonObject change(const QJsonValue& date, const QJsonValue& mode) {
     return {{QStringLiteral("date"), date}, {QStringLiteral("mode"), mode}};
 }
 
+QJsonObject workingTime(const QJsonValue& mode, const QJsonValue& start, const QJsonValue& end,
+                        const QJsonValue& breakMinutes) {
+    return {{QStringLiteral("mode"), mode},
+            {QStringLiteral("start"), start},
+            {QStringLiteral("end"), end},
+            {QStringLiteral("break"), breakMinutes}};
+}
+
 } // namespace
 
 // The window is a fixed one: each control keeps its place, and Tab goes through them in reading
@@ -323,6 +331,31 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
         });
     };
     auto firstChange = [changes](const QJsonValue& change) { return changes(QJsonArray{change}); };
+    const QJsonObject soundHours =
+        QJsonDocument::fromJson(
+            writeTransferJson({kSecondName, dayNightRestSchedule(), {}, dayNightHours()}))
+            .object()[QStringLiteral("hours")]
+            .toObject();
+    auto hours = [spoiled](const QJsonValue& value) {
+        return spoiled([value](QJsonObject& o) {
+            o[QStringLiteral("version")] = 3;
+            o[QStringLiteral("changes")] = QJsonArray();
+            o[QStringLiteral("hours")] = value;
+        });
+    };
+    auto hoursField = [hours, soundHours](const char* key, const QJsonValue& value) {
+        QJsonObject spoilt = soundHours;
+        spoilt[QLatin1String(key)] = value;
+        return hours(spoilt);
+    };
+    auto times = [hoursField](const QJsonArray& list) { return hoursField("times", list); };
+    auto firstTime = [times](const QJsonValue& time) { return times(QJsonArray{time}); };
+    auto dayShift = [firstTime](const QJsonValue& start, const QJsonValue& end,
+                                const QJsonValue& breakMinutes) {
+        return firstTime(workingTime(1, start, end, breakMinutes));
+    };
+    const QString eight = QStringLiteral("08:00");
+    const QString twenty = QStringLiteral("20:00");
     const QString redName = QStringLiteral("день");
     const QString date = QStringLiteral("2027-01-14");
     const std::pair<Spoil, const char*> cases[] = {
@@ -332,7 +365,15 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
         {spoiled([](QJsonObject& o) { o.remove(QStringLiteral("cycle")); }), "«cycle»"},
         {field("comment", QStringLiteral("лишнее")), "«comment»"},
         {field("version", 2), "«changes»"},
-        {field("version", 3), "«version»"},
+        {field("version", 4), "«version»"},
+        {field("version", 0), "«version»"},
+        {field("version", 2.5), "«version»"},
+        {spoiled([](QJsonObject& o) {
+             o[QStringLiteral("version")] = 3;
+             o[QStringLiteral("changes")] = QJsonArray();
+         }),
+         "«hours»"},
+        {field("hours", QJsonObject()), "«hours»"},
         {field("changes", QJsonArray()), "«changes»"},
         {field("version", QStringLiteral("1")), "«version»"},
         {field("name", 5), "«name»"},
@@ -384,6 +425,44 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
         {changes({change(QStringLiteral("2027-01-15"), 1), change(date, 0),
                   change(QStringLiteral("2027-01-15"), 2)}),
          "«changes[3].date»: дата 2027-01-15 уже изменена в «changes[1]»"},
+        {hours(5), "«hours»"},
+        {hours(QJsonObject{{QStringLiteral("calendar"), QStringLiteral("ru")}}), "«hours.week»"},
+        {hoursField("note", 1), "«hours.note»"},
+        {hoursField("calendar", QStringLiteral("ua")), "«hours.calendar»: ожидается ru, by"},
+        {hoursField("calendar", QStringLiteral("RU")), "«hours.calendar»"},
+        {hoursField("calendar", 1), "«hours.calendar»"},
+        {hoursField("week", 37), "«hours.week»: рабочая неделя должна быть 40, 36 или 24 часа"},
+        {hoursField("week", 40.5), "«hours.week»"},
+        {hoursField("week", QStringLiteral("40")), "«hours.week»"},
+        {hoursField("period", QStringLiteral("week")), "«hours.period»"},
+        {hoursField("period", QStringLiteral("halfyear")), "«hours.period»"},
+        {hoursField("times", 1), "«hours.times»"},
+        {times(modeNumbers(kMaxModes + 1, 1)), "«hours.times»"},
+        {firstTime(1), "«hours.times[1]»"},
+        {firstTime(QJsonObject{{QStringLiteral("mode"), 1}}), "«hours.times[1].start»"},
+        {firstTime(workingTime(0, eight, twenty, 60)),
+         "«hours.times[1].mode»: номер режима должен быть целым числом от 1 до 3"},
+        {firstTime(workingTime(4, eight, twenty, 60)), "«hours.times[1].mode»"},
+        {firstTime(workingTime(1.5, eight, twenty, 60)), "«hours.times[1].mode»"},
+        {dayShift(QStringLiteral("24:00"), twenty, 60),
+         "«hours.times[1].start»: ожидается время вида ЧЧ:ММ с 00:00 по 23:59"},
+        {dayShift(QStringLiteral("08:60"), twenty, 60), "«hours.times[1].start»"},
+        {dayShift(QStringLiteral("8:00"), twenty, 60), "«hours.times[1].start»"},
+        {dayShift(QStringLiteral("08:00:00"), twenty, 60), "«hours.times[1].start»"},
+        {dayShift(QStringLiteral("-1:00"), twenty, 60), "«hours.times[1].start»"},
+        {dayShift(480, twenty, 60), "«hours.times[1].start»"},
+        {dayShift(eight, QStringLiteral("25:00"), 60), "«hours.times[1].end»"},
+        {dayShift(eight, QStringLiteral("20:00\n"), 60), "«hours.times[1].end»"},
+        {dayShift(eight, twenty, -1), "«hours.times[1].break»"},
+        {dayShift(eight, twenty, 720), "«hours.times[1].break»: перерыв должен быть целым числом "
+                                       "минут от 0 до 719, короче смены"},
+        {dayShift(eight, eight, 1440), "«hours.times[1].break»: перерыв должен быть целым числом "
+                                       "минут от 0 до 1439"},
+        {dayShift(eight, twenty, 30.5), "«hours.times[1].break»"},
+        {dayShift(eight, twenty, QStringLiteral("60")), "«hours.times[1].break»"},
+        {times({workingTime(2, twenty, eight, 60), workingTime(1, eight, twenty, 60),
+                workingTime(2, twenty, eight, 30)}),
+         "«hours.times[3].mode»: у режима 2 уже есть рабочее время в «hours.times[1]»"},
     };
     addSchedule(kFirstName, workedExample2008());
     openWindow();
