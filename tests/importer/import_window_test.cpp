@@ -92,10 +92,16 @@ TEST_F(ImportTest, ControlsKeepTheirPlacesAndTabInReadingOrder) {
                                      {"calendarButton", {12, 196, 256, 26}},
                                      {"fileExportButton", {268, 250, 136, 26}},
                                      {"fileImportButton", {412, 250, 136, 26}},
+                                     {"productionCalendarButton", {12, 292, 240, 25}},
                                      {"closeButton", {473, 292, 75, 25}},
                                  });
-    const QStringList tabOrder = {"scheduleList",   "modeList",         "firstDateEdit",
-                                  "calendarButton", "fileExportButton", "fileImportButton",
+    const QStringList tabOrder = {"scheduleList",
+                                  "modeList",
+                                  "firstDateEdit",
+                                  "calendarButton",
+                                  "fileExportButton",
+                                  "fileImportButton",
+                                  "productionCalendarButton",
                                   "closeButton"};
     EXPECT_EQ(tabOrderOf(*window, tabOrder), tabOrder);
 }
@@ -268,12 +274,13 @@ TEST_F(ImportTest, FileDialogsStartInDocumentsThenWhereTheLastFileWas) {
 }
 
 // What one store exports, another imports into its lowest free slot, byte for byte, with its
-// day changes.
+// day changes and hours.
 TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
     const ScheduleEntry original = addSchedule(kSecondName, dayNightRestSchedule());
     const ScheduleStore store(toPath(dir.path()));
     store.setDayChange(original, EncodeDate(2027, 1, 14), 2);
     store.setDayChange(original, EncodeDate(2027, 1, 15), kNoMode);
+    store.writeHours(original, dayNightHours());
     openWindow();
     const QString transfer = path(QStringLiteral("transfer.json"));
     dialogs.fileAnswers = {transfer};
@@ -302,7 +309,47 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
               readFileBytes(path(toQString(original.filename))));
     EXPECT_EQ(readFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.chg"))),
               readFileBytes(path(QStringLiteral("rasp1.chg"))));
+    EXPECT_EQ(readFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.hrs"))),
+              readFileBytes(path(QStringLiteral("rasp1.hrs"))));
     EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
+}
+
+// A schedule whose hours cannot be put in place is not added at all: no slot, no schedule file,
+// no changes file.
+TEST_F(ImportTest, ScheduleWithHoursIsAddedWholeOrNotAtAll) {
+    addSchedule(kFirstName, workedExample2008());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rasp2.hrs")));
+    openWindow();
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 1, 14), 2);
+    const QString transfer = path(QStringLiteral("transfer.json"));
+    writeFileBytes(transfer, writeTransferJson(
+                                 {kSecondName, dayNightRestSchedule(), changes, dayNightHours()}));
+    dialogs.fileAnswers = {transfer};
+    click("fileImportButton");
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp2.hrs")))
+        << dialogs.errors[0].toStdString();
+    EXPECT_EQ(store().loadUsedSlots().size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("rasp2.skd"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("rasp2.chg"))));
+    EXPECT_EQ(listedNames(), QStringList{kFirstName});
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A transfer file without the hours would pass for the whole schedule.
+TEST_F(ImportTest, DamagedHoursFileStopsTheFileExport) {
+    const ScheduleEntry entry = addSchedule(kSecondName, dayNightRestSchedule());
+    writeFileBytes(path(toQString(hoursFileName(entry.slot))), "smenograd-hours 1\n9 08:00\n");
+    openWindow();
+    const QString target = path(QStringLiteral("out.json"));
+    dialogs.fileAnswers = {target};
+    click("fileExportButton");
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp1.hrs")))
+        << dialogs.errors[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
@@ -629,6 +676,11 @@ TransferSchedule secondSchedule() {
     return {kSecondName, dayNightRestSchedule(), changes};
 }
 
+TransferSchedule withHours(TransferSchedule schedule) {
+    schedule.hours = dayNightHours();
+    return schedule;
+}
+
 } // namespace
 
 // A second import of one file: the user is asked first; Cancel writes nothing, OK adds the copy.
@@ -710,6 +762,27 @@ TEST_F(ImportTest, AsksOnlyWhenNameAndContentsEqualAStoredSchedule) {
         {"a damaged changes file stored", secondSchedule(), false,
          [](const ScheduleStore& store, const ScheduleEntry& entry) {
              writeFileBytes(fromPath(store.directory() / changesFileName(entry.slot)), "x");
+         }},
+        {"the same hours", withHours(secondSchedule()), true,
+         [](const ScheduleStore& store, const ScheduleEntry& entry) {
+             store.writeHours(entry, dayNightHours());
+         }},
+        {"hours where none are stored", withHours(secondSchedule()), false},
+        {"no hours where some are stored", secondSchedule(), false,
+         [](const ScheduleStore& store, const ScheduleEntry& entry) {
+             store.writeHours(entry, dayNightHours());
+         }},
+        {"another break", imported([](TransferSchedule& s) {
+             s.hours = dayNightHours();
+             s.hours.modes[1]->breakMinutes = 30;
+         }),
+         false,
+         [](const ScheduleStore& store, const ScheduleEntry& entry) {
+             store.writeHours(entry, dayNightHours());
+         }},
+        {"a damaged hours file stored", secondSchedule(), false,
+         [](const ScheduleStore& store, const ScheduleEntry& entry) {
+             writeFileBytes(fromPath(store.directory() / hoursFileName(entry.slot)), "x");
          }},
     };
     QTemporaryDir elsewhere;

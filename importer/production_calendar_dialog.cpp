@@ -1,0 +1,171 @@
+#include "production_calendar_dialog.h"
+
+#include "plain_file.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringList>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <platform/dialogs.h>
+#include <platform/error_boundary.h>
+#include <platform/qt_text.h>
+#include <platform/recent_folder.h>
+#include <platform/window_look.h>
+#include <store/calendar_countries.h>
+#include <store/dates.h>
+#include <store/production_calendar.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Производственный календарь");
+const QString kCountryLabel = QStringLiteral("Страна:");
+const QString kYearsLabel =
+    QStringLiteral("Годы, добавленные из файлов (они заменяют годы из поставки):");
+const QString kAddedYear = QStringLiteral("%1 — из файла \"%2\"");
+const QString kNoYearsAdded = QStringLiteral("Добавленных годов нет.");
+const QString kAddFile = QStringLiteral("Добавить из файла…");
+const QString kOpenCaption = QStringLiteral("Производственный календарь из файла");
+const QString kCalendarFilter =
+    QStringLiteral("Производственный календарь (*.tsv *.xml *.txt);;Все файлы (*)");
+const QString kYearsAdded =
+    QStringLiteral("Годы производственного календаря (%1), добавленные из файла \"%2\": %3.");
+const QString kNoDays = QStringLiteral(
+    "В файле \"%1\" нет ни одного дня производственного календаря; ничего не добавлено.");
+const QString kTooBig =
+    QStringLiteral("Файл \"%1\" слишком велик для производственного календаря (больше %2 КБ).");
+
+// The countries whose calendars may be added: every one but "no calendar".
+constexpr std::array kAddableCountries = {CalendarCountry::Russia, CalendarCountry::Belarus,
+                                          CalendarCountry::Kazakhstan};
+// Decades of calendars take a few hundred kilobytes at most.
+constexpr qint64 kMaxCalendarBytes = 1024 * 1024;
+constexpr int kSpacing = 8;
+constexpr QSize kInitialSize(440, 300);
+
+// By its suffix, else by its first character: XML begins with "<" (after a byte order mark and
+// blanks), the table with a date or its heading.
+bool isXmlFile(const QString& path, const QByteArray& bytes) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"xml" || suffix == u"tsv")
+        return suffix == u"xml";
+    const QByteArray byteOrderMark("\xEF\xBB\xBF");
+    const QByteArray text = bytes.startsWith(byteOrderMark) ? bytes.mid(3) : bytes;
+    return text.trimmed().startsWith('<');
+}
+
+std::vector<ProductionDay> readCalendarFile(const QString& path, const QByteArray& bytes) {
+    const std::span<const std::uint8_t> content(
+        reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+        static_cast<std::size_t>(bytes.size()));
+    const std::string fileName = toUtf8(QFileInfo(path).fileName());
+    return isXmlFile(path, bytes) ? readCalendarXml(content, fileName)
+                                  : readCalendarTable(content, fileName);
+}
+
+QString yearsText(const std::vector<int>& years) {
+    QStringList texts;
+    for (int year : years)
+        texts << QString::number(year);
+    return texts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+ProductionCalendarDialog::ProductionCalendarDialog(Dialogs& dialogs, RecentFolder& fileFolder,
+                                                   const std::filesystem::path& storeFolder,
+                                                   std::filesystem::path shippedFolder,
+                                                   QWidget* parent)
+    : QDialog(parent), dialogs(dialogs), fileFolder(fileFolder),
+      userFolder(userCalendarFolder(storeFolder)), shippedFolder(std::move(shippedFolder)) {
+    setObjectName(QStringLiteral("ProductionCalendarDialog"));
+    setWindowTitle(kTitle);
+    setFont(windowFont());
+    paintAsWindow(*this);
+    createControls();
+    resize(kInitialSize);
+    runGuarded(dialogs, this, [this] { showAddedYears(); });
+}
+
+CalendarCountry ProductionCalendarDialog::chosenCountry() const {
+    return kAddableCountries[static_cast<std::size_t>(std::max(countryBox->currentIndex(), 0))];
+}
+
+void ProductionCalendarDialog::createControls() {
+    countryBox = new QComboBox(this);
+    countryBox->setObjectName(QStringLiteral("countryBox"));
+    for (CalendarCountry country : kAddableCountries)
+        countryBox->addItem(toQString(calendarCountryName(country)));
+    paintAsField(*countryBox);
+    yearList = new QListWidget(this);
+    yearList->setObjectName(QStringLiteral("yearList"));
+    paintAsField(*yearList);
+    auto* yearsLabel = new QLabel(kYearsLabel, this);
+    yearsLabel->setObjectName(QStringLiteral("yearsLabel"));
+    yearsLabel->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    addFileButton = buttons->addButton(kAddFile, QDialogButtonBox::ActionRole);
+    addFileButton->setObjectName(QStringLiteral("addFileButton"));
+    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("closeButton"));
+
+    auto* country = new QFormLayout;
+    country->addRow(kCountryLabel, countryBox);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
+    layout->setSpacing(kSpacing);
+    layout->addLayout(country);
+    layout->addWidget(yearsLabel);
+    layout->addWidget(yearList, 1);
+    layout->addWidget(buttons);
+
+    connect(countryBox, &QComboBox::currentIndexChanged, this,
+            [this] { runGuarded(dialogs, this, [this] { showAddedYears(); }); });
+    connect(addFileButton, &QPushButton::clicked, this, &ProductionCalendarDialog::addFileClick);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void ProductionCalendarDialog::showAddedYears() {
+    yearList->clear();
+    const ProductionCalendar calendar =
+        ProductionCalendar::load(chosenCountry(), shippedFolder, userFolder);
+    for (int year = kEarliestYear; year <= kLatestYear; ++year)
+        if (calendar.sourceOf(year) == YearSource::UserFile)
+            yearList->addItem(kAddedYear.arg(year).arg(toQString(calendar.originOf(year))));
+    if (yearList->count() == 0)
+        (new QListWidgetItem(kNoYearsAdded, yearList))->setFlags(Qt::NoItemFlags);
+}
+
+void ProductionCalendarDialog::addFileClick() {
+    runGuarded(dialogs, this, [this] {
+        const QString path =
+            dialogs.openFileName(this, kOpenCaption, fileFolder.path(), kCalendarFilter);
+        fileFolder.remember(path);
+        if (!path.isEmpty())
+            addFile(path);
+    });
+}
+
+// The file is read whole before anything is kept, so that a damaged one changes nothing.
+void ProductionCalendarDialog::addFile(const QString& path) {
+    const QByteArray bytes = readPlainFile(path, kMaxCalendarBytes);
+    if (bytes.size() > kMaxCalendarBytes) {
+        dialogs.error(this, kTooBig.arg(path).arg(kMaxCalendarBytes / 1024));
+        return;
+    }
+    const std::vector<ProductionDay> days = readCalendarFile(path, bytes);
+    if (days.empty()) {
+        dialogs.error(this, kNoDays.arg(path));
+        return;
+    }
+    const std::vector<int> years = addUserCalendar(userFolder, chosenCountry(), days, toUtf8(path));
+    showAddedYears();
+    dialogs.message(this, kYearsAdded.arg(countryBox->currentText(), path, yearsText(years)));
+}
