@@ -31,6 +31,8 @@ const QString kYearsLabel =
     QStringLiteral("Годы, добавленные из файлов (они заменяют годы из поставки):");
 const QString kAddedYear = QStringLiteral("%1 — из файла \"%2\"");
 const QString kNoYearsAdded = QStringLiteral("Добавленных годов нет.");
+const QString kFormsHint = QStringLiteral(
+    "Файл — таблица в форме поставляемых календарей (.tsv) или общая форма XML (.xml).");
 const QString kAddFile = QStringLiteral("Добавить из файла…");
 const QString kOpenCaption = QStringLiteral("Производственный календарь из файла");
 const QString kCalendarFilter =
@@ -111,10 +113,17 @@ void ProductionCalendarDialog::createControls() {
     yearsLabel->setObjectName(QStringLiteral("yearsLabel"));
     yearsLabel->setWordWrap(true);
 
+    auto* formsHint = new QLabel(kFormsHint, this);
+    formsHint->setObjectName(QStringLiteral("formsHint"));
+    formsHint->setWordWrap(true);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     addFileButton = buttons->addButton(kAddFile, QDialogButtonBox::ActionRole);
     addFileButton->setObjectName(QStringLiteral("addFileButton"));
-    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("closeButton"));
+    QPushButton* closeButton = buttons->button(QDialogButtonBox::Close);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    // As every other button of the programs: text alone.
+    closeButton->setIcon(QIcon());
 
     auto* country = new QFormLayout;
     country->addRow(kCountryLabel, countryBox);
@@ -124,6 +133,7 @@ void ProductionCalendarDialog::createControls() {
     layout->addLayout(country);
     layout->addWidget(yearsLabel);
     layout->addWidget(yearList, 1);
+    layout->addWidget(formsHint);
     layout->addWidget(buttons);
 
     connect(countryBox, &QComboBox::currentIndexChanged, this,
