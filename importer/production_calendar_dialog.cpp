@@ -39,16 +39,13 @@ const QString kCalendarFilter =
     QStringLiteral("Производственный календарь (*.tsv *.xml *.txt);;Все файлы (*)");
 const QString kYearsAdded =
     QStringLiteral("Годы производственного календаря (%1), добавленные из файла \"%2\": %3.");
-const QString kNoDays = QStringLiteral(
-    "В файле \"%1\" нет ни одного дня производственного календаря; ничего не добавлено.");
 const QString kTooBig =
     QStringLiteral("Файл \"%1\" слишком велик для производственного календаря (больше %2 КБ).");
 
 // The countries whose calendars may be added: every one but "no calendar".
 constexpr std::array kAddableCountries = {CalendarCountry::Russia, CalendarCountry::Belarus,
                                           CalendarCountry::Kazakhstan};
-// Decades of calendars take a few hundred kilobytes at most.
-constexpr qint64 kMaxCalendarBytes = 1024 * 1024;
+constexpr auto kMaxCalendarBytes = static_cast<qint64>(kMaxCalendarFileBytes);
 constexpr int kSpacing = 8;
 constexpr QSize kInitialSize(440, 300);
 
@@ -171,10 +168,6 @@ void ProductionCalendarDialog::addFile(const QString& path) {
         return;
     }
     const std::vector<ProductionDay> days = readCalendarFile(path, bytes);
-    if (days.empty()) {
-        dialogs.error(this, kNoDays.arg(path));
-        return;
-    }
     const std::vector<int> years = addUserCalendar(userFolder, chosenCountry(), days, toUtf8(path));
     showAddedYears();
     dialogs.message(this, kYearsAdded.arg(countryBox->currentText(), path, yearsText(years)));

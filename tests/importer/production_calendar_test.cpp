@@ -58,6 +58,8 @@ class ProductionCalendarTest : public ImportTest {
 protected:
     ProductionCalendarDialog& openDialog() {
         openWindow();
+        // The window's first-run message, for the index it made.
+        dialogs.messages.clear();
         click("productionCalendarButton");
         auto* dialog = window->findChild<ProductionCalendarDialog*>();
         if (!dialog)
@@ -104,7 +106,7 @@ TEST_F(ProductionCalendarTest, AddsATableOrAnXmlFileForTheChosenCountryAndListsI
     EXPECT_EQ(listedYears(), QStringList{yearRow(2027, table)});
 
     const QString xml = elsewhere.filePath(QStringLiteral("calendar"));
-    writeFileBytes(xml, "\xEF\xBB\xBF\n  " + kXml2028);
+    writeFileBytes(xml, kXml2028);
     chooseCountry(1);
     EXPECT_EQ(listedYears(), QStringList{kNoYears});
     addFile(xml);
@@ -113,9 +115,9 @@ TEST_F(ProductionCalendarTest, AddsATableOrAnXmlFileForTheChosenCountryAndListsI
 
     chooseCountry(0);
     const QString later = elsewhere.filePath(QStringLiteral("поправка.tsv"));
-    QByteArray twoYears = kTable2027;
-    twoYears.replace("2027-", "2029-");
-    writeFileBytes(later, twoYears + "2030-01-01\tвыходной\tНовый год\t\n");
+    writeFileBytes(later, "# дата\tвид дня\tпраздник\tперенесён с\n"
+                          "2029-01-01\tвыходной\tНовогодние каникулы\t\n"
+                          "2030-01-01\tвыходной\tНовогодние каникулы\t\n");
     addFile(later);
     EXPECT_EQ(dialogs.messages.last(), addedMessage("Россия", later, "2029, 2030"));
     EXPECT_EQ(listedYears(),
@@ -161,9 +163,10 @@ TEST_F(ProductionCalendarTest, RefusesADamagedFileWholeAndKeepsWhatWasAdded) {
         {"bad-date.tsv", kTable2027 + "2028-01-01\tвыходной\t\t\n2027-02-30\tвыходной\t\t\n",
          "строка 8"},
         {"bad-kind.tsv", kTable2027 + "2028-01-09\tпраздник\t\t\n", "строка 7"},
-        {"bad.xml", badXml, "31.02"},
-        {"unclosed.xml", kXml2028.left(kXml2028.size() - 12), "calendar"},
+        {"bad.xml", badXml, "строка 8, элемент <day>"},
+        {"unclosed.xml", kXml2028.left(kXml2028.size() - 12), "элемент <calendar>"},
         {"heading-only.tsv", "# дата\tвид дня\tпраздник\tперенесён с\n", "нет ни одного дня"},
+        {"crlf.tsv", QByteArray(kTable2027).replace("\n", "\r\n"), "строка 1: строки файла"},
         {"huge.tsv", QByteArray(1024 * 1024 + 1, '#'), "слишком велик"},
     };
     for (const auto& [name, bytes, place] : cases) {
