@@ -40,6 +40,8 @@ const QString kBreakKey = QStringLiteral("break");
 // without them.
 constexpr int kVersionWithoutChanges = 1;
 constexpr int kVersionWithoutHours = 2;
+// A break shorter than the longest shift, a day.
+constexpr int kLongestBreak = 24 * 60 - 1;
 
 const QString kNotJson =
     QStringLiteral("Файл не является файлом расписания: ошибка разбора JSON в позиции %1.");
@@ -71,8 +73,7 @@ const QString kBadTimes = QStringLiteral("ожидается список не �
 const QString kNotTimeObject =
     QStringLiteral("ожидается объект с полями «mode», «start», «end» и «break»");
 const QString kBadClockTime = QStringLiteral("ожидается время вида ЧЧ:ММ с 00:00 по 23:59");
-const QString kBadBreak =
-    QStringLiteral("перерыв должен быть целым числом минут от 0 до %1, короче смены");
+const QString kBadBreak = QStringLiteral("перерыв должен быть целым числом минут от 0 до %1");
 const QString kRepeatedTimeMode = QStringLiteral("у режима %1 уже есть рабочее время в «%2»");
 
 // A field that breaks the format; ends the reading with its message.
@@ -216,24 +217,18 @@ DayChanges readChanges(const QJsonValue& value, int modeCount) {
     return changes;
 }
 
-// The words of the calendar and the accounting period, in the order of their enums, as the
-// hours file writes them.
-const std::array<QString, 4> kCountryWords = {QStringLiteral("ru"), QStringLiteral("by"),
-                                              QStringLiteral("kz"), QStringLiteral("none")};
-const std::array<QString, 4> kPeriodWords = {QStringLiteral("month"), QStringLiteral("quarter"),
-                                             QStringLiteral("half-year"), QStringLiteral("year")};
-
-template <typename Enum>
-Enum readWord(const std::array<QString, 4>& words, const QJsonValue& value, const QString& field,
-              const QString& reason) {
-    const auto found = std::find(words.begin(), words.end(), value.toString());
-    if (!value.isString() || found == words.end())
-        throw FieldFault{field, reason};
-    return static_cast<Enum>(found - words.begin());
+CalendarCountry readCountry(const QJsonValue& value, const QString& field) {
+    const std::optional<CalendarCountry> country = calendarOfWord(toUtf8(value.toString()));
+    if (!value.isString() || !country)
+        throw FieldFault{field, kBadCountry};
+    return *country;
 }
 
-template <typename Enum> const QString& wordOf(const std::array<QString, 4>& words, Enum value) {
-    return words[static_cast<std::size_t>(value)];
+AccountingPeriod readPeriod(const QJsonValue& value, const QString& field) {
+    const std::optional<AccountingPeriod> period = periodOfWord(toUtf8(value.toString()));
+    if (!value.isString() || !period)
+        throw FieldFault{field, kBadPeriod};
+    return *period;
 }
 
 int readWeekHours(const QJsonValue& value, const QString& field) {
@@ -272,12 +267,14 @@ ModeTime readTime(const QJsonValue& value, const QString& path, int modeCount) {
     WorkingTime time;
     time.start = readClockTime(object[kStartTimeKey], memberName(path, kStartTimeKey));
     time.end = readClockTime(object[kEndTimeKey], memberName(path, kEndTimeKey));
-    const int longestBreak = time.shiftMinutes() - 1;
+    const QString breakField = memberName(path, kBreakKey);
     const std::optional<std::uint16_t> breakMinutes =
-        readWholeNumber(object[kBreakKey], 0, longestBreak);
+        readWholeNumber(object[kBreakKey], 0, kLongestBreak);
     if (!breakMinutes)
-        throw FieldFault{memberName(path, kBreakKey), kBadBreak.arg(longestBreak)};
+        throw FieldFault{breakField, kBadBreak.arg(kLongestBreak)};
     time.breakMinutes = *breakMinutes;
+    if (const std::optional<std::string> problem = workingTimeProblem(time))
+        throw FieldFault{breakField, toQString(*problem)};
     return {*mode, time};
 }
 
@@ -306,11 +303,9 @@ ScheduleHours readHours(const QJsonValue& value, int modeCount) {
     const QJsonObject object = value.toObject();
     requireExactKeys(object, {kCalendarKey, kWeekKey, kPeriodKey, kTimesKey}, kHoursKey);
     ScheduleHours hours;
-    hours.country = readWord<CalendarCountry>(kCountryWords, object[kCalendarKey],
-                                              memberName(kHoursKey, kCalendarKey), kBadCountry);
+    hours.country = readCountry(object[kCalendarKey], memberName(kHoursKey, kCalendarKey));
     hours.weekHours = readWeekHours(object[kWeekKey], memberName(kHoursKey, kWeekKey));
-    hours.period = readWord<AccountingPeriod>(kPeriodWords, object[kPeriodKey],
-                                              memberName(kHoursKey, kPeriodKey), kBadPeriod);
+    hours.period = readPeriod(object[kPeriodKey], memberName(kHoursKey, kPeriodKey));
     readTimes(object[kTimesKey], modeCount, hours);
     return hours;
 }
@@ -364,9 +359,9 @@ QJsonObject hoursObject(const ScheduleHours& hours) {
                                      {kStartTimeKey, clockText(time->start)},
                                      {kEndTimeKey, clockText(time->end)},
                                      {kBreakKey, time->breakMinutes}});
-    return {{kCalendarKey, wordOf(kCountryWords, hours.country)},
+    return {{kCalendarKey, toQString(calendarWord(hours.country))},
             {kWeekKey, hours.weekHours},
-            {kPeriodKey, wordOf(kPeriodWords, hours.period)},
+            {kPeriodKey, toQString(periodWord(hours.period))},
             {kTimesKey, times}};
 }
 

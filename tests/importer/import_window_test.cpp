@@ -501,10 +501,12 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
         {dayShift(eight, QStringLiteral("25:00"), 60), "«hours.times[1].end»"},
         {dayShift(eight, QStringLiteral("20:00\n"), 60), "«hours.times[1].end»"},
         {dayShift(eight, twenty, -1), "«hours.times[1].break»"},
-        {dayShift(eight, twenty, 720), "«hours.times[1].break»: перерыв должен быть целым числом "
-                                       "минут от 0 до 719, короче смены"},
-        {dayShift(eight, eight, 1440), "«hours.times[1].break»: перерыв должен быть целым числом "
-                                       "минут от 0 до 1439"},
+        {dayShift(eight, twenty, 720),
+         "«hours.times[1].break»: перерыв 720 мин не короче смены (720 мин)"},
+        {dayShift(QStringLiteral("20:00"), QStringLiteral("19:59"), 1439),
+         "«hours.times[1].break»: перерыв 1439 мин не короче смены (1439 мин)"},
+        {dayShift(eight, eight, 1440),
+         "«hours.times[1].break»: перерыв должен быть целым числом минут от 0 до 1439"},
         {dayShift(eight, twenty, 30.5), "«hours.times[1].break»"},
         {dayShift(eight, twenty, QStringLiteral("60")), "«hours.times[1].break»"},
         {times({workingTime(2, twenty, eight, 60), workingTime(1, eight, twenty, 60),
