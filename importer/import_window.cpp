@@ -21,7 +21,6 @@
 #include <platform/saved_file.h>
 #include <platform/window_look.h>
 #include <store/cp1251.h>
-#include <store/production_calendar.h>
 #include <store/settings.h>
 #include <store/store_error.h>
 #include <store/texts.h>
@@ -261,8 +260,7 @@ void ImportWindow::importFile(const QString& path) {
 
 // Window-modal, so that the window's other buttons wait for it to close.
 void ImportWindow::productionCalendarClick() {
-    auto* dialog = new ProductionCalendarDialog(dialogs, fileFolder, store.directory(),
-                                                shippedCalendarFolder(toPath(programFolder)), this);
+    auto* dialog = new ProductionCalendarDialog(dialogs, fileFolder, store.directory(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

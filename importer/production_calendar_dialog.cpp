@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
+#include <platform/production_calendar_loader.h>
 #include <platform/qt_text.h>
 #include <platform/recent_folder.h>
 #include <platform/window_look.h>
@@ -79,11 +80,10 @@ QString yearsText(const std::vector<int>& years) {
 } // namespace
 
 ProductionCalendarDialog::ProductionCalendarDialog(Dialogs& dialogs, RecentFolder& fileFolder,
-                                                   const std::filesystem::path& storeFolder,
-                                                   std::filesystem::path shippedFolder,
+                                                   std::filesystem::path storeFolder,
                                                    QWidget* parent)
     : QDialog(parent), dialogs(dialogs), fileFolder(fileFolder),
-      userFolder(userCalendarFolder(storeFolder)), shippedFolder(std::move(shippedFolder)) {
+      storeFolder(std::move(storeFolder)) {
     setObjectName(QStringLiteral("ProductionCalendarDialog"));
     setWindowTitle(kTitle);
     setFont(windowFont());
@@ -141,8 +141,7 @@ void ProductionCalendarDialog::createControls() {
 
 void ProductionCalendarDialog::showAddedYears() {
     yearList->clear();
-    const ProductionCalendar calendar =
-        ProductionCalendar::load(chosenCountry(), shippedFolder, userFolder);
+    const ProductionCalendar calendar = loadProductionCalendar(chosenCountry(), storeFolder);
     for (int year = kEarliestYear; year <= kLatestYear; ++year)
         if (calendar.sourceOf(year) == YearSource::UserFile)
             yearList->addItem(kAddedYear.arg(year).arg(toQString(calendar.originOf(year))));
@@ -168,7 +167,8 @@ void ProductionCalendarDialog::addFile(const QString& path) {
         return;
     }
     const std::vector<ProductionDay> days = readCalendarFile(path, bytes);
-    const std::vector<int> years = addUserCalendar(userFolder, chosenCountry(), days, toUtf8(path));
+    const std::vector<int> years =
+        addUserCalendar(userCalendarFolder(storeFolder), chosenCountry(), days, toUtf8(path));
     showAddedYears();
     dialogs.message(this, kYearsAdded.arg(countryBox->currentText(), path, yearsText(years)));
 }

@@ -18,11 +18,10 @@ class RecentFolder;
 class ProductionCalendarDialog : public QDialog {
     Q_OBJECT
 public:
-    // The years are kept in the store folder's calendar folder; the shipped ones are read from
-    // shippedFolder. The open dialog starts in fileFolder, which the import window shares.
+    // The years are kept in the store folder's calendar folder. The open dialog starts in
+    // fileFolder, which the import window shares.
     ProductionCalendarDialog(Dialogs& dialogs, RecentFolder& fileFolder,
-                             const std::filesystem::path& storeFolder,
-                             std::filesystem::path shippedFolder, QWidget* parent);
+                             std::filesystem::path storeFolder, QWidget* parent);
 
     CalendarCountry chosenCountry() const;
 
@@ -34,8 +33,7 @@ private:
 
     Dialogs& dialogs;
     RecentFolder& fileFolder;
-    std::filesystem::path userFolder;
-    std::filesystem::path shippedFolder;
+    std::filesystem::path storeFolder;
     QComboBox* countryBox = nullptr;
     QListWidget* yearList = nullptr;
     QPushButton* addFileButton = nullptr;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <importer/production_calendar_dialog.h>
+#include <platform/production_calendar_loader.h>
 #include <platform/qt_text.h>
 #include <store/production_calendar.h>
 
@@ -82,8 +83,7 @@ protected:
     }
     std::filesystem::path userFolder() const { return userCalendarFolder(toPath(dir.path())); }
     ProductionCalendar keptCalendar(CalendarCountry country) const {
-        return ProductionCalendar::load(country, shippedCalendarFolder(toPath(programFolder())),
-                                        userFolder());
+        return loadProductionCalendar(country, toPath(dir.path()));
     }
 
     QTemporaryDir elsewhere;
