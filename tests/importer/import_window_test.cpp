@@ -314,25 +314,32 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
     EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
 }
 
-// A schedule whose hours cannot be put in place is not added at all: no slot, no schedule file,
-// no changes file.
+// The hours file is the last of a new schedule's files: a disk that fills up there leaves no slot,
+// no schedule file and no changes file behind.
 TEST_F(ImportTest, ScheduleWithHoursIsAddedWholeOrNotAtAll) {
-    addSchedule(kFirstName, workedExample2008());
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rasp2.hrs")));
-    openWindow();
+    SmallFilesystem disk(kSmallDiskKilobytes);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.whyNotMounted().toStdString();
+    const ScheduleStore diskStore(toPath(disk.path()));
+    ASSERT_TRUE(
+        diskStore.AddSchedule(toUtf8(kFirstName), workedExample2008(), [](const std::string&) {}));
+    window = std::make_unique<ImportWindow>(
+        dialogs, [] { return kToday; }, settings(), QDir(disk.path()), programFolder());
     DayChanges changes;
     changes.set(EncodeDate(2027, 1, 14), 2);
     const QString transfer = path(QStringLiteral("transfer.json"));
     writeFileBytes(transfer, writeTransferJson(
                                  {kSecondName, dayNightRestSchedule(), changes, dayNightHours()}));
+    // Room for the schedule file and the changes file, not for the hours file after them.
+    disk.leaveFree(2 * kSmallDiskBlock);
+    const QMap<QString, QByteArray> before = snapshot(QDir(disk.path()));
     dialogs.fileAnswers = {transfer};
     click("fileImportButton");
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp2.hrs")))
         << dialogs.errors[0].toStdString();
-    EXPECT_EQ(store().loadUsedSlots().size(), 1u);
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("rasp2.skd"))));
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("rasp2.chg"))));
+    EXPECT_EQ(snapshot(QDir(disk.path())), before);
+    EXPECT_EQ(diskStore.loadUsedSlots().size(), 1u);
     EXPECT_EQ(listedNames(), QStringList{kFirstName});
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
