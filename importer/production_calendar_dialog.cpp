@@ -105,6 +105,9 @@ void ProductionCalendarDialog::createControls() {
     paintAsField(*countryBox);
     yearList = new QListWidget(this);
     yearList->setObjectName(QStringLiteral("yearList"));
+    // A long path wraps within the list, so that the year stays in view beside it.
+    yearList->setWordWrap(true);
+    yearList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     paintAsField(*yearList);
     auto* yearsLabel = new QLabel(kYearsLabel, this);
     yearsLabel->setObjectName(QStringLiteral("yearsLabel"));
