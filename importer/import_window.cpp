@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
 #include <platform/qt_date.h>
@@ -199,6 +200,8 @@ void ImportWindow::exportCalendarClick() {
         request.scheduleName = ui->scheduleList->currentItem()->text();
         request.schedule = *chosen;
         request.changes = chosenChanges();
+        request.hours = chosenHours();
+        request.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
         request.firstDate = EncodeDate(first.year(), first.month(), first.day());
         request.stamp = QDateTime::currentDateTimeUtc();
         saveWhole(path, writer.write(request));
@@ -213,7 +216,8 @@ DayChanges ImportWindow::chosenChanges() const {
                              *chosen);
 }
 
-// The same for a damaged hours file: a file without the hours would pass for the whole schedule.
+// A damaged hours file stops either export: all-day events, or a transfer file without the hours,
+// would pass for the whole schedule.
 ScheduleHours ImportWindow::chosenHours() const {
     return store.readHours(entries[static_cast<std::size_t>(ui->scheduleList->currentRow())],
                            *chosen);

@@ -50,24 +50,12 @@ constexpr auto kMaxCalendarBytes = static_cast<qint64>(kMaxCalendarFileBytes);
 constexpr int kSpacing = 8;
 constexpr QSize kInitialSize(440, 300);
 
-// By its suffix, else by its first character: XML begins with "<" (after a byte order mark and
-// blanks), the table with a date or its heading.
-bool isXmlFile(const QString& path, const QByteArray& bytes) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"xml" || suffix == u"tsv")
-        return suffix == u"xml";
-    const QByteArray byteOrderMark("\xEF\xBB\xBF");
-    const QByteArray text = bytes.startsWith(byteOrderMark) ? bytes.mid(3) : bytes;
-    return text.trimmed().startsWith('<');
-}
-
-std::vector<ProductionDay> readCalendarFile(const QString& path, const QByteArray& bytes) {
-    const std::span<const std::uint8_t> content(
-        reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-        static_cast<std::size_t>(bytes.size()));
-    const std::string fileName = toUtf8(QFileInfo(path).fileName());
-    return isXmlFile(path, bytes) ? readCalendarXml(content, fileName)
-                                  : readCalendarTable(content, fileName);
+// The store tells the form by its first sign, so that a file named either way is read as what
+// it holds.
+std::vector<ProductionDay> readAddedFile(const QString& path, const QByteArray& bytes) {
+    return readCalendarFile({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                             static_cast<std::size_t>(bytes.size())},
+                            toUtf8(QFileInfo(path).fileName()));
 }
 
 QString yearsText(const std::vector<int>& years) {
@@ -169,7 +157,7 @@ void ProductionCalendarDialog::addFile(const QString& path) {
         dialogs.error(this, kTooBig.arg(path).arg(kMaxCalendarBytes / 1024));
         return;
     }
-    const std::vector<ProductionDay> days = readCalendarFile(path, bytes);
+    const std::vector<ProductionDay> days = readAddedFile(path, bytes);
     const std::vector<int> years =
         addUserCalendar(userCalendarFolder(storeFolder), chosenCountry(), days, toUtf8(path));
     showAddedYears();
