@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
 #include <platform/production_calendar_loader.h>

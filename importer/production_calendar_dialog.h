@@ -23,9 +23,8 @@ public:
     ProductionCalendarDialog(Dialogs& dialogs, RecentFolder& fileFolder,
                              std::filesystem::path storeFolder, QWidget* parent);
 
-    CalendarCountry chosenCountry() const;
-
 private:
+    CalendarCountry chosenCountry() const;
     void createControls();
     void showAddedYears();
     void addFileClick();
