@@ -123,6 +123,10 @@ TEST_F(ProductionCalendarTest, AddsATableOrAnXmlFileForTheChosenCountryAndListsI
     EXPECT_EQ(listedYears(),
               (QStringList{yearRow(2027, table), yearRow(2029, later), yearRow(2030, later)}));
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    // The window's file dialogs start where the last calendar file was chosen.
+    dialogs.fileAnswers = {QString()};
+    click("fileImportButton");
+    EXPECT_EQ(dialogs.startFolders.last(), elsewhere.path());
 
     const ProductionCalendar russia = keptCalendar(CalendarCountry::Russia);
     EXPECT_EQ(russia.sourceOf(2027), YearSource::UserFile);
