@@ -76,8 +76,9 @@ private:
     void Button_exitClick();
     void Button_glob_godClick();
     DayChanges dayChangesOf(const ScheduleEntry& entry, const rasprec& schedule);
-    // The schedule's hours; a damaged hours file is told, and the schedule shown without hours.
-    ScheduleHours hoursOf(const ScheduleEntry& entry, const rasprec& schedule);
+    ScheduleCalendar calendarOf(const ScheduleEntry& entry, const rasprec& schedule);
+    // Shows the message unless it is the one last shown; no message forgets the last.
+    void tellOnce(const std::optional<std::string>& fault, std::string& lastShown);
 
     // BuildView for the selected schedule, month and year, unless the list is empty.
     void showSelectedView();
@@ -91,6 +92,8 @@ private:
 
     void pictureClicked(QPoint point, QPoint globalPoint);
     void dayClicked(TDateTime date, QPoint globalPoint);
+    // The name of the holiday that the shown picture marks on the day; empty for none.
+    QString holidayOn(TDateTime date) const;
     void severalDaysClicked(TDateTime date);
     void titleClicked();
     void legendLineClicked(int mode, QPoint globalPoint);
@@ -130,6 +133,7 @@ private:
     SettingsFile settings;
     ScheduleStore store;
     KeptChanges keptChanges;
+    KeptCalendar keptCalendar;
     QString companionDirectory;
     // Where the year windows' save dialogs start, for the whole run.
     RecentFolder saveFolder;
@@ -139,8 +143,9 @@ private:
     std::optional<ShownView> pictureView;
     // The year windows opened, with the slot of the schedule that each shows.
     std::vector<std::pair<std::uint16_t, QPointer<YearWindow>>> yearWindows;
-    // The damaged-file message last shown, so that it appears once while its schedule is shown.
+    // The damaged-file messages last shown, so that each appears once while its schedule is shown.
     std::string lastChangesFault;
+    std::string lastCalendarFault;
     bool NeedsRefresh = false;
     bool NoSchedules = false;
 };

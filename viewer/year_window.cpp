@@ -81,7 +81,7 @@ protected:
         const QRectF place = yearPagePlace(QRectF(rect()));
         const double scale = place.width() / kYearPageWidth;
         const YearLegendToolTip tip =
-            yearLegendToolTipAt(window.onScreen(), (QPointF(help.pos()) - place.topLeft()) / scale);
+            yearPageToolTipAt(window.onScreen(), (QPointF(help.pos()) - place.topLeft()) / scale);
         const QRectF area(place.topLeft() + tip.area.topLeft() * scale, tip.area.size() * scale);
         showLegendToolTip(help, *this, tip.text, area.toAlignedRect());
         return true;
@@ -94,10 +94,13 @@ private:
 
 YearWindow::YearWindow(Dialogs& dialogsToUse, RecentFolder& startFolder,
                        TodayFunction todayFunction, QString scheduleName, const rasprec& record,
-                       DayChanges dayChanges, ScheduleHours storedHours, int year, QWidget* parent)
+                       DayChanges dayChanges, int year,
+                       std::shared_ptr<const ProductionCalendar> productionCalendar,
+                       ScheduleHours storedHours, QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs(dialogsToUse), folder(startFolder),
       today(std::move(todayFunction)), name(std::move(scheduleName)), schedule(record),
-      changes(std::move(dayChanges)), hours(std::move(storedHours)) {
+      changes(std::move(dayChanges)), calendar(std::move(productionCalendar)),
+      hours(std::move(storedHours)) {
     setObjectName(QStringLiteral("YearWindow"));
     setFont(windowFont());
     setColour(*this, {QPalette::Window}, kBackgroundColor);
@@ -188,7 +191,7 @@ YearView YearWindow::onPaper() const {
 }
 
 void YearWindow::showYear(int year) {
-    view = computeYear(schedule, changes, year, toUtf8(name), hours);
+    view = computeYear(schedule, changes, year, toUtf8(name), *calendar, hours);
     setWindowTitle(yearTitle(name, year));
     Button_year_left->setEnabled(year > kEarliestYear);
     Button_year_right->setEnabled(year < kLatestYear);

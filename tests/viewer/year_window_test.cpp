@@ -128,7 +128,7 @@ protected:
     std::unique_ptr<YearWindow> makeYearWindow(int year) {
         auto window = std::make_unique<YearWindow>(
             dialogs, saveFolder, [] { return kYearToday; }, kName, fourDayCycle(), someChanges(),
-            ScheduleHours(), year);
+            year);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -202,19 +202,42 @@ TEST_F(YearWindowTest, YearShowsTheModesHoursAndFollowsANewWorkingTime) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
-// A damaged hours file is told, and the year shown without hours.
-TEST_F(YearWindowTest, DamagedHoursFileIsToldAndTheYearShownWithoutHours) {
+// The year window shows the holidays of the schedule's calendar and names one on pointing; a
+// damaged hours file is told and the year shown without holidays and hours.
+TEST_F(YearWindowTest, WholeYearShowsTheSchedulesHolidaysUnlessItsHoursFileIsDamaged) {
     writeStore({1});
-    writeFileBytes(storeDir.filePath(QStringLiteral("rasp1.hrs")), "smenograd-hours 1\nx\n");
     auto main = makeMainWindow();
     main->FormActivate();
-    click(*main, "Button_glob_god");
-    const auto* year = main->findChild<YearWindow*>();
+    const auto openYear = [&] {
+        click(*main, "Button_glob_god");
+        return main->findChild<YearWindow*>();
+    };
+    YearWindow* year = openYear();
     ASSERT_NE(year, nullptr);
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("rasp1.hrs")));
+    EXPECT_GT(year->shownYear().holidays, 0);
+    EXPECT_TRUE(year->shownYear().lawHolidays); // 2010 is known from the law alone
+    const CalendarDay& may9 = year->shownYear().months[4].model.days[8];
+    ASSERT_EQ(may9.calendar.kind, DayKind::Holiday);
+    QWidget* page = control<QWidget>(*year, "Img_year");
+    const QRectF place = yearPagePlace(QRectF(page->rect()));
+    const double scale = place.width() / kYearPageWidth;
+    const QPoint point =
+        (place.topLeft() + dayCellRect(year->shownYear(), 5, 9).center() * scale).toPoint();
+    QHelpEvent help(QEvent::ToolTip, point, page->mapToGlobal(point));
+    QApplication::sendEvent(page, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), toQString(may9.calendar.holiday));
+    delete year;
+
+    writeFileBytes(storeDir.filePath(QStringLiteral("rasp1.hrs")), "smenograd-hours 1\nweek 41\n");
+    year = openYear();
+    ASSERT_NE(year, nullptr);
+    EXPECT_EQ(year->shownYear().holidays, 0);
+    EXPECT_FALSE(year->shownYear().lawHolidays);
     for (const std::optional<double>& hours : year->shownYear().hoursPerMode)
         EXPECT_EQ(hours, std::nullopt);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("rasp1.hrs")));
 }
 
 TEST_F(YearWindowTest, WholeYearButtonIsDisabledWithoutSchedules) {
@@ -288,8 +311,7 @@ TEST_F(YearWindowTest, CutModeNameIsWholeInItsLegendLinesTooltip) {
     modes[1].name = longName;
     YearWindow window(
         dialogs, saveFolder, [] { return kToday; }, kName,
-        makeSchedule(EncodeDate(2027, 1, 1), {1, 2, 3, 3}, modes), someChanges(), ScheduleHours(),
-        2027);
+        makeSchedule(EncodeDate(2027, 1, 1), {1, 2, 3, 3}, modes), someChanges(), 2027);
     window.show();
     QWidget* page = control<QWidget>(window, "Img_year");
     const QRectF place = yearPagePlace(QRectF(page->rect()));

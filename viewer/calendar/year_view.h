@@ -10,6 +10,8 @@
 #include <store/working_times.h>
 #include <string_view>
 
+class ProductionCalendar;
+
 // One month of the year page.
 struct YearPageMonth {
     MonthModel model;        // the month's days, their places and effective modes
@@ -28,11 +30,19 @@ struct YearView {
     // without working time (and for kNoMode).
     std::array<std::optional<double>, kMaxModes + 1> hoursPerMode{};
     int changedDays = 0;
+    int holidays = 0; // the non-working holidays of the year
+    // The year's holidays are known only from the law.
+    bool lawHolidays = false;
 };
 
 // Throws StoreError naming the schedule when the record or a change breaks the store's limits,
 // and with the date error when the year is outside 1 to 9999.
 YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
                      std::string_view scheduleName, const ScheduleHours& hours = {});
+// The same with the days as the production calendar has them; the view lives no longer than the
+// calendar, which holds the holidays' names.
+YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
+                     std::string_view scheduleName, const ProductionCalendar& calendar,
+                     const ScheduleHours& hours = {});
 // Marks the day that is today, when it falls in the view's year, and no other.
 void markToday(YearView& view, TDateTime today);

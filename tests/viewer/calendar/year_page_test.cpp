@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
+#include <set>
+#include <store/production_calendar.h>
+#include <store/texts.h>
 #include <support/palette_colours.h>
 #include <utility>
 #include <viewer/calendar/year_page.h>
@@ -127,8 +130,8 @@ TEST(YearPage, LegendLinesKeepTheirCountsAndFitTheirRoom) {
     EXPECT_EQ(legendLines, 8); // seven modes and the changed days
 }
 
-// The legend texts drawn on the page.
-QStringList legendTexts(const YearView& view) {
+// The legend texts drawn on the page that count days.
+QStringList countingLegendTexts(const YearView& view) {
     TextRecorder recorder;
     {
         QPainter painter(&recorder);
@@ -152,40 +155,13 @@ TEST(YearPage, LegendGivesTheHoursOfModesWithAWorkingTime) {
     changes.set(EncodeDate(2027, 3, 3), kNoMode);
     const YearView view = computeYear(sixteenDaysSevenModes(EncodeDate(2027, 1, 1)), changes, 2027,
                                       "Бригада 1", hours);
-    const QStringList texts = legendTexts(view);
+    const QStringList texts = countingLegendTexts(view);
     ASSERT_EQ(texts.size(), 9);
     EXPECT_EQ(texts[0], QStringLiteral("режим1 — 68 дн., 748 ч"));
     EXPECT_EQ(texts[1], QStringLiteral("режим2 — 46 дн., 379,5 ч"));
     EXPECT_EQ(texts[2], QStringLiteral("режим3 — 46 дн."));
     EXPECT_EQ(texts[7], QStringLiteral("без режима — 1 дн."));
     EXPECT_EQ(texts[8], QStringLiteral("изменённые дни — 1 дн."));
-}
-
-// Long names give up letters to the hours as they do to the days.
-TEST(YearPage, LegendLinesWithHoursFitTheirRoom) {
-    ScheduleHours hours;
-    for (std::optional<WorkingTime>& time : hours.modes)
-        time = WorkingTime{.start = 8 * 60, .end = 15 * 60 + 20};
-    const YearView view = computeYear(sixteenDaysSevenLongNames(EncodeDate(2027, 1, 1)), {}, 2027,
-                                      "Бригада 1", hours);
-    TextRecorder recorder;
-    {
-        QPainter painter(&recorder);
-        drawYearPage(painter, QRectF(0, 0, kYearPageWidth, kYearPageHeight),
-                     QStringLiteral("Бригада 1"), view, YearPageLook::Screen);
-    }
-    const double textRoom = legendLineRect(0).width() - dayCellRect(view, 1, 1).width();
-    static const QRegularExpression hoursAtTheEnd(
-        QStringLiteral("… — \\d+ дн\\., \\d+ ч \\d+ мин$"));
-    int withHours = 0;
-    for (const TextRecorder::Drawn& drawn : recorder.texts) {
-        if (!drawn.text.contains(QStringLiteral("смена")))
-            continue;
-        ++withHours;
-        EXPECT_TRUE(hoursAtTheEnd.match(drawn.text).hasMatch()) << drawn.text.toStdString();
-        EXPECT_LE(drawn.width, textRoom) << drawn.text.toStdString();
-    }
-    EXPECT_EQ(withHours, 7);
 }
 
 // Mode names that fill their 50 bytes are cut short in the legend, not drawn over the next column.
@@ -440,6 +416,143 @@ TEST(YearPage, WithoutWorkingTimesIsDrawnAsTheReferencePicture) {
     const QImage reference(QStringLiteral(YEAR_PAGE_REFERENCE_DIR "/year-page-2027.png"));
     ASSERT_FALSE(reference.isNull());
     EXPECT_EQ(pageImage(view), reference.convertToFormat(QImage::Format_RGB32));
+}
+
+constexpr std::string_view kNewYear = "Новогодние каникулы";
+
+// The year of seven modes with 1 to 8 January its holidays, as a production calendar gives them.
+YearView withNewYearHolidays(YearView view) {
+    markHolidays(view.months[0].model, {1, 2, 3, 4, 5, 6, 7, 8}, kNewYear);
+    view.holidays = 8;
+    return view;
+}
+
+// Each holiday's cell gets a triangle in its bottom-left corner in its number's colour, on light
+// and dark modes alike; the rest of the cell stays. Pointing at it names the holiday.
+TEST(YearPage, HolidaysAreMarkedInTheBottomLeftCornerAndNamedOnPointing) {
+    const YearView plain = computeYear(kSevenModes, {}, 2027, "Бригада 1");
+    const YearView view = withNewYearHolidays(plain);
+    const QImage unmarked = pageImage(plain);
+    const QImage marked = pageImage(view);
+    std::set<TColor> inks;
+    for (int day = 1; day <= 8; ++day) {
+        SCOPED_TRACE(day);
+        const CalendarDay& shown = view.months[0].model.days[static_cast<std::size_t>(day - 1)];
+        const TColor ink = dayNumberColor(cellColor(view, shown.mode));
+        inks.insert(ink);
+        const QRectF cell = dayCellRect(view, 1, day);
+        EXPECT_LT(colourDistance(colourAt(marked, cell.bottomLeft() + QPointF(1.5, -1.5)), ink),
+                  3 * 4 * 4);
+        const QPointF topLeft = cell.topLeft() + QPointF(1.5, 1.5);
+        EXPECT_EQ(colourAt(marked, topLeft), colourAt(unmarked, topLeft));
+        EXPECT_EQ(yearPageToolTipAt(view, cell.center()).text, toQString(kNewYear));
+        EXPECT_EQ(yearPageToolTipAt(view, cell.center()).area, cell);
+    }
+    EXPECT_EQ(inks, (std::set<TColor>{kTextColor, kWhite}));
+    EXPECT_EQ(yearPageToolTipAt(view, dayCellRect(view, 1, 9).center()).text, QString());
+}
+
+std::vector<QString> legendTexts(const YearView& view) {
+    TextRecorder recorder;
+    {
+        QPainter painter(&recorder);
+        drawYearPage(painter, QRectF(0, 0, kYearPageWidth, kYearPageHeight),
+                     QStringLiteral("Бригада 1"), view, YearPageLook::Screen);
+    }
+    std::vector<QString> texts;
+    for (const TextRecorder::Drawn& drawn : recorder.texts)
+        texts.push_back(drawn.text);
+    return texts;
+}
+
+bool holds(const std::vector<QString>& texts, const QString& text) {
+    return std::ranges::find(texts, text) != texts.end();
+}
+
+// The holidays' line shows with a holiday in the year and counts them; the law's note only with
+// holidays known from the law alone.
+TEST(YearPage, LegendCountsTheHolidaysAndNotesTheLaw) {
+    const YearView plain = computeYear(kSevenModes, {}, 2027, "Бригада 1");
+    YearView law = withNewYearHolidays(plain);
+    law.lawHolidays = true;
+    const QString holidays = QStringLiteral("праздник — 8 дн.");
+    const QString note = toQString(kLawHolidaysNote);
+    const std::vector<QString> withoutThem = legendTexts(plain);
+    EXPECT_FALSE(holds(withoutThem, holidays));
+    EXPECT_FALSE(holds(withoutThem, note));
+    EXPECT_TRUE(holds(legendTexts(withNewYearHolidays(plain)), holidays));
+    EXPECT_FALSE(holds(legendTexts(withNewYearHolidays(plain)), note));
+    EXPECT_TRUE(holds(legendTexts(law), holidays));
+    EXPECT_TRUE(holds(legendTexts(law), note));
+}
+
+// Seven long names, days without a mode, the holidays and the note make eleven lines: a fourth
+// column takes them, every count stays whole in its room and the note shows whole.
+TEST(YearPage, ElevenLegendLinesTakeFourColumnsAndFit) {
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 3, 3), kNoMode);
+    YearView view = withNewYearHolidays(
+        computeYear(sixteenDaysSevenLongNames(EncodeDate(2027, 1, 1)), changes, 2027, "Бригада 1"));
+    view.lawHolidays = true;
+    TextRecorder recorder;
+    {
+        QPainter painter(&recorder);
+        drawYearPage(painter, QRectF(0, 0, kYearPageWidth, kYearPageHeight),
+                     QStringLiteral("Бригада 1"), view, YearPageLook::Screen);
+    }
+    const double textRoom = legendLineRect(0, 4).width() - dayCellRect(view, 1, 1).width();
+    static const QRegularExpression countAtTheEnd(QStringLiteral(" — \\d+ дн\\.$"));
+    int counted = 0;
+    bool noteWhole = false;
+    for (const TextRecorder::Drawn& drawn : recorder.texts) {
+        noteWhole = noteWhole || drawn.text == toQString(kLawHolidaysNote);
+        if (!drawn.text.contains(QStringLiteral(" дн.")))
+            continue;
+        ++counted;
+        EXPECT_TRUE(countAtTheEnd.match(drawn.text).hasMatch()) << drawn.text.toStdString();
+        EXPECT_LE(drawn.width, textRoom) << drawn.text.toStdString();
+    }
+    EXPECT_EQ(counted, 10);
+    EXPECT_TRUE(noteWhole);
+    // The last line of four columns lies in the third row, inside the page.
+    EXPECT_LE(legendLineRect(10, 4).bottom(), kYearPageHeight);
+    EXPECT_GT(legendLineRect(3, 4).left(), legendLineRect(2, 4).right());
+}
+
+// Long names give up letters to the hours as they do to the days, in three columns and in the
+// four that the holidays and the law's note need.
+TEST(YearPage, LegendLinesWithHoursFitTheirRoom) {
+    ScheduleHours hours;
+    for (std::optional<WorkingTime>& time : hours.modes)
+        time = WorkingTime{.start = 8 * 60, .end = 15 * 60 + 20};
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 3, 3), kNoMode);
+    const YearView threeColumns = computeYear(sixteenDaysSevenLongNames(EncodeDate(2027, 1, 1)),
+                                              changes, 2027, "Бригада 1", hours);
+    YearView fourColumns = withNewYearHolidays(threeColumns);
+    fourColumns.lawHolidays = true;
+    for (const auto& [view, columns] : {std::pair(threeColumns, 3), std::pair(fourColumns, 4)}) {
+        SCOPED_TRACE(columns);
+        TextRecorder recorder;
+        {
+            QPainter painter(&recorder);
+            drawYearPage(painter, QRectF(0, 0, kYearPageWidth, kYearPageHeight),
+                         QStringLiteral("Бригада 1"), view, YearPageLook::Screen);
+        }
+        const double textRoom =
+            legendLineRect(0, columns).width() - dayCellRect(view, 1, 1).width();
+        static const QRegularExpression hoursAtTheEnd(
+            QStringLiteral("… — \\d+ дн\\., \\d+(,\\d+)? ч( \\d+ мин)?$"));
+        int withHours = 0;
+        for (const TextRecorder::Drawn& drawn : recorder.texts) {
+            if (!drawn.text.contains(QStringLiteral(" дн., ")))
+                continue;
+            ++withHours;
+            EXPECT_TRUE(hoursAtTheEnd.match(drawn.text).hasMatch()) << drawn.text.toStdString();
+            EXPECT_LE(drawn.width, textRoom) << drawn.text.toStdString();
+        }
+        EXPECT_EQ(withHours, 7);
+    }
 }
 
 } // namespace
