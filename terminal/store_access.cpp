@@ -120,14 +120,15 @@ ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std
                                    : ambiguousNameMessage(*named, found));
 }
 
-ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry) {
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry, TDateTime first,
+                          TDateTime last) {
     const rasprec record = scheduleRecord(store, entry);
     ShownSchedule shown{entry.name, {}};
     for (std::size_t mode = 0; mode < record.modecount; ++mode)
         shown.modes.push_back({record.modes[mode].name.text(), record.modes[mode].color});
     // As in the viewer, a damaged changes file is told and the cycle shown without it.
     try {
-        return {shown, {record, store.readChanges(entry, record)}, {}};
+        return {shown, {record, store.readChangesBetween(entry, record, first, last)}, {}};
     } catch (const DamagedChangesError& error) {
         return {shown, {record, {}}, error.what()};
     }

@@ -35,4 +35,6 @@ struct ReadSchedule {
     // Why the days are shown without their changes (a damaged changes file); empty otherwise.
     std::string warning;
 };
-ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry);
+// Its days are those from first to last, both included: the changes of other days are not kept.
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry, TDateTime first,
+                          TDateTime last);
