@@ -25,6 +25,22 @@ protected:
     }
 };
 
+// A line edit lays out its text in the application's face as it is made, before it takes its
+// window's: while the windows are made, the application's face is the windows' own, which they
+// load anyway, so that the system's face is not loaded for that layout alone.
+class WindowFaceWhileMaking {
+public:
+    WindowFaceWhileMaking() : applicationFont(QApplication::font()) {
+        QApplication::setFont(windowFont());
+    }
+    ~WindowFaceWhileMaking() { QApplication::setFont(applicationFont); }
+    WindowFaceWhileMaking(const WindowFaceWhileMaking&) = delete;
+    WindowFaceWhileMaking& operator=(const WindowFaceWhileMaking&) = delete;
+
+private:
+    QFont applicationFont;
+};
+
 } // namespace
 
 void endProgramWithWindow(QWidget& window) {
@@ -49,7 +65,10 @@ int runWindowProgram(int argc, char* argv[], const QString& title,
     startupLoader.wait();
     QtDialogs dialogs;
     ProgramWindows windows;
-    makeWindows(windows, dialogs);
+    {
+        const WindowFaceWhileMaking windowFace;
+        makeWindows(windows, dialogs);
+    }
     QWidget& first = windows.first();
     endProgramWithWindow(first);
     // The eight sizes of the icon take some milliseconds to load and to hand to the window system:
