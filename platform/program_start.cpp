@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "first_paint.h"
 #include "startup_loader.h"
+#include "style_pictures.h"
 #include "translations.h"
 #include "window_look.h"
 
@@ -63,6 +64,7 @@ int runWindowProgram(int argc, char* argv[], const QString& title,
     setApplicationTitle(title);
     // Before the first text is measured.
     startupLoader.wait();
+    keepStylePictures();
     QtDialogs dialogs;
     ProgramWindows windows;
     {
