@@ -120,16 +120,34 @@ ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std
                                    : ambiguousNameMessage(*named, found));
 }
 
-ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry, TDateTime first,
-                          TDateTime last) {
+namespace {
+
+// The schedule with the changes that readChanges reads for its record.
+template <typename ReadChanges>
+ReadSchedule readScheduleWith(const ScheduleStore& store, const ScheduleEntry& entry,
+                              const ReadChanges& readChanges) {
     const rasprec record = scheduleRecord(store, entry);
     ShownSchedule shown{entry.name, {}};
     for (std::size_t mode = 0; mode < record.modecount; ++mode)
         shown.modes.push_back({record.modes[mode].name.text(), record.modes[mode].color});
     // As in the viewer, a damaged changes file is told and the cycle shown without it.
     try {
-        return {shown, {record, store.readChangesBetween(entry, record, first, last)}, {}};
+        return {shown, {record, readChanges(record)}, {}};
     } catch (const DamagedChangesError& error) {
         return {shown, {record, {}}, error.what()};
     }
+}
+
+} // namespace
+
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry) {
+    return readScheduleWith(
+        store, entry, [&](const rasprec& record) { return store.readChanges(entry, record); });
+}
+
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry, TDateTime first,
+                          TDateTime last) {
+    return readScheduleWith(store, entry, [&](const rasprec& record) {
+        return store.readChangesBetween(entry, record, first, last);
+    });
 }

@@ -35,6 +35,7 @@ struct ReadSchedule {
     // Why the days are shown without their changes (a damaged changes file); empty otherwise.
     std::string warning;
 };
-// Its days are those from first to last, both included: the changes of other days are not kept.
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry);
+// As readSchedule, for the days from first to last alone: the changes of other days are not kept.
 ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry, TDateTime first,
                           TDateTime last);
