@@ -6,9 +6,11 @@
 #include <chrono>
 #include <store/changes_file.h>
 #include <store/file_access.h>
+#include <store/production_calendar.h>
 #include <store/selection.h>
 #include <store/store_error.h>
 #include <store/texts.h>
+#include <store/working_times.h>
 
 namespace {
 
@@ -122,32 +124,53 @@ ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std
 
 namespace {
 
+// As in the viewer, a damaged hours or calendar file is told and the days shown without holidays.
+std::shared_ptr<const ProductionCalendar>
+calendarOf(const ScheduleStore& store, const ScheduleEntry& entry, const rasprec& record,
+           const CalendarLoader& load, std::vector<std::string>& warnings) {
+    try {
+        const CalendarCountry country = store.readHours(entry, record).country;
+        if (country == CalendarCountry::None)
+            return nullptr;
+        return std::make_shared<const ProductionCalendar>(load(country, store.directory()));
+    } catch (const DamagedHoursError& error) {
+        warnings.emplace_back(error.what());
+    } catch (const DamagedCalendarError& error) {
+        warnings.emplace_back(error.what());
+    }
+    return nullptr;
+}
+
 // The schedule with the changes that readChanges reads for its record.
 template <typename ReadChanges>
 ReadSchedule readScheduleWith(const ScheduleStore& store, const ScheduleEntry& entry,
-                              const ReadChanges& readChanges) {
+                              const CalendarLoader& load, const ReadChanges& readChanges) {
     const rasprec record = scheduleRecord(store, entry);
-    ShownSchedule shown{entry.name, {}};
+    ReadSchedule read{{entry.name, {}}, {record, {}}, {}};
     for (std::size_t mode = 0; mode < record.modecount; ++mode)
-        shown.modes.push_back({record.modes[mode].name.text(), record.modes[mode].color});
+        read.shown.modes.push_back({record.modes[mode].name.text(), record.modes[mode].color});
     // As in the viewer, a damaged changes file is told and the cycle shown without it.
     try {
-        return {shown, {record, readChanges(record)}, {}};
+        read.days.changes = readChanges(record);
     } catch (const DamagedChangesError& error) {
-        return {shown, {record, {}}, error.what()};
+        read.warnings.emplace_back(error.what());
     }
+    read.days.calendar = calendarOf(store, entry, record, load, read.warnings);
+    return read;
 }
 
 } // namespace
 
-ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry) {
-    return readScheduleWith(
-        store, entry, [&](const rasprec& record) { return store.readChanges(entry, record); });
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry,
+                          const CalendarLoader& load) {
+    return readScheduleWith(store, entry, load, [&](const rasprec& record) {
+        return store.readChanges(entry, record);
+    });
 }
 
-ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry, TDateTime first,
-                          TDateTime last) {
-    return readScheduleWith(store, entry, [&](const rasprec& record) {
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry,
+                          const CalendarLoader& load, TDateTime first, TDateTime last) {
+    return readScheduleWith(store, entry, load, [&](const rasprec& record) {
         return store.readChangesBetween(entry, record, first, last);
     });
 }
