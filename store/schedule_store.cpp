@@ -286,6 +286,8 @@ std::optional<ScheduleEntry> ScheduleStore::copySchedule(const ScheduleEntry& en
     ExclusiveFile index = openCheckedIndex(showMessage, slots, true);
     const FolderLock lock(dir, ownPath(entry).value_or(indexPath()));
     checkStillHeld(slots, entry);
+    if (std::none_of(slots.begin(), slots.end(), isFreeSlot))
+        return std::nullopt;
     const rasprec schedule = readRasprec(readScheduleBytes(entry, writeWait()), entry.filename);
     const DayChanges changes = readChanges(entry, schedule);
     const ScheduleHours hours = readHours(entry, schedule);

@@ -86,7 +86,12 @@ private:
     void pictureClicked(QPoint point, QPoint globalPoint);
     void dayClicked(TDateTime date, QPoint globalPoint);
     void severalDaysClicked(TDateTime date);
-    void titleClicked();
+    void titleClicked(QPoint globalPoint);
+    void renameSchedule();
+    void shiftCycle();
+    void copySchedule();
+    // Selects the listed schedule in the slot and shows it.
+    void selectSlot(int slot);
     void legendLineClicked(int mode, QPoint globalPoint);
     void renameMode(int mode);
     void recolorMode(int mode);
