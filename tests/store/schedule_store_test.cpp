@@ -619,6 +619,22 @@ TEST_F(WriteBackTest, WriteBackStoppedAfterItCountsIsFinishedByTheNextCheck) {
     EXPECT_TRUE(stagedOrTemporaryFiles(workPath()).isEmpty());
 }
 
+// A write through the slot before any check finishes the stopped write back first, so that the
+// check after it cannot undo that write.
+TEST_F(WriteBackTest, WriteAfterAStoppedWriteBackLandsOnTheNewSchedule) {
+    store->deletionFails = true;
+    EXPECT_THROW(store->replaceSchedule(entry, oneDaySchedule(), {}, {}), StoreError);
+    store->deletionFails = false;
+    const TDateTime day = EncodeDate(2027, 2, 1);
+    ScheduleEntry listed = store->loadUsedSlots().front();
+    EXPECT_EQ(store->setDayChange(listed, day, kNoMode).size(), 1u);
+    EXPECT_TRUE(stagedOrTemporaryFiles(workPath()).isEmpty());
+    EXPECT_TRUE(runCheck().empty());
+    EXPECT_EQ(writeRasprec(store->readSchedule(listed)), writeRasprec(oneDaySchedule()));
+    EXPECT_EQ(store->readChanges(listed, oneDaySchedule()).size(), 1u);
+    EXPECT_EQ(store->readChanges(listed, oneDaySchedule()).modeOn(day), kNoMode);
+}
+
 TEST_F(WriteBackTest, RefusedWriteBackWritesNothing) {
     DayChanges outsideTheModes;
     outsideTheModes.set(EncodeDate(2027, 1, 14), 2);
