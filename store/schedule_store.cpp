@@ -221,12 +221,10 @@ void ScheduleStore::removeFilesOfFreeSlot(int slot) const {
 void ScheduleStore::removeChangesLeftovers(const IndexSlots& slots) const {
     std::vector<std::string> fileNames;
     for (int slot = 1; slot <= static_cast<int>(kSlotCount); ++slot) {
-        for (const std::string& name :
-             {changesFileName(slot), hoursFileName(slot), scheduleFileName(slot)}) {
-            if (name != scheduleFileName(slot))
-                fileNames.push_back(name);
-            fileNames.push_back(stagedFileName(name));
-        }
+        fileNames.insert(fileNames.end(), {changesFileName(slot), hoursFileName(slot),
+                                           stagedFileName(changesFileName(slot)),
+                                           stagedFileName(hoursFileName(slot)),
+                                           stagedFileName(scheduleFileName(slot))});
     }
     try {
         const FolderLock lock(dir, dir / fileNames.front());
