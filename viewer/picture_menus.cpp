@@ -5,6 +5,7 @@
 #include <limits>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
+#include <store/cp1251.h>
 #include <store/cycle.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
@@ -29,6 +30,9 @@ const QString kRenameItem = QStringLiteral("переименовать…");
 const QString kRecolorItem = QStringLiteral("цвет…");
 const QString kWorkingTimeItem = QStringLiteral("Время работы…");
 const QString kWorkingTimeTitle = QStringLiteral("Время работы: %1");
+const QString kShiftCycleItem = QStringLiteral("Сдвинуть график…");
+const QString kCopyItem = QStringLiteral("Копия");
+const QString kCopySuffix = QStringLiteral(" (копия)");
 
 QString modeName(const rasprec& schedule, int mode) {
     return toQString(schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());
@@ -127,6 +131,16 @@ WorkingTimeRequest makeWorkingTimeRequest(const rasprec& schedule, const Schedul
 ScheduleHours withWorkingTime(ScheduleHours hours, int mode, const WorkingTimeChoice& choice) {
     hours.modes[static_cast<std::size_t>(mode - 1)] = choice.time;
     return hours;
+}
+
+TitleMenu makeTitleMenu() {
+    return {{{.text = kRenameItem}, {.text = kShiftCycleItem}, {.text = kCopyItem}},
+            {TitleChoice::Rename, TitleChoice::ShiftCycle, TitleChoice::Copy}};
+}
+
+QString copyName(const std::string& name) {
+    const std::size_t suffixBytes = encodeCut(toUtf8(kCopySuffix), kScheduleNameBytes).size();
+    return toQString(fromCp1251(encodeCut(name, kScheduleNameBytes - suffixBytes))) + kCopySuffix;
 }
 
 QDate toQDate(TDateTime date) {
