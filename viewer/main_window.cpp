@@ -1,11 +1,13 @@
 #include "main_window.h"
 
+#include "hours_norm_window.h"
 #include "page_steps.h"
 #include "ui_main_window.h"
 #include "year_window.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -103,6 +105,7 @@ void MainWindow::connectHandlers() {
     connect(ui->Label3, &LinkLabel::clicked, this, &MainWindow::Label3Click);
     connect(ui->Button_exit, &QPushButton::clicked, this, &MainWindow::Button_exitClick);
     connect(ui->Button_glob_god, &QPushButton::clicked, this, &MainWindow::Button_glob_godClick);
+    connect(ui->Button_hours, &QPushButton::clicked, this, &MainWindow::Button_hoursClick);
 }
 
 template <typename Handler> void MainWindow::guarded(Handler&& handler) {
@@ -166,6 +169,7 @@ void MainWindow::LoadScheduleList() {
     NoSchedules = entries.empty();
     ui->Button_del_rasp->setEnabled(!NoSchedules);
     ui->Button_glob_god->setEnabled(!NoSchedules);
+    ui->Button_hours->setEnabled(!NoSchedules);
     ui->ComboBox_rasp->setCurrentIndex(selected);
 }
 
@@ -501,11 +505,54 @@ void MainWindow::Button_glob_godClick() {
         auto* year =
             new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
                            dayChangesOf(entry, schedule), ui->UpDown_year->position(), this);
+        connect(year, &YearWindow::hoursAsked, this, [this, entry](int shownYear) {
+            guarded([this, &entry, shownYear] { openHoursWindow(entry, shownYear); });
+        });
         year->setAttribute(Qt::WA_DeleteOnClose);
         centreOnScreen(*year);
         year->show();
         year->activateWindow();
     });
+}
+
+void MainWindow::Button_hoursClick() {
+    const int position = ui->ComboBox_rasp->currentIndex();
+    if (position < 0)
+        return;
+    guarded([this, position] {
+        openHoursWindow(ScheduleTable[static_cast<std::size_t>(position)],
+                        ui->UpDown_year->position());
+    });
+}
+
+void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
+    const rasprec schedule = store.readShownSchedule(entry);
+    HoursSubject subject{.entry = entry,
+                         .schedule = schedule,
+                         .changes = dayChangesOf(entry, schedule),
+                         .hours = hoursOf(entry, schedule)};
+    const std::filesystem::path programs = toPath(QCoreApplication::applicationDirPath());
+    const std::filesystem::path storeFolder = store.directory();
+    auto* window = new HoursNormWindow(
+        dialogs, saveFolder, store, std::move(subject),
+        [programs, storeFolder](CalendarCountry country) {
+            return ProductionCalendar::load(country, shippedCalendarFolder(programs),
+                                            userCalendarFolder(storeFolder));
+        },
+        year, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    centreOnScreen(*window);
+    window->show();
+    window->activateWindow();
+}
+
+ScheduleHours MainWindow::hoursOf(const ScheduleEntry& entry, const rasprec& schedule) {
+    try {
+        return store.readHours(entry, schedule);
+    } catch (const DamagedHoursError& error) {
+        dialogs.message(this, toQString(error.what()));
+        return {};
+    }
 }
 
 // A damaged changes file is told, and the schedule shown as its cycle gives it.

@@ -71,6 +71,11 @@ private:
     void Label3Click();
     void Button_exitClick();
     void Button_glob_godClick();
+    void Button_hoursClick();
+    // "Часы и норма" of the schedule in the year, in a window of its own.
+    void openHoursWindow(ScheduleEntry entry, int year);
+    // A damaged hours file is told, and the schedule shown without hours.
+    ScheduleHours hoursOf(const ScheduleEntry& entry, const rasprec& schedule);
     DayChanges dayChangesOf(const ScheduleEntry& entry, const rasprec& schedule);
 
     // BuildView for the selected schedule, month and year, unless the list is empty.
