@@ -26,12 +26,14 @@ QByteArray csvField(const QString& text, bool number) {
     return field.toUtf8();
 }
 
-QByteArray csvLine(const HoursTable& table, const QStringList& fields) {
+// The headings are all text; a row's numbers are the table's own, never a formula.
+QByteArray csvLine(const HoursTable& table, const QStringList& fields, bool headings) {
     QByteArray line;
     for (qsizetype column = 0; column < fields.size(); ++column) {
         if (column > 0)
             line += kSeparator;
-        line += csvField(fields[column], isNumberColumn(table, static_cast<int>(column)));
+        line +=
+            csvField(fields[column], !headings && isNumberColumn(table, static_cast<int>(column)));
     }
     return line + kLineEnd;
 }
@@ -40,9 +42,9 @@ QByteArray csvLine(const HoursTable& table, const QStringList& fields) {
 
 QByteArray hoursCsv(const HoursTable& table) {
     QByteArray bytes = kByteOrderMark;
-    bytes += csvLine(table, hoursHeadings(table));
+    bytes += csvLine(table, hoursHeadings(table), true);
     for (const HoursRow& row : table.rows)
-        bytes += csvLine(table, hoursCells(table, row));
+        bytes += csvLine(table, hoursCells(table, row), false);
     return bytes;
 }
 

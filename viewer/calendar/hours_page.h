@@ -11,7 +11,7 @@
 class QPainter;
 
 // The colours of the bars: dark hours beside a light norm, which tell apart in grey print too.
-inline constexpr TColor kHoursBarColor = makeColor(5, 54, 24);
+inline constexpr TColor kHoursBarColor = makeColor(40, 110, 60);
 inline constexpr TColor kNormBarColor = makeColor(180, 186, 160);
 
 // Each month's hours beside its norm, as bars over a scale of hours, with the key above them, on
