@@ -63,6 +63,7 @@ constexpr QSize kSmallestSize(640, 480);
 constexpr double kLargestScreenShare = 0.9;
 constexpr int kSpacing = 8;
 constexpr int kBarsHeight = 170;
+constexpr int kRowPadding = 6;
 // A mode's heading wider than this is cut, and whole in its tooltip.
 constexpr int kWidestHeading = 140;
 constexpr int kTableStretch = 3;
@@ -157,7 +158,11 @@ void HoursNormWindow::createControls() {
     hoursTable = new QTableWidget(this);
     hoursTable->setObjectName(QStringLiteral("hoursTable"));
     hoursTable->verticalHeader()->hide();
+    // Rows as high as their text, so that a year and its sums fit without scrolling.
+    hoursTable->verticalHeader()->setMinimumSectionSize(1);
+    hoursTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
     hoursTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    hoursTable->horizontalHeader()->setStretchLastSection(true);
     hoursTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     hoursTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     hoursBars = new HoursBarsBox(*this, this);
