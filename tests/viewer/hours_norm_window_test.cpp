@@ -59,6 +59,11 @@ int pixelsNear(const QImage& image, TColor colour, int distance) {
 
 constexpr int kNearColour = 3 * 12 * 12;
 
+// What the hours say, apart from the form of the file they were read from.
+auto settingsOf(const ScheduleHours& hours) {
+    return std::tuple(hours.modes, hours.country, hours.weekHours, hours.period);
+}
+
 class HoursNormWindowTest : public ViewerTest {
 protected:
     ScheduleStore store() const { return ScheduleStore(toPath(storeDir.path())); }
@@ -116,7 +121,7 @@ TEST_F(HoursNormWindowTest, MainAndYearWindowsOpenItForTheirScheduleAndYear) {
     EXPECT_TRUE(hours->isVisible());
     EXPECT_TRUE(hours->isWindow());
     EXPECT_EQ(hours->windowTitle(), QStringLiteral("Часы и норма — Бригада 1, 2026"));
-    EXPECT_EQ(hours->shownHours(), rotaHours());
+    EXPECT_EQ(settingsOf(hours->shownHours()), settingsOf(rotaHours()));
     // The spinner shows another year at once.
     control<QSpinBox>(*hours, "yearSpinner")->setValue(2025);
     EXPECT_EQ(hours->shownTable().year.year, 2025);
@@ -197,8 +202,8 @@ TEST_P(HoursChoice, IsStoredWithTheWorkingTimesAndComputedAtOnce) {
 
     ScheduleHours expected = rotaHours();
     c.expect(expected);
-    EXPECT_EQ(store().readHours(entry, rota()), expected);
-    EXPECT_EQ(window->shownHours(), expected);
+    EXPECT_EQ(settingsOf(store().readHours(entry, rota())), settingsOf(expected));
+    EXPECT_EQ(settingsOf(window->shownHours()), settingsOf(expected));
     const YearFigures year =
         yearFiguresOf(rota(), {}, expected, calendarOf(expected.country), 2026);
     EXPECT_EQ(window->shownTable().year.total.normHours, year.total.normHours);
@@ -224,6 +229,102 @@ INSTANTIATE_TEST_SUITE_P(
                    [](ScheduleHours& hours) { hours.period = AccountingPeriod::Quarter; }},
         ChoiceCase{"periodList", 3,
                    [](ScheduleHours& hours) { hours.period = AccountingPeriod::Year; }}));
+
+// A damaged hours file is told as the window opens, which shows the year without hours; a
+// choice then asks before it replaces the file, and without consent nothing is written.
+TEST_F(HoursNormWindowTest, DamagedHoursFileIsReplacedOnlyWithConsent) {
+    const ScheduleEntry entry = addSchedule(rota(), rotaHours());
+    const QString file = storeDir.filePath(QStringLiteral("rasp1.hrs"));
+    const QByteArray damaged = QByteArrayLiteral("smenograd-hours 1\n9 08:00 20:00 60\n");
+    writeFileBytes(file, damaged);
+    HoursNormWindow* window = openHours(2026);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("rasp1.hrs")))
+        << dialogs.messages[0].toStdString();
+    EXPECT_EQ(settingsOf(window->shownHours()), settingsOf(ScheduleHours{}));
+    EXPECT_EQ(window->shownTable().year.total.hours, 0);
+    auto* week = control<QComboBox>(*window, "weekList");
+
+    dialogs.confirmAnswer = false;
+    QTest::keyClick(week, Qt::Key_Down);
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_TRUE(dialogs.questions[0].contains(QStringLiteral("Заменить повреждённый файл?")));
+    EXPECT_EQ(readFileBytes(file), damaged);
+    EXPECT_EQ(week->currentIndex(), 0);
+    EXPECT_EQ(window->shownHours().weekHours, 40);
+
+    dialogs.confirmAnswer = true;
+    QTest::keyClick(week, Qt::Key_Down);
+    ScheduleHours expected;
+    expected.weekHours = 36;
+    EXPECT_EQ(settingsOf(store().readHours(entry, rota())), settingsOf(expected));
+    EXPECT_EQ(week->currentIndex(), 1);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+}
+
+// Another program changed the schedule since the window read it: nothing is stored, the user is
+// told, and the window closes, so that it never shows a schedule that is no longer there.
+TEST_F(HoursNormWindowTest, ChoiceAfterAnotherProgramChangedTheScheduleStoresNothing) {
+    ScheduleEntry entry = addSchedule(rota(), rotaHours());
+    HoursNormWindow* window = openHours(2026);
+    ASSERT_NE(window, nullptr);
+    store().renameMode(entry, 1, "утро");
+    const QMap<QString, QByteArray> before = snapshot(storeDir);
+
+    QTest::keyClick(control<QComboBox>(*window, "periodList"), Qt::Key_Down);
+    EXPECT_EQ(snapshot(storeDir), before);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(
+        dialogs.messages[0].startsWith(QStringLiteral("Расписание изменила другая программа")))
+        << dialogs.messages[0].toStdString();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+}
+
+struct NoteCase {
+    CalendarCountry country;
+    int year;
+    const char* note; // empty: none shown
+};
+
+void PrintTo(const NoteCase& row, std::ostream* out) {
+    *out << static_cast<int>(row.country) << " " << row.year;
+}
+
+class CalendarNote : public HoursNormWindowTest, public ::testing::WithParamInterface<NoteCase> {};
+
+// A year that the calendars do not hold is known only from the law, and says so; a year the user
+// added names the file it came from; a shipped year and no calendar need no note.
+TEST_P(CalendarNote, TellsWhereTheYearsHolidaysComeFrom) {
+    const NoteCase& c = GetParam();
+    ScheduleHours hours = rotaHours();
+    hours.country = c.country;
+    addSchedule(rota(), hours);
+    addUserCalendar(userCalendarFolder(store().directory()), CalendarCountry::Russia,
+                    std::vector<ProductionDay>{{.date = EncodeDate(2027, 1, 1),
+                                                .kind = DayKind::Holiday,
+                                                .holiday = "Новый год",
+                                                .movedFrom = std::nullopt}},
+                    "календарь-2027.xml");
+    HoursNormWindow* window = openHours(c.year);
+    ASSERT_NE(window, nullptr);
+    const auto* note = control<QLabel>(*window, "noteLabel");
+    EXPECT_EQ(note->text(), QString::fromUtf8(c.note));
+    EXPECT_EQ(note->isVisible(), *c.note != 0);
+    EXPECT_EQ(window->page().note, QString::fromUtf8(c.note));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CalendarNote,
+    ::testing::Values(NoteCase{CalendarCountry::Russia, 2026, ""},
+                      NoteCase{CalendarCountry::Russia, 2031, "праздники по закону, без переносов"},
+                      NoteCase{CalendarCountry::Kazakhstan, 2012,
+                               "праздники по закону, без переносов"},
+                      NoteCase{CalendarCountry::Russia, 2027,
+                               "Календарь 2027 года — из файла «календарь-2027.xml»"},
+                      NoteCase{CalendarCountry::None, 2031, ""}));
 
 // 8.5 hours every day against 8 a weekday, without a calendar, summed by quarters; the mode's
 // name would be a formula in a spreadsheet and holds the separator and a quote.
