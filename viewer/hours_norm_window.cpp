@@ -151,6 +151,8 @@ void HoursNormWindow::createControls() {
     yearSpinner = new QSpinBox(this);
     yearSpinner->setObjectName(QStringLiteral("yearSpinner"));
     yearSpinner->setRange(kEarliestYear, kLatestYear);
+    // A typed year is shown once it is whole, not at each of its digits.
+    yearSpinner->setKeyboardTracking(false);
     createSettingLists();
     noteLabel = new QLabel(this);
     noteLabel->setObjectName(QStringLiteral("noteLabel"));

@@ -350,7 +350,7 @@ TEST_F(YearWindowTest, EveryTextOfTheYearWindowFitsItsControl) {
     auto window = makeYearWindow(2027);
     expectTextsFit(*window,
                    {"Button_year_left", "Button_year_right", "Button_print", "Button_save_pdf",
-                    "Button_save_picture", "Button_close", "CheckBox_today"});
+                    "Button_save_picture", "Button_hours", "Button_close", "CheckBox_today"});
 }
 
 // Whether today's cell of the image shows the frame: the middle of its left side is nearer to the
