@@ -39,6 +39,11 @@ std::string staleEntryMessage(std::string_view scheduleName) {
            "\" изменила или удалила другая программа: ничего не записано.";
 }
 
+std::string refusedHoursMessage(std::string_view scheduleName, std::string_view problem) {
+    return "Часы расписания \"" + std::string(scheduleName) +
+           "\" не записаны: " + std::string(problem) + ".";
+}
+
 std::string tooLongScheduleFileMessage(std::string_view fileName) {
     return damagedFileMessage(fileName,
                               "он длиннее " + std::to_string(kMaxScheduleFileBytes) + " байт");
@@ -79,6 +84,10 @@ std::string scheduleFileName(int slot) {
 
 std::string changesFileName(int slot) {
     return "rasp" + std::to_string(slot) + ".chg";
+}
+
+std::string hoursFileName(int slot) {
+    return "rasp" + std::to_string(slot) + ".hrs";
 }
 
 std::string setAsideFileName(std::string_view fileName) {
@@ -176,7 +185,7 @@ void ScheduleStore::checkHeldIndex(ExclusiveFile& file, const ShowMessage& showM
 void ScheduleStore::removeFilesOfFreeSlot(int slot) const {
     for (const std::string& name :
          {setAsideFileName(scheduleFileName(slot)), setAsideFileName(changesFileName(slot)),
-          changesFileName(slot)}) {
+          setAsideFileName(hoursFileName(slot)), changesFileName(slot), hoursFileName(slot)}) {
         try {
             deleteFile(dir / name);
         } catch (const StoreError&) {
@@ -184,11 +193,13 @@ void ScheduleStore::removeFilesOfFreeSlot(int slot) const {
     }
 }
 
-// Changes are written under the folder's change lock, not the index's.
+// Side files are written under the folder's change lock, not the index's.
 void ScheduleStore::removeChangesLeftovers(const IndexSlots& slots) const {
     std::vector<std::string> fileNames;
-    for (std::size_t n = 1; n <= kSlotCount; ++n)
+    for (std::size_t n = 1; n <= kSlotCount; ++n) {
         fileNames.push_back(changesFileName(static_cast<int>(n)));
+        fileNames.push_back(hoursFileName(static_cast<int>(n)));
+    }
     try {
         const FolderLock lock(dir, dir / fileNames.front());
         removeLeftoverTemporaries(dir, fileNames);
@@ -223,7 +234,8 @@ std::vector<ScheduleEntry> ScheduleStore::loadUsedSlots() const {
 std::optional<ScheduleEntry> ScheduleStore::AddSchedule(std::string_view name,
                                                         const rasprec& record,
                                                         const ShowMessage& showMessage,
-                                                        const DayChanges& changes) const {
+                                                        const DayChanges& changes,
+                                                        const ScheduleHours& hours) const {
     IndexSlots slots;
     ExclusiveFile index = openCheckedIndex(showMessage, slots, true);
     const auto slot = std::find_if(slots.begin(), slots.end(), isFreeSlot);
@@ -237,18 +249,22 @@ std::optional<ScheduleEntry> ScheduleStore::AddSchedule(std::string_view name,
     for (const DayChange& change : changes.all())
         if (change.mode != kNoMode)
             checkMode(entry, record, change.mode);
-    // A new schedule starts without the changes of one that was in its slot before.
+    checkHours(entry, record, hours);
+    // A new schedule starts without the side files of one that was in its slot before.
     const FolderLock lock(dir, changesPath(entry));
     deleteChangesFile(entry);
+    deleteHoursFile(entry);
     writeSchedule(entry, record);
     try {
         if (!changes.empty())
             writeChanges(changesPath(entry), changes);
+        putHours(entry, hours);
         writeIndexTo(index, slots);
     } catch (const StoreError&) {
         // The slot stays free, so its new files would only be in the way of the next save.
         try {
             deleteChangesFile(entry);
+            deleteHoursFile(entry);
             deleteFile(schedulePath(entry));
         } catch (const StoreError&) {
             // The first failure is what the user is told; the next save replaces the files.
@@ -310,7 +326,7 @@ void ScheduleStore::deleteOwnFiles(const ScheduleEntry& entry, const std::filesy
                                    ExclusiveFile& index, const IndexSlots& slots) const {
     std::vector<std::filesystem::path> setAside;
     try {
-        for (const std::filesystem::path& file : {path, changesPath(entry)}) {
+        for (const std::filesystem::path& file : {path, changesPath(entry), hoursPath(entry)}) {
             const std::filesystem::path aside = dir / setAsideFileName(file.filename().string());
             if (setFileAside(file, aside))
                 setAside.push_back(file);
@@ -372,9 +388,19 @@ std::filesystem::path ScheduleStore::changesPath(const ScheduleEntry& entry) con
     return schedulePath(entry).parent_path() / changesFileName(entry.slot);
 }
 
+std::filesystem::path ScheduleStore::hoursPath(const ScheduleEntry& entry) const {
+    return schedulePath(entry).parent_path() / hoursFileName(entry.slot);
+}
+
 // Most schedules have no changes: their deletion touches nothing more than before.
 void ScheduleStore::deleteChangesFile(const ScheduleEntry& entry) const {
     const std::filesystem::path path = changesPath(entry);
+    if (fileExists(path))
+        deleteFile(path);
+}
+
+void ScheduleStore::deleteHoursFile(const ScheduleEntry& entry) const {
+    const std::filesystem::path path = hoursPath(entry);
     if (fileExists(path))
         deleteFile(path);
 }
@@ -447,6 +473,47 @@ void ScheduleStore::writeChanges(const std::filesystem::path& path,
     }
     ReplacementFile file(path);
     writeFile(file, writeChangesFile(changes));
+    file.commit();
+}
+
+ScheduleHours ScheduleStore::readHours(const ScheduleEntry& entry, const rasprec& schedule) const {
+    const std::filesystem::path path = hoursPath(entry);
+    // One byte more than the largest sound file tells a larger one.
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        readReplacedFile(path, kMaxHoursFileBytes + 1);
+    if (!bytes)
+        return {};
+    return readHoursFile(*bytes, path.filename().string(), schedule.modecount);
+}
+
+void ScheduleStore::writeHours(const ScheduleEntry& entry, const ScheduleHours& hours,
+                               DamagedHours damaged) const {
+    writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
+        const rasprec schedule = readRasprec(readScheduleBytes(entry, writeWait()), entry.filename);
+        checkHours(entry, schedule, hours);
+        try {
+            readHours(entry, schedule);
+        } catch (const DamagedHoursError&) {
+            if (damaged == DamagedHours::Refuse)
+                throw;
+        }
+        putHours(entry, hours);
+    });
+}
+
+void ScheduleStore::checkHours(const ScheduleEntry& entry, const rasprec& schedule,
+                               const ScheduleHours& hours) const {
+    if (const std::optional<std::string> problem = hoursProblem(hours, schedule.modecount))
+        throw StoreError(refusedHoursMessage(entry.name, *problem));
+}
+
+void ScheduleStore::putHours(const ScheduleEntry& entry, const ScheduleHours& hours) const {
+    if (hours.isDefault()) {
+        deleteHoursFile(entry);
+        return;
+    }
+    ReplacementFile file(hoursPath(entry));
+    writeFile(file, writeHoursFile(hours));
     file.commit();
 }
 

@@ -112,12 +112,13 @@ public:
     // takes the lowest free slot for the name (cut to 100 bytes), puts the schedule file in place
     // whole, and only then writes the claimed slot. The index is held throughout, so that no
     // other program sees the slot half made. On a failure the slot stays free and no part of the
-    // file is left. nullopt when no slot is free; then nothing is written. Day changes given
-    // (an imported schedule's) are put in place with the schedule file, before the index.
+    // file is left. nullopt when no slot is free; then nothing is written. Day changes and hours
+    // given (an imported schedule's) are put in place with the schedule file, before the index.
     std::optional<ScheduleEntry> AddSchedule(std::string_view name, const rasprec& record,
                                              const ShowMessage& showMessage,
-                                             const DayChanges& changes = {}) const;
-    // Deletes the schedule, all or nothing: sets its schedule file and its changes file aside (a
+                                             const DayChanges& changes = {},
+                                             const ScheduleHours& hours = {}) const;
+    // Deletes the schedule, all or nothing: sets its schedule file and its side files aside (a
     // file that may not be removed stops it there, with everything put back), clears the slot's
     // used byte, then removes the set-aside files; the index is held throughout. A kill after a
     // file was set aside leaves a deletion that the next check finishes. An entry whose stored
@@ -155,7 +156,8 @@ public:
     // DamagedHoursError (the schedule is then shown without hours).
     ScheduleHours readHours(const ScheduleEntry& entry, const rasprec& schedule) const;
     // Puts the hours in place whole, under the same locks and checks as a day change; default
-    // hours remove the file.
+    // hours remove the file. Hours that hoursProblem refuses for the schedule throw their
+    // message, and a damaged file stays unless the user agreed to its replacement.
     void writeHours(const ScheduleEntry& entry, const ScheduleHours& hours,
                     DamagedHours damaged = DamagedHours::Refuse) const;
 
@@ -195,10 +197,10 @@ private:
     bool holdsContentsRead(const ScheduleEntry& entry) const;
     std::vector<std::uint8_t> readScheduleBytes(const ScheduleEntry& entry,
                                                 std::chrono::milliseconds wait) const;
-    // A free slot's set-aside files and changes: what an add or a deletion that a kill cut short
-    // left. Under the index and the folder's change lock.
+    // A free slot's set-aside files and side files: what an add or a deletion that a kill cut
+    // short left. Under the index and the folder's change lock.
     void removeFilesOfFreeSlot(int slot) const;
-    // The entry's own schedule file and changes file set aside, then the slot written free; on a
+    // The entry's own schedule file and side files set aside, then the slot written free; on a
     // failure what was set aside is put back.
     void deleteOwnFiles(const ScheduleEntry& entry, const std::filesystem::path& path,
                         ExclusiveFile& index, const IndexSlots& slots) const;
@@ -214,8 +216,15 @@ private:
     // The entry's changes file beside its schedule file; a stored name that is not the slot's own
     // is thrown.
     std::filesystem::path changesPath(const ScheduleEntry& entry) const;
+    std::filesystem::path hoursPath(const ScheduleEntry& entry) const;
     // Under the folder's change lock.
     void deleteChangesFile(const ScheduleEntry& entry) const;
+    void deleteHoursFile(const ScheduleEntry& entry) const;
+    // The hours put in place whole; default hours, no file.
+    void putHours(const ScheduleEntry& entry, const ScheduleHours& hours) const;
+    // Throws the hours' problem for the schedule, before anything is written.
+    void checkHours(const ScheduleEntry& entry, const rasprec& schedule,
+                    const ScheduleHours& hours) const;
     // What a change starts from, under the folder's change lock.
     DayChanges changesToChange(const ScheduleEntry& entry, const rasprec& schedule,
                                DamagedChanges damaged) const;
@@ -224,7 +233,7 @@ private:
     // The entry's schedule file rewritten with one mode's bytes changed by the patch.
     rasprec rewriteMode(ScheduleEntry& entry, int mode,
                         const std::function<void(std::span<std::uint8_t>)>& patch) const;
-    // What killed changes left, and the files of the free slots.
+    // What killed changes of side files left, and the files of the free slots.
     void removeChangesLeftovers(const IndexSlots& slots) const;
     IndexSlots readIndexFrom(ExclusiveFile& file) const;
     void writeIndexTo(ExclusiveFile& file, const IndexSlots& slots) const;

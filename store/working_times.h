@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,21 @@ struct ScheduleHours {
 inline constexpr std::string_view kHoursFormatName = "smenograd-hours";
 inline constexpr int kHoursFormatVersion = 1;
 
+// The largest sound file of the form: every optional line at its longest and a mode line for each
+// mode with a four-digit break, so that a reader needs to look at no more.
+constexpr std::size_t maxHoursFileBytes(LineEnds form) {
+    const std::size_t lineEnd = form == LineEnds::CrLf ? 2 : 1;
+    const std::size_t lines[] = {
+        kHoursFormatName.size() + 2, std::string_view("calendar none").size(),
+        std::string_view("week 40").size(), std::string_view("period half-year").size()};
+    std::size_t total = 0;
+    for (const std::size_t line : lines)
+        total += line + lineEnd;
+    return total + kMaxModes * (std::string_view("N HH:MM HH:MM 1439").size() + lineEnd);
+}
+// The largest sound file of either form.
+inline constexpr std::size_t kMaxHoursFileBytes = maxHoursFileBytes(LineEnds::CrLf);
+
 // A hours file that breaks the format: "Файл часов "rasp3.hrs" повреждён: строка 2: ...".
 class DamagedHoursError : public StoreError {
 public:
@@ -82,7 +98,15 @@ private:
     std::size_t lineNumber;
 };
 
-// Whatever readHoursFile accepts, this writes back byte for byte.
+// Why the working time cannot be kept (a time outside the day, a break that is negative or not
+// shorter than the shift), as the part of a sentence; nullopt when it can.
+std::optional<std::string> workingTimeProblem(const WorkingTime& time);
+// Why the hours cannot be kept for a schedule of modecount modes: a working time that
+// workingTimeProblem refuses or of a mode it does not have, or a working week not in kWeekHours.
+std::optional<std::string> hoursProblem(const ScheduleHours& hours, std::uint16_t modecount);
+
+// Whatever readHoursFile accepts, this writes back byte for byte. The hours are ones that
+// hoursProblem lets through.
 std::vector<std::uint8_t> writeHoursFile(const ScheduleHours& hours);
 // Refuses 24:00 or later, minutes of 60 or more, a break that is negative or not shorter than the
 // shift, a mode above modecount, a mode listed twice or out of order, and lines out of order,

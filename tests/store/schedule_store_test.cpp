@@ -342,19 +342,21 @@ TEST_F(ScheduleStoreTest, IndexThatCannotBeWrittenLeavesTheSlotFreeAndNoFile) {
     EXPECT_EQ(add("второе")->slot, 2);
 }
 
-// An imported schedule comes with its day changes, all or nothing: a failure at any of its three
-// files leaves the store as it was.
+// An imported schedule comes with its day changes and hours, all or nothing: a failure at any of
+// its four files leaves the store as it was.
 TEST_F(ScheduleStoreTest, NewScheduleWithChangesIsStoredWholeOrNotAtAll) {
     DayChanges changes;
     changes.set(EncodeDate(2027, 1, 14), 1);
     changes.set(EncodeDate(2027, 1, 15), kNoMode);
+    ScheduleHours hours;
+    hours.modes[0] = WorkingTime{8 * 60, 8 * 60, 0};
     const auto addWithChanges = [&] {
         return store->AddSchedule(
-            "второе", oneDaySchedule(), [](const std::string&) {}, changes);
+            "второе", oneDaySchedule(), [](const std::string&) {}, changes, hours);
     };
     setIndex(indexOfUsedSlots({1}));
     const QMap<QString, QByteArray> before = snapshot(QDir(workPath()));
-    for (const char* failing : {"rasp2.skd", "rasp2.chg", "rasps.skd"}) {
+    for (const char* failing : {"rasp2.skd", "rasp2.chg", "rasp2.hrs", "rasps.skd"}) {
         SCOPED_TRACE(failing);
         store->fails = [failing](const std::string& name) { return name == failing; };
         EXPECT_THROW(addWithChanges(), StoreError);
@@ -364,6 +366,7 @@ TEST_F(ScheduleStoreTest, NewScheduleWithChangesIsStoredWholeOrNotAtAll) {
     const auto entry = addWithChanges();
     ASSERT_TRUE(entry);
     EXPECT_EQ(store->readChanges(*entry, oneDaySchedule()).all().size(), 2u);
+    EXPECT_EQ(store->readHours(*entry, oneDaySchedule()).timeOf(1), hours.timeOf(1));
 
     DayChanges outsideTheModes;
     outsideTheModes.set(EncodeDate(2027, 1, 14), 2);
@@ -415,11 +418,14 @@ TEST_F(ScheduleStoreTest, ScheduleFileThatCannotBeDeletedKeepsItsSlot) {
 }
 
 // The index is written after the files are set aside: when it cannot be, they are put back, and
-// the schedule stays with its changes.
+// the schedule stays with its changes and hours.
 TEST_F(ScheduleStoreTest, DeletionWhoseIndexCannotBeWrittenPutsTheFilesBack) {
     runCheck();
     const auto entry = add("остаётся");
     store->setDayChange(*entry, EncodeDate(2027, 1, 14), 1);
+    ScheduleHours hours;
+    hours.weekHours = 24;
+    store->writeHours(*entry, hours);
     const QMap<QString, QByteArray> before = snapshot(QDir(workPath()));
     store->fails = [](const std::string& name) { return name == "rasps.skd"; };
     try {

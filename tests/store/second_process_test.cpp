@@ -266,12 +266,15 @@ namespace {
 
 const TDateTime kChangedDay = EncodeDate(2027, 1, 14);
 
-// "первое" in slot 1 with two day changes and "второе" in slot 2 with one.
+// "первое" in slot 1 with two day changes and hours, "второе" in slot 2 with one change.
 void writeTwoSchedulesWithChanges(const ScheduleStore& store) {
     const ScheduleEntry first = *store.AddSchedule("первое", dayNightRestSchedule(), ignoreMessage);
     const ScheduleEntry second =
         *store.AddSchedule("второе", dayNightRestSchedule(), ignoreMessage);
     store.setDayChanges(first, kChangedDay, kChangedDay + 1, 2);
+    ScheduleHours hours;
+    hours.modes[1] = WorkingTime{20 * 60, 8 * 60, 60};
+    store.writeHours(first, hours);
     store.setDayChange(second, kChangedDay, 1);
 }
 
@@ -298,6 +301,8 @@ TEST(StaleEntry, AWriteThroughItIsRefusedAndWritesNothing) {
          [](const ScheduleStore& store, ScheduleEntry& e) { store.renameMode(e, 1, "другой"); }},
         {"recolour",
          [](const ScheduleStore& store, ScheduleEntry& e) { store.recolorMode(e, 1, 0xABCDEF); }},
+        {"hours", [](const ScheduleStore& store,
+                     ScheduleEntry& e) { store.writeHours(e, ScheduleHours{}); }},
     };
     // "readd" keeps the name: only the file's bytes tell the schedules apart.
     for (const char* other : {"replace", "readd", "rename", "recolour"}) {
@@ -321,7 +326,7 @@ TEST(StaleEntry, AWriteThroughItIsRefusedAndWritesNothing) {
     }
 }
 
-// A deletion killed before any step of its files leaves the schedule whole, with its changes, or
+// A deletion killed before any step of its files leaves the schedule whole, with its side files, or
 // gone with nothing of it left once the next check has run; the other schedule stays as it was.
 TEST(InterruptedDeletion, LeavesTheWholeScheduleOrNothingOfIt) {
     constexpr int kMostSteps = 20;
@@ -378,8 +383,8 @@ TEST(InterruptedDeletion, LeavesTheWholeScheduleOrNothingOfIt) {
 }
 
 // Where this user may not remove the schedule file (another user's file in a shared folder with
-// the sticky bit, or a folder only its owner may change), the deletion is refused and the schedule
-// keeps its changes, even when this user made them.
+// the sticky bit, or a folder only its owner may change), or only its hours file, the deletion is
+// refused and the schedule keeps its side files, even when this user made them.
 TEST(DeletionByAnotherUser, IsRefusedWithTheScheduleKeptWhole) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "acting as two users needs root";
@@ -387,13 +392,22 @@ TEST(DeletionByAnotherUser, IsRefusedWithTheScheduleKeptWhole) {
     struct Case {
         const char* what;
         QFile::Permissions folder;
+        QStringList usersFiles; // the rest stay another user's
+        const char* refused;
     };
     const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                         QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     const Case cases[] = {
-        {"shared folder with the sticky bit", everyone},
-        {"folder only its owner may change", everyone & ~(QFile::WriteGroup | QFile::WriteOther)},
+        {"shared folder with the sticky bit", everyone, {QStringLiteral("rasp1.chg")}, "rasp1.skd"},
+        {"folder only its owner may change",
+         everyone & ~(QFile::WriteGroup | QFile::WriteOther),
+         {QStringLiteral("rasp1.chg")},
+         "rasp1.skd"},
+        {"another user's hours file in a shared folder",
+         everyone,
+         {QStringLiteral("rasp1.skd"), QStringLiteral("rasp1.chg")},
+         "rasp1.hrs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -401,8 +415,10 @@ TEST(DeletionByAnotherUser, IsRefusedWithTheScheduleKeptWhole) {
         ASSERT_TRUE(dir.isValid());
         const ScheduleStore store(toPath(dir.path()));
         writeTwoSchedulesWithChanges(store);
-        const QByteArray changes = QFile::encodeName(dir.filePath(QStringLiteral("rasp1.chg")));
-        ASSERT_EQ(::chown(changes.constData(), kNobody, kNobody), 0);
+        for (const QString& name : c.usersFiles) {
+            const QByteArray path = QFile::encodeName(dir.filePath(name));
+            ASSERT_EQ(::chown(path.constData(), kNobody, kNobody), 0);
+        }
         QFile::setPermissions(dir.filePath(QStringLiteral("rasps.skd")),
                               everyone & ~(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
         QFile::setPermissions(dir.path(), c.folder);
@@ -414,8 +430,8 @@ TEST(DeletionByAnotherUser, IsRefusedWithTheScheduleKeptWhole) {
 
         StoreWorker worker({QStringLiteral("delete-as-other"), dir.path(), QStringLiteral("1")});
         EXPECT_EQ(worker.finish(),
-                  QStringList{QStringLiteral(
-                      "delete: Не удаётся удалить файл \"rasp1.skd\": нет доступа.")});
+                  QStringList{QStringLiteral("delete: Не удаётся удалить файл \"") + c.refused +
+                              QStringLiteral("\": нет доступа.")});
         EXPECT_EQ(snapshot(QDir(dir.path())), before);
         EXPECT_EQ(store.loadUsedSlots().size(), 2u);
         ASSERT_EQ(::chmod(folder.constData(), 0700), 0);
