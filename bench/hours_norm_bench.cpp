@@ -64,10 +64,9 @@ public:
     StoreWithHours() {
         QDir(root.path()).mkdir(QStringLiteral("store"));
         const ScheduleStore store(toPath(storePath()));
-        std::optional<ScheduleEntry> entry = store.AddSchedule(
-            "Бригада 1", sixteenDays(), [](const std::string&) {}, changesAroundTheYear());
-        store.readShownSchedule(*entry);
-        store.writeHours(*entry, workingTimes());
+        store.AddSchedule(
+            "Бригада 1", sixteenDays(), [](const std::string&) {}, changesAroundTheYear(),
+            workingTimes());
     }
     QString storePath() const { return root.filePath(QStringLiteral("store")); }
     SettingsFile settings() const {

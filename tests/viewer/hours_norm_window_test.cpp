@@ -70,11 +70,10 @@ protected:
 
     // A schedule in the store with its hours, as the user left them.
     ScheduleEntry addSchedule(const rasprec& schedule, const ScheduleHours& hours) const {
-        std::optional<ScheduleEntry> entry =
-            store().AddSchedule(toUtf8(kName), schedule, [](const std::string&) {});
+        std::optional<ScheduleEntry> entry = store().AddSchedule(
+            toUtf8(kName), schedule, [](const std::string&) {}, {}, hours);
         EXPECT_TRUE(entry.has_value());
         store().readShownSchedule(*entry);
-        store().writeHours(*entry, hours);
         return *entry;
     }
 
