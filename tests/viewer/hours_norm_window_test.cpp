@@ -229,6 +229,23 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"periodList", 3,
                    [](ScheduleHours& hours) { hours.period = AccountingPeriod::Year; }}));
 
+// Working times set since the window opened (the legend's "Время работы…") stay as stored.
+TEST_F(HoursNormWindowTest, ChoiceKeepsTheWorkingTimesSetSinceTheWindowOpened) {
+    const ScheduleEntry entry = addSchedule(rota(), rotaHours());
+    HoursNormWindow* window = openHours(2026);
+    ASSERT_NE(window, nullptr);
+    ScheduleHours setElsewhere = rotaHours();
+    setElsewhere.modes[0] = WorkingTime{.start = 7 * 60, .end = 19 * 60, .breakMinutes = 30};
+    store().writeHours(entry, setElsewhere);
+
+    QTest::keyClick(control<QComboBox>(*window, "weekList"), Qt::Key_Down);
+    ScheduleHours expected = setElsewhere;
+    expected.weekHours = 36;
+    EXPECT_EQ(settingsOf(store().readHours(entry, rota())), settingsOf(expected));
+    EXPECT_EQ(settingsOf(window->shownHours()), settingsOf(expected));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+}
+
 // A damaged hours file is told as the window opens, which shows the year without hours; a
 // choice then asks before it replaces the file, and without consent nothing is written.
 TEST_F(HoursNormWindowTest, DamagedHoursFileIsReplacedOnlyWithConsent) {
