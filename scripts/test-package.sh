@@ -47,8 +47,10 @@ fi
 apt_get install --no-install-recommends "$package" >/dev/null
 dpkg-query -L smenograd >"$scratch/files"
 # smena is typed, so it goes into bin itself, with its manual pages and its bash completion.
+# The production calendars lie where the programs look for them, above their folders.
 for file in /usr/bin/smena /usr/share/man/man1/smena.1.gz /usr/share/man/ru/man1/smena.1.gz \
-    /usr/share/bash-completion/completions/smena; do
+    /usr/share/bash-completion/completions/smena \
+    /usr/share/smenograd/calendars/production-calendar-{ru,by,kz}.tsv; do
     grep -qxF "$file" "$scratch/files" || { echo "Пакет не установил $file" >&2; exit 1; }
 done
 

@@ -33,13 +33,17 @@ cmake -S . -B build/make -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/make -j"$jobs"
 scripts/check-runpath.sh build/make
 
-echo "== Установка: ярлык и значки"
+echo "== Установка: ярлык, значки и производственные календари"
 installed=$(mktemp -d)
 DESTDIR="$installed" cmake --install build/test --prefix /usr >/dev/null
 desktop-file-validate "$installed/usr/share/applications/smenograd.desktop"
 for icon in {16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/smenograd.png \
     scalable/apps/smenograd.svg; do
     [[ -s "$installed/usr/share/icons/hicolor/$icon" ]] || { echo "Нет значка $icon" >&2; exit 1; }
+done
+for calendar in production-calendar-{ru,by,kz}.tsv README.md; do
+    cmp -s "resources/calendars/$calendar" "$installed/usr/share/smenograd/calendars/$calendar" ||
+        { echo "Не установлен календарь $calendar" >&2; exit 1; }
 done
 rm -rf "$installed"
 

@@ -319,6 +319,19 @@ std::optional<FileVersion> fileVersion(const std::filesystem::path& path) {
     throwFileError("открыть", path, errno);
 }
 
+void makeFolder(const std::filesystem::path& folder) {
+    if (::mkdir(folder.c_str(), 0755) == 0) {
+        syncFolder(folderOf(folder));
+        return;
+    }
+    const int error = errno;
+    struct stat status {};
+    if (error != EEXIST || ::lstat(folder.c_str(), &status) != 0)
+        throwFileError(kWriteAction, folder, error);
+    if (!S_ISDIR(status.st_mode))
+        throwFileError(kWriteAction, folder, ENOTDIR);
+}
+
 bool fileExists(const std::filesystem::path& path) {
     struct stat status {};
     // Only "not there" counts as missing: a folder that cannot be searched hides nothing.

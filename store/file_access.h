@@ -176,6 +176,9 @@ private:
     FileDescriptor heldFolder;
 };
 
+// Makes the folder when there is none (mode 0755) and flushes its parent; a link or a file in its
+// place is refused.
+void makeFolder(const std::filesystem::path& folder);
 // Whether an entry of that name is in its folder, whatever it is; a link is not followed.
 bool fileExists(const std::filesystem::path& path);
 // Deletes the directory entry (a link itself, never what it points to; never a folder) and

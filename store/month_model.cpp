@@ -1,5 +1,7 @@
 #include "month_model.h"
 
+#include "production_calendar.h"
+
 #include <array>
 #include <span>
 
@@ -13,6 +15,12 @@ int mondayColumnOf(TDateTime date) {
 } // namespace
 
 MonthModel monthOf(const rasprec& schedule, const DayChanges& changes, YearMonth month) {
+    static const ProductionCalendar noCalendar;
+    return monthOf(schedule, changes, month, noCalendar);
+}
+
+MonthModel monthOf(const rasprec& schedule, const DayChanges& changes, YearMonth month,
+                   const ProductionCalendar& calendar) {
     // Encoded first: a month outside the calendar fails before anything is built.
     const TDateTime first = EncodeDate(month.year, month.month, 1);
     const int length =
@@ -26,8 +34,9 @@ MonthModel monthOf(const rasprec& schedule, const DayChanges& changes, YearMonth
     const int firstColumn = mondayColumnOf(first);
     for (int k = 0; k < length; ++k) {
         const int slot = firstColumn + k;
-        model.days.push_back(
-            {first + k, k + 1, slot % 7, slot / 7, modes[static_cast<std::size_t>(k)]});
+        const TDateTime date = first + k;
+        model.days.push_back({date, k + 1, slot % 7, slot / 7, modes[static_cast<std::size_t>(k)],
+                              calendar.day(date)});
     }
     return model;
 }

@@ -7,7 +7,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -21,6 +20,7 @@
 #include <platform/link_label.h>
 #include <platform/palette.h>
 #include <platform/picture_box.h>
+#include <platform/production_calendar_loader.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <platform/site_address.h>
@@ -531,13 +531,10 @@ void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
                          .schedule = schedule,
                          .changes = dayChangesOf(entry, schedule),
                          .hours = hoursOf(entry, schedule)};
-    const std::filesystem::path programs = toPath(QCoreApplication::applicationDirPath());
-    const std::filesystem::path storeFolder = store.directory();
     auto* window = new HoursNormWindow(
         dialogs, saveFolder, store, std::move(subject),
-        [programs, storeFolder](CalendarCountry country) {
-            return ProductionCalendar::load(country, shippedCalendarFolder(programs),
-                                            userCalendarFolder(storeFolder));
+        [storeFolder = store.directory()](CalendarCountry country) {
+            return loadProductionCalendar(country, storeFolder);
         },
         year, this);
     window->setAttribute(Qt::WA_DeleteOnClose);

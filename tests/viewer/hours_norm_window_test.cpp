@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <platform/palette.h>
+#include <platform/production_calendar_loader.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <platform/up_down.h>
@@ -79,9 +79,7 @@ protected:
 
     // The calendar the viewer uses for the country.
     ProductionCalendar calendarOf(CalendarCountry country) const {
-        return ProductionCalendar::load(
-            country, shippedCalendarFolder(toPath(QCoreApplication::applicationDirPath())),
-            userCalendarFolder(store().directory()));
+        return loadProductionCalendar(country, store().directory());
     }
 
     // The main window's "часы и норма" for the year, as the user opens it.
