@@ -429,7 +429,7 @@ TEST_F(HoursFilesTest, PdfAndPrintAreTheTableAndTheBarsOnWhitePaper) {
 
 // Each month's two bars stand where the drawing puts them, in their colours, at the screen's
 // ratio (the suite runs once more at ratio 2).
-TEST_F(HoursFilesTest, BarsShowEachMonthsHoursBesideItsNorm) {
+TEST_F(HoursFilesTest, BarsShowEachMonthsHoursBesideItsNormAtTheScreensRatio) {
     window->resize(1000, 700);
     QApplication::processEvents();
     auto* bars = control<QWidget>(*window, "hoursBars");
