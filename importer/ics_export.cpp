@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QCryptographicHash>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <libical/ical.h>
 #include <limits>
@@ -27,6 +28,8 @@ constexpr int kUidHashLength = 20;
 // The longest content line, without its line break, that a calendar file may hold.
 constexpr qsizetype kMaxLineOctets = 75;
 constexpr TDateTime kLastDate = std::numeric_limits<TDateTime>::max();
+// The last year whose dates libical writes.
+constexpr int kLastLibicalYear = 3000;
 
 struct ComponentFree {
     void operator()(icalcomponent* component) const { icalcomponent_free(component); }
@@ -81,6 +84,26 @@ icalproperty* newDateProperty(const char* name, TDateTime date) {
     return property;
 }
 
+// An iCalendar DATE-TIME value of a local time: YYYYMMDDTHHMM00.
+QByteArray dateTimeDigits(TDateTime date, int minutes) {
+    char digits[7] = {'T'};
+    char* end = zeroPaddedDigits(digits + 1, static_cast<unsigned>(minutes / 60), 2);
+    end = zeroPaddedDigits(end, static_cast<unsigned>(minutes % 60), 2);
+    zeroPaddedDigits(end, 0, 2);
+    return dateDigits(date) + QByteArray(digits, sizeof digits);
+}
+
+// A local time in the zone, written as dates are (libical writes no time after the year 3000);
+// without a zone, a time that a calendar shows as it is.
+icalproperty* newTimeProperty(const char* name, const std::string& zone, TDateTime date,
+                              int minutes) {
+    icalproperty* property = icalproperty_new_x(dateTimeDigits(date, minutes).constData());
+    icalproperty_set_x_name(property, name);
+    if (!zone.empty())
+        icalproperty_add_parameter(property, icalparameter_new_tzid(zone.c_str()));
+    return property;
+}
+
 icaltimetype icalUtc(const QDateTime& moment) {
     return icaltime_from_timet_with_zone(static_cast<time_t>(moment.toSecsSinceEpoch()), 0,
                                          icaltimezone_get_utc_timezone());
@@ -121,17 +144,60 @@ bool isTicked(const CalendarExport& request, int mode) {
 struct ModeTexts {
     std::string summary;
     QByteArray colorName;
+    std::optional<WorkingTime> time;
+
+    // From the date of the event's start to that of its end: an all-day event ends on the next
+    // day, as does a shift that crosses midnight.
+    int endDays() const { return !time || time->end <= time->start ? 1 : 0; }
 };
 using ModeTextTable = std::array<ModeTexts, kMaxModes>;
 
-ModeTextTable modeTextsOf(const rasprec& schedule) {
+ModeTextTable modeTextsOf(const rasprec& schedule, const ScheduleHours& hours) {
     ModeTextTable texts;
     for (int k = 0; k < schedule.modecount; ++k) {
         const rezhrec& mode = schedule.modes[static_cast<std::size_t>(k)];
-        texts[static_cast<std::size_t>(k)] = {nameText(mode.name.text()),
-                                              utf8(nearestCssColorName(mode.color))};
+        texts[static_cast<std::size_t>(k)] = {
+            nameText(mode.name.text()), utf8(nearestCssColorName(mode.color)), hours.timeOf(k + 1)};
     }
     return texts;
+}
+
+// The zone's changes from the day before the first date on, so that the file holds no more of
+// its history than the events need.
+void truncateZone(icalcomponent* vtimezone, TDateTime firstDate) {
+    const DateParts parts =
+        DecodeDate(isValidStoredDate(firstDate - 1) ? firstDate - 1 : firstDate);
+    icaltimetype start = icaltime_null_time();
+    start.year = std::min(static_cast<int>(parts.year), kLastLibicalYear - 1);
+    start.month = static_cast<int>(parts.month);
+    start.day = static_cast<int>(parts.day);
+    start.zone = icaltimezone_get_utc_timezone();
+    icaltimezone_truncate_vtimezone(vtimezone, start, icaltime_null_time(), 0);
+}
+
+struct ComponentZone {
+    std::string tzid;
+    Component vtimezone;
+};
+
+// The zone of the working times with its definition from the first date on; none when no
+// ticked mode has a working time or libical does not know the zone.
+ComponentZone zoneOf(const CalendarExport& request, const ModeTextTable& texts) {
+    bool timed = false;
+    for (int mode = 1; mode <= kMaxModes; ++mode)
+        timed =
+            timed || (texts[static_cast<std::size_t>(mode - 1)].time && isTicked(request, mode));
+    icaltimezone* zone =
+        timed ? icaltimezone_get_builtin_timezone(request.timeZone.toUtf8().constData()) : nullptr;
+    if (!zone)
+        return {};
+    // The location itself names the zone, as calendars know it, instead of libical's own prefix.
+    const std::string location = icaltimezone_get_location(zone);
+    Component vtimezone(icalcomponent_new_clone(icaltimezone_get_component(zone)));
+    icalproperty_set_tzid(icalcomponent_get_first_property(vtimezone.get(), ICAL_TZID_PROPERTY),
+                          location.c_str());
+    truncateZone(vtimezone.get(), request.firstDate);
+    return {location, std::move(vtimezone)};
 }
 
 // What the events of one export share.
@@ -139,19 +205,41 @@ struct EventSource {
     const CalendarExport& request;
     QString uidBase;
     ModeTextTable modeTexts;
+    ComponentZone zone;
+
+    const ModeTexts& textsOf(int mode) const {
+        return modeTexts[static_cast<std::size_t>(mode - 1)];
+    }
 };
 
-// An all-day event of one day in the mode's name and colour.
+// An all-day event whose end would have no date, or a shift that would end after the last day.
+bool endsAfterTheLastDay(const ModeTexts& texts, TDateTime date) {
+    return !isValidStoredDate(date + texts.endDays());
+}
+
+// The event's start and end: its day, or the mode's working time on it.
+void addEventTimes(icalcomponent* event, const EventSource& source, const ModeTexts& texts,
+                   TDateTime date) {
+    if (const std::optional<WorkingTime>& time = texts.time) {
+        addProperty(event, newTimeProperty(kStartProperty, source.zone.tzid, date, time->start));
+        addProperty(event, newTimeProperty(kEndProperty, source.zone.tzid, date + texts.endDays(),
+                                           time->end));
+        return;
+    }
+    addProperty(event, newDateProperty(kStartProperty, date));
+    // Without an end an all-day event lasts its one day: the day after 31.12.9999 has no date.
+    if (!endsAfterTheLastDay(texts, date))
+        addProperty(event, newDateProperty(kEndProperty, date + 1));
+}
+
+// An event of one day in the mode's name and colour.
 Component newEvent(const EventSource& source, const QString& uid, int mode, TDateTime date) {
     const CalendarExport& request = source.request;
-    const ModeTexts& texts = source.modeTexts[static_cast<std::size_t>(mode - 1)];
+    const ModeTexts& texts = source.textsOf(mode);
     Component event(icalcomponent_new_vevent());
     addProperty(event.get(), icalproperty_new_uid(utf8(uid).constData()));
     addProperty(event.get(), icalproperty_new_dtstamp(icalUtc(request.stamp)));
-    addProperty(event.get(), newDateProperty(kStartProperty, date));
-    // Without an end an all-day event lasts its one day: the day after 31.12.9999 has no date.
-    if (isValidStoredDate(date + 1))
-        addProperty(event.get(), newDateProperty(kEndProperty, date + 1));
+    addEventTimes(event.get(), source, texts, date);
     addProperty(event.get(), icalproperty_new_summary(texts.summary.c_str()));
     addProperty(event.get(), icalproperty_new_color(texts.colorName.constData()));
     return event;
@@ -166,7 +254,8 @@ std::vector<Component> newCycleDayEvents(const EventSource& source) {
     for (int cycleDay = 1; cycleDay <= schedule.cyclelen; ++cycleDay) {
         const int mode = schedule.cycle[static_cast<std::size_t>(cycleDay - 1)];
         const TDateTime date = firstDateOfCycleDay(schedule, cycleDay, request.firstDate);
-        if (!isTicked(request, mode) || !isValidStoredDate(date))
+        if (!isTicked(request, mode) || !isValidStoredDate(date) ||
+            (source.textsOf(mode).time && endsAfterTheLastDay(source.textsOf(mode), date)))
             continue;
         Component event =
             newEvent(source, QStringLiteral("%1-%2@smenograd").arg(source.uidBase).arg(cycleDay),
@@ -181,12 +270,19 @@ std::vector<Component> newCycleDayEvents(const EventSource& source) {
     return events;
 }
 
-// A changed date leaves the repeating event of its cycle day.
-void leaveOutChangedDates(const CalendarExport& request, const std::vector<Component>& repeating) {
+// A changed date leaves the repeating event of its cycle day, named as the event's start is.
+void leaveOutChangedDates(const EventSource& source, const std::vector<Component>& repeating) {
+    const CalendarExport& request = source.request;
     for (const DayChange& change : request.changes.between(request.firstDate, kLastDate)) {
         const auto cycleDay = static_cast<std::size_t>(cycleDayOf(request.schedule, change.date));
-        if (const Component& event = repeating[cycleDay - 1])
-            addProperty(event.get(), newDateProperty(kExceptionProperty, change.date));
+        const Component& event = repeating[cycleDay - 1];
+        if (!event)
+            continue;
+        const std::optional<WorkingTime>& time =
+            source.textsOf(request.schedule.cycle[cycleDay - 1]).time;
+        addProperty(event.get(), time ? newTimeProperty(kExceptionProperty, source.zone.tzid,
+                                                        change.date, time->start)
+                                      : newDateProperty(kExceptionProperty, change.date));
     }
 }
 
@@ -205,11 +301,12 @@ QByteArray eventText(const Component& event) {
 class ChangedDayTemplate {
 public:
     ChangedDayTemplate(const EventSource& source, int mode, TDateTime date)
-        : text(eventText(newEvent(source, changedDayUid(source, date), mode, date))) {
+        : text(eventText(newEvent(source, changedDayUid(source, date), mode, date))),
+          endDays(source.textsOf(mode).endDays()) {
         const QByteArray digits = dateDigits(date);
         uidDate = text.indexOf("-" + digits + "@smenograd") + 1;
-        startDate = text.indexOf("\r\nDTSTART;VALUE=DATE:" + digits) + qsizetype{21};
-        endDate = text.indexOf("\r\nDTEND;VALUE=DATE:" + dateDigits(date + 1)) + qsizetype{19};
+        startDate = valueOf(kStartProperty);
+        endDate = valueOf(kEndProperty);
     }
 
     QByteArray eventOn(TDateTime date) const {
@@ -217,12 +314,19 @@ public:
         const QByteArray digits = dateDigits(date);
         event.replace(uidDate, digits.size(), digits);
         event.replace(startDate, digits.size(), digits);
-        event.replace(endDate, digits.size(), dateDigits(date + 1));
+        event.replace(endDate, digits.size(), dateDigits(date + endDays));
         return event;
     }
 
 private:
+    // Where the property's value, which starts with its date, stands in the text: after the
+    // first colon of its line, as no parameter written here holds one.
+    qsizetype valueOf(const QByteArray& property) const {
+        return text.indexOf(':', text.indexOf("\r\n" + property)) + 1;
+    }
+
     QByteArray text;
+    int endDays;
     qsizetype uidDate = 0;
     qsizetype startDate = 0;
     qsizetype endDate = 0;
@@ -237,10 +341,12 @@ QByteArray changedDayEventLines(const EventSource& source) {
     for (const DayChange& change : request.changes.between(request.firstDate, kLastDate)) {
         if (!isTicked(request, change.mode))
             continue;
-        // The last day of all has no end date, so its event is not of the template's form.
-        if (!isValidStoredDate(change.date + 1)) {
-            text += eventText(
-                newEvent(source, changedDayUid(source, change.date), change.mode, change.date));
+        // The last day of all has no end date, so its event is not of the template's form; a
+        // shift that would end after it gives none.
+        if (endsAfterTheLastDay(source.textsOf(change.mode), change.date)) {
+            if (!source.textsOf(change.mode).time)
+                text += eventText(
+                    newEvent(source, changedDayUid(source, change.date), change.mode, change.date));
             continue;
         }
         std::optional<ChangedDayTemplate>& modeTemplate =
@@ -250,6 +356,11 @@ QByteArray changedDayEventLines(const EventSource& source) {
         text += modeTemplate->eventOn(change.date);
     }
     return text;
+}
+
+QByteArray zoneLines(const ComponentZone& zone) {
+    return zone.vtimezone ? takeText(icalcomponent_as_ical_string_r(zone.vtimezone.get()))
+                          : QByteArray();
 }
 
 QByteArray eventLines(const std::vector<Component>& events) {
@@ -329,10 +440,12 @@ QString nearestCssColorName(TColor color) {
 }
 
 QByteArray exportCalendar(const CalendarExport& request) {
+    ModeTextTable modeTexts = modeTextsOf(request.schedule, request.hours);
+    ComponentZone zone = zoneOf(request, modeTexts);
     const EventSource source{request, uidBaseOf(request.scheduleName, request.schedule),
-                             modeTextsOf(request.schedule)};
+                             std::move(modeTexts), std::move(zone)};
     const std::vector<Component> repeating = newCycleDayEvents(source);
-    leaveOutChangedDates(request, repeating);
-    return calendarHead(request.scheduleName) + eventLines(repeating) +
+    leaveOutChangedDates(source, repeating);
+    return calendarHead(request.scheduleName) + zoneLines(source.zone) + eventLines(repeating) +
            changedDayEventLines(source) + "END:VCALENDAR\r\n";
 }

@@ -7,9 +7,10 @@
 #include <store/colors.h>
 #include <store/day_changes.h>
 #include <store/records.h>
+#include <store/working_times.h>
 
-// What goes into a calendar file: one schedule with its day changes, the modes that become
-// events, the first date.
+// What goes into a calendar file: one schedule with its day changes and hours, the modes that
+// become events, the first date.
 struct CalendarExport {
     QString scheduleName;
     rasprec schedule;
@@ -20,14 +21,21 @@ struct CalendarExport {
     TDateTime firstDate = 0;
     // The moment of the export (DTSTAMP), in UTC.
     QDateTime stamp;
+    // A mode with a working time gives timed events.
+    ScheduleHours hours{};
+    // The zone of the working times (the machine's), by its IANA name. One that libical does not
+    // know gives times without a zone, which a calendar shows as they are written.
+    QString timeZone{};
 };
 
-// An iCalendar file: one all-day event per cycle day of a ticked mode, repeating every cycle
-// length days without end, with the changed dates left out (EXDATE); and one all-day event of its
-// own for each changed date from the first date on whose new mode is ticked. Event UIDs depend on
-// the schedule and the cycle day or the changed date only, so that a calendar updates its events
-// when the same schedule is exported again. A cycle day whose first date would fall after
-// 31 December 9999 gives no event.
+// An iCalendar file: one event per cycle day of a ticked mode, repeating every cycle length days
+// without end, with the changed dates left out (EXDATE); and one event of its own for each
+// changed date from the first date on whose new mode is ticked. An event is all-day, or, for a
+// mode with a working time, from its start to its end in the zone (with the zone's VTIMEZONE), a
+// night shift ending on the next day. Event UIDs depend on the schedule and the cycle day or the
+// changed date only, so that a calendar updates its events when the same schedule is exported
+// again. A cycle day whose first date would fall after 31 December 9999 gives no event, nor does
+// a shift that would end after it.
 QByteArray exportCalendar(const CalendarExport& request);
 
 // The CSS colour name nearest to a colour (by a weighted distance close to the eye's).

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
 #include <platform/qt_date.h>
@@ -199,6 +200,8 @@ void ImportWindow::exportCalendarClick() {
         request.scheduleName = ui->scheduleList->currentItem()->text();
         request.schedule = *chosen;
         request.changes = chosenChanges();
+        request.hours = chosenHours();
+        request.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
         request.firstDate = EncodeDate(first.year(), first.month(), first.day());
         request.stamp = QDateTime::currentDateTimeUtc();
         saveWhole(path, writer.write(request));
@@ -211,6 +214,12 @@ void ImportWindow::exportCalendarClick() {
 DayChanges ImportWindow::chosenChanges() const {
     return store.readChanges(entries[static_cast<std::size_t>(ui->scheduleList->currentRow())],
                              *chosen);
+}
+
+// A damaged hours file stops the export too: all-day events would pass for the shifts' times.
+ScheduleHours ImportWindow::chosenHours() const {
+    return store.readHours(entries[static_cast<std::size_t>(ui->scheduleList->currentRow())],
+                           *chosen);
 }
 
 void ImportWindow::exportFileClick() {

@@ -47,6 +47,7 @@ private:
     std::optional<ScheduleEntry> storedCopyOf(const TransferSchedule& imported) const;
     bool holdsCopyOf(const ScheduleEntry& entry, const TransferSchedule& imported) const;
     DayChanges chosenChanges() const;
+    ScheduleHours chosenHours() const;
 
     ShowMessage showMessage();
     QString suggestedFileName(const QString& suffix) const;

@@ -462,3 +462,13 @@ std::vector<ProductionDay> readCalendarXml(std::span<const std::uint8_t> bytes,
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return CalendarXmlReader(text, fileName).read();
 }
+
+std::vector<ProductionDay> readCalendarFile(std::span<const std::uint8_t> bytes,
+                                            std::string_view fileName) {
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    const bool isXml = first != std::string_view::npos && text[first] == '<';
+    return isXml ? readCalendarXml(bytes, fileName) : readCalendarTable(bytes, fileName);
+}

@@ -18,17 +18,9 @@ constexpr std::string_view kTableSuffix = ".tsv";
 constexpr std::string_view kUserFolderName = "calendars";
 
 std::string_view codeOf(CalendarCountry country) {
-    switch (country) {
-    case CalendarCountry::Russia:
-        return "ru";
-    case CalendarCountry::Belarus:
-        return "by";
-    case CalendarCountry::Kazakhstan:
-        return "kz";
-    case CalendarCountry::None:
-        break;
-    }
-    throw std::invalid_argument("a production calendar needs a country");
+    if (country == CalendarCountry::None)
+        throw std::invalid_argument("a production calendar needs a country");
+    return kCalendarCountryCodes[static_cast<std::size_t>(country)];
 }
 
 int yearOf(TDateTime date) {

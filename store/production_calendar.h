@@ -57,6 +57,10 @@ CalendarTable readCalendarTableWithOrigin(std::span<const std::uint8_t> bytes,
 // origin line is written when an origin is given.
 std::vector<std::uint8_t> writeCalendarTable(std::span<const ProductionDay> days,
                                              std::string_view origin = {});
+// A file that the user adds, of either form: XML when its first sign, past a byte order mark and
+// white space, is "<", else the table.
+std::vector<ProductionDay> readCalendarFile(std::span<const std::uint8_t> bytes,
+                                            std::string_view fileName);
 
 // Where a year's days come from.
 enum class YearSource { Data, UserFile, Law, None };

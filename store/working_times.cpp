@@ -21,7 +21,7 @@ struct SettingLine {
 };
 
 constexpr std::array<SettingLine, 3> kSettingLines = {{
-    {"calendar", {"ru", "by", "kz", "none"}, 4},
+    {"calendar", kCalendarCountryCodes, kCalendarCountryCodes.size()},
     {"week", {"40", "36", "24"}, kWeekHours.size()},
     {"period", {"month", "quarter", "half-year", "year"}, 4},
 }};

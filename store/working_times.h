@@ -27,6 +27,8 @@ struct WorkingTime {
 
 // The production calendar that a schedule follows.
 enum class CalendarCountry { Russia, Belarus, Kazakhstan, None };
+// Their short names, in that order, as the hours file and the calendar files name them.
+inline constexpr std::array<std::string_view, 4> kCalendarCountryCodes = {"ru", "by", "kz", "none"};
 // Over how long overtime and shortfall are summed.
 enum class AccountingPeriod { Month, Quarter, HalfYear, Year };
 // The working weeks that the norm knows, in hours.

@@ -1,6 +1,8 @@
 #include "calendar_reading.h"
 
 #include <QRegularExpression>
+#include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <libical/ical.h>
@@ -62,21 +64,63 @@ void addOccurrence(icalcomponent*, icaltime_span* span, void* data) {
         (*expansion->days)[date] << expansion->summary;
 }
 
-TDateTime strictDate(const QString& line) {
+struct TimedExpansion {
+    TimedOccurrences* occurrences;
+    QString summary;
+    qint64 from;
+    qint64 to;
+};
+
+void addTimedOccurrence(icalcomponent*, icaltime_span* span, void* data) {
+    const auto* expansion = static_cast<TimedExpansion*>(data);
+    if (span->start >= expansion->from && span->start < expansion->to)
+        expansion->occurrences->push_back({expansion->summary, span->start, span->end});
+}
+
+// A date, or a local time with its zone (empty: none).
+struct StrictTime {
+    TDateTime date = 0;
+    std::optional<QString> zone;
+    LocalMinutes time = 0;
+};
+
+StrictTime strictTime(const QString& line) {
     static const QRegularExpression pattern(
-        QStringLiteral("^[A-Z]+;VALUE=DATE:(\\d{4})(\\d{2})(\\d{2})$"));
+        QStringLiteral("^[A-Z]+(?:;VALUE=(DATE)|;TZID=([^;:]+))?:(\\d{4})(\\d{2})(\\d{2})"
+                       "(?:T(\\d{2})(\\d{2})00)?$"));
     const QRegularExpressionMatch match = pattern.match(line);
-    if (!match.hasMatch()) {
-        ADD_FAILURE() << "not a DATE value: " << line.toStdString();
-        return 0;
+    const bool isDate = match.hasCaptured(1);
+    const bool hasTime = match.hasCaptured(6);
+    if (!match.hasMatch() || isDate == hasTime) {
+        ADD_FAILURE() << "neither a DATE value nor a local DATE-TIME: " << line.toStdString();
+        return {};
+    }
+    StrictTime read;
+    if (hasTime) {
+        read.zone = match.captured(2);
+        read.time = match.captured(6).toInt() * 60 + match.captured(7).toInt();
+        EXPECT_LT(read.time, 24 * 60) << line.toStdString();
     }
     try {
-        return EncodeDate(match.captured(1).toInt(), match.captured(2).toInt(),
-                          match.captured(3).toInt());
+        read.date = EncodeDate(match.captured(3).toInt(), match.captured(4).toInt(),
+                               match.captured(5).toInt());
     } catch (const StoreError&) {
         ADD_FAILURE() << "no such day: " << line.toStdString();
-        return 0;
     }
+    return read;
+}
+
+// An all-day event lasts its day; a timed one ends after its start, within a day.
+void expectSoundLength(const TextEvent& event) {
+    if (!event.zone) {
+        EXPECT_EQ(event.end.value_or(event.start + 1), event.start + 1)
+            << event.summary.toStdString();
+        return;
+    }
+    ASSERT_TRUE(event.end) << event.summary.toStdString();
+    const bool sameDay = *event.end == event.start && event.endTime > event.startTime;
+    const bool nextDay = *event.end == event.start + 1 && event.endTime <= event.startTime;
+    EXPECT_TRUE(sameDay || nextDay) << event.summary.toStdString();
 }
 
 int strictInterval(const QString& line) {
@@ -87,13 +131,26 @@ int strictInterval(const QString& line) {
     return match.hasCaptured(2) ? match.captured(2).toInt() : 1;
 }
 
+void readException(const QString& line, TextEvent& event) {
+    const StrictTime exception = strictTime(line);
+    EXPECT_EQ(exception.zone, event.zone) << line.toStdString();
+    EXPECT_EQ(exception.time, event.startTime) << line.toStdString();
+    event.exceptions.insert(exception.date);
+}
+
 void readEventLine(const QString& line, TextEvent& event) {
-    if (line.startsWith(QStringLiteral("DTSTART")))
-        event.start = strictDate(line);
-    else if (line.startsWith(QStringLiteral("DTEND")))
-        event.end = strictDate(line);
-    else if (line.startsWith(QStringLiteral("EXDATE")))
-        event.exceptions.insert(strictDate(line));
+    if (line.startsWith(QStringLiteral("DTSTART"))) {
+        const StrictTime start = strictTime(line);
+        event.start = start.date;
+        event.zone = start.zone;
+        event.startTime = start.time;
+    } else if (line.startsWith(QStringLiteral("DTEND"))) {
+        const StrictTime end = strictTime(line);
+        EXPECT_EQ(end.zone, event.zone) << line.toStdString();
+        event.end = end.date;
+        event.endTime = end.time;
+    } else if (line.startsWith(QStringLiteral("EXDATE")))
+        readException(line, event);
     else if (line.startsWith(QStringLiteral("RRULE")))
         event.interval = strictInterval(line);
     else if (line.startsWith(QStringLiteral("SUMMARY:")))
@@ -105,6 +162,8 @@ void readEventLine(const QString& line, TextEvent& event) {
 CalendarDays libicalDays(const QByteArray& text, TDateTime from, TDateTime to) {
     CalendarDays days;
     forEachEvent(text, [&](icalcomponent* event) {
+        if (!icalcomponent_get_dtstart(event).is_date)
+            return;
         Expansion expansion{&days, QString::fromUtf8(icalcomponent_get_summary(event)), from, to};
         icalcomponent_foreach_recurrence(event, icalDate(from), icalDate(to), addOccurrence,
                                          &expansion);
@@ -112,12 +171,28 @@ CalendarDays libicalDays(const QByteArray& text, TDateTime from, TDateTime to) {
     return days;
 }
 
+TimedOccurrences libicalTimed(const QByteArray& text, qint64 from, qint64 to) {
+    constexpr qint64 kDay = 86400;
+    TimedOccurrences occurrences;
+    icaltimezone* utc = icaltimezone_get_utc_timezone();
+    forEachEvent(text, [&](icalcomponent* event) {
+        if (icalcomponent_get_dtstart(event).is_date)
+            return;
+        TimedExpansion expansion{&occurrences, QString::fromUtf8(icalcomponent_get_summary(event)),
+                                 from, to};
+        icalcomponent_foreach_recurrence(
+            event, icaltime_from_timet_with_zone(static_cast<time_t>(from - kDay), 0, utc),
+            icaltime_from_timet_with_zone(static_cast<time_t>(to + kDay), 0, utc),
+            addTimedOccurrence, &expansion);
+    });
+    std::sort(occurrences.begin(), occurrences.end());
+    return occurrences;
+}
+
 std::vector<TDateTime> libicalStarts(const QByteArray& text) {
     std::vector<TDateTime> starts;
     forEachEvent(text, [&](icalcomponent* event) {
-        const icaltimetype start = icalcomponent_get_dtstart(event);
-        EXPECT_TRUE(start.is_date);
-        starts.push_back(fromIcal(start));
+        starts.push_back(fromIcal(icalcomponent_get_dtstart(event)));
     });
     return starts;
 }
@@ -164,16 +239,25 @@ QString unescapedText(const QString& value) {
 std::vector<TextEvent> strictEvents(const QByteArray& text) {
     std::vector<TextEvent> events;
     std::optional<TextEvent> event;
+    std::set<QString> definedZones;
+    bool inZone = false;
     for (const QString& line : contentLines(text)) {
         if (line == QStringLiteral("BEGIN:VEVENT"))
             event.emplace();
         else if (line == QStringLiteral("END:VEVENT") && event) {
-            EXPECT_EQ(event->end.value_or(event->start + 1), event->start + 1)
-                << event->summary.toStdString();
+            expectSoundLength(*event);
+            if (event->zone && !event->zone->isEmpty()) {
+                EXPECT_TRUE(definedZones.contains(*event->zone)) << event->zone->toStdString();
+            }
             events.push_back(*event);
             event.reset();
         } else if (event)
             readEventLine(line, *event);
+        else if (line == QStringLiteral("BEGIN:VTIMEZONE") ||
+                 line == QStringLiteral("END:VTIMEZONE"))
+            inZone = line.startsWith(QStringLiteral("BEGIN"));
+        else if (inZone && line.startsWith(QStringLiteral("TZID:")))
+            definedZones.insert(line.mid(5));
     }
     EXPECT_FALSE(event.has_value()) << "an event without its end";
     return events;
@@ -182,6 +266,8 @@ std::vector<TextEvent> strictEvents(const QByteArray& text) {
 CalendarDays strictDays(const QByteArray& text, TDateTime from, TDateTime to) {
     CalendarDays days;
     for (const TextEvent& event : strictEvents(text)) {
+        if (event.zone)
+            continue;
         for (TDateTime date = event.start; date < to; date += event.interval) {
             if (date >= from && !event.exceptions.contains(date))
                 days[date] << event.summary;
@@ -190,4 +276,34 @@ CalendarDays strictDays(const QByteArray& text, TDateTime from, TDateTime to) {
         }
     }
     return days;
+}
+
+qint64 secondsAt(const QString& zone, TDateTime date, LocalMinutes time) {
+    const DateParts parts = DecodeDate(date);
+    const QDate day(static_cast<int>(parts.year), static_cast<int>(parts.month),
+                    static_cast<int>(parts.day));
+    const QTimeZone qtZone = zone.isEmpty() ? QTimeZone::utc() : QTimeZone(zone.toUtf8());
+    EXPECT_TRUE(qtZone.isValid()) << zone.toStdString();
+    return QDateTime(day, QTime(time / 60, time % 60), qtZone).toSecsSinceEpoch();
+}
+
+TimedOccurrences strictTimed(const QByteArray& text, qint64 from, qint64 to) {
+    TimedOccurrences occurrences;
+    for (const TextEvent& event : strictEvents(text)) {
+        if (!event.zone)
+            continue;
+        const TDateTime endDays = event.end.value_or(event.start) - event.start;
+        for (TDateTime date = event.start;; date += event.interval) {
+            const qint64 start = secondsAt(*event.zone, date, event.startTime);
+            if (start >= to)
+                break;
+            if (start >= from && !event.exceptions.contains(date))
+                occurrences.push_back(
+                    {event.summary, start, secondsAt(*event.zone, date + endDays, event.endTime)});
+            if (event.interval == 0)
+                break;
+        }
+    }
+    std::sort(occurrences.begin(), occurrences.end());
+    return occurrences;
 }

@@ -82,15 +82,46 @@ constexpr TDateTime kThreeYears = 3 * 365 + 1;
 // Events are looked at from this many days before the first date, where there must be none.
 constexpr TDateTime kDaysBefore = 40;
 
-// What a calendar must show: the effective mode of every day from the first date on, if ticked.
-CalendarDays expectedDays(const CalendarCase& c, TDateTime to) {
+QString modeName(const rasprec& schedule, int mode) {
+    return toQString(schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());
+}
+
+// What a calendar must show as all-day events: the effective mode of every day from the first
+// date on, if ticked and without a working time.
+CalendarDays expectedDays(const CalendarExport& r, TDateTime to) {
     CalendarDays days;
-    for (TDateTime date = c.firstDate; date < to; ++date) {
-        const DayMode day = effectiveModeOf(c.schedule, c.changes, date);
-        if (day.mode != kNoMode && c.ticked.test(day.mode - 1u))
-            days[date] << toQString(c.schedule.modes[day.mode - 1u].name.text());
+    for (TDateTime date = r.firstDate; date < to; ++date) {
+        const DayMode day = effectiveModeOf(r.schedule, r.changes, date);
+        if (day.mode != kNoMode && r.tickedModes.test(day.mode - 1u) && !r.hours.timeOf(day.mode))
+            days[date] << modeName(r.schedule, day.mode);
     }
     return days;
+}
+
+// And as timed events: the working time of every such day's mode that has one, in the zone, a
+// night shift ending on the next day; none that would end after 31.12.9999. From `from` up to
+// `to`, in seconds of Unix time.
+TimedOccurrences expectedTimed(const CalendarExport& r, qint64 from, qint64 to) {
+    // A zone that nobody knows gives times without a zone, which the readings take as UTC.
+    const QString zone =
+        QTimeZone::isTimeZoneIdAvailable(r.timeZone.toUtf8()) ? r.timeZone : QString();
+    TimedOccurrences occurrences;
+    for (TDateTime date = r.firstDate; isValidStoredDate(date); ++date) {
+        const DayMode day = effectiveModeOf(r.schedule, r.changes, date);
+        if (day.mode == kNoMode || !r.tickedModes.test(day.mode - 1u))
+            continue;
+        const std::optional<WorkingTime>& time = r.hours.timeOf(day.mode);
+        if (!time)
+            continue;
+        const TDateTime endDate = time->end > time->start ? date : date + 1;
+        const qint64 start = secondsAt(zone, date, time->start);
+        if (start >= to)
+            break;
+        if (start >= from && isValidStoredDate(endDate))
+            occurrences.push_back(
+                {modeName(r.schedule, day.mode), start, secondsAt(zone, endDate, time->end)});
+    }
+    return occurrences;
 }
 
 void expectSameDays(const CalendarDays& shown, const CalendarDays& expected, TDateTime from,
@@ -104,17 +135,21 @@ void expectSameDays(const CalendarDays& shown, const CalendarDays& expected, TDa
 }
 
 // The export read strictly, and expanded by libical too where libical can, shows the ticked
-// effective mode of every day for three years (or up to 31.12.9999) and nothing before.
-void expectCalendarShowsEffectiveModes(const CalendarCase& c) {
-    SCOPED_TRACE(c.label);
-    const QByteArray text = exportCalendar(request(c));
+// effective mode of every day for three years (or up to 31.12.9999) and nothing before, at its
+// working time where the mode has one.
+void expectCalendarShowsEffectiveModes(const CalendarExport& r) {
+    const QByteArray text = exportCalendar(r);
     EXPECT_FALSE(text.contains("00000000"));
-    const TDateTime from = c.firstDate - kDaysBefore;
-    const TDateTime to = std::min(c.firstDate + kThreeYears, EncodeDate(9999, 12, 31) + 1);
-    const CalendarDays expected = expectedDays(c, to);
+    const TDateTime from = r.firstDate - kDaysBefore;
+    const TDateTime to = std::min(r.firstDate + kThreeYears, EncodeDate(9999, 12, 31) + 1);
+    const CalendarDays expected = expectedDays(r, to);
+    const qint64 fromSecond = secondsAt(QString(), from, 0);
+    const qint64 toSecond = secondsAt(QString(), to - 1, 0);
+    const TimedOccurrences expectedTimes = expectedTimed(r, fromSecond, toSecond);
     {
         SCOPED_TRACE("strict reading");
         expectSameDays(strictDays(text, from, to), expected, from, to);
+        EXPECT_EQ(strictTimed(text, fromSecond, toSecond), expectedTimes);
     }
     std::vector<TDateTime> strictStarts;
     for (const TextEvent& event : strictEvents(text))
@@ -123,8 +158,25 @@ void expectCalendarShowsEffectiveModes(const CalendarCase& c) {
     if (DecodeDate(to - 1).year <= 3000) {
         SCOPED_TRACE("libical");
         expectSameDays(libicalDays(text, from, to), expected, from, to);
+        EXPECT_EQ(libicalTimed(text, fromSecond, toSecond), expectedTimes);
     }
 }
+
+void expectCalendarShowsEffectiveModes(const CalendarCase& c) {
+    SCOPED_TRACE(c.label);
+    expectCalendarShowsEffectiveModes(request(c));
+}
+
+ScheduleHours hoursOf(std::initializer_list<std::pair<int, WorkingTime>> times) {
+    ScheduleHours hours;
+    for (const auto& [mode, time] : times)
+        hours.modes[static_cast<std::size_t>(mode - 1)] = time;
+    return hours;
+}
+
+constexpr int kHour = 60;
+const WorkingTime kDayShift{8 * kHour, 20 * kHour, kHour};
+const WorkingTime kNightShift{20 * kHour, 8 * kHour, kHour};
 
 } // namespace
 
@@ -307,7 +359,8 @@ TEST(CalendarExport, NamesTheNearestCssColour) {
 }
 
 // Every changed day's event reads as libical writes it alone, wherever its mode's other changed
-// days stand: in the year 3000 and past, across a month's and a year's end, and on the last day.
+// days stand: in the year 3000 and past, across a month's and a year's end, and on the last day,
+// all-day or at a working time; a night shift on the last day gives none.
 TEST(CalendarExport, WritesEachChangedDayAsItsOwnEvent) {
     const auto dateDigitsOf = [](TDateTime date) {
         const DateParts parts = DecodeDate(date);
@@ -315,6 +368,8 @@ TEST(CalendarExport, WritesEachChangedDayAsItsOwnEvent) {
     };
     const auto eventOf = [&](const QByteArray& calendar, TDateTime date) {
         const qsizetype uid = calendar.indexOf("-" + dateDigitsOf(date) + "@smenograd");
+        if (uid < 0)
+            return QByteArray();
         const qsizetype begin = calendar.lastIndexOf("BEGIN:VEVENT", uid);
         return calendar.mid(begin, calendar.indexOf("END:VEVENT", uid) - begin);
     };
@@ -325,14 +380,137 @@ TEST(CalendarExport, WritesEachChangedDayAsItsOwnEvent) {
     DayChanges all;
     for (const TDateTime date : dates)
         all.set(date, 1);
-    const CalendarExport together = request(QStringLiteral("Смена А"), workedExample2008(),
-                                            EncodeDate(2010, 5, 1), ticked({1, 2}), all);
-    const QByteArray text = exportCalendar(together);
-    for (const TDateTime date : dates) {
-        CalendarExport alone = together;
-        alone.changes = changes({{date, 1}});
-        const QByteArray expected = eventOf(exportCalendar(alone), date);
-        ASSERT_FALSE(expected.isEmpty());
-        EXPECT_EQ(eventOf(text, date), expected) << dateDigitsOf(date).toStdString();
+    for (const ScheduleHours& hours :
+         {ScheduleHours{}, hoursOf({{1, kDayShift}}), hoursOf({{1, kNightShift}})}) {
+        CalendarExport together = request(QStringLiteral("Смена А"), workedExample2008(),
+                                          EncodeDate(2010, 5, 1), ticked({1, 2}), all);
+        together.hours = hours;
+        together.timeZone = QStringLiteral("Europe/Berlin");
+        const QByteArray text = exportCalendar(together);
+        for (const TDateTime date : dates) {
+            SCOPED_TRACE(dateDigitsOf(date).toStdString());
+            CalendarExport alone = together;
+            alone.changes = changes({{date, 1}});
+            const QByteArray expected = eventOf(exportCalendar(alone), date);
+            const bool endsAfterTheLastDay = hours.timeOf(1) == kNightShift && date == dates[6];
+            EXPECT_EQ(expected.isEmpty(), endsAfterTheLastDay);
+            EXPECT_EQ(eventOf(text, date), expected);
+        }
     }
+}
+
+// A mode with a working time is a timed event in the machine's zone, a night shift ending the next
+// morning; the others stay all-day events. Expanded by libical through the file's own zone and by
+// Qt's zone data, both show every day's shift at its time, in a zone that moves its clocks too.
+TEST(CalendarExport, ShowsModesWithWorkingTimesAtTheirTimesInTheZone) {
+    const rasprec duty = makeSchedule(EncodeDate(2025, 12, 30), {1, 2, 2, 2},
+                                      {{"сутки", makeColor(200, 0, 0)}, {"отсыпной", 0}});
+    const DayChanges aroundTheClockChanges = changes({
+        {EncodeDate(2026, 3, 28), 2},  // a night in which Berlin's clocks go forward
+        {EncodeDate(2026, 10, 24), 2}, // and back
+        {EncodeDate(2026, 6, 1), 3},
+        {EncodeDate(2026, 6, 3), kNoMode},
+        {EncodeDate(2026, 6, 5), 1},
+    });
+    struct Case {
+        const char* label;
+        CalendarExport request;
+    };
+    const auto with = [](CalendarExport r, const ScheduleHours& hours, const char* zone) {
+        r.hours = hours;
+        r.timeZone = QString::fromLatin1(zone);
+        return r;
+    };
+    const ScheduleHours dayAndNight = hoursOf({{1, kDayShift}, {2, kNightShift}});
+    const TDateTime lastDay = EncodeDate(9999, 12, 31);
+    const Case cases[] = {
+        {"Berlin, with day changes across both clock changes",
+         with(request(QStringLiteral("Смена"), dayNightRestSchedule(), EncodeDate(2026, 1, 1),
+                      ticked({1, 2, 3}), aroundTheClockChanges),
+              dayAndNight, "Europe/Berlin")},
+        {"Moscow, a day and a night duty every fourth day",
+         with(request(QStringLiteral("Сутки"), duty, EncodeDate(2026, 1, 1), ticked({1, 2})),
+              hoursOf({{1, WorkingTime{8 * kHour, 8 * kHour, 0}}}), "Europe/Moscow")},
+        {"New York, the night shift not ticked",
+         with(request(QStringLiteral("Смена"), dayNightRestSchedule(), EncodeDate(2027, 3, 1),
+                      ticked({1, 3}), aroundTheClockChanges),
+              dayAndNight, "America/New_York")},
+        {"after the year 3000, up to the last day",
+         with(request(QStringLiteral("Смена"), dayNightRestSchedule(), lastDay - 40, ticked({1, 2}),
+                      changes({{lastDay - 1, 1}, {lastDay, 2}})),
+              dayAndNight, "Europe/Berlin")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        expectCalendarShowsEffectiveModes(c.request);
+        const QByteArray text = exportCalendar(c.request);
+        EXPECT_EQ(text.count("BEGIN:VTIMEZONE"), 1);
+        EXPECT_TRUE(
+            text.contains("BEGIN:VTIMEZONE\r\nTZID:" + c.request.timeZone.toLatin1() + "\r\n"));
+    }
+
+    // The two nights in which the clocks move are an hour shorter and longer; every other shift
+    // lasts its twelve hours.
+    const CalendarExport& berlin = cases[0].request;
+    const QByteArray text = exportCalendar(berlin);
+    const qint64 springNight = secondsAt(berlin.timeZone, EncodeDate(2026, 3, 28), 20 * kHour);
+    const qint64 autumnNight = secondsAt(berlin.timeZone, EncodeDate(2026, 10, 24), 20 * kHour);
+    const qint64 from = secondsAt(QString(), EncodeDate(2026, 1, 1), 0);
+    const qint64 to = secondsAt(QString(), EncodeDate(2027, 1, 1), 0);
+    for (const TimedOccurrences& shown :
+         {strictTimed(text, from, to), libicalTimed(text, from, to)}) {
+        EXPECT_GT(shown.size(), 150u);
+        for (const TimedOccurrence& shift : shown) {
+            const qint64 hours = shift.start == springNight   ? 11
+                                 : shift.start == autumnNight ? 13
+                                                              : 12;
+            EXPECT_EQ(shift.end - shift.start, hours * 3600) << shift.start;
+        }
+    }
+}
+
+TEST(CalendarExport, WritesTimedEventsInTheirPlainForm) {
+    CalendarExport r = request(QStringLiteral("Смена А"), workedExample2008(),
+                               EncodeDate(2010, 5, 1), ticked({1, 2}),
+                               changes({{EncodeDate(2010, 5, 2), 2}, {EncodeDate(2010, 5, 4), 1}}));
+    r.hours = hoursOf({{1, kNightShift}});
+    r.timeZone = QStringLiteral("Europe/Moscow");
+    const QByteArray text = exportCalendar(r);
+    for (const char* line :
+         {"BEGIN:VTIMEZONE\r\nTZID:Europe/Moscow\r\n",
+          "DTSTART;TZID=Europe/Moscow:20100502T200000\r\n",
+          "DTEND;TZID=Europe/Moscow:20100503T080000\r\n",
+          "EXDATE;TZID=Europe/Moscow:20100502T200000\r\n",
+          "DTSTART;TZID=Europe/Moscow:20100503T200000\r\n", "DTSTART;VALUE=DATE:20100501\r\n",
+          "EXDATE;VALUE=DATE:20100504\r\n", "DTSTART;TZID=Europe/Moscow:20100504T200000\r\n",
+          "DTEND;TZID=Europe/Moscow:20100505T080000\r\n", "DTSTART;VALUE=DATE:20100502\r\n",
+          "DTEND;VALUE=DATE:20100503\r\n"})
+        EXPECT_TRUE(text.contains(line)) << line;
+    EXPECT_LT(text.indexOf("END:VTIMEZONE"), text.indexOf("BEGIN:VEVENT"));
+    // Only the zone's changes from the first date on: Moscow's last was in 2014.
+    EXPECT_FALSE(text.contains("DTSTART:1919"));
+    EXPECT_TRUE(text.contains("TZOFFSETTO:+0300"));
+
+    // A zone libical does not know: times as they are, which a calendar shows in its own zone.
+    r.timeZone = QStringLiteral("Nowhere/Atlantis");
+    const QByteArray floating = exportCalendar(r);
+    EXPECT_FALSE(floating.contains("TZID"));
+    EXPECT_TRUE(floating.contains("\r\nDTSTART:20100502T200000\r\nDTEND:20100503T080000\r\n"));
+    EXPECT_TRUE(floating.contains("\r\nEXDATE:20100502T200000\r\n"));
+    expectCalendarShowsEffectiveModes(r);
+}
+
+// Working times of modes that give no event, or none at all, leave the file as it was without
+// them, whatever the zone.
+TEST(CalendarExport, WithoutATickedTimedModeWritesTheSameBytes) {
+    const CalendarExport plain =
+        request(QStringLiteral("Смена А"), workedExample2008(), EncodeDate(2010, 5, 1), ticked({2}),
+                changes({{EncodeDate(2010, 5, 4), 1}}));
+    const QByteArray expected = exportCalendar(plain);
+    CalendarExport zoned = plain;
+    zoned.timeZone = QStringLiteral("Europe/Berlin");
+    EXPECT_EQ(exportCalendar(zoned), expected);
+    zoned.hours = hoursOf({{1, kDayShift}});
+    zoned.hours.weekHours = 36;
+    EXPECT_EQ(exportCalendar(zoned), expected) << "the timed mode is not ticked";
 }

@@ -19,6 +19,7 @@
 #include <store/file_access.h>
 #include <store/settings.h>
 #include <store/texts.h>
+#include <support/environment_variable.h>
 #include <support/small_filesystem.h>
 #include <support/user_folders.h>
 #include <support/window_look_checks.h>
@@ -176,6 +177,37 @@ TEST_F(ImportTest, ExportsTheTickedModesToACalendarFile) {
     EXPECT_TRUE(readFileBytes(target).contains("DTSTART;VALUE=DATE:20110110"));
     EXPECT_TRUE(readFileBytes(target).contains("DTSTART;VALUE=DATE:20110101"));
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// The stored working times go into the export in the zone that TZ names; a damaged hours file
+// stops it as a damaged changes file does, with nothing written.
+TEST_F(ImportTest, ExportsTheStoredWorkingTimesInTheMachinesZone) {
+    const ScheduleEntry entry = addSchedule(kFirstName, dayNightRestSchedule());
+    ScheduleHours hours;
+    hours.modes[1] = WorkingTime{20 * 60, 8 * 60, 60};
+    store().writeHours(entry, hours);
+    const ScopedEnvironmentVariable zone("TZ", QByteArray(":Europe/Samara"));
+    openWindow();
+    control<QDateEdit>("firstDateEdit")->setDate(QDate(2027, 1, 1));
+    const QString target = path(QStringLiteral("out.ics"));
+    dialogs.fileAnswers = {target};
+    click("calendarButton");
+    const QByteArray text = readFileBytes(target);
+    EXPECT_TRUE(text.contains("BEGIN:VTIMEZONE\r\nTZID:Europe/Samara\r\n"));
+    // The cycle's night falls on 4 January.
+    EXPECT_TRUE(text.contains("DTSTART;TZID=Europe/Samara:20270104T200000\r\n"
+                              "DTEND;TZID=Europe/Samara:20270105T080000\r\n"));
+    EXPECT_TRUE(text.contains("DTSTART;VALUE=DATE:20270103\r\n"));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    writeFileBytes(path(QStringLiteral("rasp1.hrs")), "smenograd-hours 1\n2 20:00 08:00 720\n");
+    const QString second = path(QStringLiteral("second.ics"));
+    dialogs.fileAnswers = {second};
+    click("calendarButton");
+    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral(
+                                  "Файл часов \"rasp1.hrs\" повреждён: строка 2: перерыв 720 мин "
+                                  "не короче смены (720 мин).")});
+    EXPECT_FALSE(QFileInfo::exists(second));
 }
 
 // Without its module the calendar export names the module's file, asks for no file and writes

@@ -208,3 +208,16 @@ TEST(CalendarXml, RefusesABrokenFileNamingTheLineAndTheElement) {
         EXPECT_THAT(xmlRefusal(refused.text), HasSubstr(refused.refusal));
     }
 }
+
+TEST(CalendarFile, IsReadInTheFormItsFirstSignTells) {
+    const std::vector<ProductionDay> newYear = {dayOf(2027, 1, 1, DayKind::DayOff)};
+    const std::string table = std::string(kColumns) + "2027-01-01\tвыходной\t\t\n";
+    EXPECT_EQ(readCalendarFile(bytesOf(table), "x.tsv"), newYear);
+    const std::string_view xml = "\xEF\xBB\xBF \n<calendar year=\"2027\"><days>"
+                                 "<day d=\"01.01\" t=\"1\"/></days></calendar>";
+    EXPECT_EQ(readCalendarFile(bytesOf(xml), "c.xml"), newYear);
+    EXPECT_THAT(refusalOf(readCalendarFile, "<calendar/>", "c.xml"),
+                HasSubstr("\"c.xml\" повреждён: строка 1, элемент <calendar>"));
+    EXPECT_THAT(refusalOf(readCalendarFile, "2027-01-01", "x.tsv"),
+                HasSubstr("\"x.tsv\" повреждён: строка 1"));
+}

@@ -161,6 +161,7 @@ TEST(ProductionCalendar, TheLawAgreesWithTheDataOnTheHolidaysOf2026) {
          {CalendarCountry::Russia, CalendarCountry::Belarus, CalendarCountry::Kazakhstan}) {
         const ProductionCalendar data = shippedCalendar(country);
         const ProductionCalendar law = lawCalendar(country);
+        ASSERT_EQ(data.sourceOf(2026), YearSource::Data);
         for (TDateTime date = EncodeDate(2026, 1, 1); date <= EncodeDate(2026, 12, 31); ++date) {
             SCOPED_TRACE(dateText(date));
             if (law.day(date).kind == DayKind::Holiday) {
