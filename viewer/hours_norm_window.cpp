@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <platform/error_boundary.h>
 #include <platform/palette.h>
 #include <platform/qt_text.h>
