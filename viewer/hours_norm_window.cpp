@@ -89,6 +89,20 @@ int weekIndex(int hours) {
     return static_cast<int>(std::ranges::find(kWeekHours, hours) - kWeekHours.begin());
 }
 
+// Where the year's holidays come from, when the user needs telling.
+QString calendarNote(const ProductionCalendar& calendar, int year) {
+    switch (calendar.sourceOf(year)) {
+    case YearSource::Law:
+        return toQString(kLawHolidaysNote);
+    case YearSource::UserFile:
+        return kUserYearNote.arg(year).arg(toQString(calendar.originOf(year)));
+    case YearSource::Data:
+    case YearSource::None:
+        break;
+    }
+    return {};
+}
+
 QTableWidgetItem* cellItem(const QString& text, bool number, bool sum) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -259,12 +273,15 @@ void HoursNormWindow::showSettings() {
     periodList->setCurrentIndex(static_cast<int>(subject.hours.period));
 }
 
-// A damaged calendar file is told, and the year computed without a calendar.
+// A damaged calendar file is told, and the year computed without a calendar, which the note says
+// for as long as it is so.
 void HoursNormWindow::useCalendarOf(CalendarCountry country) {
+    calendarFault.clear();
     try {
         calendar = loadCalendar(country);
     } catch (const DamagedCalendarError& damaged) {
-        dialogs.error(this, toQString(damaged.what()));
+        calendarFault = toQString(damaged.what());
+        dialogs.error(this, calendarFault);
         calendar = ProductionCalendar();
     }
 }
@@ -300,12 +317,8 @@ void HoursNormWindow::fillTable() {
 }
 
 void HoursNormWindow::showNote() {
-    const int year = table.year.year;
-    QString note;
-    if (calendar.sourceOf(year) == YearSource::Law)
-        note = toQString(kLawHolidaysNote);
-    else if (calendar.sourceOf(year) == YearSource::UserFile)
-        note = kUserYearNote.arg(year).arg(toQString(calendar.originOf(year)));
+    const QString note =
+        calendarFault.isEmpty() ? calendarNote(calendar, table.year.year) : calendarFault;
     noteLabel->setText(note);
     noteLabel->setVisible(!note.isEmpty());
 }

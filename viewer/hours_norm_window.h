@@ -84,6 +84,8 @@ private:
     QString name;
     CalendarLoader loadCalendar;
     ProductionCalendar calendar;
+    // Why the calendar could not be read; empty when it was.
+    QString calendarFault;
     HoursTable table;
 
     QSpinBox* yearSpinner = nullptr;

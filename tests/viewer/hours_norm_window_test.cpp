@@ -340,6 +340,33 @@ INSTANTIATE_TEST_SUITE_P(
                                "Календарь 2027 года — из файла «календарь-2027.xml»"},
                       NoteCase{CalendarCountry::None, 2031, ""}));
 
+// A damaged calendar file is told; the year is shown without a calendar, as the note says, and
+// another calendar can still be chosen.
+TEST_F(HoursNormWindowTest, DamagedCalendarFileIsToldAndTheYearShownWithoutOne) {
+    addSchedule(rota(), rotaHours());
+    const std::filesystem::path folder = userCalendarFolder(store().directory());
+    addUserCalendar(folder, CalendarCountry::Russia,
+                    std::vector<ProductionDay>{{.date = EncodeDate(2027, 1, 1),
+                                                .kind = DayKind::Holiday,
+                                                .holiday = "Новый год",
+                                                .movedFrom = std::nullopt}},
+                    "календарь-2027.xml");
+    for (const std::filesystem::directory_entry& file : std::filesystem::directory_iterator(folder))
+        writeFileBytes(fromPath(file.path()), QByteArrayLiteral("<calendar"));
+    HoursNormWindow* window = openHours(2027);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(control<QLabel>(*window, "noteLabel")->text(), dialogs.errors[0]);
+    EXPECT_EQ(window->shownTable().year.total.normHours,
+              yearFiguresOf(rota(), {}, rotaHours(), ProductionCalendar(), 2027).total.normHours);
+
+    QTest::keyClick(control<QComboBox>(*window, "calendarList"), Qt::Key_Down);
+    EXPECT_EQ(window->shownHours().country, CalendarCountry::Belarus);
+    // The shipped data of Belarus ends before 2027.
+    EXPECT_EQ(control<QLabel>(*window, "noteLabel")->text(), toQString(kLawHolidaysNote));
+    EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
 // 8.5 hours every day against 8 a weekday, without a calendar, summed by quarters; the mode's
 // name would be a formula in a spreadsheet and holds the separator and a quote.
 class HoursFilesTest : public HoursNormWindowTest {
