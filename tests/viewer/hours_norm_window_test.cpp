@@ -251,11 +251,17 @@ TEST_F(HoursNormWindowTest, DamagedHoursFileIsReplacedOnlyWithConsent) {
     const QString file = storeDir.filePath(QStringLiteral("rasp1.hrs"));
     const QByteArray damaged = QByteArrayLiteral("smenograd-hours 1\n9 08:00 20:00 60\n");
     writeFileBytes(file, damaged);
-    HoursNormWindow* window = openHours(2026);
+    main = makeMainWindow();
+    main->FormActivate();
+    control<UpDown>(*main, "UpDown_year")->setPosition(2026);
+    // The calendar picture tells it too, as it draws the month.
+    const qsizetype toldBefore = dialogs.messages.size();
+    click(*main, "Button_hours");
+    auto* window = main->findChild<HoursNormWindow*>();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("rasp1.hrs")))
-        << dialogs.messages[0].toStdString();
+    ASSERT_EQ(dialogs.messages.size(), toldBefore + 1);
+    EXPECT_TRUE(dialogs.messages.last().contains(QStringLiteral("rasp1.hrs")))
+        << dialogs.messages.last().toStdString();
     EXPECT_EQ(settingsOf(window->shownHours()), settingsOf(ScheduleHours{}));
     EXPECT_EQ(window->shownTable().year.total.hours, 0);
     auto* week = control<QComboBox>(*window, "weekList");
