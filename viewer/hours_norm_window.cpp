@@ -341,9 +341,10 @@ void HoursNormWindow::periodChosen(int index) {
 void HoursNormWindow::storeSetting(const std::function<void(ScheduleHours&)>& change) {
     const CalendarCountry before = subject.hours.country;
     bool stale = false;
+    bool stored = false;
     guarded([&] {
         try {
-            writeSetting(change);
+            stored = writeSetting(change);
         } catch (const StaleEntryError&) {
             stale = true;
         }
@@ -354,16 +355,19 @@ void HoursNormWindow::storeSetting(const std::function<void(ScheduleHours&)>& ch
         return;
     }
     showSettings();
+    if (!stored)
+        return;
     guarded([this, before] {
         if (subject.hours.country != before)
             useCalendarOf(subject.hours.country);
         showYear(table.year.year);
     });
+    Q_EMIT hoursStored(subject.entry.slot);
 }
 
 // The working times are taken as now stored, so that a choice here keeps what was set elsewhere
 // since the window opened.
-void HoursNormWindow::writeSetting(const std::function<void(ScheduleHours&)>& change) {
+bool HoursNormWindow::writeSetting(const std::function<void(ScheduleHours&)>& change) {
     try {
         ScheduleHours stored = store.readHours(subject.entry, subject.schedule);
         change(stored);
@@ -371,12 +375,13 @@ void HoursNormWindow::writeSetting(const std::function<void(ScheduleHours&)>& ch
         subject.hours = stored;
     } catch (const DamagedHoursError& damaged) {
         if (!dialogs.confirm(this, kReplaceDamagedQuestion.arg(toQString(damaged.what()))))
-            return;
+            return false;
         ScheduleHours replacing = subject.hours;
         change(replacing);
         store.writeHours(subject.entry, replacing, DamagedHours::Replace);
         subject.hours = replacing;
     }
+    return true;
 }
 
 HoursPage HoursNormWindow::page() const {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <platform/dialogs.h>
 #include <platform/recent_folder.h>
@@ -51,6 +52,10 @@ public:
     // What the printer and the PDF get.
     HoursPage page() const;
 
+Q_SIGNALS:
+    // A choice was stored with the hours of the schedule in the slot.
+    void hoursStored(std::uint16_t slot);
+
 private:
     void createControls();
     void createSettingLists();
@@ -69,7 +74,8 @@ private:
     // Stores the hours as now kept with the change made, asking first whether to replace a
     // damaged hours file; the lists go back to the hours kept when nothing was stored.
     void storeSetting(const std::function<void(ScheduleHours&)>& change);
-    void writeSetting(const std::function<void(ScheduleHours&)>& change);
+    // False when the user kept a damaged hours file.
+    bool writeSetting(const std::function<void(ScheduleHours&)>& change);
 
     void printClicked();
     void saveCsvClicked();

@@ -552,10 +552,16 @@ void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
             return loadProductionCalendar(country, storeFolder);
         },
         year, this);
+    connect(window, &HoursNormWindow::hoursStored, this, &MainWindow::hoursStored);
     window->setAttribute(Qt::WA_DeleteOnClose);
     centreOnScreen(*window);
     window->show();
     window->activateWindow();
+}
+
+void MainWindow::hoursStored(std::uint16_t slot) {
+    if (pictureView && pictureView->entry.slot == slot)
+        guarded([this] { redrawShown(); });
 }
 
 ScheduleHours MainWindow::hoursOf(const ScheduleEntry& entry, const rasprec& schedule) {

@@ -227,6 +227,19 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"periodList", 3,
                    [](ScheduleHours& hours) { hours.period = AccountingPeriod::Year; }}));
 
+// The main window's picture shows the holidays of the calendar chosen at once.
+TEST_F(HoursNormWindowTest, CalendarChosenIsTheMainPicturesAtOnce) {
+    addSchedule(rota(), rotaHours());
+    HoursNormWindow* window = openHours(2026);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(main->shownView().has_value());
+    EXPECT_EQ(main->shownView()->calendar->country(), CalendarCountry::Russia);
+
+    QTest::keyClick(control<QComboBox>(*window, "calendarList"), Qt::Key_Down);
+    EXPECT_EQ(main->shownView()->calendar->country(), CalendarCountry::Belarus);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+}
+
 // Working times set since the window opened (the legend's "Время работы…") stay as stored.
 TEST_F(HoursNormWindowTest, ChoiceKeepsTheWorkingTimesSetSinceTheWindowOpened) {
     const ScheduleEntry entry = addSchedule(rota(), rotaHours());
