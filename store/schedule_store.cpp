@@ -66,6 +66,11 @@ ScheduleEntry entryOf(const raspslot& slot, std::size_t index) {
     return {slot.name.text(), slot.filename.text(), static_cast<std::uint16_t>(index + 1)};
 }
 
+std::optional<VersionedBytes> readChangesBytes(const std::filesystem::path& path) {
+    // One byte more than the largest sound file tells a larger one.
+    return readReplacedFileVersion(path, kMaxChangesFileBytes + 1);
+}
+
 } // namespace
 
 std::optional<std::string> dayRunProblem(TDateTime first, TDateTime last) {
@@ -409,12 +414,20 @@ DayChanges ScheduleStore::readChanges(const ScheduleEntry& entry, const rasprec&
     return readVersionedChanges(entry, schedule).changes;
 }
 
+DayChanges ScheduleStore::readChangesBetween(const ScheduleEntry& entry, const rasprec& schedule,
+                                             TDateTime first, TDateTime last) const {
+    const std::filesystem::path path = changesPath(entry);
+    const std::optional<VersionedBytes> read = readChangesBytes(path);
+    if (!read)
+        return {};
+    return readChangesFileBetween(read->bytes, path.filename().string(), schedule.modecount, first,
+                                  last);
+}
+
 VersionedChanges ScheduleStore::readVersionedChanges(const ScheduleEntry& entry,
                                                      const rasprec& schedule) const {
     const std::filesystem::path path = changesPath(entry);
-    // One byte more than the largest sound file tells a larger one.
-    const std::optional<VersionedBytes> read =
-        readReplacedFileVersion(path, kMaxChangesFileBytes + 1);
+    const std::optional<VersionedBytes> read = readChangesBytes(path);
     if (!read)
         return {};
     return {readChangesFile(read->bytes, path.filename().string(), schedule.modecount),
