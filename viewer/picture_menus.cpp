@@ -28,11 +28,11 @@ const QString kSeveralDaysItem = QStringLiteral("Несколько дней…"
 const QString kRangeTitle = QStringLiteral("Несколько дней");
 const QString kRenameItem = QStringLiteral("переименовать…");
 const QString kRecolorItem = QStringLiteral("цвет…");
-const QString kWorkingTimeItem = QStringLiteral("Время работы…");
-const QString kWorkingTimeTitle = QStringLiteral("Время работы: %1");
 const QString kShiftCycleItem = QStringLiteral("Сдвинуть график…");
 const QString kCopyItem = QStringLiteral("Копия");
 const QString kCopySuffix = QStringLiteral(" (копия)");
+const QString kWorkingTimeItem = QStringLiteral("Время работы…");
+const QString kWorkingTimeTitle = QStringLiteral("Время работы: %1");
 
 QString modeName(const rasprec& schedule, int mode) {
     return toQString(schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());

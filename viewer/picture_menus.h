@@ -49,13 +49,6 @@ struct LegendMenu {
 };
 LegendMenu makeLegendMenu();
 
-// The working time dialog of a mode: it starts with the mode's working time, or, for a mode
-// without one, with the span of the day that its name reads as, if any.
-WorkingTimeRequest makeWorkingTimeRequest(const rasprec& schedule, const ScheduleHours& hours,
-                                          int mode);
-// The hours with the mode's working time as chosen and everything else as they were.
-ScheduleHours withWorkingTime(ScheduleHours hours, int mode, const WorkingTimeChoice& choice);
-
 // The small menu of the picture's title, and what its lines do.
 enum class TitleChoice { Rename, ShiftCycle, Copy };
 struct TitleMenu {
@@ -73,6 +66,13 @@ inline constexpr int kMaxCycleShiftDays = 366;
 // The name of a copy of the named schedule: "<name> (копия)", the name cut so that the whole
 // copy's name fits the index.
 QString copyName(const std::string& name);
+
+// The working time dialog of a mode: it starts with the mode's working time, or, for a mode
+// without one, with the span of the day that its name reads as, if any.
+WorkingTimeRequest makeWorkingTimeRequest(const rasprec& schedule, const ScheduleHours& hours,
+                                          int mode);
+// The hours with the mode's working time as chosen and everything else as they were.
+ScheduleHours withWorkingTime(ScheduleHours hours, int mode, const WorkingTimeChoice& choice);
 
 // The prompts of the picture's renames.
 inline const QString kRenameScheduleTitle = QStringLiteral("Название расписания");
