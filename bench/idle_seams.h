@@ -36,6 +36,10 @@ public:
         shown << title;
         return std::nullopt;
     }
+    std::optional<WorkingTimeChoice> chooseWorkingTime(QWidget*,
+                                                       const WorkingTimeRequest&) override {
+        return std::nullopt;
+    }
     std::optional<DateRangeChoice> chooseDateRange(QWidget*, const DateRangeRequest&) override {
         return std::nullopt;
     }
