@@ -36,11 +36,11 @@ public:
         shown << title;
         return std::nullopt;
     }
-    std::optional<WorkingTimeChoice> chooseWorkingTime(QWidget*,
-                                                       const WorkingTimeRequest&) override {
+    std::optional<DateRangeChoice> chooseDateRange(QWidget*, const DateRangeRequest&) override {
         return std::nullopt;
     }
-    std::optional<DateRangeChoice> chooseDateRange(QWidget*, const DateRangeRequest&) override {
+    std::optional<WorkingTimeChoice> chooseWorkingTime(QWidget*,
+                                                       const WorkingTimeRequest&) override {
         return std::nullopt;
     }
     std::optional<std::size_t> chooseMenuItem(QWidget*, QPoint,
