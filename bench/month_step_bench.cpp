@@ -55,6 +55,11 @@ public:
         shown << title;
         return std::nullopt;
     }
+    std::optional<int> askNumber(QWidget*, const QString& title, const QString&, int, int,
+                                 int) override {
+        shown << title;
+        return std::nullopt;
+    }
     std::optional<DateRangeChoice> chooseDateRange(QWidget*, const DateRangeRequest&) override {
         return std::nullopt;
     }
