@@ -74,7 +74,7 @@ public:
 
 class IdleShell : public Shell {
 public:
-    void startDetached(const QString&) override {}
+    void startDetached(const QString&, const QStringList&) override {}
     void openUrl(const QString&) override {}
 };
 

@@ -25,6 +25,15 @@ EditorWindow& EditorTest::openEditor(std::chrono::year_month_day today) {
     return *window;
 }
 
+EditorWindow& EditorTest::openEditorOn(int slot) {
+    window = std::make_unique<EditorWindow>(
+        dialogs, [] { return kToday; }, settings(), QDir(dir.path()));
+    window->editSlot(slot);
+    window->show();
+    QCoreApplication::processEvents();
+    return *window;
+}
+
 void EditorTest::click(const char* buttonName) const {
     QTest::mouseClick(control<QPushButton>(buttonName), Qt::LeftButton);
 }
