@@ -316,7 +316,7 @@ void EditorWindow::Button_rasp_addClick() {
     if (storedDay != 0) {
         editor.CycleDays[static_cast<std::size_t>(storedDay)] =
             static_cast<std::uint16_t>(ui->ComboBox_rezh->currentIndex() + 1);
-        RefillCycleLines();
+        refillCycleLines();
         return;
     }
     const std::uint16_t day = editor.CycleDays[0];
@@ -436,7 +436,7 @@ void EditorWindow::showLoaded(const rasprec& schedule) {
 
     editor.ModeTable = schedule.modes;
     editor.ModeCount = schedule.modecount;
-    DrawModeLines();
+    drawModeLines();
     const bool modesFull = editor.ModeCount >= kMaxModes;
     ui->Edit_rezh->setText(modesFull ? kModeLimitText : kModePrompt);
     ui->Edit_rezh->setReadOnly(modesFull);
@@ -444,11 +444,11 @@ void EditorWindow::showLoaded(const rasprec& schedule) {
 
     editor.CycleDays[0] = schedule.cyclelen;
     std::copy_n(schedule.cycle.begin(), schedule.cyclelen, editor.CycleDays.begin() + 1);
-    RefillCycleLines();
+    refillCycleLines();
     showStoredDay(1);
 }
 
-void EditorWindow::DrawModeLines() {
+void EditorWindow::drawModeLines() {
     paintWhole(*ui->Image_rezh, kFieldColor);
     const int count = editor.ModeCount;
     for (editor.ModeCount = 1; editor.ModeCount <= count; ++editor.ModeCount)
@@ -457,7 +457,7 @@ void EditorWindow::DrawModeLines() {
 }
 
 // The lines read as the composing of the same cycle would have left them.
-void EditorWindow::RefillCycleLines() {
+void EditorWindow::refillCycleLines() {
     ui->Memo_raspisanie->clear();
     for (int day = 1; day <= editor.CycleDays[0]; ++day)
         ui->Memo_raspisanie->appendPlainText(

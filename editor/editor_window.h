@@ -92,8 +92,8 @@ private:
 
     void loadSchedule(int slot);
     void showLoaded(const rasprec& schedule);
-    void DrawModeLines();
-    void RefillCycleLines();
+    void drawModeLines();
+    void refillCycleLines();
     void showStoredDay(int day);
     void fillModeChoices();
 
