@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <platform/opened_handshake.h>
 #include <store/colors.h>
 #include <store/dates.h>
 #include <store/records.h>
@@ -87,6 +88,8 @@ private:
     void Button_glob_okClick();
 
     void ResetEditor();
+    // ResetEditor without the handshake.
+    void clearForm();
     void RefillDays();
     void DrawModeLine(const rezhrec& mode);
 
@@ -110,6 +113,7 @@ private:
     Dialogs& dialogs;
     TodayFunction today;
     SettingsFile settings;
+    OpenedHandshake openedHandshake{dialogs, settings};
     ScheduleStore store;
     EditorState editor;
     // The colour dialog's colour: black at start, then the colour last confirmed.

@@ -79,6 +79,11 @@ ScheduleEntry entryOf(const raspslot& slot, std::size_t index) {
     return {slot.name.text(), slot.filename.text(), static_cast<std::uint16_t>(index + 1)};
 }
 
+std::optional<VersionedBytes> readChangesBytes(const std::filesystem::path& path) {
+    // One byte more than the largest sound file tells a larger one.
+    return readReplacedFileVersion(path, kMaxChangesFileBytes + 1);
+}
+
 } // namespace
 
 std::optional<std::string> dayRunProblem(TDateTime first, TDateTime last) {
@@ -221,12 +226,10 @@ void ScheduleStore::removeFilesOfFreeSlot(int slot) const {
 void ScheduleStore::removeChangesLeftovers(const IndexSlots& slots) const {
     std::vector<std::string> fileNames;
     for (int slot = 1; slot <= static_cast<int>(kSlotCount); ++slot) {
-        for (const std::string& name :
-             {changesFileName(slot), hoursFileName(slot), scheduleFileName(slot)}) {
-            if (name != scheduleFileName(slot))
-                fileNames.push_back(name);
-            fileNames.push_back(stagedFileName(name));
-        }
+        fileNames.insert(fileNames.end(), {changesFileName(slot), hoursFileName(slot),
+                                           stagedFileName(changesFileName(slot)),
+                                           stagedFileName(hoursFileName(slot)),
+                                           stagedFileName(scheduleFileName(slot))});
     }
     try {
         const FolderLock lock(dir, dir / fileNames.front());
@@ -552,12 +555,20 @@ DayChanges ScheduleStore::readChanges(const ScheduleEntry& entry, const rasprec&
     return readVersionedChanges(entry, schedule).changes;
 }
 
+DayChanges ScheduleStore::readChangesBetween(const ScheduleEntry& entry, const rasprec& schedule,
+                                             TDateTime first, TDateTime last) const {
+    const std::filesystem::path path = changesPath(entry);
+    const std::optional<VersionedBytes> read = readChangesBytes(path);
+    if (!read)
+        return {};
+    return readChangesFileBetween(read->bytes, path.filename().string(), schedule.modecount, first,
+                                  last);
+}
+
 VersionedChanges ScheduleStore::readVersionedChanges(const ScheduleEntry& entry,
                                                      const rasprec& schedule) const {
     const std::filesystem::path path = changesPath(entry);
-    // One byte more than the largest sound file tells a larger one.
-    const std::optional<VersionedBytes> read =
-        readReplacedFileVersion(path, kMaxChangesFileBytes + 1);
+    const std::optional<VersionedBytes> read = readChangesBytes(path);
     if (!read)
         return {};
     return {readChangesFile(read->bytes, path.filename().string(), schedule.modecount),

@@ -154,6 +154,10 @@ public:
     // DamagedChangesError (the schedule is then shown without changes). The schedule is the one
     // read from the entry's file: it gives the highest mode number.
     DayChanges readChanges(const ScheduleEntry& entry, const rasprec& schedule) const;
+    // As readChanges, keeping only the changes from first to last (readChangesFileBetween): the
+    // whole file is still checked.
+    DayChanges readChangesBetween(const ScheduleEntry& entry, const rasprec& schedule,
+                                  TDateTime first, TDateTime last) const;
     // As readChanges, with the version of the file read (nullopt: none), for a reader that keeps
     // the changes while changesVersion stays the same.
     VersionedChanges readVersionedChanges(const ScheduleEntry& entry,

@@ -30,7 +30,13 @@ EditorWindow& EditorTest::openEditorOn(int slot) {
         dialogs, [] { return kToday; }, settings(), QDir(dir.path()));
     window->editSlot(slot);
     window->show();
+    // A refused slot closes the window here.
     QCoreApplication::processEvents();
+    // A user saves long after the first painting, which writes the opening.
+    if (window->isVisible()) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+    }
     return *window;
 }
 
