@@ -131,8 +131,9 @@ void EditorWindow::enableFor(Step step) {
         {Step::DayChoice, false, false, false, false, false, true, true, false, false},
         {Step::DayStored, false, false, false, false, false, false, false, true, true},
         {Step::CycleFull, false, false, false, false, false, false, false, false, true},
-        {Step::StoredDay, false, false, false, true, false, true, true, true, true},
+        {Step::StoredDay, false, true, false, true, false, true, true, true, true},
     };
+    shownStep = step;
     for (const Row& row : kRows) {
         if (row.step != step)
             continue;
@@ -239,6 +240,10 @@ void EditorWindow::UpDown1Click() {
 }
 
 void EditorWindow::Button_ch_cvetClick() {
+    if (shownStep == Step::StoredDay) {
+        recolorChosenMode();
+        return;
+    }
     if (const auto chosen = dialogs.chooseColor(this, toQColor(currentColor)))
         currentColor = fromQColor(*chosen);
     fillSwatch();
@@ -481,6 +486,18 @@ void EditorWindow::showStoredDay(int day) {
     ui->Button_add_rezh->setEnabled(editor.ModeCount < kMaxModes);
     ui->Button_next_day->setEnabled(day < editor.CycleDays[0] ||
                                     editor.CycleDays[0] < kMaxCycleLength);
+}
+
+// Among a stored cycle's days the colour is that of the mode chosen for the day.
+void EditorWindow::recolorChosenMode() {
+    rezhrec& mode = editor.ModeTable[static_cast<std::size_t>(ui->ComboBox_rezh->currentIndex())];
+    const std::optional<QColor> chosen = dialogs.chooseColor(this, toQColor(mode.color));
+    if (!chosen)
+        return;
+    mode.color = fromQColor(*chosen);
+    currentColor = mode.color;
+    fillSwatch();
+    drawModeLines();
 }
 
 // The name is the index's, which the write back keeps: a new one is stored after it.

@@ -98,6 +98,7 @@ private:
     void drawModeLines();
     void refillCycleLines();
     void showStoredDay(int day);
+    void recolorChosenMode();
     void fillModeChoices();
 
     void fillSwatch();
@@ -130,4 +131,5 @@ private:
     // The stored cycle day being looked at, 1 to the cycle length; 0 once the cycle is composed
     // anew, as for a new schedule.
     int storedDay = 0;
+    Step shownStep = Step::ModeEntry;
 };

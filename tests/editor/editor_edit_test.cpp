@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <store/records.h>
 #include <store/schedule_store.h>
@@ -81,7 +82,7 @@ TEST_F(EditorEditTest, LoadShowsTheStoredScheduleAtItsFirstCycleDay) {
     EXPECT_EQ(control<QWidget>("Label8")->property("text").toString(),
               QStringLiteral("1-й день графика:"));
     for (const char* name : {"ComboBox_rezh", "Button_rasp_add", "Button_next_day",
-                             "Button_glob_ok", "Button_add_rezh"})
+                             "Button_glob_ok", "Button_add_rezh", "Button_ch_cvet"})
         EXPECT_TRUE(enabled(name)) << name;
     for (const char* name : {"Edit_rezh", "Button_rezh_add", "Button_rezh_ok"})
         EXPECT_FALSE(enabled(name)) << name;
@@ -123,6 +124,22 @@ TEST_F(EditorEditTest, OneChangedCycleDayIsSavedIntoItsSlotWithItsChangesAndHour
     EXPECT_EQ(fileBytes(QStringLiteral("rasp1.skd")), other);
     EXPECT_EQ(handshake(), Settings::HandshakeStep::SavedAndClosed);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Among the stored days the colour button recolours the mode chosen for the day, and only it.
+TEST_F(EditorEditTest, TheChosenModeIsRecolouredAlone) {
+    openEditorOn(2);
+    pick("ComboBox_rezh", 1);
+    dialogs.colourAnswers = {QColor(10, 20, 30)};
+    click("Button_ch_cvet");
+    EXPECT_EQ(dialogs.colourStarts,
+              std::vector<QColor>{toQColor(dayNightRestSchedule().modes[1].color)});
+    click("Button_glob_ok");
+
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    rasprec expected = dayNightRestSchedule();
+    expected.modes[1].color = makeColor(10, 20, 30);
+    EXPECT_EQ(writeRasprec(store().readSchedule(slot(2))), writeRasprec(expected));
 }
 
 // Past the stored cycle's last day the cycle grows as a new one is composed; a new name is stored.
