@@ -1,6 +1,6 @@
 // The editor opened on a stored schedule with the most day changes a schedule keeps, and saving
 // it back into its slot with them and its hours. The goal: each under 20 ms.
-#include "recording_dialogs.h"
+#include "idle_seams.h"
 #include "sample_schedule.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // the most day changes a schedule keeps (MonthStepClick/20000) within 1.2 times one without
 // (MonthStepClick/0). Those changes end before the first month shown, so that the step pays for
 // having them, not for drawing their marks (calendar_bench measures that).
-#include "recording_dialogs.h"
+#include "idle_seams.h"
 #include "sample_schedule.h"
 
 #include <QCoreApplication>
@@ -34,12 +34,6 @@ namespace {
 const QString kName = QStringLiteral("Бригада 1");
 constexpr std::chrono::year_month_day kToday{std::chrono::year{2010}, std::chrono::May,
                                              std::chrono::day{15}};
-
-class IdleShell : public Shell {
-public:
-    void startDetached(const QString&, const QStringList&) override {}
-    void openUrl(const QString&) override {}
-};
 
 // Counts the paint events that a control receives.
 class PaintCounter : public QObject {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
+#include <optional>
 #include <platform/dialogs.h>
+#include <platform/shell.h>
+#include <vector>
 
-// Records every message and question, and answers every dialog with a cancel: a dialog during a
-// timed step means the step failed, and the benchmark reports it instead of a time.
+// The seams of the benchmarks that click through the programs' windows.
+
+// A dialog during a step means the step failed; the benchmark reports it instead of a time.
 class RecordingDialogs : public Dialogs {
 public:
     void message(QWidget*, const QString& text) override { shown << text; }
@@ -45,4 +50,10 @@ public:
     void print(QWidget*, const PrintJob&) override {}
 
     QStringList shown;
+};
+
+class IdleShell : public Shell {
+public:
+    void startDetached(const QString&, const QStringList&) override {}
+    void openUrl(const QString&) override {}
 };
