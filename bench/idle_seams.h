@@ -7,7 +7,7 @@
 #include <platform/shell.h>
 #include <vector>
 
-// The seams of the benchmarks that click through the viewer's windows.
+// The seams of the benchmarks that click through the programs' windows.
 
 // A dialog during a step means the step failed; the benchmark reports it instead of a time.
 class RecordingDialogs : public Dialogs {
@@ -54,6 +54,6 @@ public:
 
 class IdleShell : public Shell {
 public:
-    void startDetached(const QString&) override {}
+    void startDetached(const QString&, const QStringList&) override {}
     void openUrl(const QString&) override {}
 };

@@ -10,11 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
 #include <platform/palette.h>
 #include <platform/picture_box.h>
 #include <platform/qt_text.h>
+#include <platform/shell.h>
 #include <platform/up_down.h>
 #include <platform/window_look.h>
 #include <store/settings.h>
@@ -36,6 +38,12 @@ const QString kSavedMessage = QStringLiteral("Расписание успешн�
 const QString kViewerMayNotKnow =
     QStringLiteral("Программа просмотра может не узнать о нём сама: если его нет в её списке "
                    "расписаний, закройте её и откройте снова.");
+
+const QString kNoScheduleInSlot =
+    QStringLiteral("Этого расписания больше нет в списке: его нельзя изменить.");
+const QString kLostModesQuestion =
+    QStringLiteral("У %1 изменённых дней режим, которого больше нет. Оставить их «%2»? "
+                   "«Отмена» — убрать эти изменения, и дни пойдут по графику.");
 
 constexpr int kYearInForm = 2008;
 constexpr QPoint kScreenPlace(213, 148);
@@ -123,7 +131,9 @@ void EditorWindow::enableFor(Step step) {
         {Step::DayChoice, false, false, false, false, false, true, true, false, false},
         {Step::DayStored, false, false, false, false, false, false, false, true, true},
         {Step::CycleFull, false, false, false, false, false, false, false, false, true},
+        {Step::StoredDay, false, true, false, true, false, true, true, true, true},
     };
+    shownStep = step;
     for (const Row& row : kRows) {
         if (row.step != step)
             continue;
@@ -160,6 +170,11 @@ void EditorWindow::showEvent(QShowEvent* event) {
 
 void EditorWindow::FormActivate() {
     runGuarded(dialogs, this, [this] {
+        if (edited) {
+            if (edited->entry.slot == 0)
+                close();
+            return;
+        }
         if (store.HasFreeSlot())
             return;
         dialogs.message(this, toQString(kLimitMessage));
@@ -202,6 +217,7 @@ void EditorWindow::clearForm() {
 
     editor.ModeCount = 1;
     editor.CycleDays[0] = 1;
+    storedDay = 0;
 }
 
 void EditorWindow::RefillDays() {
@@ -224,6 +240,10 @@ void EditorWindow::UpDown1Click() {
 }
 
 void EditorWindow::Button_ch_cvetClick() {
+    if (shownStep == Step::StoredDay) {
+        recolorChosenMode();
+        return;
+    }
     if (const auto chosen = dialogs.chooseColor(this, toQColor(currentColor)))
         currentColor = fromQColor(*chosen);
     fillSwatch();
@@ -268,11 +288,20 @@ void EditorWindow::Button_add_rezhClick() {
 
 void EditorWindow::Button_rezh_okClick() {
     ui->Edit_rezh->setReadOnly(true);
+    fillModeChoices();
+    if (storedDay != 0) {
+        showStoredDay(1);
+        return;
+    }
     enableFor(Step::DayChoice);
+    ui->ComboBox_rezh->setCurrentIndex(0);
+}
+
+void EditorWindow::fillModeChoices() {
+    ui->ComboBox_rezh->clear();
     for (int k = 0; k < editor.ModeCount; ++k)
         ui->ComboBox_rezh->addItem(
             toQString(editor.ModeTable[static_cast<std::size_t>(k)].name.text()));
-    ui->ComboBox_rezh->setCurrentIndex(0);
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -295,6 +324,12 @@ void EditorWindow::Button_exitClick() {
 }
 
 void EditorWindow::Button_rasp_addClick() {
+    if (storedDay != 0) {
+        editor.CycleDays[static_cast<std::size_t>(storedDay)] =
+            static_cast<std::uint16_t>(ui->ComboBox_rezh->currentIndex() + 1);
+        refillCycleLines();
+        return;
+    }
     const std::uint16_t day = editor.CycleDays[0];
     ui->Memo_raspisanie->appendPlainText(ui->Label8->text() + QLatin1Char(' ') +
                                          ui->ComboBox_rezh->currentText());
@@ -307,7 +342,13 @@ void EditorWindow::Button_rasp_addClick() {
     }
 }
 
+// Past the stored cycle's last day the cycle grows as a new one does.
 void EditorWindow::Button_next_dayClick() {
+    if (storedDay != 0 && storedDay < editor.CycleDays[0]) {
+        showStoredDay(storedDay + 1);
+        return;
+    }
+    storedDay = 0;
     ++editor.CycleDays[0];
     enableFor(Step::DayChoice);
     showDayCaption(editor.CycleDays[0]);
@@ -321,7 +362,12 @@ void EditorWindow::showDayCaption(int day) {
 }
 
 void EditorWindow::Button_glob_okClick() {
-    runGuarded(dialogs, this, [this] { saveSchedule(); });
+    runGuarded(dialogs, this, [this] {
+        if (edited)
+            saveBack();
+        else
+            saveSchedule();
+    });
 }
 
 // The date is encoded and the record built before a slot is claimed, so that a refused date
@@ -334,8 +380,12 @@ void EditorWindow::saveSchedule() {
         dialogs.message(this, toQString(kLimitMessage));
         return;
     }
-    // The schedule is on disk, so the save has succeeded: the window closes as after any save,
-    // which also keeps a second save from storing it twice.
+    finishSave();
+}
+
+// The schedule is on disk, so the save has succeeded: the window closes as after any save, which
+// also keeps a second save from storing it twice.
+void EditorWindow::finishSave() {
     QString message = kSavedMessage;
     try {
         settings.setHandshake(Settings::HandshakeStep::SavedOrClosed);
@@ -357,4 +407,131 @@ rasprec EditorWindow::composedSchedule() const {
         schedule.modes[k] = editor.ModeTable[k];
     schedule.modecount = static_cast<std::uint16_t>(editor.ModeCount);
     return schedule;
+}
+
+std::optional<int> editedSlotArgument(const QStringList& arguments) {
+    const qsizetype option = arguments.indexOf(kEditSlotOption);
+    if (option < 0)
+        return std::nullopt;
+    bool isNumber = false;
+    const int slot = arguments.value(option + 1).toInt(&isNumber);
+    return isNumber ? slot : 0;
+}
+
+bool EditorWindow::editSlot(int slot) {
+    // A refused slot stays marked, so that the window closes once it is up.
+    edited = EditedSchedule{};
+    return runGuarded(dialogs, this, [this, slot] { loadSchedule(slot); });
+}
+
+void EditorWindow::loadSchedule(int slot) {
+    const std::vector<ScheduleEntry> entries = store.loadUsedSlots();
+    const auto found = std::ranges::find(entries, slot, &ScheduleEntry::slot);
+    if (slot < 1 || found == entries.end())
+        throw StoreError(toUtf8(kNoScheduleInSlot));
+    ScheduleEntry entry = *found;
+    const rasprec schedule = store.readShownSchedule(entry);
+    DayChanges changes = store.readChanges(entry, schedule);
+    ScheduleHours hours = store.readHours(entry, schedule);
+    edited = EditedSchedule{std::move(entry), std::move(changes), std::move(hours)};
+    showLoaded(schedule);
+}
+
+void EditorWindow::showLoaded(const rasprec& schedule) {
+    ui->Edit_rasp_name->setText(toQString(edited->entry.name));
+    const DateParts date = DecodeDate(schedule.startdate);
+    ui->ComboBox_month->setCurrentIndex(date.month - 1);
+    ui->UpDown1->setPosition(date.year);
+    RefillDays();
+    ui->ComboBox_day->setCurrentIndex(date.day - 1);
+
+    editor.ModeTable = schedule.modes;
+    editor.ModeCount = schedule.modecount;
+    drawModeLines();
+    const bool modesFull = editor.ModeCount >= kMaxModes;
+    ui->Edit_rezh->setText(modesFull ? kModeLimitText : kModePrompt);
+    ui->Edit_rezh->setReadOnly(modesFull);
+    fillModeChoices();
+
+    editor.CycleDays[0] = schedule.cyclelen;
+    std::copy_n(schedule.cycle.begin(), schedule.cyclelen, editor.CycleDays.begin() + 1);
+    refillCycleLines();
+    showStoredDay(1);
+}
+
+void EditorWindow::drawModeLines() {
+    paintWhole(*ui->Image_rezh, kFieldColor);
+    const int count = editor.ModeCount;
+    for (editor.ModeCount = 1; editor.ModeCount <= count; ++editor.ModeCount)
+        DrawModeLine(editor.ModeTable[static_cast<std::size_t>(editor.ModeCount - 1)]);
+    editor.ModeCount = count;
+}
+
+// The lines read as the composing of the same cycle would have left them.
+void EditorWindow::refillCycleLines() {
+    ui->Memo_raspisanie->clear();
+    for (int day = 1; day <= editor.CycleDays[0]; ++day)
+        ui->Memo_raspisanie->appendPlainText(
+            dayCaption(day) + QLatin1Char(' ') +
+            ui->ComboBox_rezh->itemText(editor.CycleDays[static_cast<std::size_t>(day)] - 1));
+    if (editor.CycleDays[0] >= kMaxCycleLength)
+        ui->Memo_raspisanie->appendPlainText(kCycleLimitLine);
+}
+
+void EditorWindow::showStoredDay(int day) {
+    storedDay = day;
+    showDayCaption(day);
+    ui->ComboBox_rezh->setCurrentIndex(editor.CycleDays[static_cast<std::size_t>(day)] - 1);
+    enableFor(Step::StoredDay);
+    ui->Button_add_rezh->setEnabled(editor.ModeCount < kMaxModes);
+    ui->Button_next_day->setEnabled(day < editor.CycleDays[0] ||
+                                    editor.CycleDays[0] < kMaxCycleLength);
+}
+
+// Among a stored cycle's days the colour is that of the mode chosen for the day.
+void EditorWindow::recolorChosenMode() {
+    rezhrec& mode = editor.ModeTable[static_cast<std::size_t>(ui->ComboBox_rezh->currentIndex())];
+    const std::optional<QColor> chosen = dialogs.chooseColor(this, toQColor(mode.color));
+    if (!chosen)
+        return;
+    mode.color = fromQColor(*chosen);
+    currentColor = mode.color;
+    fillSwatch();
+    drawModeLines();
+}
+
+// The name is the index's, which the write back keeps: a new one is stored after it.
+void EditorWindow::saveBack() {
+    const rasprec schedule = composedSchedule();
+    const DayChanges changes = changesKeptFor(schedule);
+    ScheduleHours hours = edited->hours;
+    for (std::size_t k = schedule.modecount; k < hours.modes.size(); ++k)
+        hours.modes[k].reset();
+    store.replaceSchedule(edited->entry, schedule, changes, hours);
+    const std::string name = toUtf8(ui->Edit_rasp_name->text());
+    if (name != edited->entry.name)
+        edited->entry = store.renameSchedule(edited->entry, name);
+    finishSave();
+}
+
+DayChanges EditorWindow::changesKeptFor(const rasprec& schedule) {
+    const auto lost = [&schedule](const DayChange& change) {
+        return change.mode != kNoMode && change.mode > schedule.modecount;
+    };
+    const std::span<const DayChange> all = edited->changes.all();
+    const auto lostCount = std::ranges::count_if(all, lost);
+    if (lostCount == 0)
+        return edited->changes;
+    const bool keepWithoutMode =
+        dialogs.confirm(this, kLostModesQuestion.arg(lostCount).arg(toQString(kNoModeName)));
+    DayChanges kept;
+    kept.reserve(all.size());
+    kept.setLineEnds(edited->changes.lineEnds());
+    for (const DayChange& change : all) {
+        if (!lost(change))
+            kept.append(change.date, change.mode);
+        else if (keepWithoutMode)
+            kept.append(change.date, kNoMode);
+    }
+    return kept;
 }

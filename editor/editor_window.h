@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDir>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <platform/opened_handshake.h>
 #include <store/colors.h>
 #include <store/dates.h>
@@ -16,6 +18,10 @@ class Dialogs;
 namespace Ui {
 class EditorWindow;
 }
+
+// The slot that the command line asks to change (kEditSlotOption and its number); 0 for a value
+// that is no number, which no slot has; nullopt without the option.
+std::optional<int> editedSlotArgument(const QStringList& arguments);
 
 // What the wizard has collected; nothing of it is stored until the save.
 struct EditorState {
@@ -30,7 +36,8 @@ struct EditorState {
 
 // The editor's one window: a wizard that composes a new schedule (its name and first day, up to
 // seven work modes, then the mode of each cycle day) in an EditorState and saves it into a free
-// slot of the store.
+// slot of the store. Opened on a stored schedule (editSlot), it starts from that schedule and
+// saves it back into its slot with its day changes and hours.
 class EditorWindow : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +46,9 @@ public:
     ~EditorWindow() override;
 
     const EditorState& state() const { return editor; }
+    // Loads the schedule of the slot (outside input: checked against the index and its file) and
+    // steps through its cycle's days; false, with the failure told, when it cannot be edited.
+    bool editSlot(int slot);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,7 +57,15 @@ protected:
 
 private:
     // The wizard's steps, each with its own set of enabled controls.
-    enum class Step { ModeEntry, ModeStored, ModeLimit, DayChoice, DayStored, CycleFull };
+    enum class Step {
+        ModeEntry,
+        ModeStored,
+        ModeLimit,
+        DayChoice,
+        DayStored,
+        CycleFull,
+        StoredDay
+    };
 
     void applyLook();
     void connectHandlers();
@@ -75,9 +93,20 @@ private:
     void RefillDays();
     void DrawModeLine(const rezhrec& mode);
 
+    void loadSchedule(int slot);
+    void showLoaded(const rasprec& schedule);
+    void drawModeLines();
+    void refillCycleLines();
+    void showStoredDay(int day);
+    void recolorChosenMode();
+    void fillModeChoices();
+
     void fillSwatch();
     void showDayCaption(int day);
     void saveSchedule();
+    void saveBack();
+    void finishSave();
+    DayChanges changesKeptFor(const rasprec& schedule);
     rasprec composedSchedule() const;
     ShowMessage showMessage();
 
@@ -91,4 +120,16 @@ private:
     // The colour dialog's colour: black at start, then the colour last confirmed.
     TColor currentColor = 0;
     bool activatedOnce = false;
+
+    // The schedule being edited, as read from its slot.
+    struct EditedSchedule {
+        ScheduleEntry entry;
+        DayChanges changes;
+        ScheduleHours hours;
+    };
+    std::optional<EditedSchedule> edited;
+    // The stored cycle day being looked at, 1 to the cycle length; 0 once the cycle is composed
+    // anew, as for a new schedule.
+    int storedDay = 0;
+    Step shownStep = Step::ModeEntry;
 };

@@ -6,9 +6,9 @@
 #include <QProcess>
 #include <QUrl>
 
-void DesktopShell::startDetached(const QString& programPath) {
+void DesktopShell::startDetached(const QString& programPath, const QStringList& arguments) {
     // The result is not examined: a program that fails to start shows nothing here.
-    QProcess::startDetached(programPath, {});
+    QProcess::startDetached(programPath, arguments);
 }
 
 void DesktopShell::openUrl(const QString& url) {

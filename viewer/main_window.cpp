@@ -339,6 +339,9 @@ void MainWindow::titleClicked(QPoint globalPoint) {
     case TitleChoice::Rename:
         renameSchedule();
         break;
+    case TitleChoice::Edit:
+        editSchedule();
+        break;
     case TitleChoice::ShiftCycle:
         shiftCycle();
         break;
@@ -565,16 +568,25 @@ void MainWindow::Button_AddClick() {
             dialogs.message(this, toQString(kLimitMessage));
             return;
         }
-        shell.startDetached(companionPath(kEditorProgram));
+        shell.startDetached(companionPath(kEditorProgram), {});
         NeedsRefresh = true;
     });
+}
+
+// The editor checks the slot itself; the list is read again after it, as after an added schedule.
+void MainWindow::editSchedule() {
+    if (!companionExists(kEditorProgram))
+        return;
+    shell.startDetached(companionPath(kEditorProgram),
+                        {kEditSlotOption, QString::number(pictureView->entry.slot)});
+    NeedsRefresh = true;
 }
 
 void MainWindow::Button_save_loadClick() {
     if (!companionExists(kImportProgram))
         return;
     NeedsRefresh = true;
-    shell.startDetached(companionPath(kImportProgram));
+    shell.startDetached(companionPath(kImportProgram), {});
 }
 
 void MainWindow::Button_rasp_leftClick() {

@@ -105,6 +105,7 @@ private:
     void severalDaysClicked(TDateTime date);
     void titleClicked(QPoint globalPoint);
     void renameSchedule();
+    void editSchedule();
     void shiftCycle();
     void copySchedule();
     // Selects the listed schedule in the slot and shows it.

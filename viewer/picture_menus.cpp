@@ -28,6 +28,7 @@ const QString kSeveralDaysItem = QStringLiteral("Несколько дней…"
 const QString kRangeTitle = QStringLiteral("Несколько дней");
 const QString kRenameItem = QStringLiteral("переименовать…");
 const QString kRecolorItem = QStringLiteral("цвет…");
+const QString kEditItem = QStringLiteral("Изменить расписание…");
 const QString kShiftCycleItem = QStringLiteral("Сдвинуть график…");
 const QString kCopyItem = QStringLiteral("Копия");
 const QString kCopySuffix = QStringLiteral(" (копия)");
@@ -134,8 +135,11 @@ ScheduleHours withWorkingTime(ScheduleHours hours, int mode, const WorkingTimeCh
 }
 
 TitleMenu makeTitleMenu() {
-    return {{{.text = kRenameItem}, {.text = kShiftCycleItem}, {.text = kCopyItem}},
-            {TitleChoice::Rename, TitleChoice::ShiftCycle, TitleChoice::Copy}};
+    return {{{.text = kRenameItem},
+             {.text = kEditItem},
+             {.text = kShiftCycleItem},
+             {.text = kCopyItem}},
+            {TitleChoice::Rename, TitleChoice::Edit, TitleChoice::ShiftCycle, TitleChoice::Copy}};
 }
 
 QString copyName(const std::string& name) {

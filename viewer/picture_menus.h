@@ -50,7 +50,7 @@ struct LegendMenu {
 LegendMenu makeLegendMenu();
 
 // The small menu of the picture's title, and what its lines do.
-enum class TitleChoice { Rename, ShiftCycle, Copy };
+enum class TitleChoice { Rename, Edit, ShiftCycle, Copy };
 struct TitleMenu {
     std::vector<MenuItem> items;
     std::vector<TitleChoice> choices;

@@ -25,6 +25,21 @@ EditorWindow& EditorTest::openEditor(std::chrono::year_month_day today) {
     return *window;
 }
 
+EditorWindow& EditorTest::openEditorOn(int slot) {
+    window = std::make_unique<EditorWindow>(
+        dialogs, [] { return kToday; }, settings(), QDir(dir.path()));
+    window->editSlot(slot);
+    window->show();
+    // A refused slot closes the window here.
+    QCoreApplication::processEvents();
+    // A user saves long after the first painting, which writes the opening.
+    if (window->isVisible()) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+    }
+    return *window;
+}
+
 void EditorTest::click(const char* buttonName) const {
     QTest::mouseClick(control<QPushButton>(buttonName), Qt::LeftButton);
 }

@@ -20,6 +20,8 @@ class QPushButton;
 class EditorTest : public StoreFixture {
 protected:
     EditorWindow& openEditor(std::chrono::year_month_day today = kToday);
+    // As the editor opens when the viewer asks it to change the slot's schedule.
+    EditorWindow& openEditorOn(int slot);
 
     template <typename Control> Control* control(const char* name) const {
         return findControl<Control>(*window, name);

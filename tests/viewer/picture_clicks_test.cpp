@@ -210,7 +210,8 @@ TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
     clickAt(window->shownView()->layout.title.center());
 
     ASSERT_EQ(dialogs.menus.size(), 1u);
-    EXPECT_EQ(itemTexts(dialogs.menus[0]), QStringLiteral("переименовать…|Сдвинуть график…|Копия"));
+    EXPECT_EQ(itemTexts(dialogs.menus[0]),
+              QStringLiteral("переименовать…|Изменить расписание…|Сдвинуть график…|Копия"));
     EXPECT_EQ(dialogs.textStarts, QStringList{scheduleName(2)});
     EXPECT_EQ(listItems(*window), (QStringList{scheduleName(1), QStringLiteral("Смена Б")}));
     EXPECT_EQ(control<QComboBox>(*window, "ComboBox_rasp")->currentIndex(), 1);
@@ -218,6 +219,25 @@ TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
     const ScheduleEntry renamed = window->scheduleTable()[1];
     EXPECT_EQ(picture(*window),
               expectedPicture({{entry(), 4, 2010}, {renamed, 4, 2010}, {renamed, 4, 2010}}));
+}
+
+// The editor is started on the shown schedule's slot, and the list is read again after it; without
+// the editor beside the viewer nothing starts.
+TEST_F(PictureClicks, TitleOpensTheEditorOnTheShownSchedule) {
+    control<QComboBox>(*window, "ComboBox_rasp")->setCurrentIndex(1);
+    click(*window, "Button_rasp_vibor");
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present);
+        if (present)
+            addCompanion(QStringLiteral("novoplan"));
+        dialogs.menuAnswers = {QStringLiteral("Изменить расписание…")};
+        clickAt(window->shownView()->layout.title.center());
+        EXPECT_EQ(shell.started.size(), present ? 1 : 0);
+        EXPECT_EQ(window->needsRefresh(), present);
+    }
+    EXPECT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(shell.started, QStringList{companionPath(companionDir, QStringLiteral("novoplan"))});
+    EXPECT_EQ(shell.startedArguments, QList<QStringList>{(QStringList{"--slot", "2"})});
 }
 
 // The shift moves every day of the cycle by the days asked for and leaves the changed days on

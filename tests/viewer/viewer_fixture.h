@@ -16,10 +16,14 @@
 
 class FakeShell : public Shell {
 public:
-    void startDetached(const QString& programPath) override { started << programPath; }
+    void startDetached(const QString& programPath, const QStringList& arguments) override {
+        started << programPath;
+        startedArguments << arguments;
+    }
     void openUrl(const QString& url) override { opened << url; }
 
     QStringList started;
+    QList<QStringList> startedArguments;
     QStringList opened;
 };
 
