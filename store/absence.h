@@ -32,8 +32,8 @@ inline constexpr std::array<AbsenceKind, 5> kAbsenceKinds = {{
     {Absence::Leave, kLeaveName, "О", "leave", makeColor(120, 200, 120)},
     {Absence::SickLeave, kSickLeaveName, "Б", "sick", makeColor(240, 128, 128)},
     {Absence::BusinessTrip, kBusinessTripName, "К", "trip", makeColor(240, 190, 70)},
-    {Absence::DayOff, kDayOffName, "Г", "off", makeColor(150, 175, 240)},
-    {Absence::Study, kStudyName, "У", "study", makeColor(205, 150, 230)},
+    {Absence::DayOff, kDayOffName, "Г", "off", makeColor(120, 190, 235)},
+    {Absence::Study, kStudyName, "У", "study", makeColor(215, 155, 235)},
 }};
 inline constexpr std::size_t kAbsenceCount = kAbsenceKinds.size();
 static_assert(std::ranges::all_of(kAbsenceKinds,
