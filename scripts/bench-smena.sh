@@ -4,7 +4,8 @@
 #   smena --date завтра against cal                       (goal: at most 1.2 times cal's time)
 # once as typed (the default schedule comes from the viewer's settings) and once with -s 1,
 # which reads no settings; then smena -3 -s 1 with the most day changes a schedule keeps
-# (20,000) against the same store with two (goal: at most 1.3 times). From the Release build in
+# (20,000) against the same store with two (goal: at most 1.3 times); and smena --hours -y of a
+# rota with working times against smena -y of it (goal: at most 1.2 times). From the Release build in
 # build/release, configured here when missing.
 #   scripts/bench-smena.sh [runs]      (default 300)
 set -euo pipefail
@@ -24,6 +25,8 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/store" "$scratch/changes-store" "$scratch/config"
 "$build/bin/make_store" "$scratch/store" 30
 "$build/bin/make_store" "$scratch/changes-store" 30 20000
+# Schedule 1's day and night shifts, in the hours file's own form.
+printf 'smenograd-hours 1\n1 08:00 20:00 60\n2 20:00 08:00 60\n' >"$scratch/store/rasp1.hrs"
 export XDG_CONFIG_HOME="$scratch/config" LC_ALL=C.UTF-8
 smena=("$build/bin/smena" "--store=$scratch/store")
 
@@ -39,3 +42,5 @@ compare "smena --date завтра against cal" 1.20 "${smena[@]}" --date зав
 compare "smena --date завтра -s 1 against cal" 1.20 "${smena[@]}" --date завтра -s 1 --vs cal
 compare "smena -3 -s 1 with 20,000 day changes against 2" 1.30 \
     "$build/bin/smena" "--store=$scratch/changes-store" -3 -s 1 --vs "${smena[@]}" -3 -s 1
+compare "smena --hours -y -s 1 against smena -y -s 1" 1.20 "${smena[@]}" --hours -y -s 1 \
+    --vs "${smena[@]}" -y -s 1

@@ -91,6 +91,23 @@ std::string itemLines(const std::vector<std::string>& items) {
     return json + "  ]";
 }
 
+// Days by mode number, modes first and the days without a mode last.
+std::string daysJson(const PeriodFigures& figures, std::size_t modeCount) {
+    std::string json = "{";
+    for (std::size_t mode = 1; mode <= modeCount; ++mode)
+        json += '"' + std::to_string(mode) + "\": " + std::to_string(figures.days[mode]) + ", ";
+    return json + "\"0\": " + std::to_string(figures.days[kNoMode]) + "}";
+}
+
+std::string figuresJson(const PeriodFigures& figures, std::size_t modeCount) {
+    return "\"days\": " + daysJson(figures, modeCount) +
+           ", \"hours\": " + decimalHours(figures.hours) +
+           ", \"night_hours\": " + decimalHours(figures.nightHours) +
+           ", \"holiday_hours\": " + decimalHours(figures.holidayHours) +
+           ", \"norm_hours\": " + decimalHours(figures.normHours) +
+           ", \"balance_hours\": " + decimalHours(figures.balanceHours());
+}
+
 } // namespace
 
 std::string dateJson(TDateTime date, const ShownSchedule& schedule, DayMode day, JsonStyle style) {
@@ -114,6 +131,23 @@ std::string monthsJson(const MonthRows& months, const ShownSchedule& schedule,
     return "{\n  \"schedule\": " + jsonString(schedule.name, style) +
            ",\n  \"modes\": " + itemLines(modes) + ",\n  \"months\": " + itemLines(monthItems) +
            "\n}\n";
+}
+
+std::string hoursJson(const HoursReport& report, const ShownSchedule& schedule, JsonStyle style) {
+    const std::size_t modeCount = schedule.modes.size();
+    std::vector<std::string> months;
+    for (std::size_t row = 0; row < report.rows.size(); ++row)
+        months.push_back("    {\"year\": " + std::to_string(report.months[row].year) +
+                         ", \"month\": " + std::to_string(report.months[row].month) + ", " +
+                         figuresJson(report.rows[row], modeCount) + "}");
+    std::string json = "{\n  \"schedule\": " + jsonString(schedule.name, style) + ",\n";
+    if (report.from && report.to)
+        json += "  \"from\": \"" + isoDate(*report.from) + "\", \"to\": \"" + isoDate(*report.to) +
+                "\",\n";
+    if (!report.lawYears.empty())
+        json += "  \"note\": " + jsonString(kLawHolidaysNote, style) + ",\n";
+    return json + "  \"months\": " + itemLines(months) + ",\n  \"total\": {" +
+           figuresJson(report.total, modeCount) + "}\n}\n";
 }
 
 std::string listJson(const std::vector<ScheduleEntry>& entries, JsonStyle style) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "day_source.h"
+#include "hours_table.h"
 #include "month_layout.h"
 
 #include <store/schedule_store.h>
@@ -21,6 +22,11 @@ std::string dateJson(TDateTime date, const ShownSchedule& schedule, DayMode day,
 // number (null without a mode) and whether it is changed.
 std::string monthsJson(const MonthRows& months, const ShownSchedule& schedule,
                        const DaySource& days, JsonStyle style);
+
+// The schedule's name, then for each month (its part within the dates counted) its year, month,
+// days by mode number ("0" for days without a mode), hours, night_hours, holiday_hours,
+// norm_hours and balance_hours, and the same figures of them all under "total".
+std::string hoursJson(const HoursReport& report, const ShownSchedule& schedule, JsonStyle style);
 
 // The used slots: number and name.
 std::string listJson(const std::vector<ScheduleEntry>& entries, JsonStyle style);

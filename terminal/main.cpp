@@ -1,4 +1,5 @@
 // smena: the shifts of a Smenograd schedule in the terminal.
+#include "production_calendar_loader.h"
 #include "program.h"
 
 #include <cerrno>
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     invocation.savedSelection = [settings = SettingsFile(Settings::filePathFromEnvironment())] {
         return settings.savedSelection();
     };
+    invocation.calendarOf = loadSmenaCalendar;
 
     Outcome outcome = runSmena(invocation);
     if (!writeAll(STDOUT_FILENO, outcome.output))

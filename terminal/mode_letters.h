@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The letter that stands for each mode where there is no colour, in mode order, each a UTF-8
@@ -9,3 +10,6 @@
 // it; a name with none left gets the first Latin capital from A that is free. Digits are never
 // taken, since the letter stands right after a day's number.
 std::vector<std::string> modeLetters(const std::vector<std::string>& names);
+
+// What stands for a day without a mode where a mode's letter would.
+inline constexpr std::string_view kNoModeLetter = "-";

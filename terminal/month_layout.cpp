@@ -16,7 +16,6 @@ constexpr std::array<std::string_view, 7> kWeekdayNames = {"Пн", "Вт", "Ср
                                                            "Пт", "Сб", "Вс"};
 constexpr std::string_view kChangedDayName = "изменённый день";
 constexpr std::string_view kChangedMark = "*";
-constexpr std::string_view kNoModeLetter = "-";
 // Between two months; with the column after each Sunday, two spaces part them.
 constexpr std::string_view kMonthGap = " ";
 constexpr std::string_view kLegendGap = "   ";

@@ -24,6 +24,11 @@ constexpr char kHelp[] =
     "  -d, --date=ДАТА        только режим работы в этот день: сегодня, завтра,\n"
     "                         вчера, +N или -N дней от сегодня, ДД.ММ.ГГГГ, ДД.ММ\n"
     "                         (в этом году) или ГГГГ-ММ-ДД\n"
+    "      --hours            часы за месяц: по режимам дней, отработанные, ночные\n"
+    "                         (22:00-06:00), праздничные, норма производственного\n"
+    "                         календаря и разница с ней; с -y за год по месяцам\n"
+    "      --from=ДАТА --to=ДАТА\n"
+    "                         часы с одной даты по другую включительно\n"
     "      --json             вывод в формате JSON\n"
     "      --store=ПАПКА      папка хранилища; по умолчанию $XDG_DATA_HOME/smenograd\n"
     "                         (~/.local/share/smenograd), иначе текущая папка, если\n"
@@ -48,7 +53,10 @@ constexpr std::string_view kMissingValue = "параметру нужно зна
 constexpr std::string_view kBadColourChoice = "--color принимает always, never или auto, а не";
 constexpr std::string_view kTooManyWords = "лишнее слово после месяца и года:";
 constexpr std::string_view kShownTwice =
-    "--list, --date и выбор месяцев (-1, -3, -y, МЕСЯЦ ГОД) нельзя сочетать";
+    "--list, --date, --hours и выбор месяцев (-1, -3, -y, МЕСЯЦ ГОД) нельзя сочетать";
+constexpr std::string_view kHoursSpan =
+    "--hours считает месяц, год (-y) или даты --from и --to, но не три месяца";
+constexpr std::string_view kDatesTogether = "--from и --to нужны вместе";
 constexpr std::string_view kScheduleWithList =
     "--list показывает все расписания, --schedule к нему не подходит";
 constexpr std::string_view kYearAloneWithSpan =
@@ -58,13 +66,16 @@ constexpr std::string_view kBadYear = "неверный год";
 constexpr std::string_view kMonthRange = "нужен номер от 1 до 12";
 constexpr std::string_view kYearRange = "нужен год от 1 до 9999";
 
-enum LongOnly { kJson = 256, kStore, kColour, kHelpOption, kVersionOption };
+enum LongOnly { kJson = 256, kStore, kColour, kHours, kFrom, kTo, kHelpOption, kVersionOption };
 
-constexpr std::array<option, 10> kLongOptions = {{
+constexpr std::array<option, 13> kLongOptions = {{
     {"year", no_argument, nullptr, 'y'},
     {"schedule", required_argument, nullptr, 's'},
     {"list", no_argument, nullptr, 'l'},
     {"date", required_argument, nullptr, 'd'},
+    {"hours", no_argument, nullptr, kHours},
+    {"from", required_argument, nullptr, kFrom},
+    {"to", required_argument, nullptr, kTo},
     {"json", no_argument, nullptr, kJson},
     {"store", required_argument, nullptr, kStore},
     {"color", optional_argument, nullptr, kColour},
@@ -160,6 +171,17 @@ void takeOption(Options& options, int code, char** argv) {
         show(options, Shown::Date);
         options.date = optarg;
         break;
+    case kHours:
+        show(options, Shown::Hours);
+        break;
+    case kFrom:
+        show(options, Shown::Hours);
+        options.from = optarg;
+        break;
+    case kTo:
+        show(options, Shown::Hours);
+        options.to = optarg;
+        break;
     case kJson:
         options.json = true;
         break;
@@ -180,9 +202,21 @@ void takeOption(Options& options, int code, char** argv) {
     }
 }
 
+// --hours takes a month or a year as the calendar does, or its own dates instead.
+void checkHours(const Options& options, bool monthsAsked) {
+    if (options.from.has_value() != options.to.has_value())
+        throw UsageError(std::string(kDatesTogether));
+    if (options.from && monthsAsked)
+        throw UsageError(std::string(kShownTwice));
+    if (options.span == Span::Three)
+        throw UsageError(std::string(kHoursSpan));
+}
+
 void checkCombination(const Options& options) {
     const bool monthsAsked = options.span != Span::Unset || !options.monthAndYear.empty();
-    if (options.shown != Shown::Months && monthsAsked)
+    if (options.shown == Shown::Hours)
+        checkHours(options, monthsAsked);
+    else if (options.shown != Shown::Months && monthsAsked)
         throw UsageError(std::string(kShownTwice));
     if (options.shown == Shown::List && options.schedule)
         throw UsageError(std::string(kScheduleWithList));
@@ -241,6 +275,18 @@ MonthRows chosenMonths(const Options& options, YearMonth current) {
         return wholeYear(year);
     const YearMonth month = words.size() == 2 ? YearMonth{year, monthOf(words.front())} : current;
     return options.span == Span::One ? oneMonth(month) : threeMonths(month);
+}
+
+HoursChoice chosenHours(const Options& options, YearMonth current) {
+    if (options.from)
+        return {HoursSpan::Dates, current};
+    // One month where the calendar would show three; a year alone stays a year.
+    Options monthOrYear = options;
+    if (monthOrYear.span == Span::Unset && options.monthAndYear.size() != 1)
+        monthOrYear.span = Span::One;
+    const MonthRows months = chosenMonths(monthOrYear, current);
+    const YearMonth first = months.rows.front().front();
+    return {months.wholeYear ? HoursSpan::Year : HoursSpan::Month, first};
 }
 
 std::string helpText() {

@@ -2,6 +2,7 @@
 
 #include "date_words.h"
 #include "errors.h"
+#include "hours_table.h"
 #include "json_output.h"
 #include "locale_text.h"
 #include "options.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr std::string_view kProgram = "smena: ";
 constexpr std::string_view kHelpHint = ". Подробнее: smena --help";
 constexpr std::string_view kUnexpected = "непредвиденная ошибка: ";
+constexpr std::string_view kDatesReversed = "дата --to раньше даты --from";
 constexpr std::string_view kOutputFailed =
     "не удаётся записать вывод: стандартный вывод закрыт или на диске нет места";
 
@@ -55,6 +57,8 @@ public:
             return list();
         case Shown::Date:
             return date();
+        case Shown::Hours:
+            return hours();
         case Shown::Months:
             break;
         }
@@ -92,16 +96,52 @@ private:
         return options.json ? listJson(entries, json) : listText(entries);
     }
 
-    std::string date() const {
-        const std::optional<TDateTime> day = parseDateWord(*options.date, invocation.today);
+    TDateTime dateOf(const std::string& word) const {
+        const std::optional<TDateTime> day = parseDateWord(word, invocation.today);
         if (!day)
-            throw SmenaError(badDateMessage(*options.date));
+            throw SmenaError(badDateMessage(word));
+        return *day;
+    }
+
+    std::string date() const {
+        const TDateTime day = dateOf(*options.date);
         const ReadSchedule schedule = chosenSchedule(store());
-        const DayMode mode = schedule.days.on(*day);
+        const DayMode mode = schedule.days.on(day);
         if (options.json)
-            return dateJson(*day, schedule.shown, mode, json);
+            return dateJson(day, schedule.shown, mode, json);
         const ShownMode* shown = schedule.shown.modeOf(mode);
         return (shown ? printable(shown->name) : std::string(kNoModeName)) + '\n';
+    }
+
+    // The dates are read before the store is opened, so that a wrong one is told first.
+    std::string hours() const {
+        const HoursChoice choice = chosenHours(options, monthOf(invocation.today));
+        const std::optional<std::pair<TDateTime, TDateTime>> dates = chosenDates(choice);
+        const ScheduleStore opened = store();
+        const ScheduleEntry entry =
+            chooseSchedule(opened, options.schedule, [this] { return savedSelection(); });
+        const ReadSchedule schedule = readSchedule(opened, entry);
+        warn(schedule.warning);
+        const ScheduleHours hours = opened.readHours(entry, schedule.days.schedule);
+        const ProductionCalendar calendar =
+            invocation.calendarOf(hours.country, opened.directory());
+        const HoursSource source{schedule.days, hours, calendar};
+        const HoursReport report = dates ? datesHours(source, dates->first, dates->second)
+                                   : choice.span == HoursSpan::Year
+                                       ? yearHours(source, choice.month.year)
+                                       : monthHours(source, choice.month);
+        return options.json ? hoursJson(report, schedule.shown, json)
+                            : hoursText(report, schedule.shown);
+    }
+
+    std::optional<std::pair<TDateTime, TDateTime>> chosenDates(const HoursChoice& choice) const {
+        if (choice.span != HoursSpan::Dates)
+            return std::nullopt;
+        const TDateTime from = dateOf(*options.from);
+        const TDateTime to = dateOf(*options.to);
+        if (to < from)
+            throw SmenaError(std::string(kDatesReversed));
+        return std::pair(from, to);
     }
 
     std::string months() const {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <store/dates.h>
+#include <store/production_calendar.h>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct Invocation {
     // The viewer's saved selection; asked only when no schedule is named. A StoreError from it
     // is told on standard error and the first schedule shown.
     std::function<int()> savedSelection;
+    // The production calendar of a country, with the years that the user added to the store;
+    // asked only by --hours.
+    std::function<ProductionCalendar(CalendarCountry, const std::filesystem::path& storeFolder)>
+        calendarOf;
 };
 
 // What the run writes, whole, and its exit status: 0, 1 (one line on errors) or 2 (usage).

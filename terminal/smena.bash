@@ -9,7 +9,7 @@ _smena() {
     fi
     local IFS=$'\n'
     case $option in
-        -d | --date)
+        -d | --date | --from | --to)
             mapfile -t COMPREPLY < <(compgen -W $'сегодня\nзавтра\nвчера' -- "$cur")
             return ;;
         -s | --schedule)
@@ -26,7 +26,7 @@ _smena() {
             fi ;;
     esac
     if [[ $cur == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W $'-1\n-3\n-y\n--year\n-s\n--schedule=\n-l\n--list\n-d\n--date=\n--json\n--store=\n--color\n--color=\n--help\n--version' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W $'-1\n-3\n-y\n--year\n-s\n--schedule=\n-l\n--list\n-d\n--date=\n--hours\n--from=\n--to=\n--json\n--store=\n--color\n--color=\n--help\n--version' -- "$cur")
         [[ ${COMPREPLY[0]-} == *= ]] && compopt -o nospace
     fi
 }

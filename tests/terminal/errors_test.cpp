@@ -233,20 +233,59 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string("smena: --color принимает always, never или auto, а не "
                               "«rainbow»") +
                       kHint},
-        ErrorCase{"ListAndDate",
+        ErrorCase{
+            "ListAndDate",
+            StoreState::OneSchedule,
+            {"-l", "-d", "завтра"},
+            2,
+            std::string("smena: --list, --date, --hours и выбор месяцев (-1, -3, -y, МЕСЯЦ ГОД) "
+                        "нельзя сочетать") +
+                kHint},
+        ErrorCase{
+            "DateAndYear",
+            StoreState::OneSchedule,
+            {"-d", "завтра", "-y"},
+            2,
+            std::string("smena: --list, --date, --hours и выбор месяцев (-1, -3, -y, МЕСЯЦ ГОД) "
+                        "нельзя сочетать") +
+                kHint},
+        ErrorCase{"HoursAndList",
                   StoreState::OneSchedule,
-                  {"-l", "-d", "завтра"},
+                  {"--hours", "-l"},
                   2,
-                  std::string("smena: --list, --date и выбор месяцев (-1, -3, -y, МЕСЯЦ ГОД) "
-                              "нельзя сочетать") +
+                  std::string("smena: --list, --date, --hours и выбор месяцев (-1, -3, -y, "
+                              "МЕСЯЦ ГОД) нельзя сочетать") +
                       kHint},
-        ErrorCase{"DateAndYear",
+        ErrorCase{"DatesAndMonth",
                   StoreState::OneSchedule,
-                  {"-d", "завтра", "-y"},
+                  {"--from", "01.01.2026", "--to", "31.01.2026", "5", "2026"},
                   2,
-                  std::string("smena: --list, --date и выбор месяцев (-1, -3, -y, МЕСЯЦ ГОД) "
-                              "нельзя сочетать") +
+                  std::string("smena: --list, --date, --hours и выбор месяцев (-1, -3, -y, "
+                              "МЕСЯЦ ГОД) нельзя сочетать") +
                       kHint},
+        ErrorCase{"HoursOfThreeMonths",
+                  StoreState::OneSchedule,
+                  {"--hours", "-3"},
+                  2,
+                  std::string("smena: --hours считает месяц, год (-y) или даты --from и --to, "
+                              "но не три месяца") +
+                      kHint},
+        ErrorCase{"FromWithoutTo",
+                  StoreState::OneSchedule,
+                  {"--hours", "--from=01.01.2026"},
+                  2,
+                  std::string("smena: --from и --to нужны вместе") + kHint},
+        ErrorCase{"DatesReversed",
+                  StoreState::OneSchedule,
+                  {kStore, "--from", "02.01.2026", "--to", "01.01.2026"},
+                  1,
+                  "smena: дата --to раньше даты --from\n"},
+        ErrorCase{"HoursFromAMissingDate",
+                  StoreState::OneSchedule,
+                  {kStore, "--from", "30.02.2026", "--to", "01.03.2026"},
+                  1,
+                  "smena: неверная дата «30.02.2026»: нужно сегодня, завтра, вчера, +N или -N "
+                  "дней, ДД.ММ.ГГГГ, ДД.ММ или ГГГГ-ММ-ДД в годах от 1 до 9999\n"},
         ErrorCase{"ListOfOneSchedule",
                   StoreState::OneSchedule,
                   {"-l", "-s", "1"},

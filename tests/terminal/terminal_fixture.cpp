@@ -48,6 +48,10 @@ RunResult TerminalTest::runHere(std::vector<std::string> arguments) const {
     invocation.today = fromSysDays(std::chrono::sys_days{kToday});
     invocation.places = {std::nullopt, std::nullopt, toPath(path(QStringLiteral("cwd")))};
     invocation.savedSelection = [] { return 0; };
+    invocation.calendarOf = [](CalendarCountry country, const std::filesystem::path& store) {
+        return ProductionCalendar::load(country, SHIPPED_CALENDAR_FOLDER,
+                                        userCalendarFolder(store));
+    };
     const Outcome outcome = runSmena(invocation);
     return {outcome.status, outcome.output, outcome.errors};
 }
