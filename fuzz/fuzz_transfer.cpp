@@ -1,6 +1,6 @@
 // Any bytes either read as a transfer file whose schedule keeps the store's limits, or give a
 // Russian message; a schedule read writes back as a file that reads as the same schedule (name,
-// record bytes and day changes), and that file writes back as itself.
+// record bytes, day changes and hours), and that file writes back as itself.
 #include "importer/json_transfer.h"
 #include "store/records.h"
 
@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(again.schedule.name == reading.schedule.name);
     check(writeRasprec(again.schedule.record) == writeRasprec(reading.schedule.record));
     check(again.schedule.changes == reading.schedule.changes);
+    check(again.schedule.hours == reading.schedule.hours);
     check(writeTransferJson(again.schedule) == written);
     return 0;
 }

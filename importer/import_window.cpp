@@ -1,16 +1,15 @@
 #include "import_window.h"
 
 #include "calendar_writer.h"
-#include "export_import_error.h"
 #include "ics_export.h"
 #include "json_transfer.h"
+#include "plain_file.h"
+#include "production_calendar_dialog.h"
 #include "ui_import_window.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -43,7 +42,6 @@ const QString kWritten = QStringLiteral("Файл \"%1\" записан.");
 const QString kImported = QStringLiteral("Расписание \"%1\" добавлено.");
 const QString kAlreadyStored =
     QStringLiteral("Такое расписание уже есть: \"%1\". Добавить ещё одно?");
-const QString kCannotRead = QStringLiteral("Не удалось прочитать файл \"%1\".");
 const QString kTooBig =
     QStringLiteral("Файл \"%1\" слишком велик для файла расписания (больше %2 КБ).");
 const QString kFallbackFileName = QStringLiteral("raspisanie");
@@ -100,6 +98,8 @@ void ImportWindow::connectHandlers() {
     connect(ui->calendarButton, &QPushButton::clicked, this, &ImportWindow::exportCalendarClick);
     connect(ui->fileExportButton, &QPushButton::clicked, this, &ImportWindow::exportFileClick);
     connect(ui->fileImportButton, &QPushButton::clicked, this, &ImportWindow::importFileClick);
+    connect(ui->productionCalendarButton, &QPushButton::clicked, this,
+            &ImportWindow::productionCalendarClick);
     connect(ui->closeButton, &QPushButton::clicked, this, &ImportWindow::close);
 }
 
@@ -216,7 +216,8 @@ DayChanges ImportWindow::chosenChanges() const {
                              *chosen);
 }
 
-// A damaged hours file stops the export too: all-day events would pass for the shifts' times.
+// A damaged hours file stops either export: all-day events, or a transfer file without the hours,
+// would pass for the whole schedule.
 ScheduleHours ImportWindow::chosenHours() const {
     return store.readHours(entries[static_cast<std::size_t>(ui->scheduleList->currentRow())],
                            *chosen);
@@ -227,8 +228,8 @@ void ImportWindow::exportFileClick() {
         const QString path = askSaveFileName(kFileDialogCaption, kTransferFilter, kTransferSuffix);
         if (path.isEmpty())
             return;
-        saveWhole(path, writeTransferJson(
-                            {ui->scheduleList->currentItem()->text(), *chosen, chosenChanges()}));
+        saveWhole(path, writeTransferJson({ui->scheduleList->currentItem()->text(), *chosen,
+                                           chosenChanges(), chosenHours()}));
         dialogs.message(this, kWritten.arg(path));
     });
 }
@@ -248,14 +249,7 @@ void ImportWindow::importFileClick() {
 }
 
 void ImportWindow::importFile(const QString& path) {
-    QFile file(path);
-    // Only a plain file: opening a pipe would wait for a writer that may never come.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw ExportImportError(toUtf8(kCannotRead.arg(path)));
-    // Read no further than the limit: the file may grow while it is read.
-    const QByteArray bytes = file.read(kMaxTransferBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw ExportImportError(toUtf8(kCannotRead.arg(path)));
+    const QByteArray bytes = readPlainFile(path, kMaxTransferBytes);
     if (bytes.size() > kMaxTransferBytes) {
         dialogs.error(this, kTooBig.arg(path).arg(kMaxTransferBytes / 1024));
         return;
@@ -268,13 +262,20 @@ void ImportWindow::importFile(const QString& path) {
     storeImported(reading.schedule);
 }
 
+// Window-modal, so that the window's other buttons wait for it to close.
+void ImportWindow::productionCalendarClick() {
+    auto* dialog = new ProductionCalendarDialog(dialogs, fileFolder, store.directory(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
 // A second import of one file would add a copy that only the slot tells apart.
 void ImportWindow::storeImported(const TransferSchedule& imported) {
     if (const std::optional<ScheduleEntry> copy = storedCopyOf(imported);
         copy && !dialogs.confirm(this, kAlreadyStored.arg(toQString(copy->name))))
         return;
-    const std::optional<ScheduleEntry> entry =
-        store.AddSchedule(toUtf8(imported.name), imported.record, showMessage(), imported.changes);
+    const std::optional<ScheduleEntry> entry = store.AddSchedule(
+        toUtf8(imported.name), imported.record, showMessage(), imported.changes, imported.hours);
     if (!entry) {
         dialogs.message(this, toQString(kLimitMessage));
         return;
@@ -296,7 +297,8 @@ std::optional<ScheduleEntry> ImportWindow::storedCopyOf(const TransferSchedule& 
 bool ImportWindow::holdsCopyOf(const ScheduleEntry& entry, const TransferSchedule& imported) const {
     try {
         const rasprec record = store.readSchedule(entry);
-        return sameTransferContents({imported.name, record, store.readChanges(entry, record)},
+        return sameTransferContents({imported.name, record, store.readChanges(entry, record),
+                                     store.readHours(entry, record)},
                                     imported);
     } catch (const StoreError&) {
         return false;

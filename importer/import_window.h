@@ -17,10 +17,10 @@ namespace Ui {
 class ImportWindow;
 }
 
-// The import/export window: a stored schedule out to a calendar file or a transfer file, and a
-// transfer file in as a new schedule. Started by the viewer, which reloads its list once the
-// launch handshake shows that this window has closed. The calendar module is loaded from the
-// program folder at the first calendar export.
+// The import/export window: a stored schedule out to a calendar file or a transfer file, a
+// transfer file in as a new schedule, and the production calendar years that the user adds. Started
+// by the viewer, which reloads its list once the launch handshake shows that this window has
+// closed. The calendar module is loaded from the program folder at the first calendar export.
 class ImportWindow : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +42,7 @@ private:
     void exportCalendarClick();
     void exportFileClick();
     void importFileClick();
+    void productionCalendarClick();
     void importFile(const QString& path);
     void storeImported(const TransferSchedule& imported);
     std::optional<ScheduleEntry> storedCopyOf(const TransferSchedule& imported) const;

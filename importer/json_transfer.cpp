@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <platform/qt_text.h>
@@ -26,9 +27,21 @@ const QString kColorKey = QStringLiteral("color");
 const QString kChangesKey = QStringLiteral("changes");
 const QString kDateKey = QStringLiteral("date");
 const QString kModeKey = QStringLiteral("mode");
+const QString kHoursKey = QStringLiteral("hours");
+const QString kCalendarKey = QStringLiteral("calendar");
+const QString kWeekKey = QStringLiteral("week");
+const QString kPeriodKey = QStringLiteral("period");
+const QString kTimesKey = QStringLiteral("times");
+const QString kStartTimeKey = QStringLiteral("start");
+const QString kEndTimeKey = QStringLiteral("end");
+const QString kBreakKey = QStringLiteral("break");
 
-// The version before day changes, still read and still written for a schedule without them.
+// The versions before day changes and before hours, still read and still written for a schedule
+// without them.
 constexpr int kVersionWithoutChanges = 1;
+constexpr int kVersionWithoutHours = 2;
+// A break shorter than the longest shift, a day.
+constexpr int kLongestBreak = 24 * 60 - 1;
 
 const QString kNotJson =
     QStringLiteral("Файл не является файлом расписания: ошибка разбора JSON в позиции %1.");
@@ -37,7 +50,7 @@ const QString kNotObject =
 const QString kFieldFault = QStringLiteral("Ошибка в поле «%1»: %2.");
 const QString kMissingField = QStringLiteral("нет такого поля");
 const QString kExtraField = QStringLiteral("лишнее поле, такого в файле расписания нет");
-const QString kWrongVersion = QStringLiteral("версия формата должна быть %1 или %2");
+const QString kWrongVersion = QStringLiteral("версия формата должна быть %1, %2 или %3");
 const QString kNotText = QStringLiteral("ожидается текст");
 const QString kBadDate =
     QStringLiteral("ожидается существующая дата вида ГГГГ-ММ-ДД с 0001-01-01 по 9999-12-31");
@@ -51,6 +64,17 @@ const QString kNotChangeObject = QStringLiteral("ожидается объект
 const QString kBadChangeMode =
     QStringLiteral("номер режима должен быть целым числом от 0 (без режима) до %1");
 const QString kRepeatedDate = QStringLiteral("дата %1 уже изменена в «%2»");
+const QString kNotHoursObject =
+    QStringLiteral("ожидается объект с полями «calendar», «week», «period» и «times»");
+const QString kBadCountry = QStringLiteral("ожидается ru, by, kz или none");
+const QString kBadWeek = QStringLiteral("рабочая неделя должна быть 40, 36 или 24 часа");
+const QString kBadPeriod = QStringLiteral("ожидается month, quarter, half-year или year");
+const QString kBadTimes = QStringLiteral("ожидается список не более чем из %1 рабочих времён");
+const QString kNotTimeObject =
+    QStringLiteral("ожидается объект с полями «mode», «start», «end» и «break»");
+const QString kBadClockTime = QStringLiteral("ожидается время вида ЧЧ:ММ с 00:00 по 23:59");
+const QString kBadBreak = QStringLiteral("перерыв должен быть целым числом минут от 0 до %1");
+const QString kRepeatedTimeMode = QStringLiteral("у режима %1 уже есть рабочее время в «%2»");
 
 // A field that breaks the format; ends the reading with its message.
 struct FieldFault {
@@ -193,22 +217,126 @@ DayChanges readChanges(const QJsonValue& value, int modeCount) {
     return changes;
 }
 
+CalendarCountry readCountry(const QJsonValue& value, const QString& field) {
+    const std::optional<CalendarCountry> country = calendarOfWord(toUtf8(value.toString()));
+    if (!value.isString() || !country)
+        throw FieldFault{field, kBadCountry};
+    return *country;
+}
+
+AccountingPeriod readPeriod(const QJsonValue& value, const QString& field) {
+    const std::optional<AccountingPeriod> period = periodOfWord(toUtf8(value.toString()));
+    if (!value.isString() || !period)
+        throw FieldFault{field, kBadPeriod};
+    return *period;
+}
+
+int readWeekHours(const QJsonValue& value, const QString& field) {
+    const std::optional<std::uint16_t> hours = readWholeNumber(value, 1, 7 * 24);
+    if (!hours || std::find(kWeekHours.begin(), kWeekHours.end(), *hours) == kWeekHours.end())
+        throw FieldFault{field, kBadWeek};
+    return *hours;
+}
+
+// Minutes after midnight.
+int readClockTime(const QJsonValue& value, const QString& field) {
+    static const QRegularExpression pattern(QStringLiteral("^([01]\\d|2[0-3]):([0-5]\\d)\\z"));
+    const QRegularExpressionMatch match = pattern.match(value.toString());
+    if (!value.isString() || !match.hasMatch())
+        throw FieldFault{field, kBadClockTime};
+    return match.captured(1).toInt() * 60 + match.captured(2).toInt();
+}
+
+QString clockText(int minutes) {
+    return QString::asprintf("%02d:%02d", minutes / 60, minutes % 60);
+}
+
+struct ModeTime {
+    int mode;
+    WorkingTime time;
+};
+
+ModeTime readTime(const QJsonValue& value, const QString& path, int modeCount) {
+    if (!value.isObject())
+        throw FieldFault{path, kNotTimeObject};
+    const QJsonObject object = value.toObject();
+    requireExactKeys(object, {kModeKey, kStartTimeKey, kEndTimeKey, kBreakKey}, path);
+    const std::optional<std::uint16_t> mode = readWholeNumber(object[kModeKey], 1, modeCount);
+    if (!mode)
+        throw FieldFault{memberName(path, kModeKey), kBadModeNumber.arg(modeCount)};
+    WorkingTime time;
+    time.start = readClockTime(object[kStartTimeKey], memberName(path, kStartTimeKey));
+    time.end = readClockTime(object[kEndTimeKey], memberName(path, kEndTimeKey));
+    const QString breakField = memberName(path, kBreakKey);
+    const std::optional<std::uint16_t> breakMinutes =
+        readWholeNumber(object[kBreakKey], 0, kLongestBreak);
+    if (!breakMinutes)
+        throw FieldFault{breakField, kBadBreak.arg(kLongestBreak)};
+    time.breakMinutes = *breakMinutes;
+    if (const std::optional<std::string> problem = workingTimeProblem(time))
+        throw FieldFault{breakField, toQString(*problem)};
+    return {*mode, time};
+}
+
+// In any order in the file, each mode once.
+void readTimes(const QJsonValue& value, int modeCount, ScheduleHours& hours) {
+    const QString path = memberName(kHoursKey, kTimesKey);
+    const QJsonArray list = value.toArray();
+    if (!value.isArray() || list.size() > kMaxModes)
+        throw FieldFault{path, kBadTimes.arg(kMaxModes)};
+    std::array<qsizetype, kMaxModes> listedAt{};
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString element = elementName(path, i);
+        const auto [mode, time] = readTime(list[i], element, modeCount);
+        const auto index = static_cast<std::size_t>(mode - 1);
+        if (hours.modes[index])
+            throw FieldFault{memberName(element, kModeKey),
+                             kRepeatedTimeMode.arg(mode).arg(elementName(path, listedAt[index]))};
+        hours.modes[index] = time;
+        listedAt[index] = i;
+    }
+}
+
+ScheduleHours readHours(const QJsonValue& value, int modeCount) {
+    if (!value.isObject())
+        throw FieldFault{kHoursKey, kNotHoursObject};
+    const QJsonObject object = value.toObject();
+    requireExactKeys(object, {kCalendarKey, kWeekKey, kPeriodKey, kTimesKey}, kHoursKey);
+    ScheduleHours hours;
+    hours.country = readCountry(object[kCalendarKey], memberName(kHoursKey, kCalendarKey));
+    hours.weekHours = readWeekHours(object[kWeekKey], memberName(kHoursKey, kWeekKey));
+    hours.period = readPeriod(object[kPeriodKey], memberName(kHoursKey, kPeriodKey));
+    readTimes(object[kTimesKey], modeCount, hours);
+    return hours;
+}
+
+int readVersion(const QJsonValue& value) {
+    const std::optional<std::uint16_t> version =
+        readWholeNumber(value, kVersionWithoutChanges, kTransferFormatVersion);
+    if (!version)
+        throw FieldFault{kVersionKey, kWrongVersion.arg(kVersionWithoutChanges)
+                                          .arg(kVersionWithoutHours)
+                                          .arg(kTransferFormatVersion)};
+    return *version;
+}
+
 TransferSchedule readSchedule(const QJsonObject& object) {
-    const int version = object[kVersionKey].toInt(0);
-    if (version != kVersionWithoutChanges && version != kTransferFormatVersion)
-        throw FieldFault{kVersionKey,
-                         kWrongVersion.arg(kVersionWithoutChanges).arg(kTransferFormatVersion)};
+    const int version = readVersion(object[kVersionKey]);
     QStringList keys{kVersionKey, kNameKey, kStartKey, kCycleKey, kModesKey};
-    if (version == kTransferFormatVersion)
+    if (version >= kVersionWithoutHours)
         keys << kChangesKey;
+    if (version >= kTransferFormatVersion)
+        keys << kHoursKey;
     requireExactKeys(object, keys, {});
     TransferSchedule schedule;
     schedule.name = readName(object[kNameKey], kNameKey);
     schedule.record.startdate = readDate(object[kStartKey], kStartKey);
     readModes(object[kModesKey], schedule.record);
     readCycle(object[kCycleKey], schedule.record);
-    if (version == kTransferFormatVersion)
+    if (version >= kVersionWithoutHours)
         schedule.changes = readChanges(object[kChangesKey], schedule.record.modecount);
+    if (version >= kTransferFormatVersion)
+        schedule.hours = readHours(object[kHoursKey], schedule.record.modecount);
     return schedule;
 }
 
@@ -221,6 +349,20 @@ QJsonArray changeList(const DayChanges& changes) {
     for (const DayChange& change : changes.all())
         list.append(QJsonObject{{kDateKey, isoDate(change.date)}, {kModeKey, change.mode}});
     return list;
+}
+
+QJsonObject hoursObject(const ScheduleHours& hours) {
+    QJsonArray times;
+    for (int mode = 1; mode <= kMaxModes; ++mode)
+        if (const std::optional<WorkingTime>& time = hours.timeOf(mode))
+            times.append(QJsonObject{{kModeKey, mode},
+                                     {kStartTimeKey, clockText(time->start)},
+                                     {kEndTimeKey, clockText(time->end)},
+                                     {kBreakKey, time->breakMinutes}});
+    return {{kCalendarKey, toQString(calendarWord(hours.country))},
+            {kWeekKey, hours.weekHours},
+            {kPeriodKey, toQString(periodWord(hours.period))},
+            {kTimesKey, times}};
 }
 
 } // namespace
@@ -241,9 +383,13 @@ QByteArray writeTransferJson(const TransferSchedule& schedule) {
                        {kStartKey, isoDate(record.startdate)},
                        {kCycleKey, cycle},
                        {kModesKey, modes}};
-    if (!schedule.changes.empty()) {
-        object[kVersionKey] = kTransferFormatVersion;
+    if (!schedule.changes.empty() || !schedule.hours.isDefault()) {
+        object[kVersionKey] = kVersionWithoutHours;
         object[kChangesKey] = changeList(schedule.changes);
+    }
+    if (!schedule.hours.isDefault()) {
+        object[kVersionKey] = kTransferFormatVersion;
+        object[kHoursKey] = hoursObject(schedule.hours);
     }
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }

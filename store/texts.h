@@ -19,6 +19,9 @@ std::string missingScheduleMessage(std::string_view scheduleName);
 std::string damagedFileMessage(std::string_view fileName, std::string_view reason);
 std::string damagedScheduleMessage(std::string_view scheduleName, std::string_view reason);
 
+// The legend's line for the mark of a non-working holiday, in every calendar of the programs.
+inline constexpr std::string_view kHolidayLegendName = "праздник";
+
 // Month names, January first.
 inline constexpr std::array<std::string_view, 12> kMonthNames = {
     "Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",

@@ -56,6 +56,16 @@ void setValue(ScheduleHours& hours, SettingKind kind, std::size_t index) {
     }
 }
 
+// The place of a value's word among its setting's; nullopt for a word the setting does not have.
+std::optional<std::size_t> valueIndexOfWord(SettingKind kind, std::string_view word) {
+    const SettingLine& setting = kSettingLines[kind];
+    const auto values = std::span(setting.values).first(setting.valueCount);
+    const auto found = std::find(values.begin(), values.end(), word);
+    if (found == values.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - values.begin());
+}
+
 bool hasLine(const ScheduleHours& hours, SettingKind kind) {
     const bool lines[] = {hours.countryLine, hours.weekLine, hours.periodLine};
     return lines[kind] || valueIndexOf(hours, kind) != valueIndexOf(ScheduleHours{}, kind);
@@ -191,12 +201,11 @@ private:
         checkSettingPlace(kind);
         const std::string_view value =
             space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
-        const auto values = std::span(setting->values).first(setting->valueCount);
-        const auto found = std::find(values.begin(), values.end(), value);
-        if (found == values.end())
+        const std::optional<std::size_t> index = valueIndexOfWord(kind, value);
+        if (!index)
             fail("у строки " + std::string(word) + " значение \"" + std::string(value) +
                  "\", а бывает " + listOf(*setting));
-        setValue(hours, kind, static_cast<std::size_t>(found - values.begin()));
+        setValue(hours, kind, *index);
         lastSetting = kind;
     }
 
@@ -340,4 +349,26 @@ ScheduleHours readHoursFile(std::span<const std::uint8_t> bytes, std::string_vie
                             std::uint16_t modecount) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return HoursReader(fileName, modecount).read(text);
+}
+
+std::string_view calendarWord(CalendarCountry country) {
+    return kSettingLines[Calendar].values[static_cast<std::size_t>(country)];
+}
+
+std::string_view periodWord(AccountingPeriod period) {
+    return kSettingLines[Period].values[static_cast<std::size_t>(period)];
+}
+
+std::optional<CalendarCountry> calendarOfWord(std::string_view word) {
+    const std::optional<std::size_t> index = valueIndexOfWord(Calendar, word);
+    if (!index)
+        return std::nullopt;
+    return static_cast<CalendarCountry>(*index);
+}
+
+std::optional<AccountingPeriod> periodOfWord(std::string_view word) {
+    const std::optional<std::size_t> index = valueIndexOfWord(Period, word);
+    if (!index)
+        return std::nullopt;
+    return static_cast<AccountingPeriod>(*index);
 }

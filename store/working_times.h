@@ -115,3 +115,10 @@ std::vector<std::uint8_t> writeHoursFile(const ScheduleHours& hours);
 // naming fileName and the first bad line.
 ScheduleHours readHoursFile(std::span<const std::uint8_t> bytes, std::string_view fileName,
                             std::uint16_t modecount);
+
+// The words of the file's calendar and period lines, which the transfer file writes too.
+std::string_view calendarWord(CalendarCountry country);
+std::string_view periodWord(AccountingPeriod period);
+// nullopt for a word that the file does not have.
+std::optional<CalendarCountry> calendarOfWord(std::string_view word);
+std::optional<AccountingPeriod> periodOfWord(std::string_view word);

@@ -5,15 +5,22 @@
 namespace {
 
 constexpr std::string_view kReset = "\x1b[0m";
-constexpr std::string_view kReverse = "\x1b[7m";
+constexpr std::string_view kReverse = "7;";
+constexpr std::string_view kUnderline = "4;";
 
 std::string rgbOf(TColor colour) {
     return std::to_string(redOf(colour)) + ';' + std::to_string(greenOf(colour)) + ';' +
            std::to_string(blueOf(colour));
 }
 
-std::string backgroundSequence(TColor background, bool today) {
-    return std::string("\x1b[") + (today ? "7;" : "") + "38;2;" +
+// The attributes each with its ';', in the order reverse, underline.
+std::string attributesOf(DayEmphasis emphasis) {
+    return std::string(emphasis.today ? kReverse : "") +
+           std::string(emphasis.underlined ? kUnderline : "");
+}
+
+std::string backgroundSequence(TColor background, DayEmphasis emphasis) {
+    return "\x1b[" + attributesOf(emphasis) + "38;2;" +
            rgbOf(blackTextOn(background) ? kBlack : kWhite) + ";48;2;" + rgbOf(background) + 'm';
 }
 
@@ -37,14 +44,20 @@ bool blackTextOn(TColor background) {
     return readableTextColor(background, kBlack) == kBlack;
 }
 
-std::string onModeColour(std::string_view text, TColor background, bool today) {
-    return backgroundSequence(background, today) + std::string(text) + std::string(kReset);
+std::string onModeColour(std::string_view text, TColor background, DayEmphasis emphasis) {
+    return backgroundSequence(background, emphasis) + std::string(text) + std::string(kReset);
 }
 
-std::string inPlainColours(std::string_view text, bool today) {
-    if (!today)
+std::string inPlainColours(std::string_view text, DayEmphasis emphasis) {
+    std::string attributes = attributesOf(emphasis);
+    if (attributes.empty())
         return std::string(text);
-    return std::string(kReverse) + std::string(text) + std::string(kReset);
+    attributes.back() = 'm';
+    return "\x1b[" + attributes + std::string(text) + std::string(kReset);
+}
+
+std::string underlined(std::string_view text) {
+    return inPlainColours(text, {.underlined = true});
 }
 
 std::string colourBlock(TColor colour, std::size_t columns) {

@@ -15,10 +15,17 @@ bool usesColour(ColourChoice choice, bool toTerminal, const char* noColor, const
 // colour of text on a mode's colour here.
 bool blackTextOn(TColor background);
 
-// Text on the background of a mode's colour in black or white, whichever contrasts more;
-// reversed for today.
-std::string onModeColour(std::string_view text, TColor background, bool today);
-// Text in the terminal's own colours, reversed for today.
-std::string inPlainColours(std::string_view text, bool today);
+// How a day's number stands out: reversed for today, underlined for a holiday.
+struct DayEmphasis {
+    bool today = false;
+    bool underlined = false;
+};
+
+// Text on the background of a mode's colour in black or white, whichever contrasts more.
+std::string onModeColour(std::string_view text, TColor background, DayEmphasis emphasis);
+// Text in the terminal's own colours.
+std::string inPlainColours(std::string_view text, DayEmphasis emphasis);
+// Text underlined in the terminal's own colours, for the legend.
+std::string underlined(std::string_view text);
 // A block of the given columns in the colour, for the legend.
 std::string colourBlock(TColor colour, std::size_t columns);

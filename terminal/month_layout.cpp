@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <store/dates.h>
+#include <store/production_calendar.h>
 #include <store/texts.h>
 #include <string_view>
 
@@ -16,6 +17,10 @@ constexpr std::array<std::string_view, 7> kWeekdayNames = {"Пн", "Вт", "Ср
                                                            "Пт", "Сб", "Вс"};
 constexpr std::string_view kChangedDayName = "изменённый день";
 constexpr std::string_view kChangedMark = "*";
+// Without colour a holiday is marked where a change is: both at once take a mark of their own.
+constexpr std::string_view kHolidayMark = "!";
+constexpr std::string_view kChangedHolidayMark = "#";
+constexpr std::string_view kChangedHolidayName = "праздник, изменённый день";
 // Between two months; with the column after each Sunday, two spaces part them.
 constexpr std::string_view kMonthGap = " ";
 constexpr std::string_view kLegendGap = "   ";
@@ -111,18 +116,34 @@ private:
 
     std::string dayCell(const CalendarDay& day) {
         const ShownMode* mode = schedule.modeOf(day.mode);
+        const bool holiday = day.calendar.kind == DayKind::Holiday;
+        const bool changed = day.mode.changed;
         anyWithoutMode = anyWithoutMode || mode == nullptr;
-        anyChanged = anyChanged || day.mode.changed;
+        // In colour the holiday's underline leaves the change its own mark.
+        const bool changedHoliday = holiday && changed && !look.colour;
+        anyChanged = anyChanged || (changed && !changedHoliday);
+        anyHoliday = anyHoliday || (holiday && !changedHoliday);
+        anyChangedHoliday = anyChangedHoliday || changedHoliday;
+        anyLawHoliday = anyLawHoliday || (holiday && days.lawHolidays(DecodeDate(day.date).year));
         std::string number(day.day < 10 ? 1 : 0, ' ');
         number += std::to_string(day.day);
-        const bool today = day.date == look.today;
-        std::string cell;
+        const DayEmphasis emphasis{.today = day.date == look.today, .underlined = holiday};
         if (look.colour)
-            cell = mode ? onModeColour(number, mode->colour, today) : inPlainColours(number, today);
-        else
-            cell = number + (mode ? letters[static_cast<std::size_t>(day.mode.mode - 1)]
-                                  : std::string(kNoModeLetter));
-        return cell + std::string(day.mode.changed ? kChangedMark : " ");
+            return (mode ? onModeColour(number, mode->colour, emphasis)
+                         : inPlainColours(number, emphasis)) +
+                   std::string(changed ? kChangedMark : " ");
+        return number +
+               (mode ? letters[static_cast<std::size_t>(day.mode.mode - 1)]
+                     : std::string(kNoModeLetter)) +
+               std::string(plainMark(changed, holiday));
+    }
+
+    static std::string_view plainMark(bool changed, bool holiday) {
+        if (changed && holiday)
+            return kChangedHolidayMark;
+        if (holiday)
+            return kHolidayMark;
+        return changed ? kChangedMark : " ";
     }
 
     // What stands for a mode in the legend: its colour, or its letter.
@@ -144,6 +165,12 @@ private:
             items.emplace_back(markSample(kNoModeLetter), std::string(kNoModeName));
         if (anyChanged)
             items.emplace_back(markSample(kChangedMark), std::string(kChangedDayName));
+        if (anyHoliday)
+            items.emplace_back(look.colour ? underlined(std::string(kColourSampleColumns, ' '))
+                                           : std::string(kHolidayMark),
+                               std::string(kHolidayLegendName));
+        if (anyChangedHoliday)
+            items.emplace_back(markSample(kChangedHolidayMark), std::string(kChangedHolidayName));
 
         std::size_t widest = 1;
         for (const std::vector<YearMonth>& row : months.rows)
@@ -152,6 +179,8 @@ private:
         addLine({});
         addLine(printable(schedule.name) + ':');
         flowItems(items, width);
+        if (anyLawHoliday)
+            addLine(std::string(kLawHolidaysNote));
     }
 
     // Legend items side by side, a new line before an item that would pass the width.
@@ -184,6 +213,9 @@ private:
     std::string text;
     bool anyWithoutMode = false;
     bool anyChanged = false;
+    bool anyHoliday = false;
+    bool anyChangedHoliday = false;
+    bool anyLawHoliday = false;
 };
 
 } // namespace

@@ -70,8 +70,10 @@ private:
 
     ReadSchedule chosenSchedule(const ScheduleStore& store) const {
         ReadSchedule schedule = readSchedule(
-            store, chooseSchedule(store, options.schedule, [this] { return savedSelection(); }));
-        warn(schedule.warning);
+            store, chooseSchedule(store, options.schedule, [this] { return savedSelection(); }),
+            invocation.calendarOf);
+        for (const std::string& warning : schedule.warnings)
+            warn(warning);
         return schedule;
     }
 
@@ -120,11 +122,16 @@ private:
         const ScheduleStore opened = store();
         const ScheduleEntry entry =
             chooseSchedule(opened, options.schedule, [this] { return savedSelection(); });
-        const ReadSchedule schedule = readSchedule(opened, entry);
-        warn(schedule.warning);
+        const ReadSchedule schedule = readSchedule(opened, entry, invocation.calendarOf);
+        for (const std::string& warning : schedule.warnings)
+            warn(warning);
         const ScheduleHours hours = opened.readHours(entry, schedule.days.schedule);
-        const ProductionCalendar calendar =
-            invocation.calendarOf(hours.country, opened.directory());
+        // The months' calendar, unless a damaged file kept it from them: then it is told here.
+        std::optional<ProductionCalendar> loaded;
+        const ProductionCalendar& calendar =
+            schedule.days.calendar
+                ? *schedule.days.calendar
+                : loaded.emplace(invocation.calendarOf(hours.country, opened.directory()));
         const HoursSource source{schedule.days, hours, calendar};
         const HoursReport report = dates ? datesHours(source, dates->first, dates->second)
                                    : choice.span == HoursSpan::Year

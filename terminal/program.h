@@ -22,7 +22,7 @@ struct Invocation {
     // is told on standard error and the first schedule shown.
     std::function<int()> savedSelection;
     // The production calendar of a country, with the years that the user added to the store;
-    // asked only by --hours.
+    // asked by the calendars of months and by --hours.
     std::function<ProductionCalendar(CalendarCountry, const std::filesystem::path& storeFolder)>
         calendarOf;
 };

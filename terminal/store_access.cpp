@@ -6,9 +6,11 @@
 #include <chrono>
 #include <store/changes_file.h>
 #include <store/file_access.h>
+#include <store/production_calendar.h>
 #include <store/selection.h>
 #include <store/store_error.h>
 #include <store/texts.h>
+#include <store/working_times.h>
 
 namespace {
 
@@ -120,15 +122,39 @@ ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std
                                    : ambiguousNameMessage(*named, found));
 }
 
-ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry) {
+namespace {
+
+// As in the viewer, a damaged hours or calendar file is told and the days shown without holidays.
+std::shared_ptr<const ProductionCalendar>
+calendarOf(const ScheduleStore& store, const ScheduleEntry& entry, const rasprec& record,
+           const CalendarLoader& load, std::vector<std::string>& warnings) {
+    try {
+        const CalendarCountry country = store.readHours(entry, record).country;
+        if (country == CalendarCountry::None)
+            return nullptr;
+        return std::make_shared<const ProductionCalendar>(load(country, store.directory()));
+    } catch (const DamagedHoursError& error) {
+        warnings.emplace_back(error.what());
+    } catch (const DamagedCalendarError& error) {
+        warnings.emplace_back(error.what());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry,
+                          const CalendarLoader& load) {
     const rasprec record = scheduleRecord(store, entry);
-    ShownSchedule shown{entry.name, {}};
+    ReadSchedule read{{entry.name, {}}, {record, {}}, {}};
     for (std::size_t mode = 0; mode < record.modecount; ++mode)
-        shown.modes.push_back({record.modes[mode].name.text(), record.modes[mode].color});
+        read.shown.modes.push_back({record.modes[mode].name.text(), record.modes[mode].color});
     // As in the viewer, a damaged changes file is told and the cycle shown without it.
     try {
-        return {shown, {record, store.readChanges(entry, record)}, {}};
+        read.days.changes = store.readChanges(entry, record);
     } catch (const DamagedChangesError& error) {
-        return {shown, {record, {}}, error.what()};
+        read.warnings.emplace_back(error.what());
     }
+    read.days.calendar = calendarOf(store, entry, record, load, read.warnings);
+    return read;
 }

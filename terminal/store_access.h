@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <store/production_calendar.h>
 #include <store/schedule_store.h>
 #include <string>
 #include <vector>
@@ -32,7 +33,14 @@ ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std
 struct ReadSchedule {
     ShownSchedule shown;
     DaySource days;
-    // Why the days are shown without their changes (a damaged changes file); empty otherwise.
-    std::string warning;
+    // Why the days are shown without their changes or holidays (a damaged changes, hours or
+    // calendar file); none otherwise.
+    std::vector<std::string> warnings;
 };
-ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry);
+// Loads the production calendar of a country with the years the user added to the store; a
+// damaged file throws DamagedCalendarError.
+using CalendarLoader =
+    std::function<ProductionCalendar(CalendarCountry, const std::filesystem::path& storeFolder)>;
+// The schedule with its changes and the calendar that its hours name.
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry,
+                          const CalendarLoader& calendarOf);

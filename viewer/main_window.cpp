@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 #include <platform/drop_down_list.h>
 #include <platform/error_boundary.h>
 #include <platform/link_label.h>
@@ -163,6 +164,8 @@ void MainWindow::LoadScheduleList() {
         ui->ComboBox_rasp->addItem(toQString(entries[k].name));
         ScheduleTable[k] = entries[k];
     }
+    // The import program may have added a year to a calendar meanwhile.
+    keptCalendar = KeptCalendar();
     NoSchedules = entries.empty();
     ui->Button_del_rasp->setEnabled(!NoSchedules);
     ui->Button_glob_god->setEnabled(!NoSchedules);
@@ -182,7 +185,7 @@ void MainWindow::redrawShown() {
 
 void MainWindow::drawView(const ScheduleEntry& entry, int monthIndex, int year) {
     try {
-        showView(BuildView(store, keptChanges, entry, monthIndex, year,
+        showView(BuildView(store, keptChanges, keptCalendar, entry, monthIndex, year,
                            fromSysDays(std::chrono::sys_days{today()}), ui->Img->canvas()));
     } catch (const std::exception&) {
         showBlank();
@@ -196,15 +199,20 @@ void MainWindow::showBlank() {
     ui->Img->unsetCursor();
 }
 
-// A damaged changes file is told once, not at every month step; another schedule or a sound
-// file in between tells it again.
+// A damaged changes, hours or calendar file is told once, not at every month step; another
+// schedule or a sound file in between tells it again.
 void MainWindow::showView(const ShownView& view) {
     pictureView = view;
     ui->Img->update();
-    const std::string fault = view.changesFault.value_or(std::string());
-    if (!fault.empty() && fault != lastChangesFault)
-        dialogs.message(this, toQString(fault));
-    lastChangesFault = fault;
+    tellOnce(view.changesFault, lastChangesFault);
+    tellOnce(view.calendarFault, lastCalendarFault);
+}
+
+void MainWindow::tellOnce(const std::optional<std::string>& fault, std::string& lastShown) {
+    const std::string shown = fault.value_or(std::string());
+    if (!shown.empty() && shown != lastShown)
+        dialogs.message(this, toQString(shown));
+    lastShown = shown;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -232,11 +240,10 @@ void MainWindow::updatePictureCursor(QPoint point) {
         ui->Img->unsetCursor();
 }
 
-// The whole name of a mode that its legend line shows cut.
 void MainWindow::showPictureToolTip(const QHelpEvent& event) {
-    const LegendLine* line = pictureView ? legendLineAt(pictureView->layout, event.pos()) : nullptr;
-    showLegendToolTip(event, *ui->Img, line ? line->toolTip : QString(),
-                      line ? line->area : QRect());
+    const PictureToolTip tip =
+        pictureView ? pictureToolTipAt(pictureView->layout, event.pos()) : PictureToolTip{};
+    showLegendToolTip(event, *ui->Img, tip.text, tip.area);
 }
 
 void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
@@ -259,7 +266,8 @@ void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
 }
 
 void MainWindow::dayClicked(TDateTime date, QPoint globalPoint) {
-    const DayMenu menu = makeDayMenu(pictureView->schedule, *pictureView->changes, date);
+    const DayMenu menu =
+        makeDayMenu(pictureView->schedule, *pictureView->changes, date, holidayOn(date));
     const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
     if (!chosen || !menu.choices[*chosen])
         return;
@@ -273,6 +281,12 @@ void MainWindow::dayClicked(TDateTime date, QPoint globalPoint) {
         *choice.mode == effectiveModeOf(pictureView->schedule, *pictureView->changes, date).mode)
         return;
     changeDays(date, date, choice.mode);
+}
+
+QString MainWindow::holidayOn(TDateTime date) const {
+    const auto cell = std::ranges::find_if(pictureView->layout.days,
+                                           [date](const DayCell& day) { return day.date == date; });
+    return cell == pictureView->layout.days.end() ? QString() : cell->holiday;
 }
 
 void MainWindow::severalDaysClicked(TDateTime date) {
@@ -498,9 +512,10 @@ void MainWindow::Button_glob_godClick() {
     guarded([this, position] {
         const ScheduleEntry& entry = ScheduleTable[static_cast<std::size_t>(position)];
         const rasprec schedule = store.readSchedule(entry);
-        auto* year =
-            new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
-                           dayChangesOf(entry, schedule), ui->UpDown_year->position(), this);
+        DayChanges changes = dayChangesOf(entry, schedule);
+        auto* year = new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
+                                    std::move(changes), ui->UpDown_year->position(),
+                                    calendarOf(entry, schedule), this);
         year->setAttribute(Qt::WA_DeleteOnClose);
         centreOnScreen(*year);
         year->show();
@@ -516,4 +531,13 @@ DayChanges MainWindow::dayChangesOf(const ScheduleEntry& entry, const rasprec& s
         dialogs.message(this, toQString(error.what()));
         return {};
     }
+}
+
+// As a damaged changes file: told, and the year shown without holidays.
+std::shared_ptr<const ProductionCalendar> MainWindow::calendarOf(const ScheduleEntry& entry,
+                                                                 const rasprec& schedule) {
+    ScheduleCalendar calendar = keptCalendar.of(store, entry, schedule);
+    if (calendar.fault)
+        dialogs.message(this, toQString(*calendar.fault));
+    return calendar.calendar;
 }

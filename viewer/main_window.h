@@ -72,6 +72,10 @@ private:
     void Button_exitClick();
     void Button_glob_godClick();
     DayChanges dayChangesOf(const ScheduleEntry& entry, const rasprec& schedule);
+    std::shared_ptr<const ProductionCalendar> calendarOf(const ScheduleEntry& entry,
+                                                         const rasprec& schedule);
+    // Shows the message unless it is the one last shown; no message forgets the last.
+    void tellOnce(const std::optional<std::string>& fault, std::string& lastShown);
 
     // BuildView for the selected schedule, month and year, unless the list is empty.
     void showSelectedView();
@@ -85,6 +89,8 @@ private:
 
     void pictureClicked(QPoint point, QPoint globalPoint);
     void dayClicked(TDateTime date, QPoint globalPoint);
+    // The name of the holiday that the shown picture marks on the day; empty for none.
+    QString holidayOn(TDateTime date) const;
     void severalDaysClicked(TDateTime date);
     void titleClicked();
     void legendLineClicked(int mode, QPoint globalPoint);
@@ -117,6 +123,7 @@ private:
     SettingsFile settings;
     ScheduleStore store;
     KeptChanges keptChanges;
+    KeptCalendar keptCalendar;
     QString companionDirectory;
     // Where the year windows' save dialogs start, for the whole run.
     RecentFolder saveFolder;
@@ -124,8 +131,9 @@ private:
     std::array<ScheduleEntry, kSlotCount> ScheduleTable{};
     // What the picture shows; nothing before the first drawing and after a delete.
     std::optional<ShownView> pictureView;
-    // The damaged-file message last shown, so that it appears once while its schedule is shown.
+    // The damaged-file messages last shown, so that each appears once while its schedule is shown.
     std::string lastChangesFault;
+    std::string lastCalendarFault;
     bool NeedsRefresh = false;
     bool NoSchedules = false;
 };

@@ -17,7 +17,9 @@ const std::array<QString, 12> kMonthsOfDate = {
     QStringLiteral("апреля"),  QStringLiteral("мая"),     QStringLiteral("июня"),
     QStringLiteral("июля"),    QStringLiteral("августа"), QStringLiteral("сентября"),
     QStringLiteral("октября"), QStringLiteral("ноября"),  QStringLiteral("декабря")};
-const QString kHeading = QStringLiteral("%1 %2 %3 — %4 по графику");
+const QString kDateFormat = QStringLiteral("%1 %2 %3");
+const QString kHolidayDateFormat = QStringLiteral("%1, %2");
+const QString kHeading = QStringLiteral("%1 — %2 по графику");
 const QString kNoModeItem = toQString(kNoModeName);
 const QString kByCycleItem = QStringLiteral("как по графику");
 const QString kSeveralDaysItem = QStringLiteral("Несколько дней…");
@@ -44,22 +46,24 @@ TDateTime dayCountOf(QDate date) {
 
 } // namespace
 
-QString dayMenuHeading(const rasprec& schedule, TDateTime date) {
+QString dayMenuHeading(const rasprec& schedule, TDateTime date, const QString& holiday) {
     const DateParts parts = DecodeDate(date);
-    return kHeading.arg(parts.day)
-        .arg(kMonthsOfDate[parts.month - 1u])
-        .arg(parts.year)
-        .arg(modeName(schedule, ModeOf(schedule, date)));
+    QString day = kDateFormat.arg(parts.day).arg(kMonthsOfDate[parts.month - 1u]).arg(parts.year);
+    if (!holiday.isEmpty())
+        day = kHolidayDateFormat.arg(day, holiday);
+    return kHeading.arg(day, modeName(schedule, ModeOf(schedule, date)));
 }
 
-DayMenu makeDayMenu(const rasprec& schedule, const DayChanges& changes, TDateTime date) {
+DayMenu makeDayMenu(const rasprec& schedule, const DayChanges& changes, TDateTime date,
+                    const QString& holiday) {
     const DayMode shown = effectiveModeOf(schedule, changes, date);
     DayMenu menu;
     const auto add = [&menu](MenuItem item, std::optional<DayMenuChoice> choice) {
         menu.items.push_back(std::move(item));
         menu.choices.push_back(choice);
     };
-    add({.kind = MenuItem::Kind::Heading, .text = dayMenuHeading(schedule, date)}, std::nullopt);
+    add({.kind = MenuItem::Kind::Heading, .text = dayMenuHeading(schedule, date, holiday)},
+        std::nullopt);
     add(separator(), std::nullopt);
     for (int mode = 1; mode <= schedule.modecount; ++mode) {
         const rezhrec& record = schedule.modes[static_cast<std::size_t>(mode - 1)];

@@ -19,16 +19,19 @@ struct DayMenuChoice {
     ModeChoice mode{};
 };
 
-// The menu of a clicked day: its date and its mode by the cycle as a heading, the schedule's modes
-// with their colours (the day's own checked), "без режима", "как по графику" (only for a changed
-// day) and "Несколько дней…". choices holds, for each item, what it does.
+// The menu of a clicked day: its date (with the name of the holiday it is, if any) and its mode by
+// the cycle as a heading, the schedule's modes with their colours (the day's own checked), "без
+// режима", "как по графику" (only for a changed day) and "Несколько дней…". choices holds, for
+// each item, what it does.
 struct DayMenu {
     std::vector<MenuItem> items;
     std::vector<std::optional<DayMenuChoice>> choices;
 };
-DayMenu makeDayMenu(const rasprec& schedule, const DayChanges& changes, TDateTime date);
-// "14 января 2027 — в ночь по графику".
-QString dayMenuHeading(const rasprec& schedule, TDateTime date);
+DayMenu makeDayMenu(const rasprec& schedule, const DayChanges& changes, TDateTime date,
+                    const QString& holiday = {});
+// "14 января 2027 — в ночь по графику"; on a holiday "1 января 2027, Новогодние каникулы — в день
+// по графику".
+QString dayMenuHeading(const rasprec& schedule, TDateTime date, const QString& holiday = {});
 
 // The range dialog of "Несколько дней…", from the clicked day to itself, with the schedule's
 // modes with their colours, "без режима" (the first choice shown) and "как по графику" as choices.

@@ -81,7 +81,7 @@ protected:
         const QRectF place = yearPagePlace(QRectF(rect()));
         const double scale = place.width() / kYearPageWidth;
         const YearLegendToolTip tip =
-            yearLegendToolTipAt(window.onScreen(), (QPointF(help.pos()) - place.topLeft()) / scale);
+            yearPageToolTipAt(window.onScreen(), (QPointF(help.pos()) - place.topLeft()) / scale);
         const QRectF area(place.topLeft() + tip.area.topLeft() * scale, tip.area.size() * scale);
         showLegendToolTip(help, *this, tip.text, area.toAlignedRect());
         return true;
@@ -94,10 +94,12 @@ private:
 
 YearWindow::YearWindow(Dialogs& dialogsToUse, RecentFolder& startFolder,
                        TodayFunction todayFunction, QString scheduleName, const rasprec& record,
-                       DayChanges dayChanges, int year, QWidget* parent)
+                       DayChanges dayChanges, int year,
+                       std::shared_ptr<const ProductionCalendar> productionCalendar,
+                       QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs(dialogsToUse), folder(startFolder),
       today(std::move(todayFunction)), name(std::move(scheduleName)), schedule(record),
-      changes(std::move(dayChanges)) {
+      changes(std::move(dayChanges)), calendar(std::move(productionCalendar)) {
     setObjectName(QStringLiteral("YearWindow"));
     setFont(windowFont());
     setColour(*this, {QPalette::Window}, kBackgroundColor);
@@ -188,7 +190,7 @@ YearView YearWindow::onPaper() const {
 }
 
 void YearWindow::showYear(int year) {
-    view = computeYear(schedule, changes, year, toUtf8(name));
+    view = computeYear(schedule, changes, year, toUtf8(name), *calendar);
     setWindowTitle(yearTitle(name, year));
     Button_year_left->setEnabled(year > kEarliestYear);
     Button_year_right->setEnabled(year < kLatestYear);

@@ -2,10 +2,12 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <platform/dialogs.h>
 #include <platform/recent_folder.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
+#include <store/production_calendar.h>
 #include <store/records.h>
 #include <viewer/calendar/year_view.h>
 
@@ -13,18 +15,22 @@ class QCheckBox;
 class QPushButton;
 class YearPageBox;
 
-// The whole year of one schedule at a glance. The window holds the schedule and its day changes
-// as read when it opened; each year shown is computed from them (computeYear) and drawn by the
-// one routine that also serves the printer, the PDF and the PNG (drawYearPage). Today is marked
-// on the screen, and on paper and in the files only when CheckBox_today asks for it.
+// The whole year of one schedule at a glance. The window holds the schedule, its day changes and
+// its production calendar as read when it opened; each year shown is computed from them
+// (computeYear) and drawn by the one routine that also serves the printer, the PDF and the PNG
+// (drawYearPage). Today is marked on the screen, and on paper and in the files only when
+// CheckBox_today asks for it.
 class YearWindow : public QWidget {
     Q_OBJECT
 public:
     // Throws like computeYear when the schedule or the year cannot be shown. The save dialogs
     // start in the folder, which the viewer's year windows share. Home goes back to the year of
     // the clock's today.
-    YearWindow(Dialogs& dialogs, RecentFolder& folder, TodayFunction today, QString name,
-               const rasprec& schedule, DayChanges changes, int year, QWidget* parent = nullptr);
+    YearWindow(
+        Dialogs& dialogs, RecentFolder& folder, TodayFunction today, QString name,
+        const rasprec& schedule, DayChanges changes, int year,
+        std::shared_ptr<const ProductionCalendar> calendar = std::make_shared<ProductionCalendar>(),
+        QWidget* parent = nullptr);
 
     const YearView& shownYear() const { return view; }
     // The year shown with today marked, as the screen shows it.
@@ -53,6 +59,8 @@ private:
     QString name;
     rasprec schedule;
     DayChanges changes;
+    // Holds the names of the holidays that the view shows.
+    std::shared_ptr<const ProductionCalendar> calendar;
     YearView view;
 
     YearPageBox* Img_year = nullptr;

@@ -35,6 +35,16 @@ ImportWindow& ImportTest::openWindow() {
     return *window;
 }
 
+ScheduleHours dayNightHours() {
+    ScheduleHours hours;
+    hours.modes[0] = WorkingTime{8 * 60, 20 * 60, 60};
+    hours.modes[1] = WorkingTime{20 * 60, 8 * 60, 60};
+    hours.country = CalendarCountry::Kazakhstan;
+    hours.weekHours = 36;
+    hours.period = AccountingPeriod::Quarter;
+    return hours;
+}
+
 QString programFolder() {
     return qEnvironmentVariable("SMENOGRAD_BIN_DIR");
 }

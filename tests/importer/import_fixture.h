@@ -8,6 +8,7 @@
 #include <store/colors.h>
 #include <store/records.h>
 #include <store/schedule_store.h>
+#include <store/working_times.h>
 #include <support/fake_dialogs.h>
 #include <support/find_control.h>
 #include <support/print_qstring.h>
@@ -16,6 +17,10 @@
 #include <support/test_files.h>
 
 class QPushButton;
+
+// Working times for dayNightRestSchedule: 08:00-20:00 and 20:00-08:00 with an hour's break, the
+// rest day without one; Kazakhstan's calendar, a 36-hour week, summed by quarter.
+ScheduleHours dayNightHours();
 
 // The build's program folder, where the calendar module lies beside import.
 QString programFolder();

@@ -5,9 +5,10 @@
 
 namespace {
 
-const QStringList kTextControls = {"scheduleLabel",    "calendarBox",    "modesLabel",
-                                   "firstDateLabel",   "calendarButton", "fileExportButton",
-                                   "fileImportButton", "closeButton"};
+const QStringList kTextControls = {
+    "scheduleLabel",  "calendarBox",      "modesLabel",       "firstDateLabel",
+    "calendarButton", "fileExportButton", "fileImportButton", "productionCalendarButton",
+    "closeButton"};
 
 std::string text(const QRect& place) {
     return QStringLiteral("%1,%2 %3x%4")

@@ -66,6 +66,14 @@ QJsonObject change(const QJsonValue& date, const QJsonValue& mode) {
     return {{QStringLiteral("date"), date}, {QStringLiteral("mode"), mode}};
 }
 
+QJsonObject workingTime(const QJsonValue& mode, const QJsonValue& start, const QJsonValue& end,
+                        const QJsonValue& breakMinutes) {
+    return {{QStringLiteral("mode"), mode},
+            {QStringLiteral("start"), start},
+            {QStringLiteral("end"), end},
+            {QStringLiteral("break"), breakMinutes}};
+}
+
 } // namespace
 
 // The window is a fixed one: each control keeps its place, and Tab goes through them in reading
@@ -85,10 +93,16 @@ TEST_F(ImportTest, ControlsKeepTheirPlacesAndTabInReadingOrder) {
                                      {"calendarButton", {12, 196, 256, 26}},
                                      {"fileExportButton", {268, 250, 136, 26}},
                                      {"fileImportButton", {412, 250, 136, 26}},
+                                     {"productionCalendarButton", {12, 292, 240, 25}},
                                      {"closeButton", {473, 292, 75, 25}},
                                  });
-    const QStringList tabOrder = {"scheduleList",   "modeList",         "firstDateEdit",
-                                  "calendarButton", "fileExportButton", "fileImportButton",
+    const QStringList tabOrder = {"scheduleList",
+                                  "modeList",
+                                  "firstDateEdit",
+                                  "calendarButton",
+                                  "fileExportButton",
+                                  "fileImportButton",
+                                  "productionCalendarButton",
                                   "closeButton"};
     EXPECT_EQ(tabOrderOf(*window, tabOrder), tabOrder);
 }
@@ -292,12 +306,13 @@ TEST_F(ImportTest, FileDialogsStartInDocumentsThenWhereTheLastFileWas) {
 }
 
 // What one store exports, another imports into its lowest free slot, byte for byte, with its
-// day changes.
+// day changes and hours.
 TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
     const ScheduleEntry original = addSchedule(kSecondName, dayNightRestSchedule());
     const ScheduleStore store(toPath(dir.path()));
     store.setDayChange(original, EncodeDate(2027, 1, 14), 2);
     store.setDayChange(original, EncodeDate(2027, 1, 15), kNoMode);
+    store.writeHours(original, dayNightHours());
     openWindow();
     const QString transfer = path(QStringLiteral("transfer.json"));
     dialogs.fileAnswers = {transfer};
@@ -326,7 +341,54 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
               readFileBytes(path(toQString(original.filename))));
     EXPECT_EQ(readFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.chg"))),
               readFileBytes(path(QStringLiteral("rasp1.chg"))));
+    EXPECT_EQ(readFileBytes(QDir(other.path()).filePath(QStringLiteral("rasp2.hrs"))),
+              readFileBytes(path(QStringLiteral("rasp1.hrs"))));
     EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
+}
+
+// The hours file is the last of a new schedule's files: a disk that fills up there leaves no slot,
+// no schedule file and no changes file behind.
+TEST_F(ImportTest, ScheduleWithHoursIsAddedWholeOrNotAtAll) {
+    SmallFilesystem disk(kSmallDiskKilobytes);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.whyNotMounted().toStdString();
+    const ScheduleStore diskStore(toPath(disk.path()));
+    ASSERT_TRUE(
+        diskStore.AddSchedule(toUtf8(kFirstName), workedExample2008(), [](const std::string&) {}));
+    window = std::make_unique<ImportWindow>(
+        dialogs, [] { return kToday; }, settings(), QDir(disk.path()), programFolder());
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 1, 14), 2);
+    const QString transfer = path(QStringLiteral("transfer.json"));
+    writeFileBytes(transfer, writeTransferJson(
+                                 {kSecondName, dayNightRestSchedule(), changes, dayNightHours()}));
+    // Room for the schedule file and the changes file, not for the hours file after them.
+    disk.leaveFree(2 * kSmallDiskBlock);
+    const QMap<QString, QByteArray> before = snapshot(QDir(disk.path()));
+    dialogs.fileAnswers = {transfer};
+    click("fileImportButton");
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp2.hrs")))
+        << dialogs.errors[0].toStdString();
+    EXPECT_EQ(snapshot(QDir(disk.path())), before);
+    EXPECT_EQ(diskStore.loadUsedSlots().size(), 1u);
+    EXPECT_EQ(listedNames(), QStringList{kFirstName});
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A transfer file without the hours would pass for the whole schedule.
+TEST_F(ImportTest, DamagedHoursFileStopsTheFileExport) {
+    const ScheduleEntry entry = addSchedule(kSecondName, dayNightRestSchedule());
+    writeFileBytes(path(toQString(hoursFileName(entry.slot))), "smenograd-hours 1\n9 08:00\n");
+    openWindow();
+    const QString target = path(QStringLiteral("out.json"));
+    dialogs.fileAnswers = {target};
+    click("fileExportButton");
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp1.hrs")))
+        << dialogs.errors[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
@@ -355,6 +417,31 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
         });
     };
     auto firstChange = [changes](const QJsonValue& change) { return changes(QJsonArray{change}); };
+    const QJsonObject soundHours =
+        QJsonDocument::fromJson(
+            writeTransferJson({kSecondName, dayNightRestSchedule(), {}, dayNightHours()}))
+            .object()[QStringLiteral("hours")]
+            .toObject();
+    auto hours = [spoiled](const QJsonValue& value) {
+        return spoiled([value](QJsonObject& o) {
+            o[QStringLiteral("version")] = 3;
+            o[QStringLiteral("changes")] = QJsonArray();
+            o[QStringLiteral("hours")] = value;
+        });
+    };
+    auto hoursField = [hours, soundHours](const char* key, const QJsonValue& value) {
+        QJsonObject spoilt = soundHours;
+        spoilt[QLatin1String(key)] = value;
+        return hours(spoilt);
+    };
+    auto times = [hoursField](const QJsonArray& list) { return hoursField("times", list); };
+    auto firstTime = [times](const QJsonValue& time) { return times(QJsonArray{time}); };
+    auto dayShift = [firstTime](const QJsonValue& start, const QJsonValue& end,
+                                const QJsonValue& breakMinutes) {
+        return firstTime(workingTime(1, start, end, breakMinutes));
+    };
+    const QString eight = QStringLiteral("08:00");
+    const QString twenty = QStringLiteral("20:00");
     const QString redName = QStringLiteral("день");
     const QString date = QStringLiteral("2027-01-14");
     const std::pair<Spoil, const char*> cases[] = {
@@ -364,7 +451,15 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
         {spoiled([](QJsonObject& o) { o.remove(QStringLiteral("cycle")); }), "«cycle»"},
         {field("comment", QStringLiteral("лишнее")), "«comment»"},
         {field("version", 2), "«changes»"},
-        {field("version", 3), "«version»"},
+        {field("version", 4), "«version»"},
+        {field("version", 0), "«version»"},
+        {field("version", 2.5), "«version»"},
+        {spoiled([](QJsonObject& o) {
+             o[QStringLiteral("version")] = 3;
+             o[QStringLiteral("changes")] = QJsonArray();
+         }),
+         "«hours»"},
+        {field("hours", QJsonObject()), "«hours»"},
         {field("changes", QJsonArray()), "«changes»"},
         {field("version", QStringLiteral("1")), "«version»"},
         {field("name", 5), "«name»"},
@@ -416,6 +511,46 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
         {changes({change(QStringLiteral("2027-01-15"), 1), change(date, 0),
                   change(QStringLiteral("2027-01-15"), 2)}),
          "«changes[3].date»: дата 2027-01-15 уже изменена в «changes[1]»"},
+        {hours(5), "«hours»"},
+        {hours(QJsonObject{{QStringLiteral("calendar"), QStringLiteral("ru")}}), "«hours.week»"},
+        {hoursField("note", 1), "«hours.note»"},
+        {hoursField("calendar", QStringLiteral("ua")), "«hours.calendar»: ожидается ru, by"},
+        {hoursField("calendar", QStringLiteral("RU")), "«hours.calendar»"},
+        {hoursField("calendar", 1), "«hours.calendar»"},
+        {hoursField("week", 37), "«hours.week»: рабочая неделя должна быть 40, 36 или 24 часа"},
+        {hoursField("week", 40.5), "«hours.week»"},
+        {hoursField("week", QStringLiteral("40")), "«hours.week»"},
+        {hoursField("period", QStringLiteral("week")), "«hours.period»"},
+        {hoursField("period", QStringLiteral("halfyear")), "«hours.period»"},
+        {hoursField("times", 1), "«hours.times»"},
+        {times(modeNumbers(kMaxModes + 1, 1)), "«hours.times»"},
+        {firstTime(1), "«hours.times[1]»"},
+        {firstTime(QJsonObject{{QStringLiteral("mode"), 1}}), "«hours.times[1].start»"},
+        {firstTime(workingTime(0, eight, twenty, 60)),
+         "«hours.times[1].mode»: номер режима должен быть целым числом от 1 до 3"},
+        {firstTime(workingTime(4, eight, twenty, 60)), "«hours.times[1].mode»"},
+        {firstTime(workingTime(1.5, eight, twenty, 60)), "«hours.times[1].mode»"},
+        {dayShift(QStringLiteral("24:00"), twenty, 60),
+         "«hours.times[1].start»: ожидается время вида ЧЧ:ММ с 00:00 по 23:59"},
+        {dayShift(QStringLiteral("08:60"), twenty, 60), "«hours.times[1].start»"},
+        {dayShift(QStringLiteral("8:00"), twenty, 60), "«hours.times[1].start»"},
+        {dayShift(QStringLiteral("08:00:00"), twenty, 60), "«hours.times[1].start»"},
+        {dayShift(QStringLiteral("-1:00"), twenty, 60), "«hours.times[1].start»"},
+        {dayShift(480, twenty, 60), "«hours.times[1].start»"},
+        {dayShift(eight, QStringLiteral("25:00"), 60), "«hours.times[1].end»"},
+        {dayShift(eight, QStringLiteral("20:00\n"), 60), "«hours.times[1].end»"},
+        {dayShift(eight, twenty, -1), "«hours.times[1].break»"},
+        {dayShift(eight, twenty, 720),
+         "«hours.times[1].break»: перерыв 720 мин не короче смены (720 мин)"},
+        {dayShift(QStringLiteral("20:00"), QStringLiteral("19:59"), 1439),
+         "«hours.times[1].break»: перерыв 1439 мин не короче смены (1439 мин)"},
+        {dayShift(eight, eight, 1440),
+         "«hours.times[1].break»: перерыв должен быть целым числом минут от 0 до 1439"},
+        {dayShift(eight, twenty, 30.5), "«hours.times[1].break»"},
+        {dayShift(eight, twenty, QStringLiteral("60")), "«hours.times[1].break»"},
+        {times({workingTime(2, twenty, eight, 60), workingTime(1, eight, twenty, 60),
+                workingTime(2, twenty, eight, 30)}),
+         "«hours.times[3].mode»: у режима 2 уже есть рабочее время в «hours.times[1]»"},
     };
     addSchedule(kFirstName, workedExample2008());
     openWindow();
@@ -582,6 +717,11 @@ TransferSchedule secondSchedule() {
     return {kSecondName, dayNightRestSchedule(), changes};
 }
 
+TransferSchedule withHours(TransferSchedule schedule) {
+    schedule.hours = dayNightHours();
+    return schedule;
+}
+
 } // namespace
 
 // A second import of one file: the user is asked first; Cancel writes nothing, OK adds the copy.
@@ -663,6 +803,27 @@ TEST_F(ImportTest, AsksOnlyWhenNameAndContentsEqualAStoredSchedule) {
         {"a damaged changes file stored", secondSchedule(), false,
          [](const ScheduleStore& store, const ScheduleEntry& entry) {
              writeFileBytes(fromPath(store.directory() / changesFileName(entry.slot)), "x");
+         }},
+        {"the same hours", withHours(secondSchedule()), true,
+         [](const ScheduleStore& store, const ScheduleEntry& entry) {
+             store.writeHours(entry, dayNightHours());
+         }},
+        {"hours where none are stored", withHours(secondSchedule()), false},
+        {"no hours where some are stored", secondSchedule(), false,
+         [](const ScheduleStore& store, const ScheduleEntry& entry) {
+             store.writeHours(entry, dayNightHours());
+         }},
+        {"another break", imported([](TransferSchedule& s) {
+             s.hours = dayNightHours();
+             s.hours.modes[1]->breakMinutes = 30;
+         }),
+         false,
+         [](const ScheduleStore& store, const ScheduleEntry& entry) {
+             store.writeHours(entry, dayNightHours());
+         }},
+        {"a damaged hours file stored", secondSchedule(), false,
+         [](const ScheduleStore& store, const ScheduleEntry& entry) {
+             writeFileBytes(fromPath(store.directory() / hoursFileName(entry.slot)), "x");
          }},
     };
     QTemporaryDir elsewhere;

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <functional>
 #include <importer/json_transfer.h>
 #include <platform/qt_text.h>
 #include <span>
@@ -191,4 +192,112 @@ TEST(TransferJson, MakesControlCharactersInNamesSpaces) {
         EXPECT_EQ(reading.schedule.name, stored);
         EXPECT_EQ(toQString(reading.schedule.record.modes[1].name.text()), stored);
     }
+}
+
+namespace {
+
+QJsonObject workingTime(int mode, const char* start, const char* end, int breakMinutes) {
+    return {{QStringLiteral("mode"), mode},
+            {QStringLiteral("start"), QString::fromLatin1(start)},
+            {QStringLiteral("end"), QString::fromLatin1(end)},
+            {QStringLiteral("break"), breakMinutes}};
+}
+
+} // namespace
+
+// Version 3: the hours beside the changes, each mode's working time in mode order.
+TEST(TransferJson, CarriesTheWorkingTimesAndTheCalendarOfASchedule) {
+    const rasprec record = dayNightRestSchedule();
+    const QByteArray json =
+        writeTransferJson({QStringLiteral("Смена А"), record, {}, dayNightHours()});
+
+    const QJsonObject object = QJsonDocument::fromJson(json).object();
+    EXPECT_EQ(object[QStringLiteral("version")].toInt(), 3);
+    EXPECT_EQ(object[QStringLiteral("changes")].toArray(), QJsonArray());
+    EXPECT_EQ(
+        object[QStringLiteral("hours")].toObject(),
+        (QJsonObject{{QStringLiteral("calendar"), QStringLiteral("kz")},
+                     {QStringLiteral("week"), 36},
+                     {QStringLiteral("period"), QStringLiteral("quarter")},
+                     {QStringLiteral("times"), QJsonArray{workingTime(1, "08:00", "20:00", 60),
+                                                          workingTime(2, "20:00", "08:00", 60)}}}));
+
+    const TransferReading reading = readTransferJson(json);
+    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+    EXPECT_EQ(reading.schedule.hours, dayNightHours());
+    EXPECT_TRUE(reading.schedule.changes.empty());
+    EXPECT_EQ(recordBytes(reading.schedule.record), recordBytes(record));
+}
+
+// The longest and shortest shifts, the last mode alone, and settings without any working time
+// all need the new version, and come back with the day changes beside them.
+TEST(TransferJson, CarriesHoursAtTheirLimits) {
+    const auto hoursWith = [](const std::function<void(ScheduleHours&)>& change) {
+        ScheduleHours hours;
+        change(hours);
+        return hours;
+    };
+    const ScheduleHours cases[] = {
+        hoursWith([](ScheduleHours& h) {
+            h.modes[0] = WorkingTime{0, 0, 24 * 60 - 1};
+        }),
+        hoursWith([](ScheduleHours& h) {
+            h.modes[0] = WorkingTime{23 * 60 + 59, 0, 0};
+        }),
+        hoursWith([](ScheduleHours& h) {
+            h.modes[kMaxModes - 1] = WorkingTime{8 * 60, 8 * 60, 0};
+        }),
+        hoursWith([](ScheduleHours& h) { h.country = CalendarCountry::None; }),
+        hoursWith([](ScheduleHours& h) { h.country = CalendarCountry::Belarus; }),
+        hoursWith([](ScheduleHours& h) { h.weekHours = 24; }),
+        hoursWith([](ScheduleHours& h) { h.period = AccountingPeriod::HalfYear; }),
+        hoursWith([](ScheduleHours& h) { h.period = AccountingPeriod::Year; }),
+    };
+    const rasprec record = sixteenDaysSevenModes(EncodeDate(2000, 1, 1));
+    const DayChanges changes = changesOf({{EncodeDate(2027, 1, 14), kNoMode}});
+    for (const ScheduleHours& hours : cases) {
+        const QByteArray json = writeTransferJson({QStringLiteral("x"), record, changes, hours});
+        SCOPED_TRACE(json.toStdString());
+        EXPECT_EQ(QJsonDocument::fromJson(json).object()[QStringLiteral("version")].toInt(), 3);
+        const TransferReading reading = readTransferJson(json);
+        ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+        EXPECT_EQ(reading.schedule.hours, hours);
+        EXPECT_EQ(reading.schedule.changes, changes);
+    }
+}
+
+// The files of a schedule with changes and without hours, as they were written before hours.
+TEST(TransferJson, ReadsAndWritesVersionTwoForAScheduleWithoutHours) {
+    const QByteArray versionTwo = R"({
+    "changes": [
+        {
+            "date": "2027-01-14",
+            "mode": 2
+        }
+    ],
+    "cycle": [
+        1,
+        1,
+        2
+    ],
+    "modes": [
+        {
+            "color": "#ff0000",
+            "name": "в день"
+        },
+        {
+            "color": "#0000ff",
+            "name": "выходной"
+        }
+    ],
+    "name": "Смена А",
+    "startdate": "2008-01-01",
+    "version": 2
+}
+)";
+    const TransferReading reading = readTransferJson(versionTwo);
+    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+    EXPECT_EQ(reading.schedule.changes, changesOf({{EncodeDate(2027, 1, 14), 2}}));
+    EXPECT_TRUE(reading.schedule.hours.isDefault());
+    EXPECT_EQ(writeTransferJson(reading.schedule), versionTwo);
 }

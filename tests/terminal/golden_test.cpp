@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <store/changes_file.h>
+#include <store/production_calendar.h>
 #include <support/schedules.h>
 
 namespace {
@@ -102,6 +103,50 @@ TEST_F(TerminalTest, ChangedDaysAreMarkedWithoutMovingTheColumns) {
     const RunResult today = runHere({"-d", "сегодня", "--json"});
     EXPECT_EQ(today.output, "{\"date\": \"2010-05-15\", \"schedule\": \"Смена\", \"mode\": null, "
                             "\"changed\": true}\n");
+}
+
+// January 2026, from the shipped data: its holidays marked, Christmas (the 7th) changed as well;
+// no note of the law. February 2027 is known from the law alone, and says so.
+TEST_F(TerminalTest, HolidaysAreMarkedAndAChangedOneTakesAMarkOfItsOwn) {
+    const ScheduleEntry entry = addSchedule("Смена", dayNightRestSchedule());
+    ScheduleStore(storeFolder()).setDayChange(entry, EncodeDate(2026, 1, 7), 1);
+    for (const bool colour : {false, true}) {
+        std::vector<std::string> arguments = {"-1", "1", "2026"};
+        if (colour)
+            arguments.push_back("--color=always");
+        const RunResult run = runHere(arguments);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        expectGolden(colour ? "holidays-colour.txt" : "holidays-plain.txt", run.output);
+        EXPECT_EQ(run.output.find(kLawHolidaysNote), std::string::npos);
+    }
+    const RunResult law = runHere({"-1", "2", "2027"});
+    EXPECT_NE(law.output.find("23о!"), std::string::npos) << law.output;
+    EXPECT_NE(law.output.find("\n" + std::string(kLawHolidaysNote) + "\n"), std::string::npos);
+}
+
+// A damaged hours file is told on standard error and the months shown without holidays, as with
+// no calendar; with no calendar they look as they did before there were calendars.
+TEST_F(TerminalTest, DamagedHoursFileIsToldAndNoHolidaysShown) {
+    const ScheduleEntry entry = addSchedule("Смена", dayNightRestSchedule());
+    const auto writeHours = [&](const char* bytes) {
+        std::ofstream file(storeFolder() / hoursFileName(entry.slot), std::ios::binary);
+        file << bytes;
+    };
+    const std::vector<std::string> may = {"-1", "5", "2010"};
+    ASSERT_NE(runHere(may).output.find("праздник"), std::string::npos);
+    writeHours("smenograd-hours 1\ncalendar none\n");
+    const RunResult none = runHere(may);
+    ASSERT_EQ(none.status, 0) << none.errors;
+    EXPECT_EQ(none.errors, "");
+    EXPECT_EQ(none.output.find("праздник"), std::string::npos) << none.output;
+    EXPECT_EQ(none.output.find('!'), std::string::npos) << none.output;
+    writeHours("smenograd-hours 1\n1 24:00 08:00 0\n");
+    const RunResult damaged = runHere(may);
+    EXPECT_EQ(damaged.status, 0);
+    EXPECT_EQ(damaged.output, none.output);
+    EXPECT_NE(damaged.errors.find("rasp1.hrs"), std::string::npos) << damaged.errors;
+    EXPECT_NE(damaged.errors.find("строка 2"), std::string::npos) << damaged.errors;
 }
 
 // A damaged changes file is told on standard error; the cycle is still shown, and the run

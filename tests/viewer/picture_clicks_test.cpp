@@ -2,16 +2,22 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 #include <platform/palette.h>
 #include <platform/picture_box.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
+#include <span>
 #include <store/cycle.h>
+#include <store/production_calendar.h>
 #include <store/schedule_store.h>
 #include <support/store_worker.h>
 #include <support/test_files.h>
@@ -61,6 +67,18 @@ protected:
 
     std::unique_ptr<MainWindow> window;
 };
+
+// A holiday's name stands after the date; a mode's name with a percent sign stays as it is.
+TEST(DayMenuHeading, NamesTheHolidayAfterTheDate) {
+    const rasprec schedule =
+        makeSchedule(EncodeDate(2027, 1, 1), {1, 2}, {{"день %1", 0}, {"ночь", 0}});
+    EXPECT_EQ(dayMenuHeading(schedule, EncodeDate(2027, 1, 1)),
+              QStringLiteral("1 января 2027 — день %1 по графику"));
+    EXPECT_EQ(dayMenuHeading(schedule, EncodeDate(2027, 1, 2), QStringLiteral("Новый год")),
+              QStringLiteral("2 января 2027, Новый год — ночь по графику"));
+    const DayMenu menu = makeDayMenu(schedule, {}, EncodeDate(2027, 1, 3), QStringLiteral("Н"));
+    EXPECT_EQ(menu.items.front().text, QStringLiteral("3 января 2027, Н — день %1 по графику"));
+}
 
 TEST_F(PictureClicks, DayMenuStoresTheChosenModeAndRepaints) {
     const rasprec schedule = dayNightRestSchedule();
@@ -283,6 +301,98 @@ TEST_F(PictureClicks, DamagedChangesFileIsToldOnceAndReplacedOnlyWhenTheUserAgre
     EXPECT_EQ(storedChanges().size(), 1u);
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+QString holidayOf(const MainWindow& window, TDateTime date) {
+    for (const DayCell& cell : window.shownView()->layout.days)
+        if (cell.date == date)
+            return cell.holiday;
+    ADD_FAILURE() << "no cell for the date";
+    return {};
+}
+
+bool showsAHoliday(const MainWindow& window) {
+    return std::ranges::any_of(window.shownView()->layout.days,
+                               [](const DayCell& cell) { return !cell.holiday.isEmpty(); });
+}
+
+// The months of 2010 are known from the law alone: May has its holidays, and pointing at one or
+// its menu names it.
+TEST_F(PictureClicks, HolidaysOfTheSchedulesCalendarAreMarkedAndNamed) {
+    const TDateTime may9 = EncodeDate(2010, 5, 9);
+    const auto cell = std::ranges::find_if(window->shownView()->layout.days,
+                                           [may9](const DayCell& day) { return day.date == may9; });
+    ASSERT_NE(cell, window->shownView()->layout.days.end());
+    ASSERT_FALSE(cell->holiday.isEmpty());
+    QHelpEvent help(QEvent::ToolTip, cell->area.center(), img()->mapToGlobal(cell->area.center()));
+    QApplication::sendEvent(img(), &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), cell->holiday);
+    dialogs.menuAnswers = {QString()};
+    clickAt(cell->area.center());
+    ASSERT_EQ(dialogs.menus.size(), 1u);
+    EXPECT_TRUE(dialogs.menus[0].front().text.startsWith(QStringLiteral("9 мая 2010, ") +
+                                                         cell->holiday + QStringLiteral(" — ")))
+        << dialogs.menus[0].front().text.toStdString();
+
+    writeFileBytes(storeDir.filePath(QStringLiteral("rasp1.hrs")),
+                   "smenograd-hours 1\ncalendar none\n");
+    click(*window, "Button1smotr");
+    EXPECT_FALSE(showsAHoliday(*window));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// The calendar is kept while its schedule is shown; a list read anew (after a rename here, as
+// after the import program added a year) loads it anew.
+TEST_F(PictureClicks, AListReadAnewLoadsTheCalendarAnew) {
+    const TDateTime may14 = kMay14;
+    const ProductionDay added{
+        .date = may14, .kind = DayKind::Holiday, .holiday = "Новый праздник", .movedFrom = {}};
+    addUserCalendar(userCalendarFolder(toPath(storeDir.path())), CalendarCountry::Russia,
+                    std::span(&added, 1), "2010.tsv");
+    click(*window, "Button_rasp_right");
+    click(*window, "Button_rasp_left");
+    EXPECT_TRUE(holidayOf(*window, may14).isEmpty());
+    dialogs.textAnswers = {QStringLiteral("Смена Б")};
+    clickAt(window->shownView()->layout.title.center());
+    EXPECT_EQ(holidayOf(*window, may14), QStringLiteral("Новый праздник"));
+}
+
+// A damaged hours or calendar file is told once while its schedule is shown, and the months show
+// no holidays, as with no calendar.
+TEST_F(PictureClicks, DamagedHoursOrCalendarFileIsToldOnceAndTheMonthsShowNoHolidays) {
+    ASSERT_TRUE(showsAHoliday(*window));
+    struct Damaged {
+        QString file;
+        QByteArray bytes;
+    };
+    for (const Damaged& damaged :
+         {Damaged{QStringLiteral("rasp1.hrs"), "smenograd-hours 1\n1 25:00 08:00 0\n"},
+          Damaged{QStringLiteral("calendars/production-calendar-ru-2027.tsv"), "не таблица\n"}}) {
+        SCOPED_TRACE(damaged.file.toStdString());
+        QDir(storeDir.path()).mkpath(QStringLiteral("calendars"));
+        writeFileBytes(storeDir.filePath(damaged.file), damaged.bytes);
+        dialogs.messages.clear();
+        window = makeMainWindow();
+        window->show();
+        window->FormActivate();
+        click(*window, "Button1smotr");
+        click(*window, "Button_rasp_right");
+        click(*window, "Button_rasp_left");
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages[0].contains(QFileInfo(damaged.file).fileName()))
+            << dialogs.messages[0].toStdString();
+        EXPECT_FALSE(showsAHoliday(*window));
+        const QImage shown = picture(*window);
+        writeFileBytes(storeDir.filePath(QStringLiteral("rasp1.hrs")),
+                       "smenograd-hours 1\ncalendar none\n");
+        EXPECT_EQ(
+            shown,
+            expectedPicture(
+                {{entry(), 4, 2010}, {entry(), 4, 2010}, {entry(), 5, 2010}, {entry(), 4, 2010}}));
+        QFile::remove(storeDir.filePath(QStringLiteral("rasp1.hrs")));
+        QFile::remove(storeDir.filePath(damaged.file));
+    }
 }
 
 // A file whose lines end in CR LF shows its changes and takes a new one in its own form, with no

@@ -172,6 +172,42 @@ TEST_F(YearWindowTest, WholeYearButtonOpensTheSelectedScheduleInTheSpinnersYear)
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// The year window shows the holidays of the schedule's calendar and names one on pointing; a
+// damaged hours file is told and the year shown without holidays.
+TEST_F(YearWindowTest, WholeYearShowsTheSchedulesHolidaysUnlessItsHoursFileIsDamaged) {
+    writeStore({1});
+    auto main = makeMainWindow();
+    main->FormActivate();
+    const auto openYear = [&] {
+        click(*main, "Button_glob_god");
+        return main->findChild<YearWindow*>();
+    };
+    YearWindow* year = openYear();
+    ASSERT_NE(year, nullptr);
+    EXPECT_GT(year->shownYear().holidays, 0);
+    EXPECT_TRUE(year->shownYear().lawHolidays); // 2010 is known from the law alone
+    const CalendarDay& may9 = year->shownYear().months[4].model.days[8];
+    ASSERT_EQ(may9.calendar.kind, DayKind::Holiday);
+    QWidget* page = control<QWidget>(*year, "Img_year");
+    const QRectF place = yearPagePlace(QRectF(page->rect()));
+    const double scale = place.width() / kYearPageWidth;
+    const QPoint point =
+        (place.topLeft() + dayCellRect(year->shownYear(), 5, 9).center() * scale).toPoint();
+    QHelpEvent help(QEvent::ToolTip, point, page->mapToGlobal(point));
+    QApplication::sendEvent(page, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), toQString(may9.calendar.holiday));
+    delete year;
+
+    writeFileBytes(storeDir.filePath(QStringLiteral("rasp1.hrs")), "smenograd-hours 1\nweek 41\n");
+    year = openYear();
+    ASSERT_NE(year, nullptr);
+    EXPECT_EQ(year->shownYear().holidays, 0);
+    EXPECT_FALSE(year->shownYear().lawHolidays);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("rasp1.hrs")));
+}
+
 TEST_F(YearWindowTest, WholeYearButtonIsDisabledWithoutSchedules) {
     auto main = makeMainWindow();
     main->FormActivate();

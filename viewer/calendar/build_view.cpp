@@ -4,10 +4,11 @@
 
 #include <platform/qt_text.h>
 #include <store/changes_file.h>
+#include <utility>
 
 ShownView BuildView(const ScheduleStore& store, KeptChanges& keptChanges,
-                    const ScheduleEntry& entry, int monthIndex, int year, TDateTime today,
-                    Canvas& canvas) {
+                    KeptCalendar& keptCalendar, const ScheduleEntry& entry, int monthIndex,
+                    int year, TDateTime today, Canvas& canvas) {
     ShownView shown{.entry = entry, .monthIndex = monthIndex, .year = year};
     shown.schedule = store.readShownSchedule(shown.entry);
     try {
@@ -15,8 +16,11 @@ ShownView BuildView(const ScheduleStore& store, KeptChanges& keptChanges,
     } catch (const DamagedChangesError& damaged) {
         shown.changesFault = damaged.what();
     }
-    ris view =
-        computeView(shown.schedule, *shown.changes, toQString(entry.name), monthIndex + 1, year);
+    ScheduleCalendar calendar = keptCalendar.of(store, entry, shown.schedule);
+    shown.calendar = std::move(calendar.calendar);
+    shown.calendarFault = std::move(calendar.fault);
+    ris view = computeView(shown.schedule, *shown.changes, toQString(entry.name), monthIndex + 1,
+                           year, *shown.calendar);
     markToday(view, today);
     shown.layout = DrawView(canvas, view);
     return shown;
@@ -25,5 +29,6 @@ ShownView BuildView(const ScheduleStore& store, KeptChanges& keptChanges,
 ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex,
                     int year, TDateTime today, Canvas& canvas) {
     KeptChanges afresh;
-    return BuildView(store, afresh, entry, monthIndex, year, today, canvas);
+    KeptCalendar afreshCalendar;
+    return BuildView(store, afresh, afreshCalendar, entry, monthIndex, year, today, canvas);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar_drawing.h"
+#include "kept_calendar.h"
 
 #include <memory>
 #include <optional>
@@ -20,16 +21,21 @@ struct ShownView {
     std::shared_ptr<const DayChanges> changes = std::make_shared<const DayChanges>();
     // The message of a damaged changes file; the picture then shows the schedule without changes.
     std::optional<std::string> changesFault{};
+    // The calendar drawn from, which holds the names of the holidays shown.
+    std::shared_ptr<const ProductionCalendar> calendar = std::make_shared<ProductionCalendar>();
+    // The message of a damaged hours or calendar file; the picture then shows no holidays.
+    std::optional<std::string> calendarFault{};
     PictureLayout layout{};
 };
 
-// Reads the entry's schedule file (the shown entry keeps its bytes) and its changes (those kept
-// unless their file changed), computes the view of the chosen month (0 = January) and year and
-// draws it, today marked. A failure (file, damaged record, date out of range) throws before
-// anything is drawn, so the picture keeps what it showed.
+// Reads the entry's schedule file (the shown entry keeps its bytes), its changes (those kept
+// unless their file changed) and its production calendar (kept while the schedule is shown),
+// computes the view of the chosen month (0 = January) and year and draws it, today marked. A
+// failure (file, damaged record, date out of range) throws before anything is drawn, so the
+// picture keeps what it showed.
 ShownView BuildView(const ScheduleStore& store, KeptChanges& keptChanges,
-                    const ScheduleEntry& entry, int monthIndex, int year, TDateTime today,
-                    Canvas& canvas);
-// The same with changes read afresh.
+                    KeptCalendar& keptCalendar, const ScheduleEntry& entry, int monthIndex,
+                    int year, TDateTime today, Canvas& canvas);
+// The same with changes and calendar read afresh.
 ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex,
                     int year, TDateTime today, Canvas& canvas);

@@ -8,6 +8,7 @@
 #include <platform/palette.h>
 #include <platform/qt_text.h>
 #include <store/dates.h>
+#include <store/production_calendar.h>
 #include <store/texts.h>
 
 namespace {
@@ -55,6 +56,14 @@ void drawChangeMark(Canvas& canvas, int right, int top, int size, TColor color) 
         canvas.Rectangle(right - (size - row), top + row, right, top + row + 1);
 }
 
+// The changed-day mark turned about: a right triangle in the bottom-left corner of a cell of the
+// given left edge and bottom (exclusive), so that a changed holiday shows both marks.
+void drawHolidayMark(Canvas& canvas, int left, int bottom, int size, TColor color) {
+    canvas.setPenColor(color);
+    for (int row = 0; row < size; ++row)
+        canvas.Rectangle(left, bottom - size + row, left + row + 1, bottom - size + row + 1);
+}
+
 // Small enough to leave the number readable, large enough to see at a glance.
 int markSize(const Measures& m) {
     return std::min(m.cw, m.th);
@@ -95,13 +104,33 @@ void drawTodayFrame(Canvas& canvas, const QRect& cell, TColor color) {
     canvas.Rectangle(right - width, frame.top(), right, bottom);
 }
 
+// What a legend line of a mark explains.
+enum class MarkLine { ChangedDay, Holiday };
+
 // Drawn as the mark itself in the corner of where a swatch would be, so that it looks exactly
 // like what it explains.
-void drawChangedDayLegend(Canvas& canvas, int x, int y, const Measures& m) {
-    drawChangeMark(canvas, x + 2 * m.cw, y, markSize(m), kTextColor);
+void drawMarkLegend(Canvas& canvas, int x, int y, const Measures& m, MarkLine mark) {
+    const int size = markSize(m);
+    if (mark == MarkLine::ChangedDay)
+        drawChangeMark(canvas, x + 2 * m.cw, y, size, kTextColor);
+    else
+        drawHolidayMark(canvas, x, y + m.th, size, kTextColor);
     canvas.setBrushColor(kBackgroundColor);
     canvas.setFontColor(kTextColor);
-    canvas.TextOut(x + 3 * m.cw, y, kChangedDayLegend);
+    canvas.TextOut(x + 3 * m.cw, y,
+                   mark == MarkLine::ChangedDay ? kChangedDayLegend : kHolidayLegend);
+}
+
+const QString kLawNote = toQString(kLawHolidaysNote);
+
+// Between the title's row and the months' captions, from the separator on.
+void drawLawNote(Canvas& canvas, int x, int y0) {
+    canvas.setFixedPitch(true);
+    canvas.setFontSize(kLawNotePoints);
+    canvas.setBrushColor(kBackgroundColor);
+    canvas.setFontColor(kTextColor);
+    canvas.TextOut(x, y0 - canvas.TextHeight(kLawNote), kLawNote);
+    canvas.setFontSize(kTextPoints);
 }
 
 // A schedule without a name still gets a title to click for its rename: a dimmed placeholder.
@@ -148,6 +177,8 @@ PictureLayout DrawView(Canvas& canvas, const ris& view) {
     canvas.MoveTo(separatorX, y0 + m.th);
     canvas.LineTo(separatorX, y0 + 7 * m.lh);
     layout.legend = DrawLegend(canvas, separatorX + kBlockGap, y0, view);
+    if (view.lawHolidays)
+        drawLawNote(canvas, separatorX, y0);
     return layout;
 }
 
@@ -175,26 +206,62 @@ std::vector<DayCell> DrawMonth(Canvas& canvas, int x, int y, const monthblock& b
         drawDay(canvas, cell.left(), cell.top(), day.day, colour, ink, m.cw);
         if (day.mode.changed)
             drawChangeMark(canvas, cell.right() + 1, cell.top(), markSize(m), ink);
+        const bool holiday = day.calendar.kind == DayKind::Holiday;
+        if (holiday)
+            drawHolidayMark(canvas, cell.left(), cell.bottom() + 1, markSize(m), ink);
         if (day.day == block.today)
             drawTodayFrame(canvas, cell, ink);
-        cells.push_back({cell, day.date});
+        cells.push_back({cell, day.date, holiday ? toQString(day.calendar.holiday) : QString()});
     }
     return cells;
 }
+
+namespace {
+
+struct PlacedMark {
+    MarkLine mark;
+    int top;
+};
+
+// The marks' lines follow the modes' lines while the picture has room. Those left over take the
+// heading's place: one line in the middle of its rows, two lines each a row of it.
+std::vector<PlacedMark> placeMarkLines(const ris& view, int y, int firstFree, const Measures& m) {
+    std::vector<MarkLine> marks;
+    if (showsChanges(view))
+        marks.push_back(MarkLine::ChangedDay);
+    if (showsHolidays(view))
+        marks.push_back(MarkLine::Holiday);
+    std::vector<PlacedMark> placed;
+    std::vector<MarkLine> left;
+    for (const MarkLine mark : marks) {
+        const int top = firstFree + static_cast<int>(placed.size()) * m.lh;
+        if (top + m.th <= kPictureHeight)
+            placed.push_back({mark, top});
+        else
+            left.push_back(mark);
+    }
+    if (left.size() == 1)
+        placed.push_back({left.front(), roundHalfEven(y + m.lh / 2.0)});
+    for (std::size_t k = 0; left.size() > 1 && k < left.size(); ++k)
+        placed.push_back({left[k], y + static_cast<int>(k) * m.lh});
+    return placed;
+}
+
+} // namespace
 
 std::vector<LegendLine> DrawLegend(Canvas& canvas, int x, int y, const ris& view) {
     const Measures m = measure(canvas);
     const int heading = roundHalfEven(y + m.lh / 2.0);
     int line = y + 2 * m.lh;
     const int shown = std::min<int>(view.modecount, kMaxModes);
-    // Below seven modes there is no room for the mark's line: it takes the heading's place, and
+    // Where there is no room for a mark's line below the modes, it takes the heading's place, and
     // every mode's line stays where it is.
-    const int changedDayLine =
-        line + shown * m.lh + m.th <= kPictureHeight ? line + shown * m.lh : heading;
-    const bool marksShown = showsChanges(view);
+    const std::vector<PlacedMark> marks = placeMarkLines(view, y, line + shown * m.lh, m);
+    const bool headingTaken =
+        std::ranges::any_of(marks, [&](const PlacedMark& mark) { return mark.top < line; });
     canvas.setBrushColor(kBackgroundColor);
     canvas.setFontColor(kTextColor);
-    if (!marksShown || changedDayLine != heading)
+    if (!headingTaken)
         canvas.TextOut(x + 20, heading, kLegendHeading);
 
     std::vector<LegendLine> lines;
@@ -215,7 +282,7 @@ std::vector<LegendLine> DrawLegend(Canvas& canvas, int x, int y, const ris& view
                          i + 1, name.toolTip});
         line += m.lh;
     }
-    if (marksShown)
-        drawChangedDayLegend(canvas, x, changedDayLine, m);
+    for (const PlacedMark& mark : marks)
+        drawMarkLegend(canvas, x, mark.top, m, mark.mark);
     return lines;
 }

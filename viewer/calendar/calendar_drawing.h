@@ -6,7 +6,9 @@
 #include <QString>
 #include <array>
 #include <platform/canvas.h>
+#include <platform/qt_text.h>
 #include <store/dates.h>
+#include <store/texts.h>
 #include <vector>
 
 inline constexpr int kPictureWidth = 649;
@@ -14,13 +16,19 @@ inline constexpr int kPictureHeight = 193;
 // Today's frame is this wide: along the cell's top and bottom rows, and beside it in the gap.
 inline constexpr int kTodayFramePixels = 2;
 
-// The legend line that explains the mark of a changed day; it follows the modes' lines.
+// The legend lines that explain the marks of a changed day and of a holiday; they follow the
+// modes' lines.
 inline const QString kChangedDayLegend = QStringLiteral("— изменённый день");
+inline const QString kHolidayLegend = QStringLiteral("— ") + toQString(kHolidayLegendName);
+// The note of holidays known only from the law: small, in the gap between the title and the
+// legend, where nothing else is drawn but the end of a long title.
+inline constexpr int kLawNotePoints = 8;
 
 // Where a drawing put its clickable things, in the picture's logical pixels.
 struct DayCell {
     QRect area{};
     TDateTime date = 0;
+    QString holiday{}; // the name of a non-working holiday, for pointing at it
 };
 struct LegendLine {
     QRect area{};      // swatch and text

@@ -18,3 +18,14 @@ struct PictureHit {
 PictureHit hitTest(const PictureLayout& layout, QPoint point);
 // The legend line under the point, if any.
 const LegendLine* legendLineAt(const PictureLayout& layout, QPoint point);
+
+// What pointing at the picture names, and the room in which it holds: a holiday's name on its day,
+// the whole name of a mode on its legend line that shows it cut. An empty text where nothing is
+// named.
+struct PictureToolTip {
+    QString text;
+    QRect area;
+
+    friend bool operator==(const PictureToolTip&, const PictureToolTip&) = default;
+};
+PictureToolTip pictureToolTipAt(const PictureLayout& layout, QPoint point);

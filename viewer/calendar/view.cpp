@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <platform/qt_text.h>
 #include <store/dates.h>
+#include <store/production_calendar.h>
 #include <store/store_error.h>
 #include <store/texts.h>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -14,11 +16,44 @@ TColor colorOf(const rasprec& schedule, std::uint16_t mode) {
                            : schedule.modes[static_cast<std::size_t>(mode - 1)].color;
 }
 
-monthblock makeBlock(const rasprec& schedule, const DayChanges& changes, YearMonth shown) {
-    monthblock block{monthOf(schedule, changes, shown)};
+monthblock makeBlock(const rasprec& schedule, MonthModel model) {
+    monthblock block{std::move(model)};
     for (const CalendarDay& day : block.model.days)
         block.days[static_cast<std::size_t>(day.day)] = colorOf(schedule, day.mode.mode);
     return block;
+}
+
+bool isHoliday(const CalendarDay& day) {
+    return day.calendar.kind == DayKind::Holiday;
+}
+
+bool showsHolidayOfLaw(const ris& view, const ProductionCalendar& calendar) {
+    return std::ranges::any_of(view.blocks, [&calendar](const monthblock& block) {
+        return calendar.sourceOf(block.model.month.year) == YearSource::Law &&
+               std::ranges::any_of(block.model.days, isHoliday);
+    });
+}
+
+// With no calendar given, every day is a working day of no calendar.
+template <typename MonthOf>
+ris viewOf(const rasprec& schedule, const DayChanges& changes, const QString& name, int month,
+           int year, MonthOf monthOfSchedule) {
+    if (const std::optional<std::string> fault = scheduleFault(schedule))
+        throw StoreError(damagedScheduleMessage(toUtf8(name), *fault));
+    checkChangedModes(schedule, changes, toUtf8(name));
+    // Checked before the calendar types see them: a year keeps only its low 16 bits there.
+    if (month < 1 || month > 12 || !isWithinYears(year))
+        throw StoreError(missingDateMessage(year, month, 1));
+
+    const std::array<YearMonth, 3> shown = monthsAround({year, month});
+    ris view;
+    view.name = name;
+    for (std::size_t b = 0; b < shown.size(); ++b)
+        view.blocks[b] = makeBlock(schedule, monthOfSchedule(shown[b]));
+    for (int mode = 0; mode < schedule.modecount; ++mode)
+        view.modes[static_cast<std::size_t>(mode)] = schedule.modes[static_cast<std::size_t>(mode)];
+    view.modecount = schedule.modecount;
+    return view;
 }
 
 } // namespace
@@ -31,21 +66,15 @@ ris computeView(const rasprec& schedule, const QString& name, int month, int yea
 
 ris computeView(const rasprec& schedule, const DayChanges& changes, const QString& name, int month,
                 int year) {
-    if (const std::optional<std::string> fault = scheduleFault(schedule))
-        throw StoreError(damagedScheduleMessage(toUtf8(name), *fault));
-    checkChangedModes(schedule, changes, toUtf8(name));
-    // Checked before the calendar types see them: a year keeps only its low 16 bits there.
-    if (month < 1 || month > 12 || !isWithinYears(year))
-        throw StoreError(missingDateMessage(year, month, 1));
+    return viewOf(schedule, changes, name, month, year,
+                  [&](YearMonth shown) { return monthOf(schedule, changes, shown); });
+}
 
-    const std::array<YearMonth, 3> shown = monthsAround({year, month});
-    ris view;
-    view.name = name;
-    for (std::size_t b = 0; b < shown.size(); ++b)
-        view.blocks[b] = makeBlock(schedule, changes, shown[b]);
-    for (int mode = 0; mode < schedule.modecount; ++mode)
-        view.modes[static_cast<std::size_t>(mode)] = schedule.modes[static_cast<std::size_t>(mode)];
-    view.modecount = schedule.modecount;
+ris computeView(const rasprec& schedule, const DayChanges& changes, const QString& name, int month,
+                int year, const ProductionCalendar& calendar) {
+    ris view = viewOf(schedule, changes, name, month, year,
+                      [&](YearMonth shown) { return monthOf(schedule, changes, shown, calendar); });
+    view.lawHolidays = showsHolidayOfLaw(view, calendar);
     return view;
 }
 
@@ -55,6 +84,12 @@ void markToday(ris& view, TDateTime today) {
         const YearMonth shown = block.model.month;
         block.today = date.year == shown.year && date.month == shown.month ? date.day : 0;
     }
+}
+
+bool showsHolidays(const ris& view) {
+    return std::ranges::any_of(view.blocks, [](const monthblock& block) {
+        return std::ranges::any_of(block.model.days, isHoliday);
+    });
 }
 
 bool showsChanges(const ris& view) {

@@ -11,6 +11,8 @@
 #include <store/records.h>
 #include <string_view>
 
+class ProductionCalendar;
+
 // One month of the three-month view.
 struct monthblock {
     MonthModel model;              // the month's days, their places and effective modes
@@ -24,6 +26,8 @@ struct ris {
     std::array<monthblock, 3> blocks{};
     std::array<rezhrec, 7> modes{};
     std::uint16_t modecount = 0;
+    // A holiday shown falls in a year that the production calendar knows only from the law.
+    bool lawHolidays = false;
 };
 
 // The colour of a day changed to "без режима": the picture's own, so only its number shows.
@@ -38,6 +42,10 @@ ris computeView(const rasprec& schedule, const QString& name, int month, int yea
 // A change to a mode the schedule does not have throws StoreError naming the schedule.
 ris computeView(const rasprec& schedule, const DayChanges& changes, const QString& name, int month,
                 int year);
+// The same with the days as the production calendar has them; the view lives no longer than the
+// calendar, which holds the holidays' names.
+ris computeView(const rasprec& schedule, const DayChanges& changes, const QString& name, int month,
+                int year, const ProductionCalendar& calendar);
 // The store's reader refuses a change to a mode the schedule lacks; one made in memory must not
 // reach past the modes either. Throws StoreError naming the schedule.
 void checkChangedModes(const rasprec& schedule, const DayChanges& changes,
@@ -46,3 +54,5 @@ void checkChangedModes(const rasprec& schedule, const DayChanges& changes,
 void markToday(ris& view, TDateTime today);
 // Whether a day of the three months shown has a change.
 bool showsChanges(const ris& view);
+// Whether a day of the three months shown is a non-working holiday.
+bool showsHolidays(const ris& view);

@@ -13,6 +13,7 @@
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <store/day_changes.h>
+#include <store/production_calendar.h>
 #include <store/texts.h>
 #include <vector>
 
@@ -21,6 +22,8 @@ namespace {
 const QString kTitleFormat = QStringLiteral("%1 — %2");
 const QString kCountFormat = QStringLiteral(" — %1 дн.");
 const QString kChangedDaysText = QStringLiteral("изменённые дни");
+const QString kHolidaysText = toQString(kHolidayLegendName);
+const QString kLawNote = toQString(kLawHolidaysNote);
 
 // The page's layout, in page units.
 constexpr double kMargin = 32;
@@ -30,7 +33,6 @@ constexpr double kMonthsTop = kMargin + kTitleHeight + 8;
 constexpr int kLegendColumns = 3;
 constexpr int kLegendRows = 3; // seven modes, "без режима" and the changed days
 constexpr double kLegendRowHeight = 28;
-constexpr double kLegendColumnWidth = (kYearPageWidth - 2 * kMargin) / kLegendColumns;
 constexpr double kLegendTextGap = 10;
 constexpr double kLegendTop = kYearPageHeight - kMargin - kLegendRows * kLegendRowHeight;
 constexpr double kMonthGapX = 36;
@@ -94,13 +96,28 @@ void drawCell(QPainter& painter, const QRectF& cell, TColor fill, bool withoutMo
     painter.fillRect(cell, toQColor(fill));
 }
 
-void drawMark(QPainter& painter, const QRectF& cell, TColor color) {
-    const double side = cell.height() * kMarkShare;
-    const QPolygonF triangle(
-        {cell.topRight() - QPointF(side, 0), cell.topRight(), cell.topRight() + QPointF(0, side)});
+void drawTriangle(QPainter& painter, const QPolygonF& triangle, TColor color) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(toQColor(color));
     painter.drawPolygon(triangle);
+}
+
+void drawMark(QPainter& painter, const QRectF& cell, TColor color) {
+    const double side = cell.height() * kMarkShare;
+    drawTriangle(
+        painter,
+        {cell.topRight() - QPointF(side, 0), cell.topRight(), cell.topRight() + QPointF(0, side)},
+        color);
+}
+
+// The changed-day mark turned about, in the bottom-left corner, so that a changed holiday shows
+// both.
+void drawHolidayMark(QPainter& painter, const QRectF& cell, TColor color) {
+    const double side = cell.height() * kMarkShare;
+    drawTriangle(painter,
+                 {cell.bottomLeft() - QPointF(0, side), cell.bottomLeft(),
+                  cell.bottomLeft() + QPointF(side, 0)},
+                 color);
 }
 
 // A frame along the inside of the cell's edge, so that the cell keeps its colour and its number.
@@ -150,15 +167,20 @@ void drawMonth(QPainter& painter, const PageFonts& fonts, const YearView& view, 
         drawDayNumber(painter, fonts, cell, day.day, ink);
         if (day.mode.changed)
             drawMark(painter, cell, ink);
+        if (day.calendar.kind == DayKind::Holiday)
+            drawHolidayMark(painter, cell, ink);
         if (day.day == shown.today)
             drawTodayFrame(painter, cell, ink);
     }
 }
 
+// What a legend line shows before its text: a swatch, the swatch of no mode with a day's mark in
+// it, or nothing (the law's note).
+enum class LegendSample { Swatch, NoMode, ChangedDay, Holiday, None };
+
 struct LegendLine {
     TColor swatch;
-    bool withoutMode;
-    bool marked;
+    LegendSample sample;
     QString label;
     int days;
 };
@@ -167,51 +189,84 @@ std::vector<LegendLine> legendLines(const YearView& view) {
     std::vector<LegendLine> lines;
     for (int mode = 1; mode <= view.modecount; ++mode) {
         const rezhrec& record = view.modes[static_cast<std::size_t>(mode - 1)];
-        lines.push_back({record.color, false, false, toQString(record.name.text()),
+        lines.push_back({record.color, LegendSample::Swatch, toQString(record.name.text()),
                          view.daysPerMode[static_cast<std::size_t>(mode)]});
     }
     if (const int none = view.daysPerMode[kNoMode]; none > 0)
-        lines.push_back({kBackgroundColor, true, false, toQString(kNoModeName), none});
-    lines.push_back({kBackgroundColor, true, true, kChangedDaysText, view.changedDays});
+        lines.push_back({kBackgroundColor, LegendSample::NoMode, toQString(kNoModeName), none});
+    lines.push_back(
+        {kBackgroundColor, LegendSample::ChangedDay, kChangedDaysText, view.changedDays});
+    if (view.holidays > 0)
+        lines.push_back({kBackgroundColor, LegendSample::Holiday, kHolidaysText, view.holidays});
+    if (view.lawHolidays)
+        lines.push_back({kBackgroundColor, LegendSample::None, kLawNote, 0});
     return lines;
 }
 
-QRectF legendTextBox(const QRectF& lineBox) {
-    return lineBox.adjusted(kSwatchWidth + kLegendTextGap, 0, 0, 0);
+// Past nine lines (the holidays and the law's note besides) a fourth column takes them.
+int legendColumns(std::size_t lineCount) {
+    return lineCount > kLegendColumns * kLegendRows ? kLegendColumns + 1 : kLegendColumns;
+}
+
+void drawLegendSample(QPainter& painter, const LegendLine& line, const QRectF& box) {
+    if (line.sample == LegendSample::None)
+        return;
+    const QRectF swatch(box.left(), box.top() + (box.height() - kSwatchHeight) / 2, kSwatchWidth,
+                        kSwatchHeight);
+    drawCell(painter, swatch, line.swatch, line.sample != LegendSample::Swatch);
+    if (line.sample == LegendSample::ChangedDay)
+        drawMark(painter, swatch, kTextColor);
+    if (line.sample == LegendSample::Holiday)
+        drawHolidayMark(painter, swatch, kTextColor);
+}
+
+// The law's note, always the last line, has the rest of its row.
+QRectF legendBox(const LegendLine& line, std::size_t index, int columns) {
+    QRectF box = legendLineRect(static_cast<int>(index), columns);
+    if (line.sample == LegendSample::None)
+        box.setRight(kYearPageWidth - kMargin);
+    return box;
+}
+
+QRectF legendTextBox(const LegendLine& line, const QRectF& lineBox) {
+    return line.sample == LegendSample::None
+               ? lineBox
+               : lineBox.adjusted(kSwatchWidth + kLegendTextGap, 0, 0, 0);
+}
+
+QString countText(const LegendLine& line) {
+    return line.sample == LegendSample::None ? QString() : kCountFormat.arg(line.days);
 }
 
 // The count always shows whole; the label takes the room that is left.
 LegendName fittedLabel(const PageFonts& fonts, const LegendLine& line, const QRectF& textBox) {
-    const double room =
-        textBox.width() - fonts.legendMetrics.horizontalAdvance(kCountFormat.arg(line.days));
+    const double room = textBox.width() - fonts.legendMetrics.horizontalAdvance(countText(line));
     return fitLegendName(line.label, fonts.legendMetrics, room);
 }
 
 void drawLegend(QPainter& painter, const PageFonts& fonts, const YearView& view) {
     painter.setFont(fonts.legend);
     const std::vector<LegendLine> lines = legendLines(view);
+    const int columns = legendColumns(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LegendLine& line = lines[i];
-        const QRectF box = legendLineRect(static_cast<int>(i));
-        const QRectF swatch(box.left(), box.top() + (box.height() - kSwatchHeight) / 2,
-                            kSwatchWidth, kSwatchHeight);
-        drawCell(painter, swatch, line.swatch, line.withoutMode);
-        if (line.marked)
-            drawMark(painter, swatch, kTextColor);
+        const QRectF box = legendBox(line, i, columns);
+        drawLegendSample(painter, line, box);
 
-        const QRectF textBox = legendTextBox(box);
+        const QRectF textBox = legendTextBox(line, box);
         painter.setPen(toQColor(kTextColor));
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                         fittedLabel(fonts, line, textBox).shown + kCountFormat.arg(line.days));
+                         fittedLabel(fonts, line, textBox).shown + countText(line));
     }
 }
 
 YearLegendToolTip toolTipOfLines(const PageFonts& fonts, const YearView& view, QPointF point) {
     const std::vector<LegendLine> lines = legendLines(view);
+    const int columns = legendColumns(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const QRectF box = legendLineRect(static_cast<int>(i));
+        const QRectF box = legendBox(lines[i], i, columns);
         if (box.contains(point))
-            return {fittedLabel(fonts, lines[i], legendTextBox(box)).toolTip, box};
+            return {fittedLabel(fonts, lines[i], legendTextBox(lines[i], box)).toolTip, box};
     }
     return {};
 }
@@ -234,10 +289,21 @@ YearLegendToolTip yearLegendToolTipAt(const YearView& view, QPointF point) {
     return toolTipOfLines(PageFonts(), view, point);
 }
 
-QRectF legendLineRect(int line) {
-    return {kMargin + (line % kLegendColumns) * kLegendColumnWidth,
-            kLegendTop + (line / kLegendColumns) * kLegendRowHeight,
-            kLegendColumnWidth - kLegendTextGap, kLegendRowHeight};
+QRectF legendLineRect(int line, int columns) {
+    const double columnWidth = (kYearPageWidth - 2 * kMargin) / columns;
+    return {kMargin + (line % columns) * columnWidth,
+            kLegendTop + (line / columns) * kLegendRowHeight, columnWidth - kLegendTextGap,
+            kLegendRowHeight};
+}
+
+YearLegendToolTip yearPageToolTipAt(const YearView& view, QPointF point) {
+    for (int month = 1; month <= 12; ++month)
+        for (const CalendarDay& day : view.months[static_cast<std::size_t>(month - 1)].model.days)
+            if (const QRectF cell = cellRect(monthOrigin(month), day); cell.contains(point))
+                return {day.calendar.kind == DayKind::Holiday ? toQString(day.calendar.holiday)
+                                                              : QString(),
+                        cell};
+    return yearLegendToolTipAt(view, point);
 }
 
 QRectF dayCellRect(const YearView& view, int month, int day) {

@@ -36,8 +36,8 @@ QRectF yearPagePlace(const QRectF& target);
 // The cell of a day, in page units.
 QRectF dayCellRect(const YearView& view, int month, int day);
 // The room of a legend line (0 = mode 1), swatch and text, in page units; lines run across
-// three columns.
-QRectF legendLineRect(int line);
+// three columns, or four when the holidays' lines make more than nine.
+QRectF legendLineRect(int line, int columns = 3);
 // The whole name of a mode whose legend line under the point (in page units) shows it cut, with
 // that line's room; an empty text where no name is cut.
 struct YearLegendToolTip {
@@ -45,6 +45,8 @@ struct YearLegendToolTip {
     QRectF area;
 };
 YearLegendToolTip yearLegendToolTipAt(const YearView& view, QPointF point);
+// What pointing at the page names: the holiday of a day's cell, else as yearLegendToolTipAt.
+YearLegendToolTip yearPageToolTipAt(const YearView& view, QPointF point);
 // What a day's cell is filled with: its mode's colour, or the background for no mode.
 TColor cellColor(const YearView& view, const DayMode& day);
 // Day numbers in the text colour, or in white where that reads better (dark mode colours).

@@ -3,6 +3,7 @@
 #include "view.h"
 
 #include <store/dates.h>
+#include <store/production_calendar.h>
 #include <store/store_error.h>
 #include <store/texts.h>
 #include <string>
@@ -14,13 +15,13 @@ void count(YearView& view) {
         for (const CalendarDay& day : month.model.days) {
             ++view.daysPerMode[day.mode.mode];
             view.changedDays += day.mode.changed ? 1 : 0;
+            view.holidays += day.calendar.kind == DayKind::Holiday ? 1 : 0;
         }
 }
 
-} // namespace
-
-YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
-                     std::string_view scheduleName) {
+template <typename MonthOf>
+YearView yearOf(const rasprec& schedule, const DayChanges& changes, int year,
+                std::string_view scheduleName, MonthOf monthOfSchedule) {
     if (const std::optional<std::string> fault = scheduleFault(schedule))
         throw StoreError(damagedScheduleMessage(scheduleName, *fault));
     checkChangedModes(schedule, changes, scheduleName);
@@ -28,11 +29,27 @@ YearView computeYear(const rasprec& schedule, const DayChanges& changes, int yea
     YearView view;
     view.year = year;
     for (int month = 1; month <= 12; ++month)
-        view.months[static_cast<std::size_t>(month - 1)].model =
-            monthOf(schedule, changes, {year, month});
+        view.months[static_cast<std::size_t>(month - 1)].model = monthOfSchedule({year, month});
     view.modes = schedule.modes;
     view.modecount = schedule.modecount;
     count(view);
+    return view;
+}
+
+} // namespace
+
+YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
+                     std::string_view scheduleName) {
+    return yearOf(schedule, changes, year, scheduleName,
+                  [&](YearMonth month) { return monthOf(schedule, changes, month); });
+}
+
+YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
+                     std::string_view scheduleName, const ProductionCalendar& calendar) {
+    YearView view = yearOf(schedule, changes, year, scheduleName, [&](YearMonth month) {
+        return monthOf(schedule, changes, month, calendar);
+    });
+    view.lawHolidays = view.holidays > 0 && calendar.sourceOf(year) == YearSource::Law;
     return view;
 }
 

@@ -6,6 +6,9 @@
 #include <store/day_changes.h>
 #include <store/month_model.h>
 #include <store/records.h>
+#include <string_view>
+
+class ProductionCalendar;
 
 // One month of the year page.
 struct YearPageMonth {
@@ -22,11 +25,18 @@ struct YearView {
     // Entry m (1 to modecount) counts the days of mode m; entry kNoMode the days without one.
     std::array<int, kMaxModes + 1> daysPerMode{};
     int changedDays = 0;
+    int holidays = 0; // the non-working holidays of the year
+    // The year's holidays are known only from the law.
+    bool lawHolidays = false;
 };
 
 // Throws StoreError naming the schedule when the record or a change breaks the store's limits,
 // and with the date error when the year is outside 1 to 9999.
 YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
                      std::string_view scheduleName);
+// The same with the days as the production calendar has them; the view lives no longer than the
+// calendar, which holds the holidays' names.
+YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
+                     std::string_view scheduleName, const ProductionCalendar& calendar);
 // Marks the day that is today, when it falls in the view's year, and no other.
 void markToday(YearView& view, TDateTime today);

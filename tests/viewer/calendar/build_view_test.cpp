@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <platform/canvas.h>
+#include <platform/production_calendar_loader.h>
 #include <platform/qt_text.h>
 #include <store/schedule_store.h>
 #include <store/store_error.h>
@@ -42,12 +43,17 @@ protected:
     QImage shown;
 };
 
+// Without an hours file the schedule follows Russia's calendar, which knows 2010 from the law.
 TEST_F(BuildViewTest, DrawsTheChosenMonthOfTheStoredScheduleWithTodayMarked) {
     QImage expected(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
     Canvas expectedCanvas(expected);
-    ris view = computeView(store.readSchedule(entry), toQString(entry.name), 5, 2010);
+    const ProductionCalendar russia =
+        loadProductionCalendar(CalendarCountry::Russia, toPath(directory.path()));
+    ris view = computeView(store.readSchedule(entry), {}, toQString(entry.name), 5, 2010, russia);
     markToday(view, kTodayDate);
     ASSERT_EQ(view.blocks[1].today, 15);
+    ASSERT_TRUE(showsHolidays(view));
+    ASSERT_TRUE(view.lawHolidays);
     DrawView(expectedCanvas, view);
     EXPECT_EQ(shown, expected);
 }

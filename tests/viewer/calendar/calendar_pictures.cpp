@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <platform/canvas.h>
+#include <tuple>
 #include <utility>
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/calendar/view.h>
@@ -25,10 +26,16 @@ struct Picture {
 
 void drawTo(const QString& path, Picture& picture, const rasprec& schedule, const QString& name,
             int month, int year, const DayChanges& changes = DayChanges(),
-            std::optional<TDateTime> today = std::nullopt) {
+            std::optional<TDateTime> today = std::nullopt, bool withHolidays = false) {
     ris view = computeView(schedule, changes, name, month, year);
     if (today)
         markToday(view, *today);
+    if (withHolidays) {
+        // The new year's holidays and Defender's Day of the shown January and February.
+        markHolidays(view.blocks[1].model, {1, 2, 3, 4, 5, 6, 7, 8}, "Новогодние каникулы");
+        markHolidays(view.blocks[2].model, {23}, "День защитника Отечества");
+        view.lawHolidays = true;
+    }
     DrawView(picture.canvas, view);
     if (!picture.image.save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -95,6 +102,14 @@ int main(int argc, char** argv) {
         drawTo(out.filePath(QStringLiteral("dark-today-ratio2-") + suffix), sharp, dark,
                QStringLiteral("Бригада 1"), 1, 2027, darkChanges, EncodeDate(2027, 1, day));
     }
+    DayChanges holidayChanges = darkChanges;
+    holidayChanges.set(EncodeDate(2027, 1, 3), 1);
+    drawTo(out.filePath(QStringLiteral("dark-holidays.png")), picture, dark,
+           QStringLiteral("Бригада 1"), 1, 2027, holidayChanges, EncodeDate(2027, 1, 5), true);
+    drawTo(out.filePath(QStringLiteral("dark-holidays-ratio2.png")), sharp, dark,
+           QStringLiteral("Бригада 1"), 1, 2027, holidayChanges, EncodeDate(2027, 1, 5), true);
+    drawTo(out.filePath(QStringLiteral("seven-modes-holidays-ratio2.png")), sharp, seven,
+           QStringLiteral("Котельная №2, дежурные"), 1, 2027, holidayChanges, std::nullopt, true);
 
     // Seven modes, a week of leave without a mode, and a few swapped shifts.
     DayChanges changes;
@@ -104,11 +119,18 @@ int main(int argc, char** argv) {
     changes.set(EncodeDate(2027, 10, 20), 7);
     YearView year = computeYear(seven, changes, 2027, "Котельная №2, дежурные");
     markToday(year, EncodeDate(2027, 7, 7));
-    for (const auto& [look, fileName] : {std::pair(YearPageLook::Screen, "year-page.png"),
-                                         std::pair(YearPageLook::Paper, "year-page-paper.png")}) {
+    YearView holidays = year;
+    markHolidays(holidays.months[0].model, {1, 2, 3, 4, 5, 6, 7, 8}, "Новогодние каникулы");
+    markHolidays(holidays.months[4].model, {1, 9}, "Праздник Весны и Труда");
+    holidays.holidays = 10;
+    holidays.lawHolidays = true;
+    for (const auto& [look, fileName, shown] :
+         {std::tuple(YearPageLook::Screen, "year-page.png", &year),
+          std::tuple(YearPageLook::Paper, "year-page-paper.png", &year),
+          std::tuple(YearPageLook::Screen, "year-page-holidays.png", &holidays)}) {
         QImage page(1782, 1260, QImage::Format_RGB32);
         QPainter painter(&page);
-        drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Котельная №2, дежурные"), year,
+        drawYearPage(painter, QRectF(page.rect()), QStringLiteral("Котельная №2, дежурные"), *shown,
                      look);
         painter.end();
         if (!page.save(out.filePath(QString::fromLatin1(fileName))))

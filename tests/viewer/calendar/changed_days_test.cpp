@@ -12,22 +12,6 @@
 
 namespace {
 
-// The top of the month blocks under a title drawn in the canvas's first face.
-int blocksTop() {
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    Canvas canvas(scratch);
-    canvas.setFontSize(15);
-    return canvas.TextHeight(QStringLiteral("x")) + 10;
-}
-
-const DayCell& cellOf(const PictureLayout& layout, TDateTime date) {
-    const auto found = std::ranges::find_if(
-        layout.days, [date](const DayCell& cell) { return cell.date == date; });
-    if (found == layout.days.end())
-        throw std::logic_error("no cell of the date");
-    return *found;
-}
-
 // From 1 March 2010, four numbered modes, cycle 1, 2, 3, 4.
 const rasprec kFourModes = makeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4}, numberedModes(4));
 

@@ -2,8 +2,13 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
+#include <initializer_list>
 #include <platform/canvas.h>
+#include <stdexcept>
 #include <store/colors.h>
+#include <store/month_model.h>
+#include <string_view>
 #include <support/pixels.h>
 #include <support/print_qstring.h>
 #include <support/schedules.h>
@@ -32,6 +37,22 @@ inline TColor colourAt(const QImage& image, int x, int y) {
     return makeColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
+// The top of the month blocks under a title drawn in the canvas's first face.
+inline int blocksTop() {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    Canvas canvas(scratch);
+    canvas.setFontSize(15);
+    return canvas.TextHeight(QStringLiteral("x")) + 10;
+}
+
+inline const DayCell& cellOf(const PictureLayout& layout, TDateTime date) {
+    const auto found = std::ranges::find_if(
+        layout.days, [date](const DayCell& cell) { return cell.date == date; });
+    if (found == layout.days.end())
+        throw std::logic_error("no cell of the date");
+    return *found;
+}
+
 struct Drawn {
     QImage picture;
     PictureLayout layout;
@@ -45,4 +66,12 @@ inline Drawn drawFirst(const ris& view, int ratio = 1) {
     Canvas canvas(drawn.picture);
     drawn.layout = DrawView(canvas, view);
     return drawn;
+}
+
+// Makes the days of the month non-working holidays of the name, as a production calendar gives
+// them; the name is to outlive the month.
+inline void markHolidays(MonthModel& month, std::initializer_list<int> days,
+                         std::string_view name) {
+    for (const int day : days)
+        month.days[static_cast<std::size_t>(day - 1)].calendar = {DayKind::Holiday, name};
 }

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
+#include <set>
+#include <store/production_calendar.h>
+#include <store/texts.h>
 #include <support/palette_colours.h>
 #include <utility>
 #include <viewer/calendar/year_page.h>
@@ -363,6 +366,111 @@ TEST(YearPage, PlaceKeepsTheProportionsAndIsCentred) {
     EXPECT_DOUBLE_EQ(tall.width(), 594);
     EXPECT_DOUBLE_EQ(tall.height(), 420);
     EXPECT_DOUBLE_EQ(tall.center().y(), 500);
+}
+
+} // namespace
+
+namespace {
+
+constexpr std::string_view kNewYear = "Новогодние каникулы";
+
+// The year of seven modes with 1 to 8 January its holidays, as a production calendar gives them.
+YearView withNewYearHolidays(YearView view) {
+    markHolidays(view.months[0].model, {1, 2, 3, 4, 5, 6, 7, 8}, kNewYear);
+    view.holidays = 8;
+    return view;
+}
+
+// Each holiday's cell gets a triangle in its bottom-left corner in its number's colour, on light
+// and dark modes alike; the rest of the cell stays. Pointing at it names the holiday.
+TEST(YearPage, HolidaysAreMarkedInTheBottomLeftCornerAndNamedOnPointing) {
+    const YearView plain = computeYear(kSevenModes, {}, 2027, "Бригада 1");
+    const YearView view = withNewYearHolidays(plain);
+    const QImage unmarked = pageImage(plain);
+    const QImage marked = pageImage(view);
+    std::set<TColor> inks;
+    for (int day = 1; day <= 8; ++day) {
+        SCOPED_TRACE(day);
+        const CalendarDay& shown = view.months[0].model.days[static_cast<std::size_t>(day - 1)];
+        const TColor ink = dayNumberColor(cellColor(view, shown.mode));
+        inks.insert(ink);
+        const QRectF cell = dayCellRect(view, 1, day);
+        EXPECT_LT(colourDistance(colourAt(marked, cell.bottomLeft() + QPointF(1.5, -1.5)), ink),
+                  3 * 4 * 4);
+        const QPointF topLeft = cell.topLeft() + QPointF(1.5, 1.5);
+        EXPECT_EQ(colourAt(marked, topLeft), colourAt(unmarked, topLeft));
+        EXPECT_EQ(yearPageToolTipAt(view, cell.center()).text, toQString(kNewYear));
+        EXPECT_EQ(yearPageToolTipAt(view, cell.center()).area, cell);
+    }
+    EXPECT_EQ(inks, (std::set<TColor>{kTextColor, kWhite}));
+    EXPECT_EQ(yearPageToolTipAt(view, dayCellRect(view, 1, 9).center()).text, QString());
+}
+
+std::vector<QString> legendTexts(const YearView& view) {
+    TextRecorder recorder;
+    {
+        QPainter painter(&recorder);
+        drawYearPage(painter, QRectF(0, 0, kYearPageWidth, kYearPageHeight),
+                     QStringLiteral("Бригада 1"), view, YearPageLook::Screen);
+    }
+    std::vector<QString> texts;
+    for (const TextRecorder::Drawn& drawn : recorder.texts)
+        texts.push_back(drawn.text);
+    return texts;
+}
+
+bool holds(const std::vector<QString>& texts, const QString& text) {
+    return std::ranges::find(texts, text) != texts.end();
+}
+
+// The holidays' line shows with a holiday in the year and counts them; the law's note only with
+// holidays known from the law alone.
+TEST(YearPage, LegendCountsTheHolidaysAndNotesTheLaw) {
+    const YearView plain = computeYear(kSevenModes, {}, 2027, "Бригада 1");
+    YearView law = withNewYearHolidays(plain);
+    law.lawHolidays = true;
+    const QString holidays = QStringLiteral("праздник — 8 дн.");
+    const QString note = toQString(kLawHolidaysNote);
+    const std::vector<QString> withoutThem = legendTexts(plain);
+    EXPECT_FALSE(holds(withoutThem, holidays));
+    EXPECT_FALSE(holds(withoutThem, note));
+    EXPECT_TRUE(holds(legendTexts(withNewYearHolidays(plain)), holidays));
+    EXPECT_FALSE(holds(legendTexts(withNewYearHolidays(plain)), note));
+    EXPECT_TRUE(holds(legendTexts(law), holidays));
+    EXPECT_TRUE(holds(legendTexts(law), note));
+}
+
+// Seven long names, days without a mode, the holidays and the note make eleven lines: a fourth
+// column takes them, every count stays whole in its room and the note shows whole.
+TEST(YearPage, ElevenLegendLinesTakeFourColumnsAndFit) {
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 3, 3), kNoMode);
+    YearView view = withNewYearHolidays(
+        computeYear(sixteenDaysSevenLongNames(EncodeDate(2027, 1, 1)), changes, 2027, "Бригада 1"));
+    view.lawHolidays = true;
+    TextRecorder recorder;
+    {
+        QPainter painter(&recorder);
+        drawYearPage(painter, QRectF(0, 0, kYearPageWidth, kYearPageHeight),
+                     QStringLiteral("Бригада 1"), view, YearPageLook::Screen);
+    }
+    const double textRoom = legendLineRect(0, 4).width() - dayCellRect(view, 1, 1).width();
+    static const QRegularExpression countAtTheEnd(QStringLiteral(" — \\d+ дн\\.$"));
+    int counted = 0;
+    bool noteWhole = false;
+    for (const TextRecorder::Drawn& drawn : recorder.texts) {
+        noteWhole = noteWhole || drawn.text == toQString(kLawHolidaysNote);
+        if (!drawn.text.contains(QStringLiteral(" дн.")))
+            continue;
+        ++counted;
+        EXPECT_TRUE(countAtTheEnd.match(drawn.text).hasMatch()) << drawn.text.toStdString();
+        EXPECT_LE(drawn.width, textRoom) << drawn.text.toStdString();
+    }
+    EXPECT_EQ(counted, 10);
+    EXPECT_TRUE(noteWhole);
+    // The last line of four columns lies in the third row, inside the page.
+    EXPECT_LE(legendLineRect(10, 4).bottom(), kYearPageHeight);
+    EXPECT_GT(legendLineRect(3, 4).left(), legendLineRect(2, 4).right());
 }
 
 } // namespace
