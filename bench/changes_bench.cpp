@@ -1,5 +1,6 @@
 // Reading the largest changes file that the store keeps, 20,000 lines: what every view of a
-// schedule pays before it paints. It must stay below 5 ms.
+// schedule pays before it paints. It must stay below 5 ms. Also smena's read of three months of
+// it, which checks every line and keeps only those months' changes.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,19 @@ void readTwentyThousandChanges(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
 BENCHMARK(readTwentyThousandChanges)->Unit(benchmark::kMillisecond);
+
+// What smena reads for three months: every line checked, the changes of those months kept.
+void readThreeMonthsOfTwentyThousandChanges(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = largestChangesFile();
+    const TDateTime first = EncodeDate(2027, 12, 1);
+    const TDateTime last = EncodeDate(2028, 2, 29);
+    for (auto _ : state) {
+        DayChanges changes = readChangesFileBetween(file, "rasp1.chg", 7, first, last);
+        benchmark::DoNotOptimize(changes);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(readThreeMonthsOfTwentyThousandChanges)->Unit(benchmark::kMillisecond);
 
 std::filesystem::path temporaryFolder() {
     std::string pattern = std::filesystem::temp_directory_path() / "changes-bench-XXXXXX";

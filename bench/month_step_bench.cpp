@@ -15,6 +15,7 @@
 #include <platform/canvas.h>
 #include <platform/dialogs.h>
 #include <platform/picture_box.h>
+#include <platform/production_calendar_loader.h>
 #include <platform/qt_text.h>
 #include <platform/shell.h>
 #include <store/colors.h>
@@ -52,6 +53,11 @@ public:
     }
     std::optional<QString> askText(QWidget*, const QString& title, const QString&,
                                    const QString&) override {
+        shown << title;
+        return std::nullopt;
+    }
+    std::optional<int> askNumber(QWidget*, const QString& title, const QString&, int, int,
+                                 int) override {
         shown << title;
         return std::nullopt;
     }
@@ -157,14 +163,19 @@ BENCHMARK(MonthStepClick)
     ->Arg(static_cast<std::int64_t>(kMaxDayChanges))
     ->Unit(benchmark::kMicrosecond);
 
-// The same months as the clicks, on a canvas of the picture's size.
+// The same months as the clicks, with the same calendar's holidays, on a canvas of the picture's
+// size.
 void ComputeAndDraw(benchmark::State& state) {
     const rasprec schedule = sampleSchedule();
+    const BenchFolders folders(0);
+    const ProductionCalendar calendar =
+        loadProductionCalendar(CalendarCountry::Russia, toPath(folders.storePath()));
     QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
     Canvas canvas(picture);
     int step = 0;
     for (auto _ : state) {
-        DrawView(canvas, computeView(schedule, kName, 1 + step % 12, 2010 + step / 12));
+        DrawView(canvas,
+                 computeView(schedule, {}, kName, 1 + step % 12, 2010 + step / 12, calendar));
         benchmark::DoNotOptimize(picture.constBits());
         ++step;
     }

@@ -146,7 +146,8 @@ ShowMessage EditorWindow::showMessage() {
 // A failed index check leaves the wizard usable all the same: the save checks the index again.
 void EditorWindow::FormCreate() {
     runGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
-    runGuarded(dialogs, this, [this] { ResetEditor(); });
+    runGuarded(dialogs, this, [this] { clearForm(); });
+    openedHandshake.writeAfterFirstPaint(*this);
 }
 
 void EditorWindow::showEvent(QShowEvent* event) {
@@ -172,10 +173,16 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
 }
 
 void EditorWindow::FormClose() {
+    openedHandshake.writeNow(*this);
     runGuarded(dialogs, this, [this] { settings.raiseHandshake(); });
 }
 
 void EditorWindow::ResetEditor() {
+    clearForm();
+    settings.setHandshake(Settings::HandshakeStep::Opened);
+}
+
+void EditorWindow::clearForm() {
     ui->Edit_rasp_name->clear();
     const std::chrono::year_month_day date = today();
     ui->ComboBox_month->setCurrentIndex(static_cast<int>(static_cast<unsigned>(date.month())) - 1);
@@ -195,7 +202,6 @@ void EditorWindow::ResetEditor() {
 
     editor.ModeCount = 1;
     editor.CycleDays[0] = 1;
-    settings.setHandshake(Settings::HandshakeStep::Opened);
 }
 
 void EditorWindow::RefillDays() {

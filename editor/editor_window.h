@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <platform/opened_handshake.h>
 #include <store/colors.h>
 #include <store/dates.h>
 #include <store/records.h>
@@ -69,6 +70,8 @@ private:
     void Button_glob_okClick();
 
     void ResetEditor();
+    // ResetEditor without the handshake.
+    void clearForm();
     void RefillDays();
     void DrawModeLine(const rezhrec& mode);
 
@@ -82,6 +85,7 @@ private:
     Dialogs& dialogs;
     TodayFunction today;
     SettingsFile settings;
+    OpenedHandshake openedHandshake{dialogs, settings};
     ScheduleStore store;
     EditorState editor;
     // The colour dialog's colour: black at start, then the colour last confirmed.

@@ -1,11 +1,14 @@
 // Any bytes either read as day changes (modes and absences) within the format's limits or fail
 // with a message that names the file; the format has one spelling for each line end, so what was
 // read writes back as the same bytes, and the file with its line ends the other way reads as the
-// same changes and writes back as itself.
+// same changes and writes back as itself. A reader of some days refuses the same bytes with the
+// same message and keeps the same changes of those days.
 #include "store/changes_file.h"
+#include "store/dates.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +50,24 @@ void checkWritesBack(const DayChanges& changes, std::span<const std::uint8_t> fi
     check(std::equal(written.begin(), written.end(), file.begin(), file.end()));
 }
 
+// Some months that the corpus's files have changes in.
+const TDateTime kFirstKept = EncodeDate(2026, 12, 1);
+const TDateTime kLastKept = EncodeDate(2027, 2, 28);
+
+// refusal: the whole reader's message, "" when it read the changes.
+void checkKeptDays(std::span<const std::uint8_t> file, std::uint16_t modecount,
+                   const std::string& refusal, const DayChanges& all) {
+    try {
+        const DayChanges kept =
+            readChangesFileBetween(file, "rasp1.chg", modecount, kFirstKept, kLastKept);
+        const std::span<const DayChange> expected = all.between(kFirstKept, kLastKept);
+        check(refusal.empty() && kept.lineEnds() == all.lineEnds() &&
+              std::equal(kept.all().begin(), kept.all().end(), expected.begin(), expected.end()));
+    } catch (const DamagedChangesError& error) {
+        check(error.what() == refusal);
+    }
+}
+
 } // namespace
 
 // The first byte chooses the schedule's number of modes, 1 to 7; the rest is the file.
@@ -61,8 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const DamagedChangesError& error) {
         check(
             std::string_view(error.what()).starts_with("Файл изменений \"rasp1.chg\" повреждён: "));
+        checkKeptDays(file, modecount, error.what(), {});
         return 0;
     }
+    checkKeptDays(file, modecount, "", changes);
     checkLimits(changes, modecount);
     checkWritesBack(changes, file);
     const std::vector<std::uint8_t> other = withOtherLineEnds(file, changes.lineEnds());

@@ -1,5 +1,6 @@
 // A run of the store's operations on a real folder, against a model of what the folder holds:
 // adds, deletes, reads, checks, day changes, renames and recolours of schedules and modes,
+// schedules written back whole with their day changes and their cycles shifted,
 // schedule files removed behind the store's back, another program that replaces, renames or
 // recolours a schedule between a read and a write, and writes and deletions that fail or a kill
 // where the input says. After every operation the store lists what the model holds, every listed
@@ -66,6 +67,12 @@ public:
                 return true;
         return false;
     }
+    bool holdsStagedFiles() const {
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            if (entry.path().extension() == ".new")
+                return true;
+        return false;
+    }
     bool holds(const std::string& fileName) const {
         return std::filesystem::exists(std::filesystem::symlink_status(path / fileName));
     }
@@ -103,6 +110,11 @@ protected:
                       const std::filesystem::path& aside) const override {
         deletionStep(path);
         return ScheduleStore::setFileAside(path, aside);
+    }
+    void putInPlace(const std::filesystem::path& staged,
+                    const std::filesystem::path& target) const override {
+        step();
+        ScheduleStore::putInPlace(staged, target);
     }
 
 private:
@@ -205,10 +217,11 @@ public:
 
     // One operation, or the faults of the next one.
     void operate() {
-        const std::array<void (Run::*)(), 11> operations = {
-            &Run::add,         &Run::remove,       &Run::readOne,  &Run::checkIndex,
-            &Run::loseFile,    &Run::changeDays,   &Run::rename,   &Run::renameMode,
-            &Run::recolorMode, &Run::otherProgram, &Run::armFaults};
+        const std::array<void (Run::*)(), 13> operations = {
+            &Run::add,         &Run::remove,     &Run::readOne,    &Run::checkIndex,
+            &Run::loseFile,    &Run::changeDays, &Run::rename,     &Run::renameMode,
+            &Run::recolorMode, &Run::writeBack,  &Run::shiftCycle, &Run::otherProgram,
+            &Run::armFaults};
         const std::size_t code = input.next() % operations.size();
         if (operations[code] == &Run::armFaults) {
             armFaults();
@@ -482,6 +495,58 @@ private:
             [&](ScheduleEntry& entry, int mode) { return store.recolorMode(entry, mode, color); });
     }
 
+    // A failure after the write back counted leaves it to the next check: once that has run,
+    // the schedule is the old one or the new one, whole.
+    void writeBack() {
+        ScheduleEntry* entry = pickEntry();
+        if (!entry)
+            return;
+        const rasprec record = recordFrom(input);
+        DayChanges changes;
+        for (int count = input.next() % 4; count > 0; --count)
+            changes.set(EncodeDate(2027, 1, 1) + input.next() % kDayRange,
+                        static_cast<std::uint16_t>(input.next() % (record.modecount + 1)));
+        Model after = model;
+        if (const auto saved = after.slots.find(entry->slot); saved != after.slots.end()) {
+            saved->second.bytes = bytesOf(record);
+            saved->second.changes = changes;
+            saved->second.fileGone = false;
+        }
+        const bool stale = !model.holds(*entry);
+        try {
+            check(bytesOf(store.replaceSchedule(*entry, record, changes, {})) == bytesOf(record));
+        } catch (const StaleEntryError&) {
+            check(stale);
+            return;
+        } catch (const StoreError&) {
+            check(!stale && armed());
+            recoverFromKill(after);
+            return;
+        } catch (const Killed&) {
+            check(!stale);
+            recoverFromKill(after);
+            return;
+        }
+        check(!stale && entry->contents == bytesOf(record));
+        model = after;
+    }
+
+    void shiftCycle() {
+        ScheduleEntry* entry = pickEntry();
+        if (!entry)
+            return;
+        const int days = input.next() % 17 - 8;
+        Model after = model;
+        if (const auto saved = after.slots.find(entry->slot);
+            saved != after.slots.end() && !saved->second.fileGone)
+            writeStartDate(saved->second.bytes,
+                           readRasprec(saved->second.bytes, "model").startdate + days);
+        write(*entry, after, [&] {
+            store.shiftCycle(*entry, days);
+            check(entry->contents == after.slots.at(entry->slot).bytes);
+        });
+    }
+
     // Another program, with a sound disk, between this one's reads and writes.
     void otherProgram() {
         std::optional<ScheduleEntry> entry = pickListed();
@@ -548,6 +613,7 @@ private:
     void compare() const {
         check(holds(model));
         check(!folder.holdsTemporaryFiles());
+        check(!folder.holdsStagedFiles());
     }
 
     // What a deletion sets aside and a free slot's changes are gone once a check has run.

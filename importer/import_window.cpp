@@ -115,11 +115,12 @@ void ImportWindow::formCreate() {
     // Nothing to export until a schedule has been read.
     showModes();
     runGuarded(dialogs, this, [this] { store.CheckIndexFile(showMessage()); });
-    runGuarded(dialogs, this, [this] { settings.setHandshake(Settings::HandshakeStep::Opened); });
+    openedHandshake.writeAfterFirstPaint(*this);
     runGuarded(dialogs, this, [this] { loadScheduleList(0); });
 }
 
 void ImportWindow::closeEvent(QCloseEvent* event) {
+    openedHandshake.writeNow(*this);
     runGuarded(dialogs, this, [this] { settings.raiseHandshake(); });
     event->accept();
 }

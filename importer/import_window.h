@@ -5,6 +5,7 @@
 #include <importer/json_transfer.h>
 #include <memory>
 #include <optional>
+#include <platform/opened_handshake.h>
 #include <platform/recent_folder.h>
 #include <store/dates.h>
 #include <store/records.h>
@@ -58,6 +59,7 @@ private:
     Dialogs& dialogs;
     TodayFunction today;
     SettingsFile settings;
+    OpenedHandshake openedHandshake{dialogs, settings};
     ScheduleStore store;
     QString programFolder;
     std::vector<ScheduleEntry> entries;

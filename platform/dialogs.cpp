@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include "app_title.h"
+#include "number_prompt.h"
 #include "palette.h"
 #include "save_file_dialog.h"
 #include "shell.h"
@@ -117,6 +118,14 @@ std::optional<QString> QtDialogs::askText(QWidget* parent, const QString& title,
     if (prompt.exec() != QDialog::Accepted)
         return std::nullopt;
     return prompt.text();
+}
+
+std::optional<int> QtDialogs::askNumber(QWidget* parent, const QString& title, const QString& label,
+                                        int initial, int minimum, int maximum) {
+    NumberPrompt prompt(parent, title, label, initial, minimum, maximum);
+    if (prompt.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return prompt.number();
 }
 
 std::optional<DateRangeChoice> QtDialogs::chooseDateRange(QWidget* parent,

@@ -50,6 +50,11 @@ public:
     // One line of text, starting at the initial one; nullopt when the user cancels.
     virtual std::optional<QString> askText(QWidget* parent, const QString& title,
                                            const QString& label, const QString& initial) = 0;
+    // A whole number from minimum to maximum, starting at the initial one; nullopt when the user
+    // cancels.
+    virtual std::optional<int> askNumber(QWidget* parent, const QString& title,
+                                         const QString& label, int initial, int minimum,
+                                         int maximum) = 0;
     virtual std::optional<DateRangeChoice> chooseDateRange(QWidget* parent,
                                                            const DateRangeRequest& request) = 0;
     // Shows the menu at a global position; the index of the chosen item, nullopt when the user
@@ -75,6 +80,8 @@ public:
                          const QString& filter) override;
     std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
                                    const QString& initial) override;
+    std::optional<int> askNumber(QWidget* parent, const QString& title, const QString& label,
+                                 int initial, int minimum, int maximum) override;
     std::optional<DateRangeChoice> chooseDateRange(QWidget* parent,
                                                    const DateRangeRequest& request) override;
     std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,

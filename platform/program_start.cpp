@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "first_paint.h"
 #include "startup_loader.h"
+#include "style_pictures.h"
 #include "translations.h"
 #include "window_look.h"
 
@@ -23,6 +24,22 @@ protected:
             QCoreApplication::quit();
         return false;
     }
+};
+
+// A line edit lays out its text in the application's face as it is made, before it takes its
+// window's: while the windows are made, the application's face is the windows' own, which they
+// load anyway, so that the system's face is not loaded for that layout alone.
+class WindowFaceWhileMaking {
+public:
+    WindowFaceWhileMaking() : applicationFont(QApplication::font()) {
+        QApplication::setFont(windowFont());
+    }
+    ~WindowFaceWhileMaking() { QApplication::setFont(applicationFont); }
+    WindowFaceWhileMaking(const WindowFaceWhileMaking&) = delete;
+    WindowFaceWhileMaking& operator=(const WindowFaceWhileMaking&) = delete;
+
+private:
+    QFont applicationFont;
 };
 
 } // namespace
@@ -47,9 +64,13 @@ int runWindowProgram(int argc, char* argv[], const QString& title,
     setApplicationTitle(title);
     // Before the first text is measured.
     startupLoader.wait();
+    keepStylePictures();
     QtDialogs dialogs;
     ProgramWindows windows;
-    makeWindows(windows, dialogs);
+    {
+        const WindowFaceWhileMaking windowFace;
+        makeWindows(windows, dialogs);
+    }
     QWidget& first = windows.first();
     endProgramWithWindow(first);
     // The eight sizes of the icon take some milliseconds to load and to hand to the window system:

@@ -77,3 +77,8 @@ std::vector<std::uint8_t> writeChangesFile(const DayChanges& changes);
 // and the first bad line. Reads nothing outside the bytes given.
 DayChanges readChangesFile(std::span<const std::uint8_t> bytes, std::string_view fileName,
                            std::uint16_t modecount);
+// As readChangesFile, every line checked as strictly, keeping only the changes from first to last
+// (whole days in years 1 to 9999, first not after last): for a view of a few months, which then
+// counts no date outside them.
+DayChanges readChangesFileBetween(std::span<const std::uint8_t> bytes, std::string_view fileName,
+                                  std::uint16_t modecount, TDateTime first, TDateTime last);

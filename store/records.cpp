@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr std::size_t kStartDateOffset = 0;
 constexpr std::size_t kCycleOffset = 10;
 constexpr std::size_t kModesOffset = 44;
 constexpr std::size_t kModeCountOffset = 436;
@@ -120,7 +121,7 @@ rezhrec makeMode(std::string_view name, std::uint32_t color) {
 
 std::array<std::uint8_t, kRasprecSize> writeRasprec(const rasprec& record) {
     std::array<std::uint8_t, kRasprecSize> bytes{};
-    writeLittleEndian(bytes, 0, std::bit_cast<std::uint64_t>(record.startdate), 8);
+    writeStartDate(bytes, record.startdate);
     writeLittleEndian(bytes, 8, record.cyclelen, 2);
     for (std::size_t i = 0; i < record.cycle.size(); ++i)
         writeLittleEndian(bytes, kCycleOffset + 2 * i, record.cycle[i], 2);
@@ -134,7 +135,7 @@ rasprec readRasprec(std::span<const std::uint8_t> bytes, std::string_view fileNa
     if (bytes.size() < kRasprecSize)
         throw StoreError(damagedFileMessage(fileName, "он короче 440 байт"));
     rasprec record;
-    record.startdate = std::bit_cast<double>(readU64(bytes, 0));
+    record.startdate = std::bit_cast<double>(readU64(bytes, kStartDateOffset));
     record.cyclelen = readU16(bytes, 8);
     for (std::size_t i = 0; i < record.cycle.size(); ++i)
         record.cycle[i] = readU16(bytes, kCycleOffset + 2 * i);
@@ -179,6 +180,10 @@ void writeModeName(std::span<std::uint8_t> fileBytes, int mode,
 
 void writeModeColor(std::span<std::uint8_t> fileBytes, int mode, std::uint32_t color) {
     writeLittleEndian(fileBytes, modeOffset(mode) + kColorOffset, color, 4);
+}
+
+void writeStartDate(std::span<std::uint8_t> fileBytes, TDateTime start) {
+    writeLittleEndian(fileBytes, kStartDateOffset, std::bit_cast<std::uint64_t>(start), 8);
 }
 
 void writeSlotName(std::span<std::uint8_t> indexBytes, int slot,

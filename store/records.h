@@ -82,6 +82,8 @@ rasprec readRasprec(std::span<const std::uint8_t> bytes, std::string_view fileNa
 void writeModeName(std::span<std::uint8_t> fileBytes, int mode,
                    std::span<const std::uint8_t> encoded);
 void writeModeColor(std::span<std::uint8_t> fileBytes, int mode, std::uint32_t color);
+// The start date set in a schedule file's bytes (at least 440), every other byte as it was.
+void writeStartDate(std::span<std::uint8_t> fileBytes, TDateTime start);
 
 // Missing bytes of a short index read as 0 (free slots); bytes past 3390 are not read.
 IndexSlots readIndex(std::span<const std::uint8_t> bytes);

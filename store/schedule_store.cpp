@@ -44,6 +44,12 @@ std::string refusedHoursMessage(std::string_view scheduleName, std::string_view 
            "\" не записаны: " + std::string(problem) + ".";
 }
 
+std::string shiftedOutsideYearsMessage(int days) {
+    return "Сдвиг на " + std::to_string(days) + " дн. уводит начало графика за годы от " +
+           std::to_string(kEarliestYear) + " до " + std::to_string(kLatestYear) +
+           ": ничего не записано.";
+}
+
 std::string tooLongScheduleFileMessage(std::string_view fileName) {
     return damagedFileMessage(fileName,
                               "он длиннее " + std::to_string(kMaxScheduleFileBytes) + " байт");
@@ -52,6 +58,13 @@ std::string tooLongScheduleFileMessage(std::string_view fileName) {
 void checkMode(const ScheduleEntry& entry, const rasprec& schedule, int mode) {
     if (mode < 1 || mode > schedule.modecount)
         throw StoreError(missingModeMessage(entry.name, mode));
+}
+
+void checkChangesModes(const ScheduleEntry& entry, const rasprec& schedule,
+                       const DayChanges& changes) {
+    for (const DayChange& change : changes.all())
+        if (change.mode != kNoMode)
+            checkMode(entry, schedule, change.mode);
 }
 
 bool isFreeSlot(const raspslot& slot) {
@@ -64,6 +77,11 @@ std::span<const std::uint8_t> bytesOf(std::string_view text) {
 
 ScheduleEntry entryOf(const raspslot& slot, std::size_t index) {
     return {slot.name.text(), slot.filename.text(), static_cast<std::uint16_t>(index + 1)};
+}
+
+std::optional<VersionedBytes> readChangesBytes(const std::filesystem::path& path) {
+    // One byte more than the largest sound file tells a larger one.
+    return readReplacedFileVersion(path, kMaxChangesFileBytes + 1);
 }
 
 } // namespace
@@ -92,6 +110,10 @@ std::string hoursFileName(int slot) {
 
 std::string setAsideFileName(std::string_view fileName) {
     return std::string(fileName) + ".del";
+}
+
+std::string stagedFileName(std::string_view fileName) {
+    return std::string(fileName) + ".new";
 }
 
 StaleEntryError::StaleEntryError(std::string_view scheduleName)
@@ -127,6 +149,11 @@ bool ScheduleStore::deleteFile(const std::filesystem::path& path) const {
 bool ScheduleStore::setFileAside(const std::filesystem::path& path,
                                  const std::filesystem::path& aside) const {
     return setAside(path, aside);
+}
+
+void ScheduleStore::putInPlace(const std::filesystem::path& staged,
+                               const std::filesystem::path& target) const {
+    setAside(staged, target);
 }
 
 void ScheduleStore::CheckIndexFile(const ShowMessage& showMessage) const {
@@ -185,7 +212,9 @@ void ScheduleStore::checkHeldIndex(ExclusiveFile& file, const ShowMessage& showM
 void ScheduleStore::removeFilesOfFreeSlot(int slot) const {
     for (const std::string& name :
          {setAsideFileName(scheduleFileName(slot)), setAsideFileName(changesFileName(slot)),
-          setAsideFileName(hoursFileName(slot)), changesFileName(slot), hoursFileName(slot)}) {
+          setAsideFileName(hoursFileName(slot)), stagedFileName(scheduleFileName(slot)),
+          stagedFileName(changesFileName(slot)), stagedFileName(hoursFileName(slot)),
+          changesFileName(slot), hoursFileName(slot)}) {
         try {
             deleteFile(dir / name);
         } catch (const StoreError&) {
@@ -193,19 +222,30 @@ void ScheduleStore::removeFilesOfFreeSlot(int slot) const {
     }
 }
 
-// Side files are written under the folder's change lock, not the index's.
+// Side files and staged files are written under the folder's change lock, not the index's.
 void ScheduleStore::removeChangesLeftovers(const IndexSlots& slots) const {
     std::vector<std::string> fileNames;
-    for (std::size_t n = 1; n <= kSlotCount; ++n) {
-        fileNames.push_back(changesFileName(static_cast<int>(n)));
-        fileNames.push_back(hoursFileName(static_cast<int>(n)));
+    for (int slot = 1; slot <= static_cast<int>(kSlotCount); ++slot) {
+        fileNames.insert(fileNames.end(), {changesFileName(slot), hoursFileName(slot),
+                                           stagedFileName(changesFileName(slot)),
+                                           stagedFileName(hoursFileName(slot)),
+                                           stagedFileName(scheduleFileName(slot))});
     }
     try {
         const FolderLock lock(dir, dir / fileNames.front());
         removeLeftoverTemporaries(dir, fileNames);
-        for (std::size_t n = 0; n < kSlotCount; ++n)
-            if (isFreeSlot(slots[n]))
-                removeFilesOfFreeSlot(static_cast<int>(n) + 1);
+        for (std::size_t n = 0; n < kSlotCount; ++n) {
+            const int slot = static_cast<int>(n) + 1;
+            if (isFreeSlot(slots[n])) {
+                removeFilesOfFreeSlot(slot);
+                continue;
+            }
+            try {
+                settleReplacement(slot);
+            } catch (const StoreError&) {
+                // A store that may not be written: the next write of the slot settles it.
+            }
+        }
     } catch (const StoreError&) {
         // A change under way for longer than the wait; its left-overs go the next time.
     }
@@ -238,6 +278,30 @@ std::optional<ScheduleEntry> ScheduleStore::AddSchedule(std::string_view name,
                                                         const ScheduleHours& hours) const {
     IndexSlots slots;
     ExclusiveFile index = openCheckedIndex(showMessage, slots, true);
+    const FolderLock lock(dir, indexPath());
+    return addToFreeSlot(index, slots, name, record, changes, hours);
+}
+
+std::optional<ScheduleEntry> ScheduleStore::copySchedule(const ScheduleEntry& entry,
+                                                         std::string_view name,
+                                                         const ShowMessage& showMessage) const {
+    IndexSlots slots;
+    ExclusiveFile index = openCheckedIndex(showMessage, slots, true);
+    const FolderLock lock(dir, ownPath(entry).value_or(indexPath()));
+    checkStillHeld(slots, entry);
+    if (std::none_of(slots.begin(), slots.end(), isFreeSlot))
+        return std::nullopt;
+    const rasprec schedule = readRasprec(readScheduleBytes(entry, writeWait()), entry.filename);
+    const DayChanges changes = readChanges(entry, schedule);
+    const ScheduleHours hours = readHours(entry, schedule);
+    return addToFreeSlot(index, slots, name, schedule, changes, hours);
+}
+
+std::optional<ScheduleEntry> ScheduleStore::addToFreeSlot(ExclusiveFile& index, IndexSlots& slots,
+                                                          std::string_view name,
+                                                          const rasprec& record,
+                                                          const DayChanges& changes,
+                                                          const ScheduleHours& hours) const {
     const auto slot = std::find_if(slots.begin(), slots.end(), isFreeSlot);
     if (slot == slots.end())
         return std::nullopt;
@@ -246,12 +310,9 @@ std::optional<ScheduleEntry> ScheduleStore::AddSchedule(std::string_view name,
     slot->name.assign(encodeCut(name, kScheduleNameBytes));
     slot->filename.assign(bytesOf(scheduleFileName(static_cast<int>(position) + 1)));
     const ScheduleEntry entry = entryOf(*slot, position);
-    for (const DayChange& change : changes.all())
-        if (change.mode != kNoMode)
-            checkMode(entry, record, change.mode);
+    checkChangesModes(entry, record, changes);
     checkHours(entry, record, hours);
     // A new schedule starts without the side files of one that was in its slot before.
-    const FolderLock lock(dir, changesPath(entry));
     deleteChangesFile(entry);
     deleteHoursFile(entry);
     writeSchedule(entry, record);
@@ -280,6 +341,8 @@ void ScheduleStore::writeHeld(
     ExclusiveFile index(indexPath(), indexMode, writeWait());
     IndexSlots slots = readIndexFrom(index);
     const FolderLock lock(dir, ownPath(entry).value_or(indexPath()));
+    if (ownPath(entry))
+        settleReplacement(entry.slot);
     checkStillHeld(slots, entry);
     write(index, slots);
 }
@@ -369,6 +432,89 @@ void ScheduleStore::writeSchedule(const ScheduleEntry& entry, const rasprec& rec
     file.commit();
 }
 
+// A write back stages its new files beside the old ones, the schedule file last, and then puts
+// them in place, the schedule file last. The staged schedule file is what makes it count: before
+// it is there, the next check or write drops what was staged and the old schedule stays; once it
+// is there, they put the staged files that are left in place. So every step that a kill can stop
+// at is rolled back or finished, and a staged file never outlives the settling that follows.
+// An empty staged side file stands for none: no sound side file is empty.
+rasprec ScheduleStore::replaceSchedule(ScheduleEntry& entry, const rasprec& record,
+                                       const DayChanges& changes,
+                                       const ScheduleHours& hours) const {
+    if (const std::optional<std::string> fault = scheduleFault(record))
+        throw StoreError(damagedScheduleMessage(entry.name, *fault));
+    checkChangesModes(entry, record, changes);
+    checkHours(entry, record, hours);
+    writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
+        stageReplacement(entry, record, changes, hours);
+        settleReplacement(entry.slot);
+    });
+    const std::array<std::uint8_t, kRasprecSize> bytes = writeRasprec(record);
+    entry.contents.assign(bytes.begin(), bytes.end());
+    return record;
+}
+
+void ScheduleStore::stageReplacement(const ScheduleEntry& entry, const rasprec& record,
+                                     const DayChanges& changes, const ScheduleHours& hours) const {
+    try {
+        stageFile(changesPath(entry),
+                  changes.empty() ? std::vector<std::uint8_t>{} : writeChangesFile(changes));
+        stageFile(hoursPath(entry),
+                  hours.isDefault() ? std::vector<std::uint8_t>{} : writeHoursFile(hours));
+        stageFile(schedulePath(entry), writeRasprec(record));
+    } catch (const StoreError&) {
+        try {
+            dropStaged(entry.slot);
+        } catch (const StoreError&) {
+            // The next check or write settles what is left; the user is told the first failure.
+        }
+        throw;
+    }
+}
+
+void ScheduleStore::stageFile(const std::filesystem::path& target,
+                              std::span<const std::uint8_t> bytes) const {
+    ReplacementFile file(target.parent_path() / stagedFileName(target.filename().string()));
+    writeFile(file, bytes);
+    file.commit();
+}
+
+void ScheduleStore::dropStaged(int slot) const {
+    for (const std::string& name :
+         {scheduleFileName(slot), changesFileName(slot), hoursFileName(slot)}) {
+        const std::filesystem::path staged = dir / stagedFileName(name);
+        if (fileExists(staged))
+            deleteFile(staged);
+    }
+}
+
+void ScheduleStore::settleReplacement(int slot) const {
+    const std::filesystem::path staged = dir / stagedFileName(scheduleFileName(slot));
+    if (!fileExists(staged)) {
+        dropStaged(slot);
+        return;
+    }
+    putStagedSideFileInPlace(dir / changesFileName(slot));
+    putStagedSideFileInPlace(dir / hoursFileName(slot));
+    putInPlace(staged, dir / scheduleFileName(slot));
+}
+
+// A staged side file that is gone was put in place before a kill.
+void ScheduleStore::putStagedSideFileInPlace(const std::filesystem::path& target) const {
+    const std::filesystem::path staged =
+        target.parent_path() / stagedFileName(target.filename().string());
+    const std::optional<std::vector<std::uint8_t>> bytes = readReplacedFile(staged, 1);
+    if (!bytes)
+        return;
+    if (!bytes->empty()) {
+        putInPlace(staged, target);
+        return;
+    }
+    if (fileExists(target))
+        deleteFile(target);
+    deleteFile(staged);
+}
+
 // Only the slot's own file name in this directory is ever opened, created or deleted, whatever
 // a damaged index may say.
 std::optional<std::filesystem::path> ScheduleStore::ownPath(const ScheduleEntry& entry) const {
@@ -409,12 +555,20 @@ DayChanges ScheduleStore::readChanges(const ScheduleEntry& entry, const rasprec&
     return readVersionedChanges(entry, schedule).changes;
 }
 
+DayChanges ScheduleStore::readChangesBetween(const ScheduleEntry& entry, const rasprec& schedule,
+                                             TDateTime first, TDateTime last) const {
+    const std::filesystem::path path = changesPath(entry);
+    const std::optional<VersionedBytes> read = readChangesBytes(path);
+    if (!read)
+        return {};
+    return readChangesFileBetween(read->bytes, path.filename().string(), schedule.modecount, first,
+                                  last);
+}
+
 VersionedChanges ScheduleStore::readVersionedChanges(const ScheduleEntry& entry,
                                                      const rasprec& schedule) const {
     const std::filesystem::path path = changesPath(entry);
-    // One byte more than the largest sound file tells a larger one.
-    const std::optional<VersionedBytes> read =
-        readReplacedFileVersion(path, kMaxChangesFileBytes + 1);
+    const std::optional<VersionedBytes> read = readChangesBytes(path);
     if (!read)
         return {};
     return {readChangesFile(read->bytes, path.filename().string(), schedule.modecount),
@@ -547,18 +701,32 @@ ScheduleEntry ScheduleStore::renameSchedule(const ScheduleEntry& entry,
 
 rasprec ScheduleStore::renameMode(ScheduleEntry& entry, int mode, std::string_view name) const {
     const std::vector<std::uint8_t> encoded = encodeCut(controlsAsSpaces(name), kModeNameBytes);
-    return rewriteMode(entry, mode,
-                       [&](std::span<std::uint8_t> bytes) { writeModeName(bytes, mode, encoded); });
+    return rewriteSchedule(entry, [&](const rasprec& schedule, std::span<std::uint8_t> bytes) {
+        checkMode(entry, schedule, mode);
+        writeModeName(bytes, mode, encoded);
+    });
 }
 
 rasprec ScheduleStore::recolorMode(ScheduleEntry& entry, int mode, std::uint32_t color) const {
-    return rewriteMode(entry, mode,
-                       [&](std::span<std::uint8_t> bytes) { writeModeColor(bytes, mode, color); });
+    return rewriteSchedule(entry, [&](const rasprec& schedule, std::span<std::uint8_t> bytes) {
+        checkMode(entry, schedule, mode);
+        writeModeColor(bytes, mode, color);
+    });
 }
 
-rasprec
-ScheduleStore::rewriteMode(ScheduleEntry& entry, int mode,
-                           const std::function<void(std::span<std::uint8_t>)>& patch) const {
+// The cycle is aligned on the start date alone, so moving it moves every day of the cycle.
+rasprec ScheduleStore::shiftCycle(ScheduleEntry& entry, int days) const {
+    return rewriteSchedule(entry, [&](const rasprec& schedule, std::span<std::uint8_t> bytes) {
+        const TDateTime start = schedule.startdate + days;
+        if (!isValidStoredDate(start))
+            throw StoreError(shiftedOutsideYearsMessage(days));
+        writeStartDate(bytes, start);
+    });
+}
+
+rasprec ScheduleStore::rewriteSchedule(
+    ScheduleEntry& entry,
+    const std::function<void(const rasprec&, std::span<std::uint8_t>)>& patch) const {
     const std::filesystem::path path = schedulePath(entry);
     std::vector<std::uint8_t> bytes;
     writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
@@ -568,8 +736,7 @@ ScheduleStore::rewriteMode(ScheduleEntry& entry, int mode,
         }
         if (bytes.size() > kMaxScheduleFileBytes)
             throw StoreError(tooLongScheduleFileMessage(entry.filename));
-        checkMode(entry, readRasprec(bytes, entry.filename), mode);
-        patch(bytes);
+        patch(readRasprec(bytes, entry.filename), bytes);
         ReplacementFile file(path);
         writeFile(file, bytes);
         file.commit();

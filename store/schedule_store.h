@@ -50,6 +50,8 @@ std::string changesFileName(int slot);
 std::string hoursFileName(int slot);
 // The name under which a deletion sets a schedule's file aside: its name + ".del".
 std::string setAsideFileName(std::string_view fileName);
+// The name under which a schedule written back stages one of its files: its name + ".new".
+std::string stagedFileName(std::string_view fileName);
 
 // The longest run of days that one range change sets: a year's leave at most.
 inline constexpr int kMaxChangeRangeDays = 366;
@@ -78,8 +80,9 @@ using ShowMessage = std::function<void(const std::string&)>;
 // Its parts:
 // - the index check that every program runs first: CheckIndexFile;
 // - the list: HasFreeSlot, loadUsedSlots;
-// - adding and deleting a schedule: AddSchedule, freeSlot;
+// - adding, copying and deleting a schedule: AddSchedule, copySchedule, freeSlot;
 // - one schedule file: readSchedule, readShownSchedule, writeSchedule;
+// - a schedule written back whole with its side files: replaceSchedule, shiftCycle;
 // - a schedule's day changes: readChanges, setDayChange, setDayChanges;
 // - names and colours: renameSchedule, renameMode, recolorMode.
 //
@@ -119,6 +122,11 @@ public:
                                              const ShowMessage& showMessage,
                                              const DayChanges& changes = {},
                                              const ScheduleHours& hours = {}) const;
+    // A copy of the entry's schedule with its day changes and hours, under the name, into the
+    // lowest free slot, all or nothing as AddSchedule. The entry is checked as a write checks it,
+    // and a damaged side file is thrown with nothing written. nullopt when no slot is free.
+    std::optional<ScheduleEntry> copySchedule(const ScheduleEntry& entry, std::string_view name,
+                                              const ShowMessage& showMessage) const;
     // Deletes the schedule, all or nothing: sets its schedule file and its side files aside (a
     // file that may not be removed stops it there, with everything put back), clears the slot's
     // used byte, then removes the set-aside files; the index is held throughout. A kill after a
@@ -131,11 +139,26 @@ public:
     rasprec readShownSchedule(ScheduleEntry& entry) const;
     // Puts a file with the record in place of the entry's schedule file, whole.
     void writeSchedule(const ScheduleEntry& entry, const rasprec& record) const;
+    // Writes the schedule back into the entry's own slot with its day changes and hours, all or
+    // nothing, under the same locks and checks as a day change; the index stays as it was. No
+    // changes and default hours leave no side file. A kill in the middle leaves the old schedule
+    // or the new one whole once the next check or write has run. Returns the schedule as now
+    // stored, and the entry keeps its new bytes.
+    rasprec replaceSchedule(ScheduleEntry& entry, const rasprec& record, const DayChanges& changes,
+                            const ScheduleHours& hours) const;
+    // Moves the cycle by the days, later when positive: the start date moves and the day changes
+    // stay on their dates. A start outside years 1 to 9999 is refused with nothing written.
+    // Returns the schedule as now stored, and the entry keeps its new bytes.
+    rasprec shiftCycle(ScheduleEntry& entry, int days) const;
 
     // The schedule's day changes; none when it has no changes file. A damaged file throws
     // DamagedChangesError (the schedule is then shown without changes). The schedule is the one
     // read from the entry's file: it gives the highest mode number.
     DayChanges readChanges(const ScheduleEntry& entry, const rasprec& schedule) const;
+    // As readChanges, keeping only the changes from first to last (readChangesFileBetween): the
+    // whole file is still checked.
+    DayChanges readChangesBetween(const ScheduleEntry& entry, const rasprec& schedule,
+                                  TDateTime first, TDateTime last) const;
     // As readChanges, with the version of the file read (nullopt: none), for a reader that keeps
     // the changes while changesVersion stays the same.
     VersionedChanges readVersionedChanges(const ScheduleEntry& entry,
@@ -191,6 +214,9 @@ protected:
     // Renames a file that is to be deleted; false when there is none.
     virtual bool setFileAside(const std::filesystem::path& path,
                               const std::filesystem::path& aside) const;
+    // Renames a staged file over the file that it replaces.
+    virtual void putInPlace(const std::filesystem::path& staged,
+                            const std::filesystem::path& target) const;
 
 private:
     // What every write waits for a file that another program holds.
@@ -211,6 +237,24 @@ private:
     // failure what was set aside is put back.
     void deleteOwnFiles(const ScheduleEntry& entry, const std::filesystem::path& path,
                         ExclusiveFile& index, const IndexSlots& slots) const;
+    // The schedule and its side files into the lowest free slot, with the index and the folder's
+    // change lock held; nullopt when there is none.
+    std::optional<ScheduleEntry> addToFreeSlot(ExclusiveFile& index, IndexSlots& slots,
+                                               std::string_view name, const rasprec& record,
+                                               const DayChanges& changes,
+                                               const ScheduleHours& hours) const;
+    // The new files of a write back under their staged names, the schedule file last; on a
+    // failure none is left.
+    void stageReplacement(const ScheduleEntry& entry, const rasprec& record,
+                          const DayChanges& changes, const ScheduleHours& hours) const;
+    void stageFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) const;
+    // Staged files that a write back left, the schedule file first: while it stays, the write
+    // back counts as made.
+    void dropStaged(int slot) const;
+    // Finishes a write back of the slot that is staged whole, or drops one that is not. Under the
+    // index and the folder's change lock.
+    void settleReplacement(int slot) const;
+    void putStagedSideFileInPlace(const std::filesystem::path& target) const;
     // The index, created on the first run, held and checked.
     ExclusiveFile openCheckedIndex(const ShowMessage& showMessage, IndexSlots& slots,
                                    bool forChange) const;
@@ -241,9 +285,11 @@ private:
                                DamagedChanges damaged) const;
     // The changes put in place whole; no changes, no file.
     void writeChanges(const std::filesystem::path& path, const DayChanges& changes) const;
-    // The entry's schedule file rewritten with one mode's bytes changed by the patch.
-    rasprec rewriteMode(ScheduleEntry& entry, int mode,
-                        const std::function<void(std::span<std::uint8_t>)>& patch) const;
+    // The entry's schedule file rewritten with the bytes changed by the patch, which is given the
+    // schedule as read and may refuse the change by throwing.
+    rasprec rewriteSchedule(
+        ScheduleEntry& entry,
+        const std::function<void(const rasprec&, std::span<std::uint8_t>)>& patch) const;
     // What killed changes of side files left, and the files of the free slots.
     void removeChangesLeftovers(const IndexSlots& slots) const;
     IndexSlots readIndexFrom(ExclusiveFile& file) const;

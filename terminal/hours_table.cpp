@@ -59,9 +59,13 @@ std::string yearRuns(const std::vector<int>& years) {
         std::size_t end = k;
         while (end + 1 < years.size() && years[end + 1] == years[end] + 1)
             ++end;
-        text += (text.empty() ? "" : ", ") + std::to_string(years[k]);
-        if (end > k)
-            text += "-" + std::to_string(years[end]);
+        if (!text.empty())
+            text += ", ";
+        text += std::to_string(years[k]);
+        if (end > k) {
+            text += '-';
+            text += std::to_string(years[end]);
+        }
         k = end + 1;
     }
     return text;

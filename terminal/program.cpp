@@ -30,6 +30,16 @@ YearMonth monthOf(TDateTime date) {
     return {parts.year, parts.month};
 }
 
+// The first and the last day of the months.
+std::pair<TDateTime, TDateTime> daysOf(const MonthRows& months) {
+    const YearMonth first = months.rows.front().front();
+    const YearMonth last = months.rows.back().back();
+    return {EncodeDate(first.year, first.month, 1),
+            EncodeDate(last.year, last.month,
+                       MonthDays(static_cast<std::uint16_t>(last.month),
+                                 static_cast<std::uint16_t>(last.year)))};
+}
+
 std::string listText(const std::vector<ScheduleEntry>& entries) {
     std::string text;
     for (const ScheduleEntry& entry : entries) {
@@ -68,10 +78,11 @@ public:
 private:
     ScheduleStore store() const { return openStore(options.store, invocation.places); }
 
-    ReadSchedule chosenSchedule(const ScheduleStore& store) const {
+    // The chosen schedule's days from first to last.
+    ReadSchedule chosenSchedule(const ScheduleStore& store, TDateTime first, TDateTime last) const {
         ReadSchedule schedule = readSchedule(
             store, chooseSchedule(store, options.schedule, [this] { return savedSelection(); }),
-            invocation.calendarOf);
+            invocation.calendarOf, first, last);
         for (const std::string& warning : schedule.warnings)
             warn(warning);
         return schedule;
@@ -107,7 +118,7 @@ private:
 
     std::string date() const {
         const TDateTime day = dateOf(*options.date);
-        const ReadSchedule schedule = chosenSchedule(store());
+        const ReadSchedule schedule = chosenSchedule(store(), day, day);
         const DayMode mode = schedule.days.on(day);
         if (options.json)
             return dateJson(day, schedule.shown, mode, json);
@@ -153,7 +164,8 @@ private:
 
     std::string months() const {
         const MonthRows rows = chosenMonths(options, monthOf(invocation.today));
-        const ReadSchedule schedule = chosenSchedule(store());
+        const auto [first, last] = daysOf(rows);
+        const ReadSchedule schedule = chosenSchedule(store(), first, last);
         if (options.json)
             return monthsJson(rows, schedule.shown, schedule.days, json);
         const bool colour = usesColour(options.colour, invocation.outputIsTerminal,

@@ -141,20 +141,36 @@ calendarOf(const ScheduleStore& store, const ScheduleEntry& entry, const rasprec
     return nullptr;
 }
 
-} // namespace
-
-ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry,
-                          const CalendarLoader& load) {
+// The schedule with the changes that readChanges reads for its record.
+template <typename ReadChanges>
+ReadSchedule readScheduleWith(const ScheduleStore& store, const ScheduleEntry& entry,
+                              const CalendarLoader& load, const ReadChanges& readChanges) {
     const rasprec record = scheduleRecord(store, entry);
     ReadSchedule read{{entry.name, {}}, {record, {}}, {}};
     for (std::size_t mode = 0; mode < record.modecount; ++mode)
         read.shown.modes.push_back({record.modes[mode].name.text(), record.modes[mode].color});
     // As in the viewer, a damaged changes file is told and the cycle shown without it.
     try {
-        read.days.changes = store.readChanges(entry, record);
+        read.days.changes = readChanges(record);
     } catch (const DamagedChangesError& error) {
         read.warnings.emplace_back(error.what());
     }
     read.days.calendar = calendarOf(store, entry, record, load, read.warnings);
     return read;
+}
+
+} // namespace
+
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry,
+                          const CalendarLoader& load) {
+    return readScheduleWith(store, entry, load, [&](const rasprec& record) {
+        return store.readChanges(entry, record);
+    });
+}
+
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry,
+                          const CalendarLoader& load, TDateTime first, TDateTime last) {
+    return readScheduleWith(store, entry, load, [&](const rasprec& record) {
+        return store.readChangesBetween(entry, record, first, last);
+    });
 }

@@ -44,3 +44,6 @@ using CalendarLoader =
 // The schedule with its changes and the calendar that its hours name.
 ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry,
                           const CalendarLoader& calendarOf);
+// As readSchedule, for the days from first to last alone: the changes of other days are not kept.
+ReadSchedule readSchedule(const ScheduleStore& store, const ScheduleEntry& entry,
+                          const CalendarLoader& calendarOf, TDateTime first, TDateTime last);

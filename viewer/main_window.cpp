@@ -255,7 +255,7 @@ void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
         dayClicked(hit.date, globalPoint);
         break;
     case PictureHit::Kind::Title:
-        titleClicked();
+        titleClicked(globalPoint);
         break;
     case PictureHit::Kind::LegendLine:
         legendLineClicked(hit.mode, globalPoint);
@@ -322,8 +322,26 @@ void MainWindow::storeDayChanges(TDateTime first, TDateTime last, ModeChoice mod
         store.setDayChanges(pictureView->entry, first, last, mode, damaged);
 }
 
+void MainWindow::titleClicked(QPoint globalPoint) {
+    const TitleMenu menu = makeTitleMenu();
+    const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
+    if (!chosen)
+        return;
+    switch (menu.choices[*chosen]) {
+    case TitleChoice::Rename:
+        renameSchedule();
+        break;
+    case TitleChoice::ShiftCycle:
+        shiftCycle();
+        break;
+    case TitleChoice::Copy:
+        copySchedule();
+        break;
+    }
+}
+
 // The list is read again with the new name; the same item stays selected.
-void MainWindow::titleClicked() {
+void MainWindow::renameSchedule() {
     const std::optional<QString> name = dialogs.askText(
         this, kRenameScheduleTitle, kRenameScheduleLabel, toQString(pictureView->entry.name));
     if (!name)
@@ -335,6 +353,38 @@ void MainWindow::titleClicked() {
         ui->ComboBox_rasp->setCurrentIndex(position);
         redrawShown();
     });
+}
+
+void MainWindow::shiftCycle() {
+    const std::optional<int> days = dialogs.askNumber(this, kShiftCycleTitle, kShiftCycleLabel, 0,
+                                                      -kMaxCycleShiftDays, kMaxCycleShiftDays);
+    if (!days || *days == 0)
+        return;
+    guardedWrite([this, &days] {
+        store.shiftCycle(pictureView->entry, *days);
+        redrawShown();
+    });
+}
+
+void MainWindow::copySchedule() {
+    guardedWrite([this] {
+        const std::optional<ScheduleEntry> copy = store.copySchedule(
+            pictureView->entry, toUtf8(copyName(pictureView->entry.name)),
+            [this](const std::string& text) { dialogs.message(this, toQString(text)); });
+        if (!copy) {
+            dialogs.message(this, toQString(kLimitMessage));
+            return;
+        }
+        LoadScheduleList();
+        selectSlot(copy->slot);
+    });
+}
+
+void MainWindow::selectSlot(int slot) {
+    for (int position = 0; position < ui->ComboBox_rasp->count(); ++position)
+        if (ScheduleTable[static_cast<std::size_t>(position)].slot == slot)
+            ui->ComboBox_rasp->setCurrentIndex(position);
+    showSelectedView();
 }
 
 void MainWindow::legendLineClicked(int mode, QPoint globalPoint) {

@@ -26,7 +26,8 @@ class MainWindow;
 
 // The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
 // item), the month and year being viewed, and the calendar picture Img that BuildView draws for
-// them. A click on the picture changes the day, the schedule's name or the mode it hits. It
+// them. A click on the picture changes the day or the mode it hits; one on the title renames the
+// schedule, shifts its cycle or copies it. It
 // starts the editor and the import program and reloads the list when the launch
 // handshake says that they have changed the store.
 class MainWindow : public QWidget {
@@ -92,7 +93,12 @@ private:
     // The name of the holiday that the shown picture marks on the day; empty for none.
     QString holidayOn(TDateTime date) const;
     void severalDaysClicked(TDateTime date);
-    void titleClicked();
+    void titleClicked(QPoint globalPoint);
+    void renameSchedule();
+    void shiftCycle();
+    void copySchedule();
+    // Selects the listed schedule in the slot and shows it.
+    void selectSlot(int slot);
     void legendLineClicked(int mode, QPoint globalPoint);
     void renameMode(int mode);
     void recolorMode(int mode);

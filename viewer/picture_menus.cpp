@@ -5,6 +5,7 @@
 #include <limits>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
+#include <store/cp1251.h>
 #include <store/cycle.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
@@ -26,6 +27,9 @@ const QString kSeveralDaysItem = QStringLiteral("Несколько дней…"
 const QString kRangeTitle = QStringLiteral("Несколько дней");
 const QString kRenameItem = QStringLiteral("переименовать…");
 const QString kRecolorItem = QStringLiteral("цвет…");
+const QString kShiftCycleItem = QStringLiteral("Сдвинуть график…");
+const QString kCopyItem = QStringLiteral("Копия");
+const QString kCopySuffix = QStringLiteral(" (копия)");
 
 QString modeName(const rasprec& schedule, int mode) {
     return toQString(schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());
@@ -111,6 +115,16 @@ QString rangeProblem(QDate first, QDate last) {
 LegendMenu makeLegendMenu() {
     return {{{.text = kRenameItem}, {.text = kRecolorItem}},
             {LegendChoice::Rename, LegendChoice::Recolor}};
+}
+
+TitleMenu makeTitleMenu() {
+    return {{{.text = kRenameItem}, {.text = kShiftCycleItem}, {.text = kCopyItem}},
+            {TitleChoice::Rename, TitleChoice::ShiftCycle, TitleChoice::Copy}};
+}
+
+QString copyName(const std::string& name) {
+    const std::size_t suffixBytes = encodeCut(toUtf8(kCopySuffix), kScheduleNameBytes).size();
+    return toQString(fromCp1251(encodeCut(name, kScheduleNameBytes - suffixBytes))) + kCopySuffix;
 }
 
 QDate toQDate(TDateTime date) {

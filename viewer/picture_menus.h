@@ -48,6 +48,24 @@ struct LegendMenu {
 };
 LegendMenu makeLegendMenu();
 
+// The small menu of the picture's title, and what its lines do.
+enum class TitleChoice { Rename, ShiftCycle, Copy };
+struct TitleMenu {
+    std::vector<MenuItem> items;
+    std::vector<TitleChoice> choices;
+};
+TitleMenu makeTitleMenu();
+
+// The prompt of a shift of the cycle: by how many days, later when positive. A rota is moved by
+// days, not years: a year either way is more than any move needs.
+inline const QString kShiftCycleTitle = QStringLiteral("Сдвиг графика");
+inline const QString kShiftCycleLabel = QStringLiteral("Дней (плюс — позже, минус — раньше):");
+inline constexpr int kMaxCycleShiftDays = 366;
+
+// The name of a copy of the named schedule: "<name> (копия)", the name cut so that the whole
+// copy's name fits the index.
+QString copyName(const std::string& name);
+
 // The prompts of the picture's renames.
 inline const QString kRenameScheduleTitle = QStringLiteral("Название расписания");
 inline const QString kRenameScheduleLabel = QStringLiteral("Новое название расписания:");

@@ -342,6 +342,26 @@ TEST_F(EditorWindowTest, ClearAllReturnsToModeEntryKeepingTheColour) {
     EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
 }
 
+// The opening is written once the window has painted, or at a close that comes first, before the
+// close raises it.
+TEST_F(EditorWindowTest, TheOpeningIsWrittenAfterTheFirstPaintingOrBeforeAnEarlierClose) {
+    for (const bool painted : {true, false}) {
+        SCOPED_TRACE(painted ? "painted" : "closed first");
+        storeHandshakeValue(7);
+        window = std::make_unique<EditorWindow>(
+            dialogs, [] { return kToday; }, settings(), QDir(dir.path()));
+        window->show();
+        EXPECT_EQ(handshake(), static_cast<Settings::HandshakeStep>(7));
+        if (painted) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
+        }
+        click("Button_exit");
+        EXPECT_EQ(handshake(), Settings::HandshakeStep::SavedOrClosed);
+    }
+}
+
 TEST_F(EditorWindowTest, ClosingWithoutSavingLeavesTheHandshakeAtOne) {
     openEditor();
     EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);

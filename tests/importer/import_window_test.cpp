@@ -107,6 +107,17 @@ TEST_F(ImportTest, ControlsKeepTheirPlacesAndTabInReadingOrder) {
     EXPECT_EQ(tabOrderOf(*window, tabOrder), tabOrder);
 }
 
+// A window closed before it has painted has still opened: the close raises the step from there.
+TEST_F(ImportTest, AWindowClosedBeforeItsFirstPaintingRaisesTheOpenedStep) {
+    addSchedule(kFirstName, workedExample2008());
+    storeHandshakeValue(7);
+    openWindow();
+    click("closeButton");
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::SavedOrClosed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handshake(), Settings::HandshakeStep::SavedOrClosed);
+}
+
 TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
     addSchedule(kFirstName, workedExample2008());
     const ScheduleEntry middle = addSchedule(QStringLiteral("удалённое"), workedExample2008());
@@ -115,6 +126,10 @@ TEST_F(ImportTest, ListsTheStoredSchedulesAndKeepsTheHandshake) {
     storeHandshakeValue(7);
 
     openWindow();
+    EXPECT_EQ(handshake(), static_cast<Settings::HandshakeStep>(7))
+        << "written once the window has painted";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
     EXPECT_EQ(handshake(), Settings::HandshakeStep::Opened);
     EXPECT_EQ(listedNames(), (QStringList{kFirstName, kSecondName}));
     EXPECT_EQ(control<QListWidget>("scheduleList")->currentRow(), 0);

@@ -1,6 +1,7 @@
 #include "store/changes_file.h"
 #include "store/dates.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <gmock/gmock.h>
@@ -25,6 +26,17 @@ std::string textOf(const std::vector<std::uint8_t>& bytes) {
 std::string refusalOf(std::string_view text, std::uint16_t modecount = 3) {
     try {
         readChangesFile(bytesOf(text), "rasp3.chg", modecount);
+        return "";
+    } catch (const DamagedChangesError& error) {
+        return error.what();
+    }
+}
+
+// The same for a reader that keeps the changes of one day of 1990 alone.
+std::string refusalKeepingOneDayOf(std::string_view text, std::uint16_t modecount = 3) {
+    const TDateTime day = EncodeDate(1990, 6, 1);
+    try {
+        readChangesFileBetween(bytesOf(text), "rasp3.chg", modecount, day, day);
         return "";
     } catch (const DamagedChangesError& error) {
         return error.what();
@@ -260,6 +272,20 @@ TEST(ChangesFile, DamageIsToldWithTheFileAndTheLine) {
         {v2Head + "2027-01-14 leave\n2027-01-14 1\n", "строка 3: дата повторяется"},
         {v2Head + "2027-01-14 leave\r\n", "строка 2: " + mixed("LF", "CR LF"),
          ChangesRepair::ByHand},
+        {head + "2027-01-15 1\n2026-12-31 2\n", "строка 3: дата раньше даты предыдущей строки"},
+        // Bytes next to the digits' and separators' own in the character table.
+        {head + "2027-01-1: 2\n", "строка 2: " + shape},
+        {head + "2027-01-1/ 2\n", "строка 2: " + shape},
+        {head + "2027-01-14 :\n", "строка 2: " + shape},
+        {head + "2027-01\xFF"
+                "14 2\n",
+         "строка 2: " + shape},
+        {head + "\xFF"
+                "027-01-14 2\n",
+         "строка 2: " + shape},
+        {head + "2027,01-14 2\n", "строка 2: " + shape},
+        {head + "2027-01-14!2\n", "строка 2: " + shape},
+        {head + "2027-01-14\t2\n", "строка 2: " + shape},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -270,6 +296,65 @@ TEST(ChangesFile, DamageIsToldWithTheFileAndTheLine) {
             EXPECT_EQ(error.what(), "Файл изменений \"rasp3.chg\" повреждён: " + c.expected + ".");
             EXPECT_EQ(error.repair(), c.repair);
         }
+        EXPECT_EQ(refusalKeepingOneDayOf(c.text), refusalOf(c.text))
+            << "a reader of some days checks every line";
     }
     EXPECT_EQ(refusalOf(head + "2028-02-29 0\n"), "") << "a leap day and \"без режима\" are sound";
+}
+
+// A view of some months keeps only their changes, from the first day to the last, and sees each
+// of them as the whole file gives it.
+TEST(ChangesFile, AReaderOfSomeDaysKeepsTheirChangesAlone) {
+    const std::string text = "smenograd-changes 1\n"
+                             "0001-01-01 1\n"
+                             "2026-11-30 2\n"
+                             "2026-12-01 3\n"
+                             "2027-01-15 0\n"
+                             "2027-02-28 12\n"
+                             "2027-03-01 1\n"
+                             "9999-12-31 2\n";
+    const DayChanges all = readChangesFile(bytesOf(text), "rasp3.chg", 12);
+    ASSERT_EQ(all.size(), 7U);
+    struct Case {
+        TDateTime first;
+        TDateTime last;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {EncodeDate(2026, 12, 1), EncodeDate(2027, 2, 28), 3},
+        {EncodeDate(2027, 1, 15), EncodeDate(2027, 1, 15), 1},
+        {EncodeDate(2027, 1, 16), EncodeDate(2027, 2, 27), 0},
+        {EncodeDate(1, 1, 1), EncodeDate(1, 1, 1), 1},
+        {EncodeDate(2027, 3, 1), EncodeDate(9999, 12, 31), 2},
+        {EncodeDate(1, 1, 1), EncodeDate(9999, 12, 31), 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(dateText(c.first) + " - " + dateText(c.last));
+        const DayChanges kept =
+            readChangesFileBetween(bytesOf(text), "rasp3.chg", 12, c.first, c.last);
+        const auto expected = all.between(c.first, c.last);
+        EXPECT_EQ(kept.size(), c.kept);
+        EXPECT_TRUE(
+            std::equal(kept.all().begin(), kept.all().end(), expected.begin(), expected.end()));
+    }
+    std::string crlf;
+    for (const char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const DayChanges fromCrLf = readChangesFileBetween(
+        bytesOf(crlf), "rasp3.chg", 12, EncodeDate(2027, 1, 1), EncodeDate(2027, 3, 31));
+    EXPECT_EQ(fromCrLf.lineEnds(), LineEnds::CrLf);
+    ASSERT_EQ(fromCrLf.size(), 3U);
+    EXPECT_EQ(fromCrLf.all()[1], (DayChange{EncodeDate(2027, 2, 28), 12}));
+
+    // A file's absence makes it sound version 2 also for a reader of other days.
+    const std::string withLeave = "smenograd-changes 2\n2026-12-01 leave\n2027-01-15 2\n";
+    const TDateTime january15 = EncodeDate(2027, 1, 15);
+    EXPECT_EQ(readChangesFileBetween(bytesOf(withLeave), "rasp3.chg", 3, january15, january15)
+                  .all()
+                  .front(),
+              (DayChange{january15, 2}));
+    EXPECT_EQ(
+        readChangesFileBetween(bytesOf(withLeave), "rasp3.chg", 3, january15 - 45, january15 - 45)
+            .absenceOn(EncodeDate(2026, 12, 1)),
+        Absence::Leave);
 }

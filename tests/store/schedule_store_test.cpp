@@ -1,4 +1,6 @@
+#include "store/changes_file.h"
 #include "store/cp1251.h"
+#include "store/cycle.h"
 #include "store/file_access.h"
 #include "store/records.h"
 #include "store/schedule_store.h"
@@ -527,4 +529,217 @@ TEST_F(ScheduleStoreTest, FileNameLongerThanItsFieldIsRefusedAndItsSlotDeleted) 
     store->freeSlot(entries[0]);
     EXPECT_TRUE(store->loadUsedSlots().empty());
     EXPECT_TRUE(QFileInfo::exists(workFile(QStringLiteral("rasp1.skd"))));
+}
+
+namespace {
+
+ScheduleHours eightToEight() {
+    ScheduleHours hours;
+    hours.modes[0] = WorkingTime{8 * 60, 20 * 60, 60};
+    return hours;
+}
+
+DayChanges twoChanges() {
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 1, 14), 2);
+    changes.set(EncodeDate(2027, 1, 15), kNoMode);
+    return changes;
+}
+
+// The staged and temporary files that a write back may leave.
+QStringList stagedOrTemporaryFiles(const QString& dir) {
+    return QDir(dir).entryList({QStringLiteral("*.new"), QStringLiteral("*.tmp-*")},
+                               QDir::Files | QDir::Hidden);
+}
+
+// A store whose first schedule has day changes and hours, beside a second one without them.
+class WriteBackTest : public ScheduleStoreTest {
+protected:
+    void SetUp() override {
+        ScheduleStoreTest::SetUp();
+        entry = *store->AddSchedule("смены", dayNightRestSchedule(), ignore, twoChanges(),
+                                    eightToEight());
+        store->readShownSchedule(entry);
+        other = *store->AddSchedule("другое", oneDaySchedule(), ignore);
+    }
+
+    QMap<QString, QByteArray> folder() const { return snapshot(QDir(workPath())); }
+
+    static void ignore(const std::string&) {}
+
+    ScheduleEntry entry;
+    ScheduleEntry other;
+};
+
+} // namespace
+
+// A failure at any of the three files leaves every file as it was; the next write back goes
+// through, and one without side files takes the old ones away.
+TEST_F(WriteBackTest, ScheduleIsWrittenBackWholeOrNotAtAll) {
+    const rasprec replacement = sixteenDaysSevenModes(EncodeDate(2026, 3, 2));
+    DayChanges changes;
+    changes.set(EncodeDate(2026, 3, 9), 7);
+    ScheduleHours hours;
+    hours.modes[6] = WorkingTime{22 * 60, 6 * 60, 30};
+    const QMap<QString, QByteArray> before = folder();
+    for (const char* failing : {"rasp1.chg.new", "rasp1.hrs.new", "rasp1.skd.new"}) {
+        SCOPED_TRACE(failing);
+        store->fails = [failing](const std::string& name) { return name == failing; };
+        EXPECT_THROW(store->replaceSchedule(entry, replacement, changes, hours), StoreError);
+        EXPECT_EQ(folder(), before);
+    }
+    store->fails = [](const std::string&) { return false; };
+    const QByteArray index = this->index();
+
+    EXPECT_EQ(writeRasprec(store->replaceSchedule(entry, replacement, changes, hours)),
+              writeRasprec(replacement));
+    EXPECT_EQ(writeRasprec(store->readSchedule(entry)), writeRasprec(replacement));
+    EXPECT_EQ(store->readChanges(entry, replacement), changes);
+    EXPECT_EQ(store->readHours(entry, replacement), hours);
+    EXPECT_EQ(this->index(), index) << "the slot keeps its name and place";
+    EXPECT_TRUE(stagedOrTemporaryFiles(workPath()).isEmpty());
+
+    store->replaceSchedule(entry, oneDaySchedule(), {}, {});
+    EXPECT_EQ(writeRasprec(store->readSchedule(entry)), writeRasprec(oneDaySchedule()));
+    EXPECT_FALSE(QFileInfo::exists(workFile(QStringLiteral("rasp1.chg"))));
+    EXPECT_FALSE(QFileInfo::exists(workFile(QStringLiteral("rasp1.hrs"))));
+    EXPECT_TRUE(stagedOrTemporaryFiles(workPath()).isEmpty());
+}
+
+// Once the schedule file is staged the write back counts: a side file that cannot be removed
+// then stops it, and the next check finishes it.
+TEST_F(WriteBackTest, WriteBackStoppedAfterItCountsIsFinishedByTheNextCheck) {
+    store->deletionFails = true;
+    EXPECT_THROW(store->replaceSchedule(entry, oneDaySchedule(), {}, {}), StoreError);
+    store->deletionFails = false;
+    EXPECT_TRUE(runCheck().empty());
+    EXPECT_EQ(writeRasprec(store->readSchedule(entry)), writeRasprec(oneDaySchedule()));
+    EXPECT_TRUE(store->readChanges(entry, oneDaySchedule()).empty());
+    EXPECT_EQ(store->readHours(entry, oneDaySchedule()), ScheduleHours{});
+    EXPECT_TRUE(stagedOrTemporaryFiles(workPath()).isEmpty());
+}
+
+// A write through the slot before any check finishes the stopped write back first, so that the
+// check after it cannot undo that write.
+TEST_F(WriteBackTest, WriteAfterAStoppedWriteBackLandsOnTheNewSchedule) {
+    store->deletionFails = true;
+    EXPECT_THROW(store->replaceSchedule(entry, oneDaySchedule(), {}, {}), StoreError);
+    store->deletionFails = false;
+    const TDateTime day = EncodeDate(2027, 2, 1);
+    ScheduleEntry listed = store->loadUsedSlots().front();
+    EXPECT_EQ(store->setDayChange(listed, day, kNoMode).size(), 1u);
+    EXPECT_TRUE(stagedOrTemporaryFiles(workPath()).isEmpty());
+    EXPECT_TRUE(runCheck().empty());
+    EXPECT_EQ(writeRasprec(store->readSchedule(listed)), writeRasprec(oneDaySchedule()));
+    EXPECT_EQ(store->readChanges(listed, oneDaySchedule()).size(), 1u);
+    EXPECT_EQ(store->readChanges(listed, oneDaySchedule()).modeOn(day), kNoMode);
+}
+
+TEST_F(WriteBackTest, RefusedWriteBackWritesNothing) {
+    DayChanges outsideTheModes;
+    outsideTheModes.set(EncodeDate(2027, 1, 14), 2);
+    ScheduleHours outsideHours;
+    outsideHours.modes[3] = WorkingTime{8 * 60, 20 * 60, 0};
+    rasprec broken = oneDaySchedule();
+    broken.cyclelen = 0;
+    ScheduleEntry stale = entry;
+    stale.contents[0] ^= 1;
+    const QMap<QString, QByteArray> before = folder();
+    for (const auto& [what, write] :
+         std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"a change of a mode it lacks",
+              [&] { store->replaceSchedule(entry, oneDaySchedule(), outsideTheModes, {}); }},
+             {"hours of a mode it lacks",
+              [&] { store->replaceSchedule(entry, dayNightRestSchedule(), {}, outsideHours); }},
+             {"a broken schedule", [&] { store->replaceSchedule(entry, broken, {}, {}); }},
+             {"an entry read before another write",
+              [&] { store->replaceSchedule(stale, oneDaySchedule(), {}, {}); }}}) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(write(), StoreError);
+        EXPECT_EQ(folder(), before);
+    }
+    EXPECT_THROW(store->replaceSchedule(stale, oneDaySchedule(), {}, {}), StaleEntryError);
+}
+
+// The copy takes the lowest free slot, with the schedule's day changes and hours; a failure at
+// any of its files, or a damaged side file, leaves the store as it was.
+TEST_F(WriteBackTest, CopyTakesTheSideFilesIntoTheLowestFreeSlotOrNothing) {
+    store->freeSlot(other);
+    const QMap<QString, QByteArray> before = folder();
+    for (const char* failing : {"rasp2.skd", "rasp2.chg", "rasp2.hrs", "rasps.skd"}) {
+        SCOPED_TRACE(failing);
+        store->fails = [failing](const std::string& name) { return name == failing; };
+        EXPECT_THROW(store->copySchedule(entry, "копия", ignore), StoreError);
+        EXPECT_EQ(folder(), before);
+    }
+    store->fails = [](const std::string&) { return false; };
+
+    const std::optional<ScheduleEntry> copy = store->copySchedule(entry, "копия", ignore);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->slot, 2);
+    EXPECT_EQ(copy->name, "копия");
+    for (const char* kind : {"skd", "chg", "hrs"})
+        EXPECT_EQ(readFileBytes(workFile(QStringLiteral("rasp2.") + QLatin1String(kind))),
+                  readFileBytes(workFile(QStringLiteral("rasp1.") + QLatin1String(kind))))
+            << kind;
+
+    writeFileBytes(workFile(QStringLiteral("rasp1.chg")), "не файл изменений");
+    const QMap<QString, QByteArray> damaged = folder();
+    EXPECT_THROW(store->copySchedule(entry, "ещё копия", ignore), DamagedChangesError);
+    EXPECT_EQ(folder(), damaged);
+}
+
+TEST_F(WriteBackTest, CopyIntoAFullStoreOrThroughAStaleEntryWritesNothing) {
+    for (int n = 3; n <= static_cast<int>(kSlotCount); ++n)
+        store->AddSchedule(numberedScheduleName(n), numberedSchedule(n), ignore);
+    const QMap<QString, QByteArray> full = folder();
+    EXPECT_FALSE(store->copySchedule(entry, "копия", ignore));
+    EXPECT_EQ(folder(), full);
+
+    store->freeSlot(store->loadUsedSlots().back());
+    ScheduleEntry stale = entry;
+    stale.contents[0] ^= 1;
+    const QMap<QString, QByteArray> before = folder();
+    EXPECT_THROW(store->copySchedule(stale, "копия", ignore), StaleEntryError);
+    EXPECT_EQ(folder(), before);
+}
+
+// Every day of the cycle moves by the days and each changed day keeps its mode on its date; the
+// changes file stays byte for byte.
+TEST_F(WriteBackTest, ShiftMovesTheCycleAndKeepsTheChangesOnTheirDates) {
+    const rasprec old = dayNightRestSchedule();
+    const DayChanges changes = twoChanges();
+    const QByteArray changesFile = readFileBytes(workFile(QStringLiteral("rasp1.chg")));
+    const TDateTime first = EncodeDate(2027, 1, 1);
+    int shifted = 0;
+    for (const int days : {1, -1, 4, -1001}) {
+        SCOPED_TRACE(days);
+        const rasprec moved = store->shiftCycle(entry, days);
+        shifted += days;
+        EXPECT_EQ(writeRasprec(store->readSchedule(entry)), writeRasprec(moved));
+        EXPECT_EQ(moved.startdate, old.startdate + shifted);
+        for (TDateTime date = first; date < first + 40; ++date) {
+            const DayMode before = effectiveModeOf(old, changes, date);
+            const DayMode after = effectiveModeOf(moved, changes, date);
+            EXPECT_EQ(after.changed, before.changed) << dateText(date);
+            EXPECT_EQ(after.mode, before.changed ? before.mode : ModeOf(old, date - shifted))
+                << dateText(date);
+        }
+    }
+    EXPECT_EQ(readFileBytes(workFile(QStringLiteral("rasp1.chg"))), changesFile);
+}
+
+TEST_F(WriteBackTest, ShiftOutsideTheYearsOrThroughAStaleEntryWritesNothing) {
+    const QMap<QString, QByteArray> before = folder();
+    try {
+        store->shiftCycle(entry, -800000);
+        ADD_FAILURE() << "a start before year 1 was written";
+    } catch (const StoreError& error) {
+        EXPECT_STREQ(error.what(), "Сдвиг на -800000 дн. уводит начало графика за годы от 1 до "
+                                   "9999: ничего не записано.");
+    }
+    ScheduleEntry stale = entry;
+    stale.contents[0] ^= 1;
+    EXPECT_THROW(store->shiftCycle(stale, 1), StaleEntryError);
+    EXPECT_EQ(folder(), before);
 }

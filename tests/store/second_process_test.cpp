@@ -240,6 +240,58 @@ TEST(InterruptedDayChange, LeavesTheOldFileOrTheNewAndTheNextChangeWorks) {
               << " left a temporary file; " << length << " changes were made\n";
 }
 
+namespace {
+
+QStringList stagedFiles(const QString& dir) {
+    return QDir(dir).entryList({QStringLiteral("*.new")}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+// A write back killed at any moment leaves, once the next check has run, the old schedule or the
+// new one with its own day changes and hours, and nothing staged. The run goes through schedules
+// with both side files, with none and with changes alone, so that kills fall on the staging of
+// each file, on each file put in place and on each side file taken away.
+TEST(InterruptedWriteBack, LeavesTheOldScheduleOrTheNewWholeWithItsSideFiles) {
+    constexpr int kTrials = 100;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ScheduleStore store(toPath(dir.path()));
+    const ScheduleWithSideFiles first = numberedWriteBack(0);
+    const ScheduleEntry entry =
+        *store.AddSchedule("смены", first.schedule, ignoreMessage, first.changes, first.hours);
+    std::mt19937 random(20121);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 25000);
+    int written = 0;
+    int killedWhileStaged = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE(trial);
+        {
+            StoreWorker worker({QStringLiteral("replace-loop"), dir.path(), QStringLiteral("1")});
+            ASSERT_EQ(worker.nextLine(), "ready");
+            std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+            worker.kill();
+        }
+        killedWhileStaged += stagedFiles(dir.path()).isEmpty() ? 0 : 1;
+
+        std::vector<std::string> messages;
+        store.CheckIndexFile([&](const std::string& text) { messages.push_back(text); });
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_TRUE(stagedFiles(dir.path()).isEmpty());
+        EXPECT_TRUE(temporaryFiles(dir.path()).isEmpty());
+        const rasprec stored = store.readSchedule(entry);
+        const int n = numberOfSchedule(stored);
+        EXPECT_GE(n, written) << "a write back that was made is kept";
+        written = n;
+        const ScheduleWithSideFiles expected = numberedWriteBack(n);
+        EXPECT_EQ(writeRasprec(stored), writeRasprec(expected.schedule));
+        EXPECT_EQ(store.readChanges(entry, stored), expected.changes) << n;
+        EXPECT_EQ(store.readHours(entry, stored), expected.hours) << n;
+    }
+    std::cout << "Of " << kTrials << " kills, " << killedWhileStaged << " left staged files; "
+              << written << " write backs were made\n";
+}
+
 // Two programs changing days of one schedule at the same time keep each other's changes.
 TEST(ConcurrentDayChanges, BothProgramsChangesAreKept) {
     constexpr int kEach = 200;

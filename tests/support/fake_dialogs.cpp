@@ -63,6 +63,18 @@ std::optional<QString> FakeDialogs::askText(QWidget*, const QString&, const QStr
     return answer;
 }
 
+std::optional<int> FakeDialogs::askNumber(QWidget*, const QString& title, const QString&, int,
+                                          int minimum, int maximum) {
+    numberPrompts << QStringLiteral("%1: %2..%3").arg(title).arg(minimum).arg(maximum);
+    if (numberAnswers.empty()) {
+        ADD_FAILURE() << "number prompt not scripted";
+        return std::nullopt;
+    }
+    const std::optional<int> answer = numberAnswers.front();
+    numberAnswers.pop_front();
+    return answer;
+}
+
 std::optional<DateRangeChoice> FakeDialogs::chooseDateRange(QWidget*,
                                                             const DateRangeRequest& request) {
     rangeRequests.push_back(request);

@@ -24,6 +24,8 @@ public:
                          const QString& filter) override;
     std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
                                    const QString& initial) override;
+    std::optional<int> askNumber(QWidget* parent, const QString& title, const QString& label,
+                                 int initial, int minimum, int maximum) override;
     std::optional<DateRangeChoice> chooseDateRange(QWidget* parent,
                                                    const DateRangeRequest& request) override;
     std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
@@ -48,6 +50,10 @@ public:
     // The texts the next prompts return; nullopt is a cancel. The initial texts they were given.
     std::deque<std::optional<QString>> textAnswers;
     QStringList textStarts;
+    // The numbers the next number prompts return; nullopt is a cancel. Each prompt's title and
+    // limits ("title: minimum..maximum").
+    std::deque<std::optional<int>> numberAnswers;
+    QStringList numberPrompts;
     // The ranges the next range dialogs return; nullopt is a cancel.
     std::deque<std::optional<DateRangeChoice>> rangeAnswers;
     std::vector<DateRangeRequest> rangeRequests;

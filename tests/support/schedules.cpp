@@ -60,9 +60,28 @@ rasprec sixteenDaysSevenModes(TDateTime start) {
     return makeSchedule(start, {1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 4, 5, 6, 7, 7, 1}, numberedModes(7));
 }
 
+namespace {
+constexpr TDateTime kFirstNumberedStart = 40000;
+}
+
 rasprec numberedSchedule(int n) {
-    constexpr TDateTime kFirstStart = 40000;
-    return sixteenDaysSevenModes(kFirstStart + n);
+    return sixteenDaysSevenModes(kFirstNumberedStart + n);
+}
+
+int numberOfSchedule(const rasprec& schedule) {
+    return static_cast<int>(schedule.startdate - kFirstNumberedStart);
+}
+
+ScheduleWithSideFiles numberedWriteBack(int n) {
+    ScheduleWithSideFiles written{.schedule = numberedSchedule(n), .changes = {}, .hours = {}};
+    const auto first = static_cast<std::size_t>(n);
+    if (n % 3 != 1)
+        written.changes.set(numberedChange(first).date, numberedChange(first).mode);
+    if (n % 3 == 0) {
+        written.changes.set(numberedChange(first + 1).date, numberedChange(first + 1).mode);
+        written.hours.modes[0] = WorkingTime{8 * 60 + n % 60, 20 * 60, 60};
+    }
+    return written;
 }
 
 DayChange numberedChange(std::size_t n) {

@@ -7,6 +7,7 @@
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/records.h>
+#include <store/working_times.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,17 @@ rasprec sixteenDaysSevenLongNames(TDateTime start);
 // The n-th (from 0) of a run of day changes of a schedule with 3 modes: one date after another
 // from 1 January 2030, the modes 0 to 3 in turn.
 DayChange numberedChange(std::size_t n);
+
+// The n-th of a run of write backs of one schedule: numberedSchedule(n) with, in turn, day
+// changes and hours, neither, or day changes alone, each told apart by n.
+struct ScheduleWithSideFiles {
+    rasprec schedule;
+    DayChanges changes;
+    ScheduleHours hours;
+};
+ScheduleWithSideFiles numberedWriteBack(int n);
+// The n of the numberedSchedule that the schedule is.
+int numberOfSchedule(const rasprec& schedule);
 
 // The text written count times, for names that fill their fields.
 std::string repeated(std::string_view text, std::size_t count);

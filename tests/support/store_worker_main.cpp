@@ -9,6 +9,9 @@
 //                          schedule, then tries to add and to delete one; prints what happened
 //   change-loop DIR SLOT   sets the slot's day changes one after another (numberedChange, from
 //                          the first it has not made) until killed; prints "ready" first
+//   replace-loop DIR SLOT  writes the slot's schedule back as numberedWriteBack, one after
+//                          another from the one after that stored, until killed; prints "ready"
+//                          first
 //   set-days DIR SLOT FIRST STEP COUNT MODE
 //                          sets COUNT dates FIRST, FIRST + STEP, ... (day numbers) to MODE,
 //                          a millisecond apart
@@ -205,6 +208,18 @@ int changeLoop(const std::string& dir, int slot) {
         store.setDayChange(entry, numberedChange(n).date, numberedChange(n).mode);
 }
 
+int replaceLoop(const std::string& dir, int slot) {
+    const ScheduleStore store(dir, kBusyWait);
+    ScheduleEntry entry = entryOfSlot(store, slot);
+    int n = numberOfSchedule(store.readShownSchedule(entry));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;) {
+        const ScheduleWithSideFiles next = numberedWriteBack(++n);
+        store.replaceSchedule(entry, next.schedule, next.changes, next.hours);
+    }
+}
+
 int setDays(const std::string& dir, int slot, TDateTime first, int step, int count, int mode) {
     const ScheduleStore store(dir, kBusyWait);
     const ScheduleEntry entry = entryOfSlot(store, slot);
@@ -245,6 +260,8 @@ int main(int argc, char** argv) {
             return readOnly(argv[2]);
         if (command == "change-loop" && argc == 4)
             return changeLoop(argv[2], std::atoi(argv[3]));
+        if (command == "replace-loop" && argc == 4)
+            return replaceLoop(argv[2], std::atoi(argv[3]));
         if (command == "set-days" && argc == 8)
             return setDays(argv[2], std::atoi(argv[3]), std::atof(argv[4]), std::atoi(argv[5]),
                            std::atoi(argv[6]), std::atoi(argv[7]));
@@ -262,7 +279,8 @@ int main(int argc, char** argv) {
     }
     std::fprintf(
         stderr,
-        "usage: %s save-loop|save-paused|read-only DIR | change-loop DIR SLOT | set-days DIR "
+        "usage: %s save-loop|save-paused|read-only DIR | change-loop|replace-loop DIR SLOT | "
+        "set-days DIR "
         "SLOT FIRST STEP COUNT MODE | write-setting FILE NAME N | change DIR SLOT WHAT | "
         "delete-paused DIR SLOT STEP | delete-as-other DIR SLOT\n",
         argv[0]);

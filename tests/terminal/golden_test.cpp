@@ -149,21 +149,32 @@ TEST_F(TerminalTest, DamagedHoursFileIsToldAndNoHolidaysShown) {
     EXPECT_NE(damaged.errors.find("строка 2"), std::string::npos) << damaged.errors;
 }
 
-// A damaged changes file is told on standard error; the cycle is still shown, and the run
-// succeeds.
+// A damaged changes file is told on standard error, also where the damage lies outside the days
+// shown; the cycle is still shown, and the run succeeds.
 TEST_F(TerminalTest, DamagedChangesFileIsToldAndTheCycleShown) {
     const ScheduleEntry entry = addSchedule("Смена", dayNightRestSchedule());
     const RunResult clean = runHere({"-1", "5", "2010"});
     ASSERT_EQ(clean.status, 0) << clean.errors;
-    {
-        std::ofstream damaged(storeFolder() / changesFileName(entry.slot), std::ios::binary);
-        damaged << "smenograd-changes 1\n2010-05-14 9\n";
+    struct Case {
+        std::string file;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"smenograd-changes 1\n2010-05-14 9\n", "строка 2"},
+        {"smenograd-changes 1\n2010-05-14 1\n2011-01-01 9\n", "строка 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(storeFolder() / changesFileName(entry.slot), std::ios::binary) << c.file;
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"-1", "5", "2010"}, {"-d", "2010-05-13"}}) {
+            const RunResult shown = runHere(arguments);
+            EXPECT_EQ(shown.status, 0);
+            EXPECT_NE(shown.errors.find("rasp1.chg"), std::string::npos) << shown.errors;
+            EXPECT_NE(shown.errors.find(c.line), std::string::npos) << shown.errors;
+        }
+        EXPECT_EQ(runHere({"-1", "5", "2010"}).output, clean.output);
     }
-    const RunResult shown = runHere({"-1", "5", "2010"});
-    EXPECT_EQ(shown.status, 0);
-    EXPECT_EQ(shown.output, clean.output);
-    EXPECT_NE(shown.errors.find("rasp1.chg"), std::string::npos) << shown.errors;
-    EXPECT_NE(shown.errors.find("строка 2"), std::string::npos) << shown.errors;
 }
 
 TEST_F(TerminalTest, JsonOfMonthsAndListMatchTheirFiles) {

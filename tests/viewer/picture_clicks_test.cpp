@@ -16,9 +16,11 @@
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <span>
+#include <store/cp1251.h>
 #include <store/cycle.h>
 #include <store/production_calendar.h>
 #include <store/schedule_store.h>
+#include <store/texts.h>
 #include <support/store_worker.h>
 #include <support/test_files.h>
 
@@ -152,32 +154,44 @@ TEST_F(PictureClicks, NoModeAndSeveralDays) {
 
 TEST_F(PictureClicks, ClosedMenusAndCancelledDialogsChangeNothing) {
     const QMap<QString, QByteArray> before = snapshot(storeDir);
-    dialogs.menuAnswers = {QString(), QStringLiteral("Несколько дней…"), QString(),
-                           QStringLiteral("цвет…"), QStringLiteral("переименовать…")};
+    dialogs.menuAnswers = {QString(),
+                           QStringLiteral("Несколько дней…"),
+                           QString(),
+                           QStringLiteral("цвет…"),
+                           QStringLiteral("переименовать…"),
+                           QString(),
+                           QStringLiteral("переименовать…"),
+                           QStringLiteral("Сдвинуть график…"),
+                           QStringLiteral("Сдвинуть график…")};
     dialogs.rangeAnswers = {std::nullopt};
     dialogs.colourAnswers = {std::nullopt};
     dialogs.textAnswers = {std::nullopt, std::nullopt};
+    dialogs.numberAnswers = {std::nullopt, 0};
     clickAt(centreOfDay(*window, kMay14));
     clickAt(centreOfDay(*window, kMay14));
-    clickAt(window->shownView()->layout.legend[0].area.center());
-    clickAt(window->shownView()->layout.legend[0].area.center());
-    clickAt(window->shownView()->layout.legend[0].area.center());
-    clickAt(window->shownView()->layout.title.center());
+    for (int click = 0; click < 3; ++click)
+        clickAt(window->shownView()->layout.legend[0].area.center());
+    for (int click = 0; click < 4; ++click)
+        clickAt(window->shownView()->layout.title.center());
     EXPECT_EQ(snapshot(storeDir), before);
     EXPECT_TRUE(dialogs.menuAnswers.empty());
     EXPECT_TRUE(dialogs.textAnswers.empty());
+    EXPECT_TRUE(dialogs.numberAnswers.empty());
     // Between the cells nothing opens.
     const QPoint may14 = centreOfDay(*window, kMay14);
     clickAt(may14 + QPoint(10, 0));
-    EXPECT_EQ(dialogs.menus.size(), 5u);
+    EXPECT_EQ(dialogs.menus.size(), 9u);
 }
 
 TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
     control<QComboBox>(*window, "ComboBox_rasp")->setCurrentIndex(1);
     click(*window, "Button_rasp_vibor");
+    dialogs.menuAnswers = {QStringLiteral("переименовать…")};
     dialogs.textAnswers = {QStringLiteral("Смена Б")};
     clickAt(window->shownView()->layout.title.center());
 
+    ASSERT_EQ(dialogs.menus.size(), 1u);
+    EXPECT_EQ(itemTexts(dialogs.menus[0]), QStringLiteral("переименовать…|Сдвинуть график…|Копия"));
     EXPECT_EQ(dialogs.textStarts, QStringList{scheduleName(2)});
     EXPECT_EQ(listItems(*window), (QStringList{scheduleName(1), QStringLiteral("Смена Б")}));
     EXPECT_EQ(control<QComboBox>(*window, "ComboBox_rasp")->currentIndex(), 1);
@@ -187,11 +201,105 @@ TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
               expectedPicture({{entry(), 4, 2010}, {renamed, 4, 2010}, {renamed, 4, 2010}}));
 }
 
+// The shift moves every day of the cycle by the days asked for and leaves the changed days on
+// their dates; a start that the shift would take out of the years is refused with its message.
+TEST_F(PictureClicks, TitleShiftsTheCycleAndKeepsTheChangedDays) {
+    store().setDayChange(entry(), kMay14, kNoMode);
+    click(*window, "Button1smotr");
+    const QByteArray changes = readFileBytes(changesPath());
+    const rasprec before = dayNightRestSchedule();
+    int shifted = 0;
+    for (const int days : {1, -3}) {
+        SCOPED_TRACE(days);
+        dialogs.menuAnswers = {QStringLiteral("Сдвинуть график…")};
+        dialogs.numberAnswers = {days};
+        clickAt(window->shownView()->layout.title.center());
+        shifted += days;
+        const rasprec stored = store().readSchedule(entry());
+        EXPECT_EQ(stored.startdate, before.startdate + shifted);
+        EXPECT_EQ(writeRasprec(window->shownView()->schedule), writeRasprec(stored));
+        const TDateTime may10 = EncodeDate(2010, 5, 10);
+        EXPECT_EQ(ModeOf(stored, may10 + shifted), ModeOf(before, may10));
+        EXPECT_EQ(readFileBytes(changesPath()), changes);
+        EXPECT_EQ(window->shownView()->changes->modeOn(kMay14), kNoMode);
+        EXPECT_EQ(picture(*window), redrawn());
+    }
+    EXPECT_EQ(dialogs.numberPrompts, QStringList(2, QStringLiteral("Сдвиг графика: -366..366")));
+
+    ScheduleStore(toPath(storeDir.path()))
+        .writeSchedule(entry(), makeSchedule(EncodeDate(1, 1, 5), {1}, numberedModes(1)));
+    click(*window, "Button1smotr");
+    const QMap<QString, QByteArray> early = snapshot(storeDir);
+    dialogs.menuAnswers = {QStringLiteral("Сдвинуть график…")};
+    dialogs.numberAnswers = {-5};
+    clickAt(window->shownView()->layout.title.center());
+    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral(
+                                  "Сдвиг на -5 дн. уводит начало графика за годы от 1 до 9999: "
+                                  "ничего не записано.")});
+    EXPECT_EQ(snapshot(storeDir), early);
+}
+
+// The copy takes the lowest free slot with the schedule's changes and is selected; a full store
+// and a damaged changes file are told, and nothing is written.
+TEST_F(PictureClicks, TitleCopiesTheScheduleWithItsChangesAndSelectsTheCopy) {
+    writeStore({1, 3});
+    window = makeMainWindow();
+    window->show();
+    window->FormActivate();
+    store().setDayChange(entry(), kMay14, kNoMode);
+    dialogs.menuAnswers = {QStringLiteral("Копия")};
+    clickAt(window->shownView()->layout.title.center());
+
+    const QString copy = scheduleName(1) + QStringLiteral(" (копия)");
+    EXPECT_EQ(listItems(*window), (QStringList{scheduleName(1), copy, scheduleName(3)}));
+    EXPECT_EQ(control<QComboBox>(*window, "ComboBox_rasp")->currentIndex(), 1);
+    EXPECT_EQ(window->shownView()->entry.slot, 2);
+    EXPECT_EQ(readFileBytes(storeDir.filePath(QStringLiteral("rasp2.chg"))),
+              readFileBytes(changesPath()));
+    EXPECT_EQ(window->shownView()->changes->modeOn(kMay14), kNoMode);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    writeFileBytes(changesPath(), "не файл изменений");
+    control<QComboBox>(*window, "ComboBox_rasp")->setCurrentIndex(0);
+    click(*window, "Button_rasp_vibor");
+    const QMap<QString, QByteArray> damaged = snapshot(storeDir);
+    dialogs.menuAnswers = {QStringLiteral("Копия")};
+    clickAt(window->shownView()->layout.title.center());
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("rasp1.chg")));
+    EXPECT_EQ(snapshot(storeDir), damaged);
+
+    writeStore({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30});
+    window = makeMainWindow();
+    window->show();
+    window->FormActivate();
+    const QMap<QString, QByteArray> full = snapshot(storeDir);
+    dialogs.messages.clear();
+    dialogs.menuAnswers = {QStringLiteral("Копия")};
+    clickAt(window->shownView()->layout.title.center());
+    EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
+    EXPECT_EQ(snapshot(storeDir), full);
+}
+
+// The copy's name keeps its mark whole: the name is cut to make room for it.
+TEST(CopyName, FitsTheIndexWithItsMark) {
+    const std::string ninetyTwo = repeated("я", 92);
+    for (const auto& [name, expected] : std::initializer_list<std::pair<std::string, QString>>{
+             {"Бригада 1", QStringLiteral("Бригада 1 (копия)")},
+             {ninetyTwo, toQString(ninetyTwo) + QStringLiteral(" (копия)")},
+             {repeated("я", 100), toQString(ninetyTwo) + QStringLiteral(" (копия)")}}) {
+        EXPECT_EQ(copyName(name), expected);
+        EXPECT_LE(encodeCut(toUtf8(copyName(name)), 1000).size(), kScheduleNameBytes);
+    }
+}
+
 // A name renamed to nothing, or to blanks, leaves a dimmed placeholder in the title's place,
 // and a click there renames the schedule again.
 TEST_F(PictureClicks, UnnamedScheduleIsRenamedFromItsTitlesPlace) {
     for (const QString& unnamed : {QString(), QStringLiteral("   ")}) {
         SCOPED_TRACE(unnamed.size());
+        dialogs.menuAnswers = {QStringLiteral("переименовать…"), QStringLiteral("переименовать…")};
         dialogs.textAnswers = {unnamed, QStringLiteral("Смена А")};
         clickAt(window->shownView()->layout.title.center());
         ASSERT_EQ(window->scheduleTable()[0].name, toUtf8(unnamed));
@@ -353,6 +461,7 @@ TEST_F(PictureClicks, AListReadAnewLoadsTheCalendarAnew) {
     click(*window, "Button_rasp_right");
     click(*window, "Button_rasp_left");
     EXPECT_TRUE(holidayOf(*window, may14).isEmpty());
+    dialogs.menuAnswers = {QStringLiteral("переименовать…")};
     dialogs.textAnswers = {QStringLiteral("Смена Б")};
     clickAt(window->shownView()->layout.title.center());
     EXPECT_EQ(holidayOf(*window, may14), QStringLiteral("Новый праздник"));
@@ -456,7 +565,19 @@ TEST_F(PictureClicks, AWriteAfterAnotherProgramChangedTheListWritesNothingAndRel
          }},
         {"title",
          [this] {
+             dialogs.menuAnswers = {QStringLiteral("переименовать…")};
              dialogs.textAnswers = {QStringLiteral("Смена Б")};
+             clickAt(window->shownView()->layout.title.center());
+         }},
+        {"shift",
+         [this] {
+             dialogs.menuAnswers = {QStringLiteral("Сдвинуть график…")};
+             dialogs.numberAnswers = {3};
+             clickAt(window->shownView()->layout.title.center());
+         }},
+        {"copy",
+         [this] {
+             dialogs.menuAnswers = {QStringLiteral("Копия")};
              clickAt(window->shownView()->layout.title.center());
          }},
         {"legend",

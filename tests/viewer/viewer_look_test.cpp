@@ -1,6 +1,7 @@
 #include "viewer_fixture.h"
 
 #include <platform/date_range_dialog.h>
+#include <platform/number_prompt.h>
 #include <platform/text_prompt.h>
 #include <support/window_look_checks.h>
 #include <viewer/picture_menus.h>
@@ -31,6 +32,10 @@ TEST_F(ViewerTest, EveryTextOfThePicturesDialogsFitsItsControl) {
         prompt.show();
         expectTextsFit(prompt, {"Label_prompt", "Edit_text", "Button_ok", "Button_cancel"});
     }
+    NumberPrompt shift(nullptr, kShiftCycleTitle, kShiftCycleLabel, -kMaxCycleShiftDays,
+                       -kMaxCycleShiftDays, kMaxCycleShiftDays);
+    shift.show();
+    expectTextsFit(shift, {"Label_prompt", "SpinBox_number", "Button_ok", "Button_cancel"});
     const rasprec schedule = makeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7},
                                           numberedModes(7, "смена с 8 до 17ч."));
     DateRangeDialog range(nullptr, makeRangeRequest(schedule, EncodeDate(2010, 5, 14)));
