@@ -64,6 +64,10 @@ public:
     std::optional<DateRangeChoice> chooseDateRange(QWidget*, const DateRangeRequest&) override {
         return std::nullopt;
     }
+    std::optional<WorkingTimeChoice> chooseWorkingTime(QWidget*,
+                                                       const WorkingTimeRequest&) override {
+        return std::nullopt;
+    }
     std::optional<std::size_t> chooseMenuItem(QWidget*, QPoint,
                                               const std::vector<MenuItem>&) override {
         return std::nullopt;

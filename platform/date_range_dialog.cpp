@@ -1,5 +1,6 @@
 #include "date_range_dialog.h"
 
+#include "dialog_buttons.h"
 #include "palette.h"
 #include "qt_date.h"
 #include "swatch_icon.h"
@@ -17,8 +18,6 @@ namespace {
 const QString kFirstDay = QStringLiteral("Первый день:");
 const QString kLastDay = QStringLiteral("Последний день:");
 const QString kChoice = QStringLiteral("Режим:");
-const QString kOk = QStringLiteral("OK");
-const QString kCancel = QStringLiteral("Отмена");
 
 constexpr QSize kDialogSize(340, 178);
 // Every date the calendar types hold.
@@ -45,9 +44,9 @@ DateRangeDialog::DateRangeDialog(QWidget* parent, const DateRangeRequest& reques
       Label_choice(placeNew<QLabel>(this, "Label_choice", QRect(12, 71, 94, 16), kChoice)),
       ComboBox_choice(placeNew<QComboBox>(this, "ComboBox_choice", QRect(110, 68, 218, 21))),
       Label_problem(placeNew<QLabel>(this, "Label_problem", QRect(12, 96, 316, 40))),
-      Button_ok(placeNew<QPushButton>(this, "Button_ok", QRect(164, 142, 80, 25), kOk)),
-      Button_cancel(
-          placeNew<QPushButton>(this, "Button_cancel", QRect(248, 142, 80, 25), kCancel)) {
+      Button_ok(placeNew<QPushButton>(this, "Button_ok", QRect(164, 142, 80, 25), kOkButtonText)),
+      Button_cancel(placeNew<QPushButton>(this, "Button_cancel", QRect(248, 142, 80, 25),
+                                          kCancelButtonText)) {
     setWindowTitle(request.title);
     makeFixedWindow(*this, kDialogSize);
     paintAsWindow(*this);

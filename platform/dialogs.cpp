@@ -136,6 +136,14 @@ std::optional<DateRangeChoice> QtDialogs::chooseDateRange(QWidget* parent,
     return dialog.chosen();
 }
 
+std::optional<WorkingTimeChoice> QtDialogs::chooseWorkingTime(QWidget* parent,
+                                                              const WorkingTimeRequest& request) {
+    WorkingTimeDialog dialog(parent, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosen();
+}
+
 std::optional<std::size_t> QtDialogs::chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                                      const std::vector<MenuItem>& items) {
     const std::unique_ptr<QMenu> menu = makeMenu(parent, items);

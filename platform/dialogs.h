@@ -2,6 +2,7 @@
 
 #include "date_range_dialog.h"
 #include "print_preview.h"
+#include "working_time_dialog.h"
 
 #include <QColor>
 #include <QMessageBox>
@@ -57,6 +58,8 @@ public:
                                          int maximum) = 0;
     virtual std::optional<DateRangeChoice> chooseDateRange(QWidget* parent,
                                                            const DateRangeRequest& request) = 0;
+    virtual std::optional<WorkingTimeChoice>
+    chooseWorkingTime(QWidget* parent, const WorkingTimeRequest& request) = 0;
     // Shows the menu at a global position; the index of the chosen item, nullopt when the user
     // closes it without a choice.
     virtual std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
@@ -84,6 +87,8 @@ public:
                                  int initial, int minimum, int maximum) override;
     std::optional<DateRangeChoice> chooseDateRange(QWidget* parent,
                                                    const DateRangeRequest& request) override;
+    std::optional<WorkingTimeChoice> chooseWorkingTime(QWidget* parent,
+                                                       const WorkingTimeRequest& request) override;
     std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                               const std::vector<MenuItem>& items) override;
     void print(QWidget* parent, const PrintJob& job) override;

@@ -1,5 +1,6 @@
 #include "text_prompt.h"
 
+#include "dialog_buttons.h"
 #include "window_look.h"
 
 #include <QLabel>
@@ -7,9 +8,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QString kOk = QStringLiteral("OK");
-const QString kCancel = QStringLiteral("Отмена");
 
 constexpr QSize kPromptSize(340, 104);
 
@@ -20,8 +18,9 @@ TextPrompt::TextPrompt(QWidget* parent, const QString& title, const QString& lab
     : QDialog(parent),
       Label_prompt(placeNew<QLabel>(this, "Label_prompt", QRect(12, 12, 316, 16), label)),
       Edit_text(placeNew<QLineEdit>(this, "Edit_text", QRect(12, 32, 316, 21), initial)),
-      Button_ok(placeNew<QPushButton>(this, "Button_ok", QRect(164, 68, 80, 25), kOk)),
-      Button_cancel(placeNew<QPushButton>(this, "Button_cancel", QRect(248, 68, 80, 25), kCancel)) {
+      Button_ok(placeNew<QPushButton>(this, "Button_ok", QRect(164, 68, 80, 25), kOkButtonText)),
+      Button_cancel(
+          placeNew<QPushButton>(this, "Button_cancel", QRect(248, 68, 80, 25), kCancelButtonText)) {
     setWindowTitle(title);
     makeFixedWindow(*this, kPromptSize);
     paintAsWindow(*this);

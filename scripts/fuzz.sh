@@ -1,17 +1,18 @@
 #!/bin/bash
 # Builds the libFuzzer targets with clang and runs each for a short time: the store's file
-# readers (schedule, index, day changes, hours, both forms of the production calendar), the
-# settings file, the store's operations with failing writes, kills and a second program, and the
-# transfer reader of the import program and its round trip through the writer. Each prints its
-# executions and, for each file of the store and the import program that it reaches, how many of
-# the file's code edges it covered.
+# readers (schedule, index, day changes, hours, both forms of the production calendar), the reader
+# of a working time from a mode's name, the settings file, the store's operations with failing
+# writes, kills and a second program, and the transfer reader of the import program and its round
+# trip through the writer. Each prints its executions and, for each file of the store and the
+# import program that it reaches, how many of the file's code edges it covered.
 # Usage: scripts/fuzz.sh [build-dir] [seconds per target]
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build/fuzz}"
 seconds="${2:-10}"
-targets=(rasprec index changes hours calendar_table calendar_xml settings store_ops transfer)
+targets=(rasprec index changes hours calendar_table calendar_xml mode_name settings store_ops
+    transfer)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DSMENOGRAD_FUZZ=ON -DSMENOGRAD_BENCH=OFF >/dev/null

@@ -47,6 +47,10 @@ const QString kReplaceDamagedQuestion =
     QStringLiteral("%1\n\nЗаменить повреждённый файл? Изменения дней, которые в нём были, "
                    "пропадут.");
 
+const QString kReplaceDamagedHoursQuestion =
+    QStringLiteral("%1\n\nЗаменить повреждённый файл? Время работы режимов и настройки часов, "
+                   "которые в нём были, пропадут.");
+
 const QString kEditorProgram = QStringLiteral("novoplan");
 const QString kImportProgram = QStringLiteral("import");
 
@@ -392,10 +396,17 @@ void MainWindow::legendLineClicked(int mode, QPoint globalPoint) {
     const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
     if (!chosen)
         return;
-    if (menu.choices[*chosen] == LegendChoice::Rename)
+    switch (menu.choices[*chosen]) {
+    case LegendChoice::Rename:
         renameMode(mode);
-    else
+        break;
+    case LegendChoice::Recolor:
         recolorMode(mode);
+        break;
+    case LegendChoice::WorkingTime:
+        chooseWorkingTime(mode);
+        break;
+    }
 }
 
 void MainWindow::renameMode(int mode) {
@@ -419,6 +430,55 @@ void MainWindow::recolorMode(int mode) {
         store.recolorMode(pictureView->entry, mode, fromQColor(*colour));
         redrawShown();
     });
+}
+
+// A damaged hours file gives the dialog no time to start with; it is told when the choice is
+// stored.
+void MainWindow::chooseWorkingTime(int mode) {
+    std::optional<ScheduleHours> hours;
+    guarded([this, &hours] {
+        try {
+            hours = store.readHours(pictureView->entry, pictureView->schedule);
+        } catch (const DamagedHoursError&) {
+            hours = ScheduleHours();
+        }
+    });
+    if (!hours)
+        return;
+    const std::optional<WorkingTimeChoice> choice = dialogs.chooseWorkingTime(
+        this, makeWorkingTimeRequest(pictureView->schedule, *hours, mode));
+    if (!choice)
+        return;
+    guardedWrite([this, mode, &choice] {
+        if (const std::optional<ScheduleHours> stored = storeWorkingTime(mode, *choice)) {
+            showHoursInYearWindows(pictureView->entry.slot, *stored);
+            redrawShown();
+        }
+    });
+}
+
+std::optional<ScheduleHours> MainWindow::storeWorkingTime(int mode,
+                                                          const WorkingTimeChoice& choice) {
+    const ScheduleEntry& entry = pictureView->entry;
+    try {
+        const ScheduleHours hours =
+            withWorkingTime(store.readHours(entry, pictureView->schedule), mode, choice);
+        store.writeHours(entry, hours, DamagedHours::Refuse);
+        return hours;
+    } catch (const DamagedHoursError& damaged) {
+        if (!dialogs.confirm(this, kReplaceDamagedHoursQuestion.arg(toQString(damaged.what()))))
+            return std::nullopt;
+        const ScheduleHours hours = withWorkingTime(ScheduleHours(), mode, choice);
+        store.writeHours(entry, hours, DamagedHours::Replace);
+        return hours;
+    }
+}
+
+void MainWindow::showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours) {
+    std::erase_if(yearWindows, [](const auto& opened) { return opened.second.isNull(); });
+    for (const auto& [shownSlot, window] : yearWindows)
+        if (shownSlot == slot)
+            window->setHours(hours);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -563,9 +623,11 @@ void MainWindow::Button_glob_godClick() {
         const ScheduleEntry& entry = ScheduleTable[static_cast<std::size_t>(position)];
         const rasprec schedule = store.readSchedule(entry);
         DayChanges changes = dayChangesOf(entry, schedule);
+        ScheduleCalendar calendar = calendarOf(entry, schedule);
         auto* year = new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
                                     std::move(changes), ui->UpDown_year->position(),
-                                    calendarOf(entry, schedule), this);
+                                    std::move(calendar.calendar), std::move(calendar.hours), this);
+        yearWindows.emplace_back(entry.slot, year);
         year->setAttribute(Qt::WA_DeleteOnClose);
         centreOnScreen(*year);
         year->show();
@@ -583,11 +645,11 @@ DayChanges MainWindow::dayChangesOf(const ScheduleEntry& entry, const rasprec& s
     }
 }
 
-// As a damaged changes file: told, and the year shown without holidays.
-std::shared_ptr<const ProductionCalendar> MainWindow::calendarOf(const ScheduleEntry& entry,
-                                                                 const rasprec& schedule) {
+// As a damaged changes file: told, and the year shown without holidays (and, when it is the
+// hours file, without hours).
+ScheduleCalendar MainWindow::calendarOf(const ScheduleEntry& entry, const rasprec& schedule) {
     ScheduleCalendar calendar = keptCalendar.of(store, entry, schedule);
     if (calendar.fault)
         dialogs.message(this, toQString(*calendar.fault));
-    return calendar.calendar;
+    return calendar;
 }

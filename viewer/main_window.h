@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -16,10 +17,13 @@
 #include <store/schedule_store.h>
 #include <store/settings.h>
 #include <string>
+#include <utility>
+#include <vector>
 #include <viewer/calendar/build_view.h>
 #include <viewer/picture_menus.h>
 
 class QHelpEvent;
+class YearWindow;
 namespace Ui {
 class MainWindow;
 }
@@ -73,8 +77,7 @@ private:
     void Button_exitClick();
     void Button_glob_godClick();
     DayChanges dayChangesOf(const ScheduleEntry& entry, const rasprec& schedule);
-    std::shared_ptr<const ProductionCalendar> calendarOf(const ScheduleEntry& entry,
-                                                         const rasprec& schedule);
+    ScheduleCalendar calendarOf(const ScheduleEntry& entry, const rasprec& schedule);
     // Shows the message unless it is the one last shown; no message forgets the last.
     void tellOnce(const std::optional<std::string>& fault, std::string& lastShown);
 
@@ -102,6 +105,13 @@ private:
     void legendLineClicked(int mode, QPoint globalPoint);
     void renameMode(int mode);
     void recolorMode(int mode);
+    void chooseWorkingTime(int mode);
+    // Stores the mode's working time with the schedule's other hours as stored, asking first
+    // whether to replace a damaged hours file; the hours now stored, nullopt when the user kept
+    // the damaged file.
+    std::optional<ScheduleHours> storeWorkingTime(int mode, const WorkingTimeChoice& choice);
+    // The open year windows of the slot's schedule show its hours as now stored.
+    void showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours);
     void updatePictureCursor(QPoint point);
     void showPictureToolTip(const QHelpEvent& event);
     // Stores the change of the days, asking first whether to replace a damaged changes file.
@@ -137,6 +147,8 @@ private:
     std::array<ScheduleEntry, kSlotCount> ScheduleTable{};
     // What the picture shows; nothing before the first drawing and after a delete.
     std::optional<ShownView> pictureView;
+    // The year windows opened, with the slot of the schedule that each shows.
+    std::vector<std::pair<std::uint16_t, QPointer<YearWindow>>> yearWindows;
     // The damaged-file messages last shown, so that each appears once while its schedule is shown.
     std::string lastChangesFault;
     std::string lastCalendarFault;

@@ -10,6 +10,7 @@
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/schedule_store.h>
+#include <store/working_time_name.h>
 
 namespace {
 
@@ -30,6 +31,8 @@ const QString kRecolorItem = QStringLiteral("цвет…");
 const QString kShiftCycleItem = QStringLiteral("Сдвинуть график…");
 const QString kCopyItem = QStringLiteral("Копия");
 const QString kCopySuffix = QStringLiteral(" (копия)");
+const QString kWorkingTimeItem = QStringLiteral("Время работы…");
+const QString kWorkingTimeTitle = QStringLiteral("Время работы: %1");
 
 QString modeName(const rasprec& schedule, int mode) {
     return toQString(schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());
@@ -113,8 +116,21 @@ QString rangeProblem(QDate first, QDate last) {
 }
 
 LegendMenu makeLegendMenu() {
-    return {{{.text = kRenameItem}, {.text = kRecolorItem}},
-            {LegendChoice::Rename, LegendChoice::Recolor}};
+    return {{{.text = kRenameItem}, {.text = kRecolorItem}, {.text = kWorkingTimeItem}},
+            {LegendChoice::Rename, LegendChoice::Recolor, LegendChoice::WorkingTime}};
+}
+
+WorkingTimeRequest makeWorkingTimeRequest(const rasprec& schedule, const ScheduleHours& hours,
+                                          int mode) {
+    const std::string name = schedule.modes[static_cast<std::size_t>(mode - 1)].name.text();
+    const std::optional<WorkingTime>& time = hours.timeOf(mode);
+    return {.title = kWorkingTimeTitle.arg(toQString(name)),
+            .time = time ? time : workingTimeInName(name)};
+}
+
+ScheduleHours withWorkingTime(ScheduleHours hours, int mode, const WorkingTimeChoice& choice) {
+    hours.modes[static_cast<std::size_t>(mode - 1)] = choice.time;
+    return hours;
 }
 
 TitleMenu makeTitleMenu() {

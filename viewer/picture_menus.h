@@ -7,6 +7,7 @@
 #include <platform/dialogs.h>
 #include <store/day_changes.h>
 #include <store/records.h>
+#include <store/working_times.h>
 #include <vector>
 
 // A mode for one or more days: 1 to modecount or kNoMode; nullopt puts them back to the cycle.
@@ -41,7 +42,7 @@ ModeChoice modeOfRangeChoice(const rasprec& schedule, int choice);
 QString rangeProblem(QDate first, QDate last);
 
 // The small menu of a mode's legend line, and what its lines do.
-enum class LegendChoice { Rename, Recolor };
+enum class LegendChoice { Rename, Recolor, WorkingTime };
 struct LegendMenu {
     std::vector<MenuItem> items;
     std::vector<LegendChoice> choices;
@@ -65,6 +66,13 @@ inline constexpr int kMaxCycleShiftDays = 366;
 // The name of a copy of the named schedule: "<name> (копия)", the name cut so that the whole
 // copy's name fits the index.
 QString copyName(const std::string& name);
+
+// The working time dialog of a mode: it starts with the mode's working time, or, for a mode
+// without one, with the span of the day that its name reads as, if any.
+WorkingTimeRequest makeWorkingTimeRequest(const rasprec& schedule, const ScheduleHours& hours,
+                                          int mode);
+// The hours with the mode's working time as chosen and everything else as they were.
+ScheduleHours withWorkingTime(ScheduleHours hours, int mode, const WorkingTimeChoice& choice);
 
 // The prompts of the picture's renames.
 inline const QString kRenameScheduleTitle = QStringLiteral("Название расписания");

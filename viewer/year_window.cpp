@@ -96,10 +96,11 @@ YearWindow::YearWindow(Dialogs& dialogsToUse, RecentFolder& startFolder,
                        TodayFunction todayFunction, QString scheduleName, const rasprec& record,
                        DayChanges dayChanges, int year,
                        std::shared_ptr<const ProductionCalendar> productionCalendar,
-                       QWidget* parent)
+                       ScheduleHours storedHours, QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs(dialogsToUse), folder(startFolder),
       today(std::move(todayFunction)), name(std::move(scheduleName)), schedule(record),
-      changes(std::move(dayChanges)), calendar(std::move(productionCalendar)) {
+      changes(std::move(dayChanges)), calendar(std::move(productionCalendar)),
+      hours(std::move(storedHours)) {
     setObjectName(QStringLiteral("YearWindow"));
     setFont(windowFont());
     setColour(*this, {QPalette::Window}, kBackgroundColor);
@@ -190,11 +191,16 @@ YearView YearWindow::onPaper() const {
 }
 
 void YearWindow::showYear(int year) {
-    view = computeYear(schedule, changes, year, toUtf8(name), *calendar);
+    view = computeYear(schedule, changes, year, toUtf8(name), *calendar, hours);
     setWindowTitle(yearTitle(name, year));
     Button_year_left->setEnabled(year > kEarliestYear);
     Button_year_right->setEnabled(year < kLatestYear);
     Img_year->update();
+}
+
+void YearWindow::setHours(const ScheduleHours& stored) {
+    hours = stored;
+    guarded([this] { showYear(view.year); });
 }
 
 // The keys step the year like the buttons, and stop at the same ends.

@@ -9,14 +9,15 @@
 #include <store/day_changes.h>
 #include <store/production_calendar.h>
 #include <store/records.h>
+#include <store/working_times.h>
 #include <viewer/calendar/year_view.h>
 
 class QCheckBox;
 class QPushButton;
 class YearPageBox;
 
-// The whole year of one schedule at a glance. The window holds the schedule, its day changes and
-// its production calendar as read when it opened; each year shown is computed from them
+// The whole year of one schedule at a glance. The window holds the schedule, its day changes, its
+// production calendar and its hours as read when it opened; each year shown is computed from them
 // (computeYear) and drawn by the one routine that also serves the printer, the PDF and the PNG
 // (drawYearPage). Today is marked on the screen, and on paper and in the files only when
 // CheckBox_today asks for it.
@@ -30,7 +31,10 @@ public:
         Dialogs& dialogs, RecentFolder& folder, TodayFunction today, QString name,
         const rasprec& schedule, DayChanges changes, int year,
         std::shared_ptr<const ProductionCalendar> calendar = std::make_shared<ProductionCalendar>(),
-        QWidget* parent = nullptr);
+        ScheduleHours hours = {}, QWidget* parent = nullptr);
+
+    // Shows the year again with the schedule's hours as now stored.
+    void setHours(const ScheduleHours& stored);
 
     const YearView& shownYear() const { return view; }
     // The year shown with today marked, as the screen shows it.
@@ -61,6 +65,7 @@ private:
     DayChanges changes;
     // Holds the names of the holidays that the view shows.
     std::shared_ptr<const ProductionCalendar> calendar;
+    ScheduleHours hours;
     YearView view;
 
     YearPageBox* Img_year = nullptr;

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -15,8 +16,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <platform/dialogs.h>
@@ -25,6 +28,7 @@
 #include <platform/qt_date.h>
 #include <platform/save_file_dialog.h>
 #include <platform/text_prompt.h>
+#include <platform/working_time_dialog.h>
 #include <support/print_qstring.h>
 #include <support/test_files.h>
 #include <support/user_folders.h>
@@ -128,6 +132,90 @@ TEST(DateRangeDialogTest, ShowsTheProblemAndHoldsOkBackUntilTheRangeIsRight) {
     EXPECT_EQ(last->maximumDate(), QDate(9999, 12, 31));
     expectTextsFit(dialog, {"Label_first", "Date_first", "Label_last", "Date_last", "Label_choice",
                             "ComboBox_choice", "Button_ok", "Button_cancel"});
+}
+
+struct WorkingTimeFields {
+    explicit WorkingTimeFields(const WorkingTimeDialog& dialog)
+        : none(dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox_none"))),
+          start(dialog.findChild<QTimeEdit*>(QStringLiteral("Time_start"))),
+          end(dialog.findChild<QTimeEdit*>(QStringLiteral("Time_end"))),
+          pause(dialog.findChild<QSpinBox*>(QStringLiteral("SpinBox_break"))),
+          note(dialog.findChild<QLabel*>(QStringLiteral("Label_note"))),
+          ok(dialog.findChild<QPushButton*>(QStringLiteral("Button_ok"))) {}
+
+    QCheckBox* none;
+    QTimeEdit* start;
+    QTimeEdit* end;
+    QSpinBox* pause;
+    QLabel* note;
+    QPushButton* ok;
+};
+
+// The note tells where the shift ends and how long it works; a break as long as the shift or
+// longer is refused with its reason until it is shortened.
+TEST(WorkingTimeDialogTest, TellsTheNextDayAndHoldsOkBackWhileTheBreakIsTooLong) {
+    const WorkingTime night{.start = 20 * 60, .end = 8 * 60, .breakMinutes = 60};
+    WorkingTimeDialog dialog(nullptr, {.title = QStringLiteral("Время работы"), .time = night});
+    dialog.show();
+    const WorkingTimeFields fields(dialog);
+    EXPECT_FALSE(fields.none->isChecked());
+    EXPECT_EQ(fields.start->time(), QTime(20, 0));
+    EXPECT_EQ(fields.start->text(), QStringLiteral("20:00"));
+    EXPECT_EQ(fields.end->time(), QTime(8, 0));
+    EXPECT_EQ(fields.pause->value(), 60);
+    EXPECT_EQ(fields.note->text(), QStringLiteral("до 08:00 следующего дня, 11 ч работы"));
+    EXPECT_TRUE(fields.ok->isEnabled());
+    EXPECT_EQ(dialog.chosen(), WorkingTimeChoice{night});
+
+    struct Step {
+        QTime end;
+        int pause;
+        QString note;
+        bool ok;
+    };
+    const Step steps[] = {
+        {QTime(23, 30), 60, QStringLiteral("до 23:30 того же дня, 2,5 ч работы"), true},
+        {QTime(23, 30), 210, QStringLiteral("Перерыв 210 мин не короче смены (210 мин)."), false},
+        {QTime(20, 0), 210, QStringLiteral("до 20:00 следующего дня, 20,5 ч работы"), true},
+        {QTime(20, 0), 1439, QStringLiteral("до 20:00 следующего дня, 0 ч 1 мин работы"), true},
+        {QTime(19, 0), 1439, QStringLiteral("Перерыв 1439 мин не короче смены (1380 мин)."), false},
+        {QTime(20, 20), 20, QStringLiteral("Перерыв 20 мин не короче смены (20 мин)."), false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.note.toStdString());
+        fields.end->setTime(step.end);
+        fields.pause->setValue(step.pause);
+        EXPECT_EQ(fields.note->text(), step.note);
+        EXPECT_EQ(fields.ok->isEnabled(), step.ok);
+    }
+}
+
+// "без рабочего времени" sets the fields aside; unticked, they give a time again.
+TEST(WorkingTimeDialogTest, NoWorkingTimeIsChosenByItsBox) {
+    WorkingTimeDialog dialog(nullptr, {.title = QStringLiteral("Время работы")});
+    dialog.show();
+    const WorkingTimeFields fields(dialog);
+    EXPECT_TRUE(fields.none->isChecked());
+    EXPECT_FALSE(fields.start->isEnabled());
+    EXPECT_FALSE(fields.end->isEnabled());
+    EXPECT_FALSE(fields.pause->isEnabled());
+    EXPECT_TRUE(fields.ok->isEnabled());
+    EXPECT_EQ(fields.note->text(), QStringLiteral("Часы этого режима не считаются."));
+    EXPECT_EQ(dialog.chosen(), WorkingTimeChoice{});
+
+    fields.none->click();
+    EXPECT_TRUE(fields.start->isEnabled());
+    fields.start->setTime(QTime(7, 45));
+    fields.end->setTime(QTime(7, 45));
+    EXPECT_EQ(fields.note->text(), QStringLiteral("до 07:45 следующего дня, 24 ч работы"));
+    EXPECT_EQ(dialog.chosen(),
+              (WorkingTimeChoice{WorkingTime{.start = 7 * 60 + 45, .end = 7 * 60 + 45}}));
+    fields.pause->setValue(2000);
+    EXPECT_EQ(fields.pause->value(), 1439);
+    fields.none->click();
+    EXPECT_EQ(dialog.chosen(), WorkingTimeChoice{});
+    QTest::mouseClick(fields.ok, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 // The fields write a date as the messages about it do, at the ends of what they show too.

@@ -87,6 +87,18 @@ std::optional<DateRangeChoice> FakeDialogs::chooseDateRange(QWidget*,
     return answer;
 }
 
+std::optional<WorkingTimeChoice> FakeDialogs::chooseWorkingTime(QWidget*,
+                                                                const WorkingTimeRequest& request) {
+    workingTimeRequests.push_back(request);
+    if (workingTimeAnswers.empty()) {
+        ADD_FAILURE() << "working time dialog not scripted";
+        return std::nullopt;
+    }
+    const std::optional<WorkingTimeChoice> answer = workingTimeAnswers.front();
+    workingTimeAnswers.pop_front();
+    return answer;
+}
+
 std::optional<std::size_t> FakeDialogs::chooseMenuItem(QWidget*, QPoint,
                                                        const std::vector<MenuItem>& items) {
     menus.push_back(items);

@@ -28,6 +28,8 @@ public:
                                  int initial, int minimum, int maximum) override;
     std::optional<DateRangeChoice> chooseDateRange(QWidget* parent,
                                                    const DateRangeRequest& request) override;
+    std::optional<WorkingTimeChoice> chooseWorkingTime(QWidget* parent,
+                                                       const WorkingTimeRequest& request) override;
     std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                               const std::vector<MenuItem>& items) override;
     // Prints to the next scripted PDF file, as a user who picks printing to a file does.
@@ -57,6 +59,9 @@ public:
     // The ranges the next range dialogs return; nullopt is a cancel.
     std::deque<std::optional<DateRangeChoice>> rangeAnswers;
     std::vector<DateRangeRequest> rangeRequests;
+    // The choices the next working time dialogs return; nullopt is a cancel.
+    std::deque<std::optional<WorkingTimeChoice>> workingTimeAnswers;
+    std::vector<WorkingTimeRequest> workingTimeRequests;
     // The texts of the items the next menus choose, which must be there and enabled; an empty
     // text closes the menu without a choice. Every menu shown, in order.
     std::deque<QString> menuAnswers;

@@ -27,6 +27,9 @@
 namespace {
 
 const TDateTime kMay14 = EncodeDate(2010, 5, 14);
+const QString kWorkingTimeItem = QStringLiteral("Время работы…");
+constexpr WorkingTime kNightShift{.start = 20 * 60, .end = 8 * 60, .breakMinutes = 60};
+constexpr WorkingTime kDayShift{.start = 8 * 60, .end = 20 * 60, .breakMinutes = 60};
 
 QPoint centreOfDay(const MainWindow& window, TDateTime date) {
     for (const DayCell& cell : window.shownView()->layout.days)
@@ -62,6 +65,19 @@ protected:
     ScheduleStore store() const { return ScheduleStore(toPath(storeDir.path())); }
     DayChanges storedChanges() const {
         return store().readChanges(entry(), store().readSchedule(entry()));
+    }
+    ScheduleHours storedHours() const {
+        return store().readHours(entry(), store().readSchedule(entry()));
+    }
+    QString hoursPath() const { return storeDir.filePath(QStringLiteral("rasp1.hrs")); }
+    QPoint legendLine(int mode) const {
+        return window->shownView()->layout.legend[static_cast<std::size_t>(mode - 1)].area.center();
+    }
+    // The mode's line chosen "Время работы…", and the dialog answered.
+    void chooseWorkingTime(int mode, std::optional<WorkingTimeChoice> answer) {
+        dialogs.menuAnswers = {kWorkingTimeItem};
+        dialogs.workingTimeAnswers = {answer};
+        clickAt(legendLine(mode));
     }
     QString changesPath() const { return storeDir.filePath(QStringLiteral("rasp1.chg")); }
     // The picture a fresh window draws of the store as it now is, after one drawing before.
@@ -161,26 +177,31 @@ TEST_F(PictureClicks, ClosedMenusAndCancelledDialogsChangeNothing) {
                            QStringLiteral("переименовать…"),
                            QString(),
                            QStringLiteral("переименовать…"),
+                           kWorkingTimeItem,
+                           QString(),
+                           QStringLiteral("переименовать…"),
                            QStringLiteral("Сдвинуть график…"),
                            QStringLiteral("Сдвинуть график…")};
     dialogs.rangeAnswers = {std::nullopt};
     dialogs.colourAnswers = {std::nullopt};
     dialogs.textAnswers = {std::nullopt, std::nullopt};
+    dialogs.workingTimeAnswers = {std::nullopt};
     dialogs.numberAnswers = {std::nullopt, 0};
     clickAt(centreOfDay(*window, kMay14));
     clickAt(centreOfDay(*window, kMay14));
-    for (int click = 0; click < 3; ++click)
+    for (int click = 0; click < 4; ++click)
         clickAt(window->shownView()->layout.legend[0].area.center());
     for (int click = 0; click < 4; ++click)
         clickAt(window->shownView()->layout.title.center());
     EXPECT_EQ(snapshot(storeDir), before);
     EXPECT_TRUE(dialogs.menuAnswers.empty());
     EXPECT_TRUE(dialogs.textAnswers.empty());
+    EXPECT_TRUE(dialogs.workingTimeAnswers.empty());
     EXPECT_TRUE(dialogs.numberAnswers.empty());
     // Between the cells nothing opens.
     const QPoint may14 = centreOfDay(*window, kMay14);
     clickAt(may14 + QPoint(10, 0));
-    EXPECT_EQ(dialogs.menus.size(), 9u);
+    EXPECT_EQ(dialogs.menus.size(), 10u);
 }
 
 TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
@@ -335,7 +356,7 @@ TEST_F(PictureClicks, LegendLineRenamesAndRecoloursItsMode) {
     dialogs.colourAnswers = {QColor(10, 20, 30)};
     clickAt(night);
     ASSERT_EQ(dialogs.menus.size(), 1u);
-    EXPECT_EQ(itemTexts(dialogs.menus[0]), QStringLiteral("переименовать…|цвет…"));
+    EXPECT_EQ(itemTexts(dialogs.menus[0]), QStringLiteral("переименовать…|цвет…|Время работы…"));
     EXPECT_EQ(dialogs.textStarts, QStringList{QStringLiteral("ночь")});
     EXPECT_EQ(store().readSchedule(entry()).modes[1].name.text(), "ночная смена");
     EXPECT_EQ(picture(*window), redrawn());
@@ -348,6 +369,82 @@ TEST_F(PictureClicks, LegendLineRenamesAndRecoloursItsMode) {
     EXPECT_EQ(stored.modes[0].color, dayNightRestSchedule().modes[0].color);
     EXPECT_EQ(stored.modes[1].name.text(), "ночная смена");
     EXPECT_EQ(picture(*window), redrawn());
+}
+
+// The time is stored beside the schedule's other hours settings, which stay as they were, and a
+// window started anew on the store opens the dialog with it; "без рабочего времени" takes it away.
+TEST_F(PictureClicks, LegendLineSetsTheModesWorkingTimeThatANewWindowReadsBack) {
+    ScheduleHours before;
+    before.country = CalendarCountry::Belarus;
+    before.weekHours = 36;
+    before.modes[0] = kDayShift;
+    store().writeHours(entry(), before);
+    before = storedHours(); // with the form of the file written
+
+    chooseWorkingTime(2, WorkingTimeChoice{kNightShift});
+    ASSERT_EQ(dialogs.workingTimeRequests.size(), 1u);
+    EXPECT_EQ(dialogs.workingTimeRequests[0].title, QStringLiteral("Время работы: ночь"));
+    EXPECT_EQ(dialogs.workingTimeRequests[0].time, std::nullopt);
+    ScheduleHours expected = before;
+    expected.modes[1] = kNightShift;
+    EXPECT_EQ(storedHours(), expected);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    window = makeMainWindow();
+    window->show();
+    window->FormActivate();
+    chooseWorkingTime(2, WorkingTimeChoice{});
+    chooseWorkingTime(1, std::nullopt);
+    ASSERT_EQ(dialogs.workingTimeRequests.size(), 3u);
+    EXPECT_EQ(dialogs.workingTimeRequests[1].time, kNightShift);
+    EXPECT_EQ(dialogs.workingTimeRequests[2].time, kDayShift);
+    EXPECT_EQ(storedHours(), before);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// A mode without working time whose name reads as a span of the day starts with that span; a
+// mode's own working time outranks its name.
+TEST_F(PictureClicks, WorkingTimeDialogStartsWithTheSpanThatTheNameReadsAs) {
+    ScheduleEntry shown = entry();
+    store().readShownSchedule(shown);
+    store().renameMode(shown, 1, "с 8.00 до 17.00");
+    store().renameMode(shown, 2, "20:00–08:00");
+    ScheduleHours hours;
+    hours.modes[1] = kDayShift;
+    store().writeHours(shown, hours);
+    click(*window, "Button1smotr");
+    chooseWorkingTime(1, std::nullopt);
+    chooseWorkingTime(2, std::nullopt);
+    chooseWorkingTime(3, std::nullopt);
+    ASSERT_EQ(dialogs.workingTimeRequests.size(), 3u);
+    EXPECT_EQ(dialogs.workingTimeRequests[0].time, (WorkingTime{.start = 8 * 60, .end = 17 * 60}));
+    EXPECT_EQ(dialogs.workingTimeRequests[1].time, kDayShift);
+    EXPECT_EQ(dialogs.workingTimeRequests[2].time, std::nullopt); // "отдых"
+    EXPECT_EQ(storedHours(), hours);
+}
+
+// A damaged hours file gives the dialog nothing to start with; storing the choice asks before it
+// replaces the file, and Cancel leaves the file as it was.
+TEST_F(PictureClicks, DamagedHoursFileIsReplacedOnlyWhenTheUserAgrees) {
+    const QByteArray damaged("smenograd-hours 1\n2 20:00 x\n");
+    writeFileBytes(hoursPath(), damaged);
+    dialogs.confirmAnswer = false;
+    chooseWorkingTime(1, WorkingTimeChoice{kDayShift});
+    ASSERT_EQ(dialogs.workingTimeRequests.size(), 1u);
+    EXPECT_EQ(dialogs.workingTimeRequests[0].time, std::nullopt);
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_TRUE(dialogs.questions[0].contains(QStringLiteral("rasp1.hrs")));
+    EXPECT_TRUE(dialogs.questions[0].contains(QStringLiteral("Заменить повреждённый файл?")));
+    EXPECT_EQ(readFileBytes(hoursPath()), damaged);
+
+    dialogs.confirmAnswer = true;
+    chooseWorkingTime(1, WorkingTimeChoice{kDayShift});
+    EXPECT_EQ(dialogs.questions.size(), 2);
+    ScheduleHours expected;
+    expected.modes[0] = kDayShift;
+    EXPECT_EQ(storedHours(), expected);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 // A name renamed too long for the legend shows cut, and pointing at its line shows it whole;
@@ -586,6 +683,7 @@ TEST_F(PictureClicks, AWriteAfterAnotherProgramChangedTheListWritesNothingAndRel
              dialogs.colourAnswers = {QColor(10, 20, 30)};
              clickAt(window->shownView()->layout.legend[1].area.center());
          }},
+        {"working time", [this] { chooseWorkingTime(2, WorkingTimeChoice{kNightShift}); }},
         {"delete",
          [this] {
              dialogs.confirmAnswer = true;

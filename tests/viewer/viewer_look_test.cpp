@@ -3,6 +3,7 @@
 #include <platform/date_range_dialog.h>
 #include <platform/number_prompt.h>
 #include <platform/text_prompt.h>
+#include <platform/working_time_dialog.h>
 #include <support/window_look_checks.h>
 #include <viewer/picture_menus.h>
 #include <viewer/splash_window.h>
@@ -42,6 +43,21 @@ TEST_F(ViewerTest, EveryTextOfThePicturesDialogsFitsItsControl) {
     range.show();
     expectTextsFit(range, {"Label_first", "Date_first", "Label_last", "Date_last", "Label_choice",
                            "ComboBox_choice", "Button_ok", "Button_cancel"});
+    // A break too long for the shift gives the longest note.
+    ScheduleHours hours;
+    hours.modes[0] = WorkingTime{.start = 20 * 60, .end = 8 * 60 + 10, .breakMinutes = 1439};
+    WorkingTimeDialog time(nullptr, makeWorkingTimeRequest(schedule, hours, 1));
+    time.show();
+    expectTextsFit(time,
+                   {"CheckBox_none", "Label_start", "Time_start", "Label_end", "Time_end",
+                    "Label_break", "SpinBox_break", "Label_note", "Button_ok", "Button_cancel"});
+}
+
+// "без рабочего времени" disables the time fields.
+TEST_F(ViewerTest, DisabledControlsOfTheWorkingTimeDialogLookDisabled) {
+    WorkingTimeDialog time(nullptr, makeWorkingTimeRequest(dayNightRestSchedule(), {}, 3));
+    time.show();
+    EXPECT_EQ(expectDisabledLook(time), 3);
 }
 
 // An empty store disables "удалить" and "весь год".

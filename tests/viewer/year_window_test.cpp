@@ -172,8 +172,38 @@ TEST_F(YearWindowTest, WholeYearButtonOpensTheSelectedScheduleInTheSpinnersYear)
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// The year shows the hours as stored when it opened, and again when the legend of the main
+// window sets a mode's working time.
+TEST_F(YearWindowTest, YearShowsTheModesHoursAndFollowsANewWorkingTime) {
+    writeStore({1});
+    const ScheduleStore store(toPath(storeDir.path()));
+    ScheduleHours hours;
+    hours.modes[0] = WorkingTime{.start = 8 * 60, .end = 20 * 60, .breakMinutes = 60};
+    store.writeHours(store.loadUsedSlots()[0], hours);
+    auto main = makeMainWindow();
+    main->show();
+    main->FormActivate();
+    click(*main, "Button_glob_god");
+    const auto* year = main->findChild<YearWindow*>();
+    ASSERT_NE(year, nullptr);
+    const YearView& shown = year->shownYear();
+    EXPECT_EQ(shown.hoursPerMode[1], shown.daysPerMode[1] * 11.0);
+    EXPECT_EQ(shown.hoursPerMode[2], std::nullopt);
+
+    dialogs.menuAnswers = {QStringLiteral("Время работы…")};
+    dialogs.workingTimeAnswers = {
+        WorkingTimeChoice{WorkingTime{.start = 9 * 60, .end = 17 * 60 + 30}}};
+    QTest::mouseClick(control<QWidget>(*main, "Img"), Qt::LeftButton, {},
+                      main->shownView()->layout.legend[1].area.center());
+    EXPECT_EQ(year->shownYear().hoursPerMode[1], shown.daysPerMode[1] * 11.0);
+    EXPECT_EQ(year->shownYear().hoursPerMode[2], year->shownYear().daysPerMode[2] * 8.5);
+    EXPECT_EQ(year->shownYear().hoursPerMode[3], std::nullopt);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
 // The year window shows the holidays of the schedule's calendar and names one on pointing; a
-// damaged hours file is told and the year shown without holidays.
+// damaged hours file is told and the year shown without holidays and hours.
 TEST_F(YearWindowTest, WholeYearShowsTheSchedulesHolidaysUnlessItsHoursFileIsDamaged) {
     writeStore({1});
     auto main = makeMainWindow();
@@ -204,6 +234,8 @@ TEST_F(YearWindowTest, WholeYearShowsTheSchedulesHolidaysUnlessItsHoursFileIsDam
     ASSERT_NE(year, nullptr);
     EXPECT_EQ(year->shownYear().holidays, 0);
     EXPECT_FALSE(year->shownYear().lawHolidays);
+    for (const std::optional<double>& hours : year->shownYear().hoursPerMode)
+        EXPECT_EQ(hours, std::nullopt);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("rasp1.hrs")));
 }

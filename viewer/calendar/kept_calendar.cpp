@@ -21,14 +21,16 @@ ScheduleCalendar load(CalendarCountry country, const std::filesystem::path& stor
 
 ScheduleCalendar KeptCalendar::of(const ScheduleStore& store, const ScheduleEntry& entry,
                                   const rasprec& schedule) {
-    CalendarCountry country = CalendarCountry::Russia;
+    ScheduleHours hours;
     try {
-        country = store.readHours(entry, schedule).country;
+        hours = store.readHours(entry, schedule);
     } catch (const DamagedHoursError& damaged) {
         return {.fault = damaged.what()};
     }
-    const Source source{store.directory(), entry.filename, entry.slot, country};
+    const Source source{store.directory(), entry.filename, entry.slot, hours.country};
     if (!kept || kept->source != source)
-        kept = Kept{source, load(country, store.directory())};
-    return kept->calendar;
+        kept = Kept{source, load(hours.country, store.directory())};
+    ScheduleCalendar shown = kept->calendar;
+    shown.hours = hours;
+    return shown;
 }

@@ -7,11 +7,13 @@
 #include <store/schedule_store.h>
 #include <string>
 
-// The production calendar that a shown schedule follows. A damaged hours or calendar file gives
-// no calendar, so that the schedule shows without holidays, and the file's message.
+// The production calendar that a shown schedule follows, and the hours that name it. A damaged
+// hours or calendar file gives no calendar, so that the schedule shows without holidays, and the
+// file's message; a damaged hours file gives no hours either.
 struct ScheduleCalendar {
     std::shared_ptr<const ProductionCalendar> calendar = std::make_shared<ProductionCalendar>();
     std::optional<std::string> fault{};
+    ScheduleHours hours{};
 };
 
 // The calendar of the schedule a window shows, loaded once and kept while the same schedule is

@@ -8,11 +8,13 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
+#include <optional>
 #include <platform/fonts.h>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <store/day_changes.h>
+#include <store/hours_text.h>
 #include <store/production_calendar.h>
 #include <store/texts.h>
 #include <vector>
@@ -21,6 +23,7 @@ namespace {
 
 const QString kTitleFormat = QStringLiteral("%1 — %2");
 const QString kCountFormat = QStringLiteral(" — %1 дн.");
+const QString kCountWithHoursFormat = QStringLiteral(" — %1 дн., %2");
 const QString kChangedDaysText = QStringLiteral("изменённые дни");
 const QString kHolidaysText = toQString(kHolidayLegendName);
 const QString kLawNote = toQString(kLawHolidaysNote);
@@ -183,6 +186,7 @@ struct LegendLine {
     LegendSample sample;
     QString label;
     int days;
+    std::optional<double> hours{}; // a mode's with a working time
 };
 
 std::vector<LegendLine> legendLines(const YearView& view) {
@@ -190,7 +194,8 @@ std::vector<LegendLine> legendLines(const YearView& view) {
     for (int mode = 1; mode <= view.modecount; ++mode) {
         const rezhrec& record = view.modes[static_cast<std::size_t>(mode - 1)];
         lines.push_back({record.color, LegendSample::Swatch, toQString(record.name.text()),
-                         view.daysPerMode[static_cast<std::size_t>(mode)]});
+                         view.daysPerMode[static_cast<std::size_t>(mode)],
+                         view.hoursPerMode[static_cast<std::size_t>(mode)]});
     }
     if (const int none = view.daysPerMode[kNoMode]; none > 0)
         lines.push_back({kBackgroundColor, LegendSample::NoMode, toQString(kNoModeName), none});
@@ -235,7 +240,11 @@ QRectF legendTextBox(const LegendLine& line, const QRectF& lineBox) {
 }
 
 QString countText(const LegendLine& line) {
-    return line.sample == LegendSample::None ? QString() : kCountFormat.arg(line.days);
+    if (line.sample == LegendSample::None)
+        return {};
+    if (line.hours)
+        return kCountWithHoursFormat.arg(line.days).arg(toQString(hoursText(*line.hours)));
+    return kCountFormat.arg(line.days);
 }
 
 // The count always shows whole; the label takes the room that is left.

@@ -2,7 +2,9 @@
 
 #include "view.h"
 
+#include <algorithm>
 #include <store/dates.h>
+#include <store/hours.h>
 #include <store/production_calendar.h>
 #include <store/store_error.h>
 #include <store/texts.h>
@@ -17,6 +19,20 @@ void count(YearView& view) {
             view.changedDays += day.mode.changed ? 1 : 0;
             view.holidays += day.calendar.kind == DayKind::Holiday ? 1 : 0;
         }
+}
+
+// Only modes with a working time have hours.
+void countHours(YearView& view, const rasprec& schedule, const DayChanges& changes,
+                const ScheduleHours& hours, const ProductionCalendar& calendar) {
+    const auto first = hours.modes.begin();
+    if (std::none_of(first, first + schedule.modecount,
+                     [](const std::optional<WorkingTime>& time) { return time.has_value(); }))
+        return;
+    const YearFigures figures = yearFiguresOf(schedule, changes, hours, calendar, view.year);
+    for (int mode = 1; mode <= schedule.modecount; ++mode)
+        if (hours.timeOf(mode))
+            view.hoursPerMode[static_cast<std::size_t>(mode)] =
+                figures.total.modeHours[static_cast<std::size_t>(mode)];
 }
 
 template <typename MonthOf>
@@ -38,18 +54,23 @@ YearView yearOf(const rasprec& schedule, const DayChanges& changes, int year,
 
 } // namespace
 
+// A mode's hours do not depend on the production calendar: they are counted without one.
 YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
-                     std::string_view scheduleName) {
-    return yearOf(schedule, changes, year, scheduleName,
-                  [&](YearMonth month) { return monthOf(schedule, changes, month); });
+                     std::string_view scheduleName, const ScheduleHours& hours) {
+    YearView view = yearOf(schedule, changes, year, scheduleName,
+                           [&](YearMonth month) { return monthOf(schedule, changes, month); });
+    countHours(view, schedule, changes, hours, ProductionCalendar());
+    return view;
 }
 
 YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
-                     std::string_view scheduleName, const ProductionCalendar& calendar) {
+                     std::string_view scheduleName, const ProductionCalendar& calendar,
+                     const ScheduleHours& hours) {
     YearView view = yearOf(schedule, changes, year, scheduleName, [&](YearMonth month) {
         return monthOf(schedule, changes, month, calendar);
     });
     view.lawHolidays = view.holidays > 0 && calendar.sourceOf(year) == YearSource::Law;
+    countHours(view, schedule, changes, hours, calendar);
     return view;
 }
 

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/month_model.h>
 #include <store/records.h>
+#include <store/working_times.h>
 #include <string_view>
 
 class ProductionCalendar;
@@ -24,6 +26,9 @@ struct YearView {
     std::uint16_t modecount = 0;
     // Entry m (1 to modecount) counts the days of mode m; entry kNoMode the days without one.
     std::array<int, kMaxModes + 1> daysPerMode{};
+    // Entry m the hours that the shifts of mode m's days work in the year; none for a mode
+    // without working time (and for kNoMode).
+    std::array<std::optional<double>, kMaxModes + 1> hoursPerMode{};
     int changedDays = 0;
     int holidays = 0; // the non-working holidays of the year
     // The year's holidays are known only from the law.
@@ -33,10 +38,11 @@ struct YearView {
 // Throws StoreError naming the schedule when the record or a change breaks the store's limits,
 // and with the date error when the year is outside 1 to 9999.
 YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
-                     std::string_view scheduleName);
+                     std::string_view scheduleName, const ScheduleHours& hours = {});
 // The same with the days as the production calendar has them; the view lives no longer than the
 // calendar, which holds the holidays' names.
 YearView computeYear(const rasprec& schedule, const DayChanges& changes, int year,
-                     std::string_view scheduleName, const ProductionCalendar& calendar);
+                     std::string_view scheduleName, const ProductionCalendar& calendar,
+                     const ScheduleHours& hours = {});
 // Marks the day that is today, when it falls in the view's year, and no other.
 void markToday(YearView& view, TDateTime today);

@@ -130,6 +130,40 @@ TEST(YearPage, LegendLinesKeepTheirCountsAndFitTheirRoom) {
     EXPECT_EQ(legendLines, 8); // seven modes and the changed days
 }
 
+// The legend texts drawn on the page that count days.
+QStringList countingLegendTexts(const YearView& view) {
+    TextRecorder recorder;
+    {
+        QPainter painter(&recorder);
+        drawYearPage(painter, QRectF(0, 0, kYearPageWidth, kYearPageHeight),
+                     QStringLiteral("Бригада 1"), view, YearPageLook::Screen);
+    }
+    QStringList texts;
+    for (const TextRecorder::Drawn& drawn : recorder.texts)
+        if (drawn.text.contains(QStringLiteral(" дн.")))
+            texts << drawn.text;
+    return texts;
+}
+
+// A mode with a working time gives its hours beside its days, decimals only where there are
+// some; the others, "без режима" and the changed days keep their days alone.
+TEST(YearPage, LegendGivesTheHoursOfModesWithAWorkingTime) {
+    ScheduleHours hours;
+    hours.modes[0] = WorkingTime{.start = 8 * 60, .end = 20 * 60, .breakMinutes = 60};
+    hours.modes[1] = WorkingTime{.start = 8 * 60, .end = 16 * 60 + 15};
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 3, 3), kNoMode);
+    const YearView view = computeYear(sixteenDaysSevenModes(EncodeDate(2027, 1, 1)), changes, 2027,
+                                      "Бригада 1", hours);
+    const QStringList texts = countingLegendTexts(view);
+    ASSERT_EQ(texts.size(), 9);
+    EXPECT_EQ(texts[0], QStringLiteral("режим1 — 68 дн., 748 ч"));
+    EXPECT_EQ(texts[1], QStringLiteral("режим2 — 46 дн., 379,5 ч"));
+    EXPECT_EQ(texts[2], QStringLiteral("режим3 — 46 дн."));
+    EXPECT_EQ(texts[7], QStringLiteral("без режима — 1 дн."));
+    EXPECT_EQ(texts[8], QStringLiteral("изменённые дни — 1 дн."));
+}
+
 // Mode names that fill their 50 bytes are cut short in the legend, not drawn over the next column.
 TEST(YearPage, LongModeNamesStayInTheirLegendColumn) {
     constexpr double scale = 2;
@@ -372,6 +406,18 @@ TEST(YearPage, PlaceKeepsTheProportionsAndIsCentred) {
 
 namespace {
 
+// The page of a schedule with every legend line and no working time, as it was drawn before
+// modes had hours.
+TEST(YearPage, WithoutWorkingTimesIsDrawnAsTheReferencePicture) {
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 3, 3), kNoMode);
+    changes.set(EncodeDate(2027, 12, 31), 2);
+    const YearView view = computeYear(kSevenModes, changes, 2027, "Бригада 1");
+    const QImage reference(QStringLiteral(YEAR_PAGE_REFERENCE_DIR "/year-page-2027.png"));
+    ASSERT_FALSE(reference.isNull());
+    EXPECT_EQ(pageImage(view), reference.convertToFormat(QImage::Format_RGB32));
+}
+
 constexpr std::string_view kNewYear = "Новогодние каникулы";
 
 // The year of seven modes with 1 to 8 January its holidays, as a production calendar gives them.
@@ -471,6 +517,42 @@ TEST(YearPage, ElevenLegendLinesTakeFourColumnsAndFit) {
     // The last line of four columns lies in the third row, inside the page.
     EXPECT_LE(legendLineRect(10, 4).bottom(), kYearPageHeight);
     EXPECT_GT(legendLineRect(3, 4).left(), legendLineRect(2, 4).right());
+}
+
+// Long names give up letters to the hours as they do to the days, in three columns and in the
+// four that the holidays and the law's note need.
+TEST(YearPage, LegendLinesWithHoursFitTheirRoom) {
+    ScheduleHours hours;
+    for (std::optional<WorkingTime>& time : hours.modes)
+        time = WorkingTime{.start = 8 * 60, .end = 15 * 60 + 20};
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 3, 3), kNoMode);
+    const YearView threeColumns = computeYear(sixteenDaysSevenLongNames(EncodeDate(2027, 1, 1)),
+                                              changes, 2027, "Бригада 1", hours);
+    YearView fourColumns = withNewYearHolidays(threeColumns);
+    fourColumns.lawHolidays = true;
+    for (const auto& [view, columns] : {std::pair(threeColumns, 3), std::pair(fourColumns, 4)}) {
+        SCOPED_TRACE(columns);
+        TextRecorder recorder;
+        {
+            QPainter painter(&recorder);
+            drawYearPage(painter, QRectF(0, 0, kYearPageWidth, kYearPageHeight),
+                         QStringLiteral("Бригада 1"), view, YearPageLook::Screen);
+        }
+        const double textRoom =
+            legendLineRect(0, columns).width() - dayCellRect(view, 1, 1).width();
+        static const QRegularExpression hoursAtTheEnd(
+            QStringLiteral("… — \\d+ дн\\., \\d+(,\\d+)? ч( \\d+ мин)?$"));
+        int withHours = 0;
+        for (const TextRecorder::Drawn& drawn : recorder.texts) {
+            if (!drawn.text.contains(QStringLiteral(" дн., ")))
+                continue;
+            ++withHours;
+            EXPECT_TRUE(hoursAtTheEnd.match(drawn.text).hasMatch()) << drawn.text.toStdString();
+            EXPECT_LE(drawn.width, textRoom) << drawn.text.toStdString();
+        }
+        EXPECT_EQ(withHours, 7);
+    }
 }
 
 } // namespace
