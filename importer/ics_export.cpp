@@ -175,6 +175,8 @@ void truncateZone(icalcomponent* vtimezone, TDateTime firstDate) {
     icaltimezone_truncate_vtimezone(vtimezone, start, icaltime_null_time(), 0);
 }
 
+constexpr const char* kUtcZoneWithDefinition = "Etc/UTC";
+
 struct ComponentZone {
     std::string tzid;
     Component vtimezone;
@@ -191,6 +193,9 @@ ComponentZone zoneOf(const CalendarExport& request, const ModeTextTable& texts) 
         timed ? icaltimezone_get_builtin_timezone(request.timeZone.toUtf8().constData()) : nullptr;
     if (!zone)
         return {};
+    // libical's own UTC has neither a location nor a definition to write; its Etc/UTC has both.
+    if (zone == icaltimezone_get_utc_timezone())
+        zone = icaltimezone_get_builtin_timezone(kUtcZoneWithDefinition);
     // The location itself names the zone, as calendars know it, instead of libical's own prefix.
     const std::string location = icaltimezone_get_location(zone);
     Component vtimezone(icalcomponent_new_clone(icaltimezone_get_component(zone)));

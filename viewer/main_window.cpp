@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "hours_norm_window.h"
 #include "page_steps.h"
 #include "ui_main_window.h"
 #include "year_window.h"
@@ -20,6 +21,7 @@
 #include <platform/link_label.h>
 #include <platform/palette.h>
 #include <platform/picture_box.h>
+#include <platform/production_calendar_loader.h>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <platform/site_address.h>
@@ -108,6 +110,7 @@ void MainWindow::connectHandlers() {
     connect(ui->Label3, &LinkLabel::clicked, this, &MainWindow::Label3Click);
     connect(ui->Button_exit, &QPushButton::clicked, this, &MainWindow::Button_exitClick);
     connect(ui->Button_glob_god, &QPushButton::clicked, this, &MainWindow::Button_glob_godClick);
+    connect(ui->Button_hours, &QPushButton::clicked, this, &MainWindow::Button_hoursClick);
 }
 
 template <typename Handler> void MainWindow::guarded(Handler&& handler) {
@@ -173,6 +176,7 @@ void MainWindow::LoadScheduleList() {
     NoSchedules = entries.empty();
     ui->Button_del_rasp->setEnabled(!NoSchedules);
     ui->Button_glob_god->setEnabled(!NoSchedules);
+    ui->Button_hours->setEnabled(!NoSchedules);
     ui->ComboBox_rasp->setCurrentIndex(selected);
 }
 
@@ -628,11 +632,57 @@ void MainWindow::Button_glob_godClick() {
                                     std::move(changes), ui->UpDown_year->position(),
                                     std::move(calendar.calendar), std::move(calendar.hours), this);
         yearWindows.emplace_back(entry.slot, year);
+        connect(year, &YearWindow::hoursAsked, this, [this, entry](int shownYear) {
+            guarded([this, &entry, shownYear] { openHoursWindow(entry, shownYear); });
+        });
         year->setAttribute(Qt::WA_DeleteOnClose);
         centreOnScreen(*year);
         year->show();
         year->activateWindow();
     });
+}
+
+void MainWindow::Button_hoursClick() {
+    const int position = ui->ComboBox_rasp->currentIndex();
+    if (position < 0)
+        return;
+    guarded([this, position] {
+        openHoursWindow(ScheduleTable[static_cast<std::size_t>(position)],
+                        ui->UpDown_year->position());
+    });
+}
+
+void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
+    const rasprec schedule = store.readShownSchedule(entry);
+    HoursSubject subject{.entry = entry,
+                         .schedule = schedule,
+                         .changes = dayChangesOf(entry, schedule),
+                         .hours = hoursOf(entry, schedule)};
+    auto* window = new HoursNormWindow(
+        dialogs, saveFolder, store, std::move(subject),
+        [storeFolder = store.directory()](CalendarCountry country) {
+            return loadProductionCalendar(country, storeFolder);
+        },
+        year, this);
+    connect(window, &HoursNormWindow::hoursStored, this, &MainWindow::hoursStored);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    centreOnScreen(*window);
+    window->show();
+    window->activateWindow();
+}
+
+void MainWindow::hoursStored(std::uint16_t slot) {
+    if (pictureView && pictureView->entry.slot == slot)
+        guarded([this] { redrawShown(); });
+}
+
+ScheduleHours MainWindow::hoursOf(const ScheduleEntry& entry, const rasprec& schedule) {
+    try {
+        return store.readHours(entry, schedule);
+    } catch (const DamagedHoursError& error) {
+        dialogs.message(this, toQString(error.what()));
+        return {};
+    }
 }
 
 // A damaged changes file is told, and the schedule shown as its cycle gives it.

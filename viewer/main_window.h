@@ -76,6 +76,13 @@ private:
     void Label3Click();
     void Button_exitClick();
     void Button_glob_godClick();
+    void Button_hoursClick();
+    // "Часы и норма" of the schedule in the year, in a window of its own.
+    void openHoursWindow(ScheduleEntry entry, int year);
+    // The picture shows the schedule's holidays as its calendar now stored gives them.
+    void hoursStored(std::uint16_t slot);
+    // A damaged hours file is told, and the schedule shown without hours.
+    ScheduleHours hoursOf(const ScheduleEntry& entry, const rasprec& schedule);
     DayChanges dayChangesOf(const ScheduleEntry& entry, const rasprec& schedule);
     ScheduleCalendar calendarOf(const ScheduleEntry& entry, const rasprec& schedule);
     // Shows the message unless it is the one last shown; no message forgets the last.

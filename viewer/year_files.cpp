@@ -53,23 +53,33 @@ PrintJob yearPrintJob(const QString& title, std::function<void(QPagedPaintDevice
             .paintPages = std::move(paintPages)};
 }
 
+void beginPrinting(QPainter& painter, QPagedPaintDevice& pages, const QString& title) {
+    if (!painter.begin(&pages))
+        throw PlatformError(toUtf8(cannotPrintMessage(title)));
+}
+
+void writePagePdf(QIODevice& device, const QString& title,
+                  const std::function<void(QPainter&, const QRectF&)>& draw) {
+    QPdfWriter writer(&device);
+    writer.setPageLayout(yearPageLayout());
+    writer.setTitle(title);
+    writer.setCreator(toQString(kProgramName));
+    QPainter painter(&writer);
+    draw(painter, QRectF(0, 0, writer.width(), writer.height()));
+}
+
 void printYearPage(QPagedPaintDevice& pages, const QString& name, const YearView& view) {
     QPainter painter;
-    if (!painter.begin(&pages))
-        throw PlatformError(toUtf8(cannotPrintMessage(yearTitle(name, view.year))));
+    beginPrinting(painter, pages, yearTitle(name, view.year));
     // The device's size is the part of the page within the margins.
     drawYearPage(painter, QRectF(0, 0, pages.width(), pages.height()), name, view,
                  YearPageLook::Paper);
 }
 
 void writeYearPdf(QIODevice& device, const QString& name, const YearView& view) {
-    QPdfWriter writer(&device);
-    writer.setPageLayout(yearPageLayout());
-    writer.setTitle(yearTitle(name, view.year));
-    writer.setCreator(toQString(kProgramName));
-    QPainter painter(&writer);
-    drawYearPage(painter, QRectF(0, 0, writer.width(), writer.height()), name, view,
-                 YearPageLook::Paper);
+    writePagePdf(device, yearTitle(name, view.year), [&](QPainter& painter, const QRectF& target) {
+        drawYearPage(painter, target, name, view, YearPageLook::Paper);
+    });
 }
 
 void saveYearPdf(const QString& path, const QString& name, const YearView& view) {

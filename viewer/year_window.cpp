@@ -30,14 +30,13 @@ const QString kPrintText = QStringLiteral("печать…");
 const QString kSavePdfText = QStringLiteral("сохранить PDF…");
 const QString kSavePictureText = QStringLiteral("сохранить картинку…");
 const QString kCloseText = QStringLiteral("закрыть");
+const QString kHoursText = QStringLiteral("часы и норма…");
 const QString kMarkTodayText = QStringLiteral("отметить сегодня");
 const QString kMarkTodayHint =
     QStringLiteral("Отметить сегодняшний день и при печати, в PDF и на картинке");
 const QString kSavePdfCaption = QStringLiteral("Сохранить год в PDF");
 const QString kSavePictureCaption = QStringLiteral("Сохранить год картинкой");
-const QString kPdfFilter = QStringLiteral("Документ PDF (*.pdf)");
 const QString kPictureFilter = QStringLiteral("Картинка PNG (*.png)");
-const QString kPdfSuffix = QStringLiteral("pdf");
 const QString kPictureSuffix = QStringLiteral("png");
 
 // Room for the page at a size whose day numbers read well, on screens that have it.
@@ -128,6 +127,7 @@ void YearWindow::createControls() {
     Button_print = button("Button_print", kPrintText);
     Button_save_pdf = button("Button_save_pdf", kSavePdfText);
     Button_save_picture = button("Button_save_picture", kSavePictureText);
+    Button_hours = button("Button_hours", kHoursText);
     Button_close = button("Button_close", kCloseText);
     CheckBox_today = new QCheckBox(kMarkTodayText, this);
     CheckBox_today->setObjectName(QStringLiteral("CheckBox_today"));
@@ -142,6 +142,7 @@ void YearWindow::createControls() {
     buttons->addWidget(Button_print);
     buttons->addWidget(Button_save_pdf);
     buttons->addWidget(Button_save_picture);
+    buttons->addWidget(Button_hours);
     buttons->addStretch();
     buttons->addWidget(Button_close);
     auto* layout = new QVBoxLayout(this);
@@ -158,6 +159,7 @@ void YearWindow::createControls() {
     connect(Button_save_pdf, &QPushButton::clicked, this, &YearWindow::Button_save_pdfClick);
     connect(Button_save_picture, &QPushButton::clicked, this,
             &YearWindow::Button_save_pictureClick);
+    connect(Button_hours, &QPushButton::clicked, this, &YearWindow::Button_hoursClick);
     connect(Button_close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -246,4 +248,8 @@ void YearWindow::Button_save_pictureClick() {
     const QString path = askFileName(kSavePictureCaption, kPictureSuffix, kPictureFilter);
     if (!path.isEmpty())
         guarded([this, &path] { saveYearPng(path, name, onPaper()); });
+}
+
+void YearWindow::Button_hoursClick() {
+    Q_EMIT hoursAsked(view.year);
 }

@@ -42,6 +42,10 @@ public:
     // What the printer and the files get.
     YearView onPaper() const;
 
+Q_SIGNALS:
+    // "часы и норма…": the hours of the year shown are asked for.
+    void hoursAsked(int year);
+
 private:
     void createControls();
     void createShortcuts();
@@ -53,6 +57,7 @@ private:
     void Button_printClick();
     void Button_save_pdfClick();
     void Button_save_pictureClick();
+    void Button_hoursClick();
 
     QString askFileName(const QString& caption, const QString& suffix, const QString& filter);
     template <typename Handler> void guarded(Handler&& handler);
@@ -74,6 +79,7 @@ private:
     QPushButton* Button_print = nullptr;
     QPushButton* Button_save_pdf = nullptr;
     QPushButton* Button_save_picture = nullptr;
+    QPushButton* Button_hours = nullptr;
     QCheckBox* CheckBox_today = nullptr;
     QPushButton* Button_close = nullptr;
 };

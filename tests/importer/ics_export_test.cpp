@@ -498,6 +498,13 @@ TEST(CalendarExport, WritesTimedEventsInTheirPlainForm) {
     EXPECT_TRUE(floating.contains("\r\nDTSTART:20100502T200000\r\nDTEND:20100503T080000\r\n"));
     EXPECT_TRUE(floating.contains("\r\nEXDATE:20100502T200000\r\n"));
     expectCalendarShowsEffectiveModes(r);
+
+    // A machine set to plain UTC: libical's UTC has no definition of its own, its Etc/UTC has.
+    r.timeZone = QStringLiteral("UTC");
+    const QByteArray utc = exportCalendar(r);
+    EXPECT_TRUE(utc.contains("BEGIN:VTIMEZONE\r\nTZID:Etc/UTC\r\n"));
+    EXPECT_TRUE(utc.contains("DTSTART;TZID=Etc/UTC:20100502T200000\r\n"));
+    expectCalendarShowsEffectiveModes(r);
 }
 
 // Working times of modes that give no event, or none at all, leave the file as it was without

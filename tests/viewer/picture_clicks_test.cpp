@@ -175,8 +175,6 @@ TEST_F(PictureClicks, ClosedMenusAndCancelledDialogsChangeNothing) {
                            QString(),
                            QStringLiteral("цвет…"),
                            QStringLiteral("переименовать…"),
-                           QString(),
-                           QStringLiteral("переименовать…"),
                            kWorkingTimeItem,
                            QString(),
                            QStringLiteral("переименовать…"),

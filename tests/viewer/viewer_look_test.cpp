@@ -22,7 +22,7 @@ TEST_F(ViewerTest, EveryTextOfTheMainWindowFitsItsControl) {
                    {"raspisaniya", "Button_rasp_vibor", "Button_del_rasp", "Button_save_load",
                     "Button_Add", "time", "Button_rasp_left", "Label1", "ComboBox_month", "Label2",
                     "Edit_year", "Button1smotr", "Button_rasp_right", "kalendar", "Label3",
-                    "Button_exit", "Button_glob_god", "ComboBox_rasp"});
+                    "Button_exit", "Button_glob_god", "Button_hours", "ComboBox_rasp"});
 }
 
 // Seven modes with names as long as the legend has room for.
@@ -60,12 +60,12 @@ TEST_F(ViewerTest, DisabledControlsOfTheWorkingTimeDialogLookDisabled) {
     EXPECT_EQ(expectDisabledLook(time), 3);
 }
 
-// An empty store disables "удалить" and "весь год".
+// An empty store disables "удалить", "весь год" and "часы и норма".
 TEST_F(ViewerTest, DisabledControlsOfTheMainWindowLookDisabled) {
     const std::unique_ptr<MainWindow> window = makeMainWindow();
     window->show();
     window->FormActivate();
-    EXPECT_EQ(expectDisabledLook(*window), 2);
+    EXPECT_EQ(expectDisabledLook(*window), 3);
 }
 
 // On a screen of device pixel ratio 2 (the suite runs once more on one) the calendar is drawn at

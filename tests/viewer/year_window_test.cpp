@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
@@ -20,6 +19,7 @@
 #include <platform/up_down.h>
 #include <store/schedule_store.h>
 #include <store/texts.h>
+#include <support/pdf_tools.h>
 #include <support/pixels.h>
 #include <support/print_qstring.h>
 #include <support/small_filesystem.h>
@@ -46,27 +46,6 @@ DayChanges someChanges() {
     changes.set(EncodeDate(2027, 8, 5), 1);
     changes.set(EncodeDate(2027, 8, 6), 2);
     return changes;
-}
-
-// The standard output of a tool that must succeed.
-QString runTool(const QString& program, const QStringList& arguments) {
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit ||
-        tool.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString()
-                      << " failed: " << tool.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
-QImage pdfPage(const QString& pdf, const QString& folder) {
-    const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
-    runTool(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
-             QStringLiteral("-singlefile"), pdf, prefix});
-    return QImage(prefix + QStringLiteral(".png"));
 }
 
 // A point of a day cell in an image of the page placed in the given rectangle: the cell's lower
@@ -439,7 +418,7 @@ TEST_F(YearWindowTest, EveryTextOfTheYearWindowFitsItsControl) {
     auto window = makeYearWindow(2027);
     expectTextsFit(*window,
                    {"Button_year_left", "Button_year_right", "Button_print", "Button_save_pdf",
-                    "Button_save_picture", "Button_close", "CheckBox_today"});
+                    "Button_save_picture", "Button_hours", "Button_close", "CheckBox_today"});
 }
 
 // Whether today's cell of the image shows the frame: the middle of its left side is nearer to the
