@@ -1,8 +1,8 @@
-// Any bytes either read as day changes within the format's limits or fail with a message that
-// names the file; the format has one spelling for each line end, so what was read writes back as
-// the same bytes, and the file with its line ends the other way reads as the same changes and
-// writes back as itself. A reader of some days refuses the same bytes with the same message and
-// keeps the same changes of those days.
+// Any bytes either read as day changes (modes and absences) within the format's limits or fail
+// with a message that names the file; the format has one spelling for each line end, so what was
+// read writes back as the same bytes, and the file with its line ends the other way reads as the
+// same changes and writes back as itself. A reader of some days refuses the same bytes with the
+// same message and keeps the same changes of those days.
 #include "store/changes_file.h"
 #include "store/dates.h"
 
@@ -28,6 +28,7 @@ void checkLimits(const DayChanges& changes, std::uint16_t modecount) {
     for (const DayChange& change : all) {
         check(isValidStoredDate(change.date));
         check(change.mode <= modecount);
+        check(!change.absence || change.mode == kNoMode);
     }
 }
 

@@ -415,19 +415,31 @@ private:
         const std::uint8_t choice = input.next();
         Model after = model;
         std::optional<std::uint16_t> mode;
+        std::optional<Absence> absence;
         if (const auto saved = after.slots.find(entry->slot); saved != after.slots.end()) {
+            // Back to the cycle, a mode, no mode or an absence.
             const int count = saved->second.fileGone ? 1 : saved->second.modeCount();
-            if (choice % (count + 2) > 0)
-                mode = static_cast<std::uint16_t>(
-                    choice % (count + 2) > count ? kNoMode : choice % (count + 2));
+            const int options = count + 2 + static_cast<int>(kAbsenceCount);
+            const int chosen = choice % options;
+            if (chosen > count + 1)
+                absence = kAbsenceKinds[static_cast<std::size_t>(chosen - count - 2)].absence;
+            else if (chosen > 0)
+                mode = static_cast<std::uint16_t>(chosen > count ? kNoMode : chosen);
             for (TDateTime date = first; date <= last; ++date) {
-                if (mode)
+                if (absence)
+                    saved->second.changes.set(date, *absence);
+                else if (mode)
                     saved->second.changes.set(date, *mode);
                 else
                     saved->second.changes.clear(date);
             }
         }
-        write(*entry, after, [&] { store.setDayChanges(*entry, first, last, mode); });
+        write(*entry, after, [&] {
+            if (absence)
+                store.setDayChanges(*entry, first, last, *absence);
+            else
+                store.setDayChanges(*entry, first, last, mode);
+        });
     }
 
     void rename() {

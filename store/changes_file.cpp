@@ -24,8 +24,24 @@ std::string damagedChangesMessage(std::string_view fileName, std::size_t line,
     return message + std::string(reason) + ".";
 }
 
-std::string firstLine() {
-    return std::string(kChangesFormatName) + " " + std::to_string(kChangesFormatVersion);
+std::string firstLine(int version = kChangesFormatVersion) {
+    return std::string(kChangesFormatName) + " " + std::to_string(version);
+}
+
+// The version the first line names, for the size limit; version 1 for any other first line.
+int versionForLimit(std::string_view text) {
+    const std::string absencesLine = firstLine(kAbsencesFormatVersion);
+    return text.starts_with(absencesLine) && text.size() > absencesLine.size() &&
+                   (text[absencesLine.size()] == '\n' || text[absencesLine.size()] == '\r')
+               ? kAbsencesFormatVersion
+               : kChangesFormatVersion;
+}
+
+std::string absenceCodeList() {
+    std::string list;
+    for (const AbsenceKind& kind : kAbsenceKinds)
+        list += (list.empty() ? "" : ", ") + std::string(kind.code);
+    return list;
 }
 
 bool isDigit(char c) {
@@ -141,7 +157,7 @@ public:
 
     DayChanges read(std::string_view text) {
         changes.setLineEnds(formOf(text));
-        const std::size_t maxBytes = maxChangesFileBytes(changes.lineEnds());
+        const std::size_t maxBytes = maxChangesFileBytes(changes.lineEnds(), versionForLimit(text));
         if (text.size() > maxBytes)
             fail(0, "он больше " + std::to_string(maxBytes) + " байт");
         changes.reserve(std::min(text.size() / (kChangesLinePattern.size() + 1), kept.days()));
@@ -161,6 +177,10 @@ public:
             readLine(withoutLineEnd(text.substr(start, end - start)));
             start = end + 1;
         }
+        if (version == kAbsencesFormatVersion && !anyAbsence)
+            fail(1, "в файле версии " + std::to_string(kAbsencesFormatVersion) +
+                        " нет ни одного отсутствия (без них файл пишется в версии " +
+                        std::to_string(kChangesFormatVersion) + ")");
         return std::move(changes);
     }
 
@@ -192,7 +212,11 @@ private:
     }
 
     [[noreturn]] void failShape() const {
-        fail(lineNumber, "строка должна иметь вид \"ГГГГ-ММ-ДД N\" (дата и номер режима)");
+        const std::string modeShape =
+            "строка должна иметь вид \"ГГГГ-ММ-ДД N\" (дата и номер режима)";
+        if (version == kChangesFormatVersion)
+            fail(lineNumber, modeShape);
+        fail(lineNumber, modeShape + " или \"ГГГГ-ММ-ДД отсутствие\" (" + absenceCodeList() + ")");
     }
 
     void readLine(std::string_view line) {
@@ -202,13 +226,17 @@ private:
             readChangeLine(line);
     }
 
-    void readFormatLine(std::string_view line) const {
+    void readFormatLine(std::string_view line) {
         const std::string prefix = std::string(kChangesFormatName) + " ";
-        if (!line.starts_with(prefix) || !numberOf(line.substr(prefix.size())))
+        const std::optional<unsigned> named =
+            line.starts_with(prefix) ? numberOf(line.substr(prefix.size())) : std::nullopt;
+        if (!named)
             fail(1, "это не файл изменений (первая строка должна быть \"" + firstLine() + "\")");
-        if (line != firstLine())
+        if (line != firstLine(kChangesFormatVersion) && line != firstLine(kAbsencesFormatVersion))
             fail(1, "неизвестная версия формата " + std::string(line.substr(prefix.size())) +
-                        " (программа знает версию " + std::to_string(kChangesFormatVersion) + ")");
+                        " (программа знает версии " + std::to_string(kChangesFormatVersion) +
+                        " и " + std::to_string(kAbsencesFormatVersion) + ")");
+        version = static_cast<int>(*named);
     }
 
     // Nearly every line is a sound one of a one-digit mode with the file's line end: such a line
@@ -233,23 +261,37 @@ private:
 
     void readChangeLine(std::string_view line) {
         const DateParts parts = datePartsOf(line);
-        const std::optional<unsigned> mode = numberOf(line.substr(11));
-        if (!mode)
+        const std::string_view mark = line.substr(11);
+        const std::optional<Absence> absence =
+            version == kAbsencesFormatVersion ? absenceOfCode(mark) : std::nullopt;
+        const std::optional<unsigned> mode = absence ? std::nullopt : numberOf(mark);
+        if (!absence && !mode)
             failShape();
-        if (*mode > modecount)
+        if (mode && *mode > modecount)
             fail(lineNumber, "режима " + std::to_string(*mode) + " у расписания нет (режимов " +
                                  std::to_string(modecount) + ")");
         const std::uint32_t date = dateKey(parts.year, parts.month, parts.day);
         if (date <= previousDate)
             fail(lineNumber,
                  date == previousDate ? "дата повторяется" : "дата раньше даты предыдущей строки");
-        keep(parts.year, parts.month, parts.day, *mode);
+        keep(parts.year, parts.month, parts.day, mode.value_or(kNoMode), absence);
     }
 
-    void keep(unsigned year, unsigned month, unsigned day, unsigned mode) {
+    void keep(unsigned year, unsigned month, unsigned day, unsigned mode,
+              std::optional<Absence> absence = std::nullopt) {
+        // Absence lines are longer than mode lines: the size limit alone does not bound them.
+        if (changeLines == kMaxDayChanges)
+            fail(lineNumber, "изменений больше " + std::to_string(kMaxDayChanges));
+        ++changeLines;
+        anyAbsence = anyAbsence || absence.has_value();
         previousDate = dateKey(year, month, day);
-        if (previousDate >= firstKept && previousDate <= lastKept)
-            changes.append(firstOfMonth(year, month) + (day - 1), static_cast<std::uint16_t>(mode));
+        if (previousDate < firstKept || previousDate > lastKept)
+            return;
+        const TDateTime date = firstOfMonth(year, month) + (day - 1);
+        if (absence)
+            changes.append(date, *absence);
+        else
+            changes.append(date, static_cast<std::uint16_t>(mode));
     }
 
     static bool isDayOfMonth(unsigned year, unsigned month, unsigned day) {
@@ -300,8 +342,12 @@ private:
     std::uint32_t firstKept;
     std::uint32_t lastKept;
     std::size_t lineNumber = 0;
+    int version = kChangesFormatVersion;
+    bool anyAbsence = false;
     // The date of the last change line read (dateKey); 0 before the first.
     std::uint32_t previousDate = 0;
+    // Change lines read, kept or not.
+    std::size_t changeLines = 0;
     MonthStart lastMonth;
     DayChanges changes;
 };
@@ -315,13 +361,17 @@ DamagedChangesError::DamagedChangesError(std::string_view fileName, std::size_t 
 
 std::vector<std::uint8_t> writeChangesFile(const DayChanges& changes) {
     const std::string_view lineEnd = changes.lineEnds() == LineEnds::CrLf ? "\r\n" : "\n";
-    std::string text = firstLine();
+    std::string text =
+        firstLine(changes.hasAbsences() ? kAbsencesFormatVersion : kChangesFormatVersion);
     text += lineEnd;
     text.reserve(text.size() + changes.size() * (kChangesLinePattern.size() + lineEnd.size()));
     for (const DayChange& change : changes.all()) {
         text += fileDateOf(change.date);
         text += ' ';
-        text += std::to_string(change.mode);
+        if (change.absence)
+            text += kindOf(*change.absence).code;
+        else
+            text += std::to_string(change.mode);
         text += lineEnd;
     }
     return {text.begin(), text.end()};

@@ -14,15 +14,15 @@ bool dateBefore(const DayChange& change, TDateTime date) {
 
 } // namespace
 
-void DayChanges::set(TDateTime date, std::uint16_t mode) {
-    const auto place = std::lower_bound(changes.begin(), changes.end(), date, dateBefore);
-    if (place != changes.end() && place->date == date) {
-        place->mode = mode;
+void DayChanges::set(const DayChange& change) {
+    const auto place = std::lower_bound(changes.begin(), changes.end(), change.date, dateBefore);
+    if (place != changes.end() && place->date == change.date) {
+        *place = change;
         return;
     }
     if (changes.size() >= kMaxDayChanges)
         throwTooManyChanges();
-    changes.insert(place, DayChange{date, mode});
+    changes.insert(place, change);
 }
 
 void DayChanges::throwTooManyChanges() {
@@ -38,11 +38,24 @@ bool DayChanges::clear(TDateTime date) {
     return true;
 }
 
-std::optional<std::uint16_t> DayChanges::modeOn(TDateTime date) const {
+const DayChange* DayChanges::changeOn(TDateTime date) const {
     const auto place = std::lower_bound(changes.begin(), changes.end(), date, dateBefore);
-    if (place == changes.end() || place->date != date)
-        return std::nullopt;
-    return place->mode;
+    return place == changes.end() || place->date != date ? nullptr : &*place;
+}
+
+std::optional<std::uint16_t> DayChanges::modeOn(TDateTime date) const {
+    const DayChange* change = changeOn(date);
+    return change ? std::optional(change->mode) : std::nullopt;
+}
+
+std::optional<Absence> DayChanges::absenceOn(TDateTime date) const {
+    const DayChange* change = changeOn(date);
+    return change ? change->absence : std::nullopt;
+}
+
+bool DayChanges::hasAbsences() const {
+    return std::ranges::any_of(changes,
+                               [](const DayChange& change) { return change.absence.has_value(); });
 }
 
 std::span<const DayChange> DayChanges::between(TDateTime first, TDateTime last) const {
@@ -72,10 +85,13 @@ void effectiveModesFrom(const rasprec& schedule, const DayChanges& changes, TDat
         // Passes the changes before the day, also one dated between two whole days.
         while (!pending.empty() && pending.front().date < date)
             pending = pending.subspan(1);
-        if (!pending.empty() && pending.front().date == date)
-            modes[k] = {pending.front().mode, true};
+        const auto cycleMode = static_cast<std::uint16_t>(modeOfCycleDay(schedule, cycleDay));
+        if (pending.empty() || pending.front().date != date)
+            modes[k] = {cycleMode, false};
+        else if (const std::optional<Absence> absence = pending.front().absence)
+            modes[k] = {kNoMode, true, absence, cycleMode};
         else
-            modes[k] = {static_cast<std::uint16_t>(modeOfCycleDay(schedule, cycleDay)), false};
+            modes[k] = {pending.front().mode, true};
         cycleDay = cycleDayAfter(schedule, cycleDay);
     }
 }

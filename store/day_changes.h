@@ -1,5 +1,6 @@
 #pragma once
 
+#include "absence.h"
 #include "dates.h"
 #include "records.h"
 
@@ -19,10 +20,11 @@ inline constexpr std::string_view kNoModeName = "без режима";
 // More than a lifetime of swapped shifts, and small enough to read in a few milliseconds.
 inline constexpr std::size_t kMaxDayChanges = 20000;
 
-// One date of a schedule given another mode than its cycle's, or no mode.
+// One date of a schedule given another mode than its cycle's, no mode, or an absence.
 struct DayChange {
     TDateTime date = 0;
-    std::uint16_t mode = kNoMode;
+    std::uint16_t mode = kNoMode; // kNoMode with an absence
+    std::optional<Absence> absence{};
 
     friend bool operator==(const DayChange&, const DayChange&) = default;
 };
@@ -36,24 +38,23 @@ class DayChanges {
 public:
     // Sets or replaces the change of a date; throws StoreError when a new date would exceed
     // kMaxDayChanges.
-    void set(TDateTime date, std::uint16_t mode);
+    void set(TDateTime date, std::uint16_t mode) { set(DayChange{date, mode}); }
+    void set(TDateTime date, Absence absence) { set(DayChange{date, kNoMode, absence}); }
     // A change after every one held, as a reader of a file in date order adds them: no search
     // and no shift. Throws StoreError past kMaxDayChanges, std::invalid_argument for a date not
     // after the last.
-    void append(TDateTime date, std::uint16_t mode) {
-        if (!changes.empty() && date <= changes.back().date)
-            throw std::invalid_argument("a change appended before the last one");
-        if (changes.size() >= kMaxDayChanges)
-            throwTooManyChanges();
-        changes.push_back(DayChange{date, mode});
-    }
+    void append(TDateTime date, std::uint16_t mode) { append(DayChange{date, mode}); }
+    void append(TDateTime date, Absence absence) { append(DayChange{date, kNoMode, absence}); }
     // Back to the cycle; false when the date had no change.
     bool clear(TDateTime date);
 
     // Room for that many changes, so that a reader of a large file allocates once.
     void reserve(std::size_t count) { changes.reserve(std::min(count, kMaxDayChanges)); }
 
+    // The mode a changed date shows: kNoMode for an absence.
     std::optional<std::uint16_t> modeOn(TDateTime date) const;
+    std::optional<Absence> absenceOn(TDateTime date) const;
+    bool hasAbsences() const;
     // The changes from first to last, both included.
     std::span<const DayChange> between(TDateTime first, TDateTime last) const;
     std::span<const DayChange> all() const { return changes; }
@@ -70,6 +71,15 @@ public:
     }
 
 private:
+    void set(const DayChange& change);
+    void append(const DayChange& change) {
+        if (!changes.empty() && change.date <= changes.back().date)
+            throw std::invalid_argument("a change appended before the last one");
+        if (changes.size() >= kMaxDayChanges)
+            throwTooManyChanges();
+        changes.push_back(change);
+    }
+    const DayChange* changeOn(TDateTime date) const;
     [[noreturn]] static void throwTooManyChanges();
 
     std::vector<DayChange> changes;
@@ -78,8 +88,11 @@ private:
 
 // What a day shows: its change if it has one, else the mode its cycle gives.
 struct DayMode {
-    std::uint16_t mode = kNoMode; // 1 to modecount, or kNoMode
+    std::uint16_t mode = kNoMode; // 1 to modecount, or kNoMode (also for an absence)
     bool changed = false;
+    std::optional<Absence> absence{};
+    // With an absence, the mode its cycle gives the day: the shift the absence takes the place of.
+    std::uint16_t plannedMode = kNoMode;
 
     friend bool operator==(const DayMode&, const DayMode&) = default;
 };

@@ -88,6 +88,7 @@ struct Interval {
 // Figures in whole units, so that months add up to their year exactly.
 struct Tally {
     std::array<int, kMaxModes + 1> days{};
+    std::array<int, kAbsenceCount> absenceDays{};
     Seconds worked = 0;
     std::array<Seconds, kMaxModes + 1> modeWorked{};
     Seconds night = 0;
@@ -101,6 +102,8 @@ struct Tally {
             days[mode] += other.days[mode];
             modeWorked[mode] += other.modeWorked[mode];
         }
+        for (std::size_t absence = 0; absence < absenceDays.size(); ++absence)
+            absenceDays[absence] += other.absenceDays[absence];
         worked += other.worked;
         night += other.night;
         holiday += other.holiday;
@@ -116,6 +119,7 @@ double hoursOf(Seconds seconds) {
 PeriodFigures figuresOf(const Tally& tally) {
     PeriodFigures figures;
     figures.days = tally.days;
+    figures.absenceDays = tally.absenceDays;
     figures.hours = hoursOf(tally.worked);
     for (std::size_t mode = 0; mode < tally.modeWorked.size(); ++mode)
         figures.modeHours[mode] = hoursOf(tally.modeWorked[mode]);
@@ -163,7 +167,12 @@ private:
 
 void countDays(const CountedDates& dates, int weekHours, Tally& tally) {
     for (DayNumber day = dates.first; day <= dates.last; ++day) {
-        ++tally.days[dates.modeOn(day).mode <= kMaxModes ? dates.modeOn(day).mode : kNoMode];
+        const DayMode mode = dates.modeOn(day);
+        if (mode.absence) {
+            ++tally.absenceDays[indexOf(*mode.absence)];
+            continue;
+        }
+        ++tally.days[mode.mode <= kMaxModes ? mode.mode : kNoMode];
         tally.normUnits += normUnitsOf(dates.kindOf(day), weekHours);
     }
 }

@@ -15,7 +15,7 @@ struct CalendarDay {
     int day = 1;    // of the month, from 1
     int column = 0; // 0 = Monday to 6 = Sunday
     int week = 0;   // the row of the month's grid of weeks, from 0
-    DayMode mode{}; // the effective mode, and whether a change gives it
+    DayMode mode{}; // the effective mode, whether a change gives it, and the day's absence
     // What the production calendar says of the day; its holiday name lives in the calendar given.
     CalendarDayFacts calendar{};
 };

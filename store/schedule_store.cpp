@@ -585,21 +585,37 @@ DayChanges ScheduleStore::setDayChange(const ScheduleEntry& entry, TDateTime dat
     return setDayChanges(entry, date, date, mode, damaged);
 }
 
+DayChanges ScheduleStore::setDayChange(const ScheduleEntry& entry, TDateTime date, Absence absence,
+                                       DamagedChanges damaged) const {
+    return setDayChanges(entry, date, date, absence, damaged);
+}
+
 DayChanges ScheduleStore::setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
                                         std::optional<std::uint16_t> mode,
                                         DamagedChanges damaged) const {
+    return markDays(entry, first, last, mode ? DayMark(*mode) : std::nullopt, damaged);
+}
+
+DayChanges ScheduleStore::setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
+                                        Absence absence, DamagedChanges damaged) const {
+    return markDays(entry, first, last, absence, damaged);
+}
+
+DayChanges ScheduleStore::markDays(const ScheduleEntry& entry, TDateTime first, TDateTime last,
+                                   const DayMark& mark, DamagedChanges damaged) const {
     if (const std::optional<std::string> problem = dayRunProblem(first, last))
         throw StoreError(*problem);
     const std::filesystem::path path = changesPath(entry);
     DayChanges changes;
     writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
         const rasprec schedule = readRasprec(readScheduleBytes(entry, writeWait()), entry.filename);
+        const auto* mode = mark ? std::get_if<std::uint16_t>(&*mark) : nullptr;
         if (mode && *mode != kNoMode)
             checkMode(entry, schedule, *mode);
         changes = changesToChange(entry, schedule, damaged);
         for (TDateTime date = first; date <= last; ++date) {
-            if (mode)
-                changes.set(date, *mode);
+            if (mark)
+                std::visit([&](auto value) { changes.set(date, value); }, *mark);
             else
                 changes.clear(date);
         }

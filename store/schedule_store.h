@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 // One used slot of the index: what the programs' lists need of it, and what a write through it
@@ -169,10 +170,16 @@ public:
     DayChanges setDayChange(const ScheduleEntry& entry, TDateTime date,
                             std::optional<std::uint16_t> mode,
                             DamagedChanges damaged = DamagedChanges::Refuse) const;
+    // Marks one date as the absence instead of a mode, as setDayChange does otherwise.
+    DayChanges setDayChange(const ScheduleEntry& entry, TDateTime date, Absence absence,
+                            DamagedChanges damaged = DamagedChanges::Refuse) const;
     // As setDayChange for every date from first to last, both included; a run that dayRunProblem
     // refuses throws its message.
     DayChanges setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
                              std::optional<std::uint16_t> mode,
+                             DamagedChanges damaged = DamagedChanges::Refuse) const;
+    DayChanges setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
+                             Absence absence,
                              DamagedChanges damaged = DamagedChanges::Refuse) const;
 
     // The schedule's hours; the defaults when it has no hours file. A damaged file throws
@@ -269,6 +276,10 @@ private:
     // Throws the hours' problem for the schedule, before anything is written.
     void checkHours(const ScheduleEntry& entry, const rasprec& schedule,
                     const ScheduleHours& hours) const;
+    // What setDayChanges gives each date: a mode, an absence, or nullopt for back to the cycle.
+    using DayMark = std::optional<std::variant<std::uint16_t, Absence>>;
+    DayChanges markDays(const ScheduleEntry& entry, TDateTime first, TDateTime last,
+                        const DayMark& mark, DamagedChanges damaged) const;
     // What a change starts from, under the folder's change lock.
     DayChanges changesToChange(const ScheduleEntry& entry, const rasprec& schedule,
                                DamagedChanges damaged) const;

@@ -72,6 +72,40 @@ TEST(ChangesFile, IsReadableTextThatReadsBackToTheSameChanges) {
     EXPECT_TRUE(readChangesFile(writeChangesFile(DayChanges{}), "rasp1.chg", 1).empty());
 }
 
+// Absences are written by their words, in version 2, and only while one is among the changes.
+TEST(ChangesFile, AbsencesAreWrittenInVersionTwoThatReadsBackByteForByte) {
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 1, 13), 2);
+    const std::array<Absence, 5> absences = {
+        Absence::Leave, Absence::SickLeave, Absence::BusinessTrip, Absence::DayOff, Absence::Study};
+    for (std::size_t k = 0; k < absences.size(); ++k)
+        changes.set(EncodeDate(2027, 1, 14) + static_cast<double>(k), absences[k]);
+    changes.set(EncodeDate(2027, 1, 19), kNoMode);
+    const std::string text = "smenograd-changes 2\n"
+                             "2027-01-13 2\n"
+                             "2027-01-14 leave\n"
+                             "2027-01-15 sick\n"
+                             "2027-01-16 trip\n"
+                             "2027-01-17 off\n"
+                             "2027-01-18 study\n"
+                             "2027-01-19 0\n";
+    EXPECT_EQ(textOf(writeChangesFile(changes)), text);
+    const DayChanges read = readChangesFile(bytesOf(text), "rasp3.chg", 3);
+    EXPECT_EQ(read, changes);
+    EXPECT_EQ(read.absenceOn(EncodeDate(2027, 1, 16)), Absence::BusinessTrip);
+    EXPECT_EQ(read.modeOn(EncodeDate(2027, 1, 16)), kNoMode);
+
+    std::string crlf = text;
+    for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2))
+        crlf.insert(at, "\r");
+    EXPECT_EQ(textOf(writeChangesFile(readChangesFile(bytesOf(crlf), "rasp3.chg", 3))), crlf);
+
+    for (std::size_t k = 0; k < absences.size(); ++k)
+        changes.set(EncodeDate(2027, 1, 14) + static_cast<double>(k), 1);
+    EXPECT_EQ(textOf(writeChangesFile(changes)).substr(0, 20), "smenograd-changes 1\n")
+        << "without absences the file is version 1 again";
+}
+
 // Consecutive lines often share a month: a line of the same month in another year, month ends,
 // leap days and a change of century each give the calendar's own date.
 TEST(ChangesFile, DatesAcrossMonthsAndYearsReadAsTheCalendarGives) {
@@ -145,6 +179,27 @@ TEST(ChangesFile, TheLargestSoundFileFitsItsLimitAndOneMoreChangeIsRefused) {
     }
 }
 
+// Absence lines are longer than mode lines, so a version 2 file may be larger, and the number of
+// its lines is bounded on its own.
+TEST(ChangesFile, AVersionTwoFileHoldsAtMostTheLimitOfChanges) {
+    DayChanges largest;
+    const TDateTime first = EncodeDate(2000, 1, 1);
+    for (std::size_t n = 0; n < kMaxDayChanges; ++n)
+        largest.set(first + static_cast<double>(n), Absence::Study);
+    for (const LineEnds form : {LineEnds::Lf, LineEnds::CrLf}) {
+        largest.setLineEnds(form);
+        const std::vector<std::uint8_t> bytes = writeChangesFile(largest);
+        EXPECT_EQ(bytes.size(), maxChangesFileBytes(form, kAbsencesFormatVersion));
+        EXPECT_LE(bytes.size(), kMaxChangesFileBytes) << "the store reads it whole";
+        EXPECT_EQ(readChangesFile(bytes, "rasp3.chg", 3), largest);
+    }
+
+    std::string oneTooMany = "smenograd-changes 2\n" + fileOf(kMaxDayChanges).substr(20);
+    oneTooMany += "2100-01-01 leave\n";
+    EXPECT_EQ(refusalOf(oneTooMany), "Файл изменений \"rasp3.chg\" повреждён: строка 20002: "
+                                     "изменений больше 20000.");
+}
+
 // Each damage is told with the file and the first line that shows it.
 TEST(ChangesFile, DamageIsToldWithTheFileAndTheLine) {
     const std::string head = "smenograd-changes 1\n";
@@ -155,6 +210,11 @@ TEST(ChangesFile, DamageIsToldWithTheFileAndTheLine) {
         ChangesRepair repair = ChangesRepair::Replace;
     };
     const std::string crlfHead = "smenograd-changes 1\r\n";
+    const std::string v2Head = "smenograd-changes 2\n";
+    const std::string noAbsence =
+        "в файле версии 2 нет ни одного отсутствия (без них файл пишется в версии 1)";
+    const std::string absenceShape =
+        shape + " или \"ГГГГ-ММ-ДД отсутствие\" (leave, sick, trip, off, study)";
     const auto mixed = [](const char* first, const char* line) {
         return std::string("строки файла кончаются по-разному: первая — ") + first + ", эта — " +
                line + "; приведите их к одному виду";
@@ -167,10 +227,10 @@ TEST(ChangesFile, DamageIsToldWithTheFileAndTheLine) {
          "строка 1: это не файл изменений (первая строка должна быть \"smenograd-changes 1\")"},
         {"smenograd-changes\n",
          "строка 1: это не файл изменений (первая строка должна быть \"smenograd-changes 1\")"},
-        {"smenograd-changes 2\n",
-         "строка 1: неизвестная версия формата 2 (программа знает версию 1)"},
-        {"smenograd-changes 2\r\n",
-         "строка 1: неизвестная версия формата 2 (программа знает версию 1)"},
+        {"smenograd-changes 3\n",
+         "строка 1: неизвестная версия формата 3 (программа знает версии 1 и 2)"},
+        {"smenograd-changes 3\r\n",
+         "строка 1: неизвестная версия формата 3 (программа знает версии 1 и 2)"},
         {"smenograd-changes 1\r\r\n",
          "строка 1: это не файл изменений (первая строка должна быть \"smenograd-changes 1\")"},
         {"smenograd-changes 1\r", "строка 1: строка не кончается переводом строки"},
@@ -199,13 +259,30 @@ TEST(ChangesFile, DamageIsToldWithTheFileAndTheLine) {
         {head + "2027-01-14 1\n2027-01-14 2\n", "строка 3: дата повторяется"},
         {head + "2027-01-14 1\n2027-01-15 2\n2027-01-13 2\n",
          "строка 4: дата раньше даты предыдущей строки"},
+        {head + "2027-01-14 leave\n", "строка 2: " + shape},
+        // Version 2 is for absences only, and names them in lower case ASCII alone.
+        {"smenograd-changes 2\n", "строка 1: " + noAbsence},
+        {v2Head + "2027-01-14 2\n2027-01-15 0\n", "строка 1: " + noAbsence},
+        {v2Head + "2027-01-14 leave\n2027-01-15 Sick\n", "строка 3: " + absenceShape},
+        {v2Head + "2027-01-14 отпуск\n", "строка 2: " + absenceShape},
+        {v2Head + "2027-01-14 leave \n", "строка 2: " + absenceShape},
+        {v2Head + "2027-01-14 a:leave\n", "строка 2: " + absenceShape},
+        {v2Head + "2027-01-14 leave\n2027-01-15 4\n",
+         "строка 3: режима 4 у расписания нет (режимов 3)"},
+        {v2Head + "2027-01-14 leave\n2027-01-14 1\n", "строка 3: дата повторяется"},
+        {v2Head + "2027-01-14 leave\r\n", "строка 2: " + mixed("LF", "CR LF"),
+         ChangesRepair::ByHand},
         {head + "2027-01-15 1\n2026-12-31 2\n", "строка 3: дата раньше даты предыдущей строки"},
         // Bytes next to the digits' and separators' own in the character table.
         {head + "2027-01-1: 2\n", "строка 2: " + shape},
         {head + "2027-01-1/ 2\n", "строка 2: " + shape},
         {head + "2027-01-14 :\n", "строка 2: " + shape},
-        {head + "2027-01\xFF" "14 2\n", "строка 2: " + shape},
-        {head + "\xFF" "027-01-14 2\n", "строка 2: " + shape},
+        {head + "2027-01\xFF"
+                "14 2\n",
+         "строка 2: " + shape},
+        {head + "\xFF"
+                "027-01-14 2\n",
+         "строка 2: " + shape},
         {head + "2027,01-14 2\n", "строка 2: " + shape},
         {head + "2027-01-14!2\n", "строка 2: " + shape},
         {head + "2027-01-14\t2\n", "строка 2: " + shape},
@@ -268,4 +345,16 @@ TEST(ChangesFile, AReaderOfSomeDaysKeepsTheirChangesAlone) {
     EXPECT_EQ(fromCrLf.lineEnds(), LineEnds::CrLf);
     ASSERT_EQ(fromCrLf.size(), 3U);
     EXPECT_EQ(fromCrLf.all()[1], (DayChange{EncodeDate(2027, 2, 28), 12}));
+
+    // A file's absence makes it sound version 2 also for a reader of other days.
+    const std::string withLeave = "smenograd-changes 2\n2026-12-01 leave\n2027-01-15 2\n";
+    const TDateTime january15 = EncodeDate(2027, 1, 15);
+    EXPECT_EQ(readChangesFileBetween(bytesOf(withLeave), "rasp3.chg", 3, january15, january15)
+                  .all()
+                  .front(),
+              (DayChange{january15, 2}));
+    EXPECT_EQ(
+        readChangesFileBetween(bytesOf(withLeave), "rasp3.chg", 3, january15 - 45, january15 - 45)
+            .absenceOn(EncodeDate(2026, 12, 1)),
+        Absence::Leave);
 }

@@ -96,6 +96,24 @@ TEST_F(DayChangesStoreTest, RangeSetsAndClearsEveryDayFromFirstToLast) {
     EXPECT_EQ(stored().size(), 8u + 366u);
 }
 
+// A file holds absences only while one is among the changes; the rest stays version 1.
+TEST_F(DayChangesStoreTest, AWeekOfLeaveIsStoredAndClearedDayByDay) {
+    store->setDayChange(entry, kDay - 1, 2);
+    const DayChanges changes = store->setDayChanges(entry, kDay, kDay + 6, Absence::Leave);
+    EXPECT_EQ(store->setDayChange(entry, kDay + 2, Absence::SickLeave).absenceOn(kDay + 2),
+              Absence::SickLeave);
+    EXPECT_EQ(changes.between(kDay, kDay + 6).size(), 7u);
+    EXPECT_EQ(changesFile(), "smenograd-changes 2\n2027-01-13 2\n"
+                             "2027-01-14 leave\n2027-01-15 leave\n2027-01-16 sick\n"
+                             "2027-01-17 leave\n2027-01-18 leave\n2027-01-19 leave\n"
+                             "2027-01-20 leave\n");
+    EXPECT_EQ(stored().absenceOn(kDay + 6), Absence::Leave);
+
+    store->setDayChanges(entry, kDay, kDay + 5, std::nullopt);
+    store->setDayChange(entry, kDay + 6, 1);
+    EXPECT_EQ(changesFile(), "smenograd-changes 1\n2027-01-13 2\n2027-01-20 1\n");
+}
+
 // A change that cannot be made is told before anything is written.
 TEST_F(DayChangesStoreTest, ChangesOutsideTheRulesAreRefusedAndWriteNothing) {
     store->setDayChange(entry, kDay, 1);
@@ -113,6 +131,12 @@ TEST_F(DayChangesStoreTest, ChangesOutsideTheRulesAreRefusedAndWriteNothing) {
          "Первый день (15.01.2027) позже последнего (14.01.2027)."},
         {[&] { store->setDayChanges(entry, kDay, kDay + 366, std::nullopt); },
          "За один раз можно изменить не больше 366 дней, а выбрано 367."},
+        {[&] { store->setDayChanges(entry, kDay, kDay + 366, Absence::Leave); },
+         "За один раз можно изменить не больше 366 дней, а выбрано 367."},
+        {[&] {
+             store->setDayChange(ScheduleEntry{"чужой", "../x.skd", 2}, kDay, Absence::Study);
+         },
+         "Расписание \"чужой\" повреждено: в индексе указан недопустимый файл \"../x.skd\"."},
         {[&] { store->setDayChange(entry, lastDay + 1, 1); },
          "Обе даты должны лежать в годах от 1 до 9999."},
         {[&] { store->setDayChanges(entry, EncodeDate(1, 1, 1) - 1, kDay, 1); },

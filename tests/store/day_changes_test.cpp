@@ -31,6 +31,25 @@ TEST(DayChanges, KeepOneChangePerDateInDateOrder) {
     EXPECT_EQ(listed(changes.all()), (std::vector<DayChange>{{day, 3}, {day + 2, 1}}));
 }
 
+// An absence takes a date as a mode does: one change a date, the latest given.
+TEST(DayChanges, AnAbsenceAndAModeReplaceEachOther) {
+    const TDateTime day = EncodeDate(2027, 1, 14);
+    DayChanges changes;
+    changes.set(day, 2);
+    changes.set(day + 1, Absence::Leave);
+    EXPECT_TRUE(changes.hasAbsences());
+    changes.set(day, Absence::SickLeave);
+    EXPECT_EQ(listed(changes.all()), (std::vector<DayChange>{{day, kNoMode, Absence::SickLeave},
+                                                             {day + 1, kNoMode, Absence::Leave}}));
+    EXPECT_EQ(changes.modeOn(day), kNoMode);
+
+    changes.set(day, 3);
+    changes.set(day + 1, kNoMode);
+    EXPECT_EQ(listed(changes.all()), (std::vector<DayChange>{{day, 3}, {day + 1, kNoMode}}));
+    EXPECT_EQ(changes.absenceOn(day), std::nullopt);
+    EXPECT_FALSE(changes.hasAbsences());
+}
+
 TEST(DayChanges, BetweenIncludesBothEnds) {
     const TDateTime day = EncodeDate(2027, 1, 1);
     DayChanges changes;
@@ -87,11 +106,18 @@ TEST(EffectiveMode, ChangeOverridesTheCycleOnItsDateOnly) {
     DayChanges changes;
     changes.set(changedDay, 3);
     changes.set(emptiedDay, kNoMode);
+    const TDateTime leaveDay = changedDay + 2;
+    changes.set(leaveDay, Absence::Leave);
 
     EXPECT_EQ(effectiveModeOf(schedule, changes, changedDay), (DayMode{3, true}));
     EXPECT_EQ(effectiveModeOf(schedule, changes, emptiedDay), (DayMode{kNoMode, true}));
+    // An absence shows no mode, and keeps the shift it takes the place of.
+    const auto plannedMode = static_cast<std::uint16_t>(ModeOf(schedule, leaveDay));
+    ASSERT_NE(plannedMode, kNoMode);
+    EXPECT_EQ(effectiveModeOf(schedule, changes, leaveDay),
+              (DayMode{kNoMode, true, Absence::Leave, plannedMode}));
     for (TDateTime day = changedDay - 20; day <= changedDay + 20; ++day) {
-        if (day == changedDay || day == emptiedDay)
+        if (day == changedDay || day == emptiedDay || day == leaveDay)
             continue;
         EXPECT_EQ(effectiveModeOf(schedule, changes, day),
                   (DayMode{static_cast<std::uint16_t>(ModeOf(schedule, day)), false}));

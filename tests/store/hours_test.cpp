@@ -230,6 +230,69 @@ TEST(HoursFigures, YearOfRotasAgainstTheCalendarOf2026) {
     }
 }
 
+struct AbsenceCase {
+    const char* label;
+    Absence absence;
+    std::array<int, 3> first; // year, month, day
+    int days;
+    MonthHours month; // of the month of the absence
+    double monthNorm;
+    double hoursWithin; // worked on the absence's own dates
+    double normWithin;
+};
+
+// On the rota "two on, two off" of 2026 (day k of the year: k = 0 mod 4 a day shift, 1 a night,
+// 2 and 3 off), 11 h a shift, 7 h of a night at night. July: 7 days and 8 nights, 165 h, 56 at
+// night, norm 184 (no holidays); June 165 h, 49 at night, 7 on 12 June, a holiday, norm 167.
+const AbsenceCase kAbsenceCases[] = {
+    // Monday 13 to Sunday 19 July: the night of the 13th, the day of the 16th and the night of the
+    // 17th are not worked, 33 h, 14 at night; five working days of 8 h leave the norm.
+    {"a week of leave", Absence::Leave, {2026, 7, 13}, 7, {132, 42, 0}, 144, 0, 0},
+    // Tuesday 14 to Monday 20 July: the days of the 16th and 20th and the night of the 17th go;
+    // the night of the 13th, worked, still gives the 14th its 7 h after midnight.
+    {"sick leave after a night", Absence::SickLeave, {2026, 7, 14}, 7, {132, 49, 0}, 144, 7, 0},
+    // 11 June, shortened to 7 h, and 12 June, a holiday that has no norm: the night of the 11th,
+    // with its 7 h on the holiday, is not worked.
+    {"a trip over a holiday", Absence::BusinessTrip, {2026, 6, 11}, 2, {154, 42, 0}, 160, 0, 0},
+};
+
+TEST(HoursFigures, AnAbsenceWorksNoShiftAndTakesItsWorkingDaysOffTheNorm) {
+    const ScopedLocalZone zone("Europe/Moscow");
+    const ProductionCalendar calendar = russia();
+    const rasprec rota = makeSchedule(EncodeDate(2026, 1, 1), {1, 2, 3, 3}, numberedModes(3));
+    const ScheduleHours hours = dayAndNightHours();
+    const YearFigures without = yearFiguresOf(rota, {}, hours, calendar, 2026);
+    for (const AbsenceCase& c : kAbsenceCases) {
+        SCOPED_TRACE(c.label);
+        const auto [year, month, day] = c.first;
+        const TDateTime first = EncodeDate(year, month, day);
+        const TDateTime last = first + (c.days - 1);
+        DayChanges changes;
+        for (TDateTime date = first; date <= last; ++date)
+            changes.set(date, c.absence);
+
+        const YearFigures with = yearFiguresOf(rota, changes, hours, calendar, 2026);
+        const PeriodFigures& figures = with.months[static_cast<std::size_t>(month - 1)];
+        EXPECT_DOUBLE_EQ(figures.hours, c.month.hours);
+        EXPECT_DOUBLE_EQ(figures.nightHours, c.month.nightHours);
+        EXPECT_DOUBLE_EQ(figures.holidayHours, c.month.holidayHours);
+        EXPECT_DOUBLE_EQ(figures.normHours, c.monthNorm);
+        EXPECT_EQ(figures.absenceDays[indexOf(c.absence)], c.days);
+        EXPECT_EQ(figures.days[kNoMode], 0) << "an absence is not a day without a mode";
+        EXPECT_EQ(figures.days[1] + figures.days[2] + figures.days[3] + c.days,
+                  MonthDays(static_cast<std::uint16_t>(month), 2026));
+        EXPECT_EQ(with.total.absenceDays[indexOf(c.absence)], c.days);
+        EXPECT_DOUBLE_EQ(
+            with.total.normHours,
+            without.total.normHours -
+                (without.months[static_cast<std::size_t>(month - 1)].normHours - c.monthNorm));
+
+        const PeriodFigures within = figuresOf(rota, changes, hours, calendar, first, last);
+        EXPECT_DOUBLE_EQ(within.hours, c.hoursWithin);
+        EXPECT_DOUBLE_EQ(within.normHours, c.normWithin);
+    }
+}
+
 struct WeekCase {
     int weekHours;
     double january;

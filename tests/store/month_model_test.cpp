@@ -7,11 +7,15 @@
 
 namespace {
 
-// A day's mode by the definitions alone: its change if it has one, else its cycle's mode.
+// A day's mode by the definitions alone: its change if it has one, else its cycle's mode, which
+// an absence keeps as the shift it takes the place of.
 DayMode referenceMode(const rasprec& schedule, const DayChanges& changes, TDateTime date) {
+    const auto cycleMode = static_cast<std::uint16_t>(ModeOf(schedule, date));
+    if (const std::optional<Absence> absence = changes.absenceOn(date))
+        return {kNoMode, true, absence, cycleMode};
     if (const std::optional<std::uint16_t> changed = changes.modeOn(date))
         return {*changed, true};
-    return {static_cast<std::uint16_t>(ModeOf(schedule, date)), false};
+    return {cycleMode, false};
 }
 
 // Every day in order, in its place of a Monday-first grid, with its reference mode.
@@ -36,14 +40,15 @@ void expectMonth(const MonthModel& model, const rasprec& schedule, const DayChan
     }
 }
 
-// Changes just outside the month and on its edges: the day before, the 1st, the 15th (to no
-// mode), the last day and the day after.
+// Changes just outside the month and on its edges: the day before, the 1st, the 10th (to sick
+// leave), the 15th (to no mode), the last day and the day after.
 DayChanges changesAroundTheEdges(YearMonth month, int length) {
     const TDateTime first = EncodeDate(month.year, month.month, 1);
     const TDateTime last = first + (length - 1);
     DayChanges changes;
     changes.set(first - 1, 1);
     changes.set(first, 1);
+    changes.set(first + 9, Absence::SickLeave);
     changes.set(first + 14, kNoMode);
     changes.set(last, 1);
     changes.set(last + 1, 1);
@@ -82,6 +87,7 @@ TEST(MonthModel, DaysInTheirPlacesWithTheirEffectiveModes) {
             ASSERT_EQ(model.days.size(), static_cast<std::size_t>(c.length));
             EXPECT_EQ(model.weeks(), c.weeks);
             EXPECT_EQ(model.days.front().mode, (DayMode{1, true}));
+            EXPECT_EQ(model.days[9].mode.absence, Absence::SickLeave);
             EXPECT_EQ(model.days[14].mode, (DayMode{kNoMode, true}));
             EXPECT_EQ(model.days.back().mode, (DayMode{1, true}));
             expectMonth(model, schedule, changes, c.firstColumn);
@@ -94,8 +100,12 @@ TEST(MonthModel, MonthsAtTheEdgesOfAFullSetOfChanges) {
     const rasprec schedule = dayNightRestSchedule();
     const TDateTime start = EncodeDate(2000, 1, 15);
     DayChanges changes;
-    for (std::size_t k = 0; k < kMaxDayChanges; ++k)
-        changes.set(start + static_cast<TDateTime>(k), static_cast<std::uint16_t>(k % 4));
+    for (std::size_t k = 0; k < kMaxDayChanges; ++k) {
+        if (k % 5 == 4)
+            changes.set(start + static_cast<TDateTime>(k), Absence::Study);
+        else
+            changes.set(start + static_cast<TDateTime>(k), static_cast<std::uint16_t>(k % 5));
+    }
     const DateParts end = DecodeDate(start + static_cast<TDateTime>(kMaxDayChanges - 1));
     for (const YearMonth month : {YearMonth{1999, 12}, YearMonth{2000, 1}, YearMonth{2027, 7},
                                   YearMonth{end.year, end.month}, YearMonth{2060, 1}}) {

@@ -1,0 +1,45 @@
+#include "store/absence.h"
+#include "store/colors.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace {
+
+// The largest difference of one channel: colours that far apart are told apart at a glance.
+int channelDistance(TColor a, TColor b) {
+    return std::max({std::abs(redOf(a) - redOf(b)), std::abs(greenOf(a) - greenOf(b)),
+                     std::abs(blueOf(a) - blueOf(b))});
+}
+
+TEST(Absence, EachHasItsOwnNameLetterCodeAndColour) {
+    std::set<std::string_view> names;
+    std::set<std::string_view> letters;
+    std::set<std::string_view> codes;
+    for (const AbsenceKind& kind : kAbsenceKinds) {
+        SCOPED_TRACE(std::string(kind.name));
+        names.insert(kind.name);
+        letters.insert(kind.letter);
+        codes.insert(kind.code);
+        EXPECT_EQ(absenceOfCode(kind.code), kind.absence);
+        EXPECT_EQ(&kindOf(kind.absence), &kind);
+        for (const AbsenceKind& other : kAbsenceKinds) {
+            if (&other != &kind) {
+                EXPECT_GE(channelDistance(kind.defaultColor, other.defaultColor), 60) << other.name;
+            }
+        }
+        EXPECT_GE(channelDistance(kind.defaultColor, kBlack), 60) << "the editor's first colour";
+        EXPECT_GE(contrastRatio(kind.defaultColor, readableTextColor(kind.defaultColor, kBlack)),
+                  4.5);
+    }
+    EXPECT_EQ(names, (std::set<std::string_view>{"отпуск", "больничный", "командировка", "отгул",
+                                                 "учёба"}));
+    EXPECT_EQ(letters.size(), kAbsenceCount);
+    EXPECT_EQ(codes.size(), kAbsenceCount);
+    for (const char* notACode : {"", "Leave", "leave ", "отпуск", "0"})
+        EXPECT_EQ(absenceOfCode(notACode), std::nullopt) << notACode;
+}
+
+} // namespace
