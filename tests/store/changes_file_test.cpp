@@ -95,9 +95,9 @@ TEST(ChangesFile, AbsencesAreWrittenInVersionTwoThatReadsBackByteForByte) {
     EXPECT_EQ(read.absenceOn(EncodeDate(2027, 1, 16)), Absence::BusinessTrip);
     EXPECT_EQ(read.modeOn(EncodeDate(2027, 1, 16)), kNoMode);
 
-    std::string crlf = text;
-    for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2))
-        crlf.insert(at, "\r");
+    std::string crlf;
+    for (const char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(textOf(writeChangesFile(readChangesFile(bytesOf(crlf), "rasp3.chg", 3))), crlf);
 
     for (std::size_t k = 0; k < absences.size(); ++k)
