@@ -119,3 +119,12 @@ void growLabelsToText(QWidget& window) {
     for (QLabel* label : window.findChildren<QLabel*>())
         growToText(*label);
 }
+
+void sizeResizableWindow(QWidget& window, QSize preferred) {
+    constexpr QSize smallest(640, 480);
+    constexpr double largestScreenShare = 0.9;
+    window.setMinimumSize(smallest);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableSize() * largestScreenShare : preferred;
+    window.resize(preferred.boundedTo(room).expandedTo(smallest));
+}

@@ -43,6 +43,9 @@ void setTextColour(QWidget& widget, std::initializer_list<QPalette::ColorRole> r
 void makeFixedWindow(QWidget& window, QSize clientSize);
 // Moves a window that is about to show to the middle of the screen.
 void centreOnScreen(QWidget& window);
+// A window that people resize: no smaller than 640 by 480, and at the preferred size where the
+// screen has room for it (nine tenths of the screen at most).
+void sizeResizableWindow(QWidget& window, QSize preferred);
 
 // The windows' background colour behind texts in the text colour.
 void paintAsWindow(QWidget& window);

@@ -4,14 +4,12 @@
 
 #include <QComboBox>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -58,8 +56,6 @@ const QString kScheduleChangedMessage =
                    "норма» закрыто, откройте его снова.");
 
 constexpr QSize kPreferredSize(980, 720);
-constexpr QSize kSmallestSize(640, 480);
-constexpr double kLargestScreenShare = 0.9;
 constexpr int kSpacing = 8;
 constexpr int kBarsHeight = 170;
 constexpr int kRowPadding = 6;
@@ -67,14 +63,6 @@ constexpr int kRowPadding = 6;
 constexpr int kWidestHeading = 140;
 constexpr int kTableStretch = 3;
 constexpr int kBarsStretch = 2;
-
-QSize initialSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return kPreferredSize;
-    const QSize room = screen->availableSize() * kLargestScreenShare;
-    return kPreferredSize.boundedTo(room).expandedTo(kSmallestSize);
-}
 
 QString weekText(int hours) {
     return kWeekFormat.arg(hours);
@@ -148,8 +136,7 @@ HoursNormWindow::HoursNormWindow(Dialogs& dialogsToUse, RecentFolder& startFolde
     setColour(*this, {QPalette::Window}, kBackgroundColor);
     setTextColour(*this, {QPalette::WindowText}, kTextColor);
     setAutoFillBackground(true);
-    setMinimumSize(kSmallestSize);
-    resize(initialSize());
+    sizeResizableWindow(*this, kPreferredSize);
     createControls();
     createShortcuts();
     showSettings();

@@ -4,13 +4,11 @@
 #include "year_files.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -41,19 +39,9 @@ const QString kPictureSuffix = QStringLiteral("png");
 
 // Room for the page at a size whose day numbers read well, on screens that have it.
 constexpr QSize kPreferredSize(1000, 760);
-constexpr QSize kSmallestSize(640, 480);
-constexpr double kLargestScreenShare = 0.9;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonWidth = 75;
 constexpr int kSpacing = 8;
-
-QSize initialSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return kPreferredSize;
-    const QSize room = screen->availableSize() * kLargestScreenShare;
-    return kPreferredSize.boundedTo(room).expandedTo(kSmallestSize);
-}
 
 } // namespace
 
@@ -104,8 +92,7 @@ YearWindow::YearWindow(Dialogs& dialogsToUse, RecentFolder& startFolder,
     setFont(windowFont());
     setColour(*this, {QPalette::Window}, kBackgroundColor);
     setAutoFillBackground(true);
-    setMinimumSize(kSmallestSize);
-    resize(initialSize());
+    sizeResizableWindow(*this, kPreferredSize);
     createControls();
     createShortcuts();
     showYear(year);
