@@ -231,20 +231,6 @@ Tally tallyOf(const rasprec& schedule, const DayChanges& changes, const Schedule
     return tally;
 }
 
-int monthsOf(AccountingPeriod period) {
-    switch (period) {
-    case AccountingPeriod::Month:
-        return 1;
-    case AccountingPeriod::Quarter:
-        return 3;
-    case AccountingPeriod::HalfYear:
-        return 6;
-    case AccountingPeriod::Year:
-        return 12;
-    }
-    return 1;
-}
-
 DayNumber dayNumberOf(TDateTime date) {
     return static_cast<DayNumber>(std::floor(date));
 }
@@ -263,7 +249,7 @@ YearFigures yearFiguresOf(const rasprec& schedule, const DayChanges& changes,
                           int year) {
     YearFigures figures;
     figures.year = year;
-    const int periodMonths = monthsOf(hours.period);
+    const int periodMonths = monthsOfPeriod(hours.period);
     Tally total;
     Seconds periodBalance = 0;
     for (int month = 1; month <= 12; ++month) {

@@ -372,3 +372,17 @@ std::optional<AccountingPeriod> periodOfWord(std::string_view word) {
         return std::nullopt;
     return static_cast<AccountingPeriod>(*index);
 }
+
+int monthsOfPeriod(AccountingPeriod period) {
+    switch (period) {
+    case AccountingPeriod::Month:
+        return 1;
+    case AccountingPeriod::Quarter:
+        return 3;
+    case AccountingPeriod::HalfYear:
+        return 6;
+    case AccountingPeriod::Year:
+        return 12;
+    }
+    return 1;
+}

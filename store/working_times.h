@@ -31,6 +31,8 @@ enum class CalendarCountry { Russia, Belarus, Kazakhstan, None };
 inline constexpr std::array<std::string_view, 4> kCalendarCountryCodes = {"ru", "by", "kz", "none"};
 // Over how long overtime and shortfall are summed.
 enum class AccountingPeriod { Month, Quarter, HalfYear, Year };
+// The months of one accounting period: 1, 3, 6 or 12.
+int monthsOfPeriod(AccountingPeriod period);
 // The working weeks that the norm knows, in hours.
 inline constexpr std::array<int, 3> kWeekHours = {40, 36, 24};
 

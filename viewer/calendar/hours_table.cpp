@@ -30,20 +30,6 @@ const QString kOnNorm = QStringLiteral("по норме");
 constexpr int kColumnsAfterDays = 6;
 constexpr double kHundredths = 100;
 
-int monthsOf(AccountingPeriod period) {
-    switch (period) {
-    case AccountingPeriod::Month:
-        return 1;
-    case AccountingPeriod::Quarter:
-        return 3;
-    case AccountingPeriod::HalfYear:
-        return 6;
-    case AccountingPeriod::Year:
-        break;
-    }
-    return 12;
-}
-
 double roundedToHundredths(double hours) {
     return std::round(hours * kHundredths) / kHundredths;
 }
@@ -56,7 +42,7 @@ QString periodLabel(AccountingPeriod period, int index) {
 std::vector<HoursRow> rowsOf(const rasprec& schedule, const DayChanges& changes,
                              const ScheduleHours& hours, const ProductionCalendar& calendar,
                              const YearFigures& year) {
-    const int length = monthsOf(hours.period);
+    const int length = monthsOfPeriod(hours.period);
     std::vector<HoursRow> rows;
     for (int month = 1; month <= 12; ++month) {
         const auto index = static_cast<std::size_t>(month - 1);
