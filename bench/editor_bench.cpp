@@ -36,33 +36,14 @@ ScheduleHours sampleHours() {
     return hours;
 }
 
-// A store of that one schedule and settings of its own, so that the user's are never touched.
-class BenchFolders {
-public:
-    BenchFolders() {
-        QDir(root.path()).mkdir(QStringLiteral("store"));
-        ScheduleStore(toPath(storePath()))
-            .AddSchedule(
-                "Бригада 1", sampleSchedule(), [](const std::string&) {}, everyDayChanged(),
-                sampleHours());
-    }
-    QString storePath() const { return root.filePath(QStringLiteral("store")); }
-    SettingsFile settings() const {
-        return SettingsFile(Settings::filePathFor(
-            QFile::encodeName(root.filePath(QStringLiteral("settings"))).constData(), nullptr));
-    }
-
-private:
-    QTemporaryDir root;
-};
-
-std::unique_ptr<EditorWindow> makeEditor(RecordingDialogs& dialogs, const BenchFolders& folders) {
+std::unique_ptr<EditorWindow> makeEditor(RecordingDialogs& dialogs,
+                                         const OneScheduleStore& folders) {
     return std::make_unique<EditorWindow>(
         dialogs, [] { return kToday; }, folders.settings(), QDir(folders.storePath()));
 }
 
 void EditorLoad(benchmark::State& state) {
-    const BenchFolders folders;
+    const OneScheduleStore folders("Бригада 1", sampleSchedule(), everyDayChanged(), sampleHours());
     RecordingDialogs dialogs;
     for (auto _ : state) {
         state.PauseTiming();
@@ -77,7 +58,7 @@ void EditorLoad(benchmark::State& state) {
 BENCHMARK(EditorLoad)->Unit(benchmark::kMillisecond);
 
 void EditorSaveBack(benchmark::State& state) {
-    const BenchFolders folders;
+    const OneScheduleStore folders("Бригада 1", sampleSchedule(), everyDayChanged(), sampleHours());
     RecordingDialogs dialogs;
     for (auto _ : state) {
         state.PauseTiming();

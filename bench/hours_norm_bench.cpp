@@ -59,25 +59,6 @@ DayChanges changesAroundTheYear() {
     return changes;
 }
 
-class StoreWithHours {
-public:
-    StoreWithHours() {
-        QDir(root.path()).mkdir(QStringLiteral("store"));
-        const ScheduleStore store(toPath(storePath()));
-        store.AddSchedule(
-            "Бригада 1", sixteenDays(), [](const std::string&) {}, changesAroundTheYear(),
-            workingTimes());
-    }
-    QString storePath() const { return root.filePath(QStringLiteral("store")); }
-    SettingsFile settings() const {
-        return SettingsFile(Settings::filePathFor(
-            QFile::encodeName(root.filePath(QStringLiteral("settings"))).constData(), nullptr));
-    }
-
-private:
-    QTemporaryDir root;
-};
-
 // Counts the paints of the hours window's bars, which come last in the window.
 class BarsPaints : public QObject {
 public:
@@ -92,7 +73,8 @@ protected:
 };
 
 void HoursWindowClick(benchmark::State& state) {
-    const StoreWithHours folders;
+    const OneScheduleStore folders("Бригада 1", sixteenDays(), changesAroundTheYear(),
+                                   workingTimes());
     RecordingDialogs dialogs;
     IdleShell shell;
     MainWindow window(

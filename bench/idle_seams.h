@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <optional>
 #include <platform/dialogs.h>
+#include <platform/qt_text.h>
 #include <platform/shell.h>
+#include <store/schedule_store.h>
+#include <store/settings.h>
+#include <string_view>
 #include <vector>
 
 // The seams of the benchmarks that click through the programs' windows.
@@ -56,4 +63,24 @@ class IdleShell : public Shell {
 public:
     void startDetached(const QString&, const QStringList&) override {}
     void openUrl(const QString&) override {}
+};
+
+// A store of one schedule, and settings of its own, so that the user's are never touched.
+class OneScheduleStore {
+public:
+    OneScheduleStore(std::string_view name, const rasprec& schedule, const DayChanges& changes,
+                     const ScheduleHours& hours = {}) {
+        QDir(root.path()).mkdir(QStringLiteral("store"));
+        ScheduleStore(toPath(storePath()))
+            .AddSchedule(
+                name, schedule, [](const std::string&) {}, changes, hours);
+    }
+    QString storePath() const { return root.filePath(QStringLiteral("store")); }
+    SettingsFile settings() const {
+        return SettingsFile(Settings::filePathFor(
+            QFile::encodeName(root.filePath(QStringLiteral("settings"))).constData(), nullptr));
+    }
+
+private:
+    QTemporaryDir root;
 };

@@ -59,28 +59,16 @@ DayChanges changesBeforeTheShownMonths(std::size_t count) {
     return changes;
 }
 
-// A store of one schedule with that many day changes and settings of their own, so that the
-// user's are never touched.
-class BenchFolders {
+// The store of the clicks' schedule with that many day changes.
+class BenchFolders : public OneScheduleStore {
 public:
-    explicit BenchFolders(std::size_t changeCount) {
-        QDir(root.path()).mkdir(QStringLiteral("store"));
-        ScheduleStore(toPath(storePath()))
-            .AddSchedule(
-                toUtf8(kName), sampleSchedule(), [](const std::string&) {},
-                changesBeforeTheShownMonths(changeCount));
+    explicit BenchFolders(std::size_t changeCount)
+        : OneScheduleStore(toUtf8(kName), sampleSchedule(),
+                           changesBeforeTheShownMonths(changeCount)) {
         // The viewer reads a file just written at every step; the user steps long after.
         if (changeCount > 0)
             std::this_thread::sleep_for(KeptChanges::kClockStep);
     }
-    QString storePath() const { return root.filePath(QStringLiteral("store")); }
-    SettingsFile settings() const {
-        return SettingsFile(Settings::filePathFor(
-            QFile::encodeName(root.filePath(QStringLiteral("settings"))).constData(), nullptr));
-    }
-
-private:
-    QTemporaryDir root;
 };
 
 void waitForPaint(const PaintCounter& counter, int paintsBefore) {
