@@ -1,7 +1,11 @@
 #include "store/absence.h"
+#include "store/absence_colors.h"
 #include "store/colors.h"
+#include "store/settings.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -40,6 +44,32 @@ TEST(Absence, EachHasItsOwnNameLetterCodeAndColour) {
     EXPECT_EQ(codes.size(), kAbsenceCount);
     for (const char* notACode : {"", "Leave", "leave ", "отпуск", "0"})
         EXPECT_EQ(absenceOfCode(notACode), std::nullopt) << notACode;
+}
+
+// A colour the user picked is what every program reads back; a value that is no colour, or a
+// settings file that cannot be read, falls back to the defaults instead of refusing the schedule.
+TEST(AbsenceColors, ReadBackWhatWasWrittenAndDefaultOtherwise) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / "absence_colors";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const SettingsFile settings(folder / "smenograd.conf");
+    EXPECT_EQ(readAbsenceColors(settings), defaultAbsenceColors());
+
+    writeAbsenceColor(settings, Absence::SickLeave, makeColor(1, 2, 3));
+    AbsenceColors expected = defaultAbsenceColors();
+    expected[indexOf(Absence::SickLeave)] = makeColor(1, 2, 3);
+    EXPECT_EQ(readAbsenceColors(settings), expected);
+
+    for (const int notAColor : {-5, 0x1000000}) {
+        settings.writeInteger("absences", "leave", notAColor);
+        EXPECT_EQ(readAbsenceColors(settings)[indexOf(Absence::Leave)],
+                  kindOf(Absence::Leave).defaultColor)
+            << notAColor;
+    }
+
+    std::ofstream(settings.path()) << std::string(Settings::kMaxFileBytes + 1, 'x');
+    EXPECT_EQ(readAbsenceColors(settings), defaultAbsenceColors());
 }
 
 } // namespace
