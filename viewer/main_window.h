@@ -21,7 +21,9 @@
 #include <vector>
 #include <viewer/calendar/build_view.h>
 #include <viewer/picture_menus.h>
+#include <viewer/undo_history.h>
 
+class HoursNormWindow;
 class QHelpEvent;
 class YearWindow;
 namespace Ui {
@@ -31,7 +33,8 @@ class MainWindow;
 // The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
 // item), the month and year being viewed, and the calendar picture Img that BuildView draws for
 // them. A click on the picture changes the day or the mode it hits; one on the title renames the
-// schedule, shifts its cycle or copies it. It
+// schedule, shifts its cycle or copies it. Ctrl+Z takes those changes back, Ctrl+Shift+Z and Ctrl+Y
+// make them again, as do the title's menu lines. It
 // starts the editor and the import program and reloads the list when the launch
 // handshake says that they have changed the store.
 class MainWindow : public QWidget {
@@ -63,6 +66,7 @@ protected:
 
 private:
     void connectHandlers();
+    void createShortcuts();
 
     void FormClose();
     void ComboBox_raspDropDown();
@@ -120,12 +124,23 @@ private:
     std::optional<ScheduleHours> storeWorkingTime(int mode, const WorkingTimeChoice& choice);
     // The open year windows of the slot's schedule show its hours as now stored.
     void showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours);
+    // The change just written through the shown schedule's entry as it was before.
+    void recordChange(const ScheduleEntry& written, UndoableChange change);
+    void undoLastChange();
+    void redoLastChange();
+    // What undoing or redoing wrote is shown; a change that its target no longer holds is told
+    // with the refusal and the store shown as it now is.
+    void replayChange(ScheduleEntry (UndoHistory::*replay)(),
+                      const std::optional<std::string>& name, const QString& refusal);
+    // The list, the picture and the open windows of the schedule show it as now stored.
+    void showStoredSchedule(const ScheduleEntry& stored);
+    void showStoredInOpenWindows(ScheduleEntry stored);
     void updatePictureCursor(QPoint point);
     void showPictureToolTip(const QHelpEvent& event);
     // Stores the change of the days, asking first whether to replace a damaged changes file.
     void changeDays(TDateTime first, TDateTime last, ModeChoice mode);
-    void storeDayChanges(TDateTime first, TDateTime last, ModeChoice mode,
-                         DamagedChanges damaged) const;
+    MarkedDays storeDayChanges(TDateTime first, TDateTime last, ModeChoice mode,
+                               DamagedChanges damaged) const;
     void stepShownMonth(int months);
     // The month and year of the clock's today in the month list and the spinner.
     void chooseTodaysMonth();
@@ -137,6 +152,8 @@ private:
     template <typename Write> void guardedWrite(Write&& write);
     // Tells that another program changed the list, and shows it anew.
     void reloadChangedList();
+    // The list read anew with the same item selected, and its schedule shown.
+    void showListAnew();
     // The listed schedule at the position, as the user sees it.
     ScheduleEntry listedEntry(int position) const;
 
@@ -157,6 +174,8 @@ private:
     std::optional<ShownView> pictureView;
     // The year windows opened, with the slot of the schedule that each shows.
     std::vector<std::pair<std::uint16_t, QPointer<YearWindow>>> yearWindows;
+    std::vector<QPointer<HoursNormWindow>> hoursWindows;
+    UndoHistory undoHistory;
     // The damaged-file messages last shown, so that each appears once while its schedule is shown.
     std::string lastChangesFault;
     std::string lastCalendarFault;

@@ -31,6 +31,10 @@ const QString kRecolorItem = QStringLiteral("цвет…");
 const QString kEditItem = QStringLiteral("Изменить расписание…");
 const QString kShiftCycleItem = QStringLiteral("Сдвинуть график…");
 const QString kCopyItem = QStringLiteral("Копия");
+const QString kUndoItem = QStringLiteral("Отменить: %1");
+const QString kRedoItem = QStringLiteral("Повторить: %1");
+const QString kNothingToUndoItem = QStringLiteral("Отменить");
+const QString kNothingToRedoItem = QStringLiteral("Повторить");
 const QString kCopySuffix = QStringLiteral(" (копия)");
 const QString kWorkingTimeItem = QStringLiteral("Время работы…");
 const QString kWorkingTimeTitle = QStringLiteral("Время работы: %1");
@@ -134,12 +138,25 @@ ScheduleHours withWorkingTime(ScheduleHours hours, int mode, const WorkingTimeCh
     return hours;
 }
 
-TitleMenu makeTitleMenu() {
+TitleMenu makeTitleMenu(const std::optional<QString>& undoName,
+                        const std::optional<QString>& redoName) {
     return {{{.text = kRenameItem},
              {.text = kEditItem},
              {.text = kShiftCycleItem},
-             {.text = kCopyItem}},
-            {TitleChoice::Rename, TitleChoice::Edit, TitleChoice::ShiftCycle, TitleChoice::Copy}};
+             {.text = kCopyItem},
+             {.kind = MenuItem::Kind::Separator},
+             {.text = undoItemText(undoName), .enabled = undoName.has_value()},
+             {.text = redoItemText(redoName), .enabled = redoName.has_value()}},
+            {TitleChoice::Rename, TitleChoice::Edit, TitleChoice::ShiftCycle, TitleChoice::Copy,
+             std::nullopt, TitleChoice::Undo, TitleChoice::Redo}};
+}
+
+QString undoItemText(const std::optional<QString>& name) {
+    return name ? kUndoItem.arg(*name) : kNothingToUndoItem;
+}
+
+QString redoItemText(const std::optional<QString>& name) {
+    return name ? kRedoItem.arg(*name) : kNothingToRedoItem;
 }
 
 QString copyName(const std::string& name) {

@@ -192,6 +192,15 @@ void YearWindow::setHours(const ScheduleHours& stored) {
     guarded([this] { showYear(view.year); });
 }
 
+void YearWindow::setSchedule(QString storedName, const rasprec& stored, DayChanges storedChanges,
+                             const ScheduleHours& storedHours) {
+    name = std::move(storedName);
+    schedule = stored;
+    changes = std::move(storedChanges);
+    hours = storedHours;
+    guarded([this] { showYear(view.year); });
+}
+
 // The keys step the year like the buttons, and stop at the same ends.
 void YearWindow::Button_year_leftClick() {
     if (view.year > kEarliestYear)

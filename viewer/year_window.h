@@ -35,6 +35,9 @@ public:
 
     // Shows the year again with the schedule's hours as now stored.
     void setHours(const ScheduleHours& stored);
+    // Shows the year again with the schedule as now stored.
+    void setSchedule(QString storedName, const rasprec& stored, DayChanges storedChanges,
+                     const ScheduleHours& storedHours);
 
     const YearView& shownYear() const { return view; }
     // The year shown with today marked, as the screen shows it.

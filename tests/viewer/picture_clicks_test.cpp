@@ -82,6 +82,49 @@ protected:
     QString changesPath() const { return storeDir.filePath(QStringLiteral("rasp1.chg")); }
     // The picture a fresh window draws of the store as it now is, after one drawing before.
     QImage redrawn() { return expectedPicture({{entry(), 4, 2010}, {entry(), 4, 2010}}); }
+    // What a schedule record says: its start, cycle, and modes' names and colours (a name taken
+    // back leaves the longer name's bytes after its length).
+    static QString recordText(const rasprec& schedule) {
+        QStringList parts{toQString(dateText(schedule.startdate))};
+        for (std::size_t day = 0; day < schedule.cyclelen; ++day)
+            parts << QString::number(schedule.cycle[day]);
+        for (std::size_t mode = 0; mode < schedule.modecount; ++mode)
+            parts << toQString(schedule.modes[mode].name.text()) + u':' +
+                         QString::number(schedule.modes[mode].color, 16);
+        return parts.join(u' ');
+    }
+    // What the first slot's schedule is as stored: its name, its record and its side files.
+    QString storedSchedule() const {
+        const ScheduleEntry listed = store().loadUsedSlots().front();
+        return QStringList{toQString(listed.name), recordText(store().readSchedule(listed)),
+                           QString::fromUtf8(readFileBytesIfAny(changesPath())),
+                           QString::fromUtf8(readFileBytesIfAny(hoursPath()))}
+            .join(u'\n');
+    }
+    // The texts of the title menu's undo and redo lines, each marked "+" when enabled.
+    QString undoLines() {
+        dialogs.menuAnswers = {QString()};
+        clickAt(window->shownView()->layout.title.center());
+        QStringList lines;
+        for (const MenuItem& item : dialogs.menus.back())
+            if (item.text.startsWith(QStringLiteral("Отменить")) ||
+                item.text.startsWith(QStringLiteral("Повторить")))
+                lines << item.text + (item.enabled ? QStringLiteral("+") : QString());
+        return lines.join(u'|');
+    }
+    // The keys reach the window's shortcuts only while it is the active one.
+    void undoByKey() const {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    }
+    void redoByKey() const {
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    void chooseTitleItem(const QString& item) {
+        dialogs.menuAnswers = {item};
+        clickAt(window->shownView()->layout.title.center());
+    }
 
     std::unique_ptr<MainWindow> window;
 };
@@ -211,7 +254,8 @@ TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
 
     ASSERT_EQ(dialogs.menus.size(), 1u);
     EXPECT_EQ(itemTexts(dialogs.menus[0]),
-              QStringLiteral("переименовать…|Изменить расписание…|Сдвинуть график…|Копия"));
+              QStringLiteral("переименовать…|Изменить расписание…|Сдвинуть график…|Копия|-|"
+                             "Отменить|Повторить"));
     EXPECT_EQ(dialogs.textStarts, QStringList{scheduleName(2)});
     EXPECT_EQ(listItems(*window), (QStringList{scheduleName(1), QStringLiteral("Смена Б")}));
     EXPECT_EQ(control<QComboBox>(*window, "ComboBox_rasp")->currentIndex(), 1);
@@ -739,6 +783,157 @@ TEST_F(PictureClicks, AWriteAfterAnotherProgramChangedTheListWritesNothingAndRel
                       writeRasprec(numberedSchedule(7)));
         }
     }
+}
+
+// The changes of the picture, each made, taken back and made again by keys and by the title's
+// menu; every undo and redo leaves the store as it was before or after the change, and the
+// picture as a fresh window draws it.
+struct UndoCase {
+    const char* what;
+    QString name; // after "Отменить: "
+    std::function<void()> change;
+};
+
+TEST_F(PictureClicks, EachChangeIsUndoneAndRedoneByKeysAndByTheTitlesMenu) {
+    const TDateTime may3 = EncodeDate(2010, 5, 3);
+    const UndoCase cases[] = {
+        {"day", QStringLiteral("изменение дня 14.05.2010"),
+         [&] {
+             dialogs.menuAnswers = {toQString(kNoModeName)};
+             clickAt(centreOfDay(*window, kMay14));
+         }},
+        {"run of days", QStringLiteral("изменение дней 03.05.2010–09.05.2010"),
+         [&] {
+             dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
+             dialogs.rangeAnswers = {DateRangeChoice{QDate(2010, 5, 3), QDate(2010, 5, 9), 1}};
+             clickAt(centreOfDay(*window, may3));
+         }},
+        {"schedule rename", QStringLiteral("переименование расписания"),
+         [&] {
+             dialogs.textAnswers = {QStringLiteral("Смена Б")};
+             chooseTitleItem(QStringLiteral("переименовать…"));
+         }},
+        {"mode rename", QStringLiteral("переименование режима"),
+         [&] {
+             dialogs.menuAnswers = {QStringLiteral("переименовать…")};
+             dialogs.textAnswers = {QStringLiteral("ночная смена")};
+             clickAt(legendLine(2));
+         }},
+        {"recolour", QStringLiteral("цвет режима"),
+         [&] {
+             dialogs.menuAnswers = {QStringLiteral("цвет…")};
+             dialogs.colourAnswers = {QColor(10, 20, 30)};
+             clickAt(legendLine(2));
+         }},
+        {"working time", QStringLiteral("время работы режима"),
+         [&] { chooseWorkingTime(2, WorkingTimeChoice{kNightShift}); }},
+        {"shift", QStringLiteral("сдвиг графика"),
+         [&] {
+             dialogs.numberAnswers = {3};
+             chooseTitleItem(QStringLiteral("Сдвинуть график…"));
+         }},
+    };
+    // Changes made before, which every undo keeps.
+    store().setDayChange(entry(), kMay14 + 2, Absence::SickLeave);
+    store().writeHours(entry(), [] {
+        ScheduleHours hours;
+        hours.modes[0] = kDayShift;
+        return hours;
+    }());
+    click(*window, "Button1smotr");
+    QString undoBefore = QStringLiteral("Отменить");
+    for (const UndoCase& undoCase : cases) {
+        SCOPED_TRACE(undoCase.what);
+        const QString before = storedSchedule();
+        undoCase.change();
+        const QString after = storedSchedule();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(undoLines(), QStringLiteral("Отменить: %1+|Повторить").arg(undoCase.name));
+
+        undoByKey();
+        EXPECT_EQ(storedSchedule(), before);
+        EXPECT_EQ(picture(*window), redrawn());
+        EXPECT_EQ(undoLines(), undoBefore + QStringLiteral("|Повторить: %1+").arg(undoCase.name));
+        redoByKey();
+        EXPECT_EQ(storedSchedule(), after);
+        EXPECT_EQ(picture(*window), redrawn());
+
+        chooseTitleItem(QStringLiteral("Отменить: ") + undoCase.name);
+        EXPECT_EQ(storedSchedule(), before);
+        chooseTitleItem(QStringLiteral("Повторить: ") + undoCase.name);
+        EXPECT_EQ(storedSchedule(), after);
+        undoByKey();
+        QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(storedSchedule(), after);
+        EXPECT_EQ(listItems(*window), (QStringList{toQString(entry().name), scheduleName(2)}));
+        EXPECT_EQ(picture(*window), redrawn());
+        undoBefore = QStringLiteral("Отменить: %1+").arg(undoCase.name);
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
+
+    // All of them taken back, last first, leave the schedule as it was.
+    for (std::size_t n = std::size(cases); n > 0; --n)
+        undoByKey();
+    EXPECT_EQ(undoLines(), QStringLiteral("Отменить|Повторить: изменение дня 14.05.2010+"));
+    EXPECT_EQ(toQString(entry().name), scheduleName(1));
+    EXPECT_EQ(storedChanges().size(), 1u);
+    EXPECT_EQ(storedChanges().absenceOn(kMay14 + 2), Absence::SickLeave);
+    EXPECT_EQ(recordText(store().readSchedule(entry())), recordText(dayNightRestSchedule()));
+    EXPECT_EQ(storedHours().timeOf(2), std::nullopt);
+    EXPECT_EQ(picture(*window), redrawn());
+}
+
+// A run over days changed before gets exactly those changes back: modes, no mode and absences,
+// in the file's own form.
+TEST_F(PictureClicks, UndoOfARunRestoresTheChangesItHadExactly) {
+    const TDateTime may3 = EncodeDate(2010, 5, 3);
+    store().setDayChange(entry(), may3 + 1, 1);
+    store().setDayChange(entry(), may3 + 2, kNoMode);
+    store().setDayChanges(entry(), may3 + 4, may3 + 5, Absence::Leave);
+    store().setDayChange(entry(), may3 + 8, 3);
+    click(*window, "Button1smotr");
+    const QByteArray before = readFileBytes(changesPath());
+    for (const int choice : {2, 4}) { // "отдых", then back to the cycle
+        SCOPED_TRACE(choice);
+        dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
+        dialogs.rangeAnswers = {DateRangeChoice{QDate(2010, 5, 3), QDate(2010, 5, 9), choice}};
+        clickAt(centreOfDay(*window, may3));
+        ASSERT_NE(readFileBytesIfAny(changesPath()), before);
+        undoByKey();
+        EXPECT_EQ(readFileBytes(changesPath()), before);
+        EXPECT_EQ(picture(*window), redrawn());
+    }
+}
+
+TEST_F(PictureClicks, ANewChangeClearsTheRedoListAndAChangeOfNothingIsNotKept) {
+    dialogs.menuAnswers = {toQString(kNoModeName)};
+    clickAt(centreOfDay(*window, kMay14));
+    undoByKey();
+    EXPECT_EQ(undoLines(), QStringLiteral("Отменить|Повторить: изменение дня 14.05.2010+"));
+
+    dialogs.colourAnswers = {QColor(10, 20, 30)};
+    dialogs.menuAnswers = {QStringLiteral("цвет…")};
+    clickAt(legendLine(1));
+    EXPECT_EQ(undoLines(), QStringLiteral("Отменить: цвет режима+|Повторить"));
+    redoByKey();
+    EXPECT_TRUE(storedChanges().empty());
+
+    // The same colour again, and a rename to the name it has, change nothing to take back.
+    dialogs.colourAnswers = {QColor(10, 20, 30)};
+    dialogs.menuAnswers = {QStringLiteral("цвет…")};
+    clickAt(legendLine(1));
+    dialogs.textAnswers = {scheduleName(1)};
+    chooseTitleItem(QStringLiteral("переименовать…"));
+    EXPECT_EQ(undoLines(), QStringLiteral("Отменить: цвет режима+|Повторить"));
+    undoByKey();
+    EXPECT_EQ(store().readSchedule(entry()).modes[0].color, dayNightRestSchedule().modes[0].color);
+    EXPECT_EQ(undoLines(), QStringLiteral("Отменить|Повторить: цвет режима+"));
+    // Nothing to take back: the keys do nothing.
+    const QMap<QString, QByteArray> unchanged = snapshot(storeDir);
+    undoByKey();
+    EXPECT_EQ(snapshot(storeDir), unchanged);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST(RangeLimits, FirstNotAfterLastAtMost366DaysInYears1To9999) {
