@@ -23,6 +23,8 @@
 #include <store/texts.h>
 #include <support/store_worker.h>
 #include <support/test_files.h>
+#include <viewer/hours_norm_window.h>
+#include <viewer/year_window.h>
 
 namespace {
 
@@ -934,6 +936,167 @@ TEST_F(PictureClicks, ANewChangeClearsTheRedoListAndAChangeOfNothingIsNotKept) {
     undoByKey();
     EXPECT_EQ(snapshot(storeDir), unchanged);
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// Another writer between a change and its undo: an in-process store on the same folder, or a real
+// process. A change of the undo's target is told and writes nothing; one beside it is kept.
+TEST_F(PictureClicks, AnUndoAfterAnotherWriterChangedItsTargetTellsSoAndWritesNothing) {
+    const TDateTime may3 = EncodeDate(2010, 5, 3);
+    const auto worker = [this](QStringList arguments) {
+        arguments.insert(1, storeDir.path());
+        StoreWorker process(arguments);
+        ASSERT_TRUE(process.finish().size() <= 1);
+    };
+    const auto otherHours = [this](int weekHours, std::optional<WorkingTime> night) {
+        ScheduleHours hours = storedHours();
+        hours.weekHours = weekHours;
+        hours.modes[1] = night;
+        store().writeHours(entry(), hours);
+    };
+    struct StaleCase {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> other;
+        // For an undo that goes ahead: what it must have kept of the other writer's change.
+        std::function<void()> keptOthers{};
+    };
+    const StaleCase cases[] = {
+        {"the same day",
+         [this] {
+             dialogs.menuAnswers = {toQString(kNoModeName)};
+             clickAt(centreOfDay(*window, kMay14));
+         },
+         [this] { store().setDayChange(entry(), kMay14, Absence::DayOff); }},
+        {"another day",
+         [this] {
+             dialogs.menuAnswers = {toQString(kNoModeName)};
+             clickAt(centreOfDay(*window, kMay14));
+         },
+         [this] { store().setDayChange(entry(), kMay14 + 1, 3); },
+         [this] {
+             EXPECT_EQ(storedChanges().size(), 1u);
+             EXPECT_EQ(storedChanges().modeOn(kMay14 + 1), 3);
+         }},
+        {"a day of the run, by a process",
+         [&] {
+             dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
+             dialogs.rangeAnswers = {DateRangeChoice{QDate(2010, 5, 3), QDate(2010, 5, 9), 1}};
+             clickAt(centreOfDay(*window, may3));
+         },
+         [&] {
+             worker({QStringLiteral("set-days"), QStringLiteral("1"),
+                     QString::number(static_cast<int>(may3 + 6)), QStringLiteral("1"),
+                     QStringLiteral("1"), QStringLiteral("3")});
+         }},
+        {"the name, by a process",
+         [this] {
+             dialogs.textAnswers = {QStringLiteral("Смена Б")};
+             chooseTitleItem(QStringLiteral("переименовать…"));
+         },
+         [&] {
+             worker({QStringLiteral("change"), QStringLiteral("1"), QStringLiteral("rename")});
+         }},
+        {"the schedule file, by a process",
+         [this] {
+             dialogs.menuAnswers = {QStringLiteral("цвет…")};
+             dialogs.colourAnswers = {QColor(10, 20, 30)};
+             clickAt(legendLine(2));
+         },
+         [&] {
+             worker({QStringLiteral("change"), QStringLiteral("1"), QStringLiteral("recolour")});
+         }},
+        {"the working time", [this] { chooseWorkingTime(2, WorkingTimeChoice{kNightShift}); },
+         [&] { otherHours(40, kDayShift); }},
+        {"the working week beside it",
+         [this] { chooseWorkingTime(2, WorkingTimeChoice{kNightShift}); },
+         [&] { otherHours(36, kNightShift); },
+         [this] {
+             EXPECT_EQ(storedHours().weekHours, 36);
+             EXPECT_EQ(storedHours().timeOf(2), std::nullopt);
+         }},
+        {"the slot, reused under the same name",
+         [this] {
+             dialogs.numberAnswers = {3};
+             chooseTitleItem(QStringLiteral("Сдвинуть график…"));
+         },
+         [&] {
+             worker({QStringLiteral("change"), QStringLiteral("1"), QStringLiteral("readd")});
+         }},
+    };
+    for (const StaleCase& staleCase : cases) {
+        SCOPED_TRACE(staleCase.what);
+        QFile::remove(changesPath());
+        QFile::remove(hoursPath());
+        writeStore({1, 2});
+        window = makeMainWindow();
+        window->show();
+        window->FormActivate();
+        staleCase.change();
+        staleCase.other();
+        const QMap<QString, QByteArray> changed = snapshot(storeDir);
+        dialogs.messages.clear();
+
+        undoByKey();
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+        if (staleCase.keptOthers) {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            staleCase.keptOthers();
+            continue;
+        }
+        // The refused change is dropped: nothing is left to undo or redo.
+        EXPECT_EQ(undoLines(), QStringLiteral("Отменить|Повторить"));
+        EXPECT_EQ(snapshot(storeDir), changed);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Нельзя отменить ")));
+        EXPECT_TRUE(dialogs.messages[0].endsWith(QStringLiteral(
+            ": с тех пор расписание изменила другая программа. Ничего не изменено.")));
+        EXPECT_EQ(picture(*window), expectedPicture({{entry(), 4, 2010}, {entry(), 4, 2010}}));
+    }
+}
+
+// Another program recolours the mode back, and the viewer, having shown the schedule anew, makes a
+// change of its own: the later change is undone, the earlier one no longer.
+TEST_F(PictureClicks, AScheduleRewrittenBeforeALaterChangeRefusesTheEarlierUndo) {
+    dialogs.menuAnswers = {QStringLiteral("цвет…")};
+    dialogs.colourAnswers = {QColor(10, 20, 30)};
+    clickAt(legendLine(2));
+    ScheduleEntry listed = entry();
+    store().recolorMode(listed, 2, 0x123456);
+    click(*window, "Button1smotr");
+    dialogs.menuAnswers = {toQString(kNoModeName)};
+    clickAt(centreOfDay(*window, kMay14));
+
+    undoByKey();
+    EXPECT_TRUE(storedChanges().empty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    undoByKey();
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("Нельзя отменить цвет режима: с тех пор расписание "
+                                         "изменила другая программа. Ничего не изменено.")});
+    EXPECT_EQ(store().readSchedule(entry()).modes[1].color, 0x123456u);
+}
+
+// The open year and hours windows of the schedule show what each undo stored.
+TEST_F(PictureClicks, UndoShowsTheScheduleAnewInItsOpenYearAndHoursWindows) {
+    dialogs.menuAnswers = {toQString(kNoModeName)};
+    clickAt(centreOfDay(*window, kMay14));
+    chooseWorkingTime(2, WorkingTimeChoice{kNightShift});
+    click(*window, "Button_glob_god");
+    click(*window, "Button_hours");
+    const auto* year = window->findChild<YearWindow*>();
+    const auto* hours = window->findChild<HoursNormWindow*>();
+    ASSERT_TRUE(year && hours);
+    EXPECT_EQ(year->shownYear().changedDays, 1);
+    ASSERT_TRUE(year->shownYear().hoursPerMode[2]);
+    EXPECT_EQ(hours->shownHours().timeOf(2), kNightShift);
+    EXPECT_EQ(std::ranges::count(hours->shownTable().dayColumns, kNoMode), 1);
+
+    undoByKey();
+    EXPECT_EQ(hours->shownHours().timeOf(2), std::nullopt);
+    EXPECT_EQ(year->shownYear().hoursPerMode[2], std::nullopt);
+    undoByKey();
+    EXPECT_EQ(year->shownYear().changedDays, 0);
+    EXPECT_EQ(std::ranges::count(hours->shownTable().dayColumns, kNoMode), 0);
 }
 
 TEST(RangeLimits, FirstNotAfterLastAtMost366DaysInYears1To9999) {
