@@ -56,11 +56,11 @@ const QString kReplaceDamagedHoursQuestion =
                    "которые в нём были, пропадут.");
 
 const QString kUndoRefusedMessage =
-    QStringLiteral("Нельзя отменить %1: с тех пор расписание изменила другая программа. Ничего не "
-                   "изменено.");
+    QStringLiteral("Нельзя отменить %1: с тех пор расписание изменила или удалила "
+                   "другая программа. Ничего не изменено.");
 const QString kRedoRefusedMessage =
-    QStringLiteral("Нельзя повторить %1: с тех пор расписание изменила другая программа. Ничего не "
-                   "изменено.");
+    QStringLiteral("Нельзя повторить %1: с тех пор расписание изменила или удалила "
+                   "другая программа. Ничего не изменено.");
 
 const QString kEditorProgram = QStringLiteral("novoplan");
 const QString kImportProgram = QStringLiteral("import");

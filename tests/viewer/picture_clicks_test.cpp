@@ -955,19 +955,20 @@ TEST_F(PictureClicks, AnUndoAfterAnotherWriterChangedItsTargetTellsSoAndWritesNo
     };
     struct StaleCase {
         const char* what;
+        QString name; // of the change
         std::function<void()> change;
         std::function<void()> other;
         // For an undo that goes ahead: what it must have kept of the other writer's change.
         std::function<void()> keptOthers{};
     };
     const StaleCase cases[] = {
-        {"the same day",
+        {"the same day", QStringLiteral("изменение дня 14.05.2010"),
          [this] {
              dialogs.menuAnswers = {toQString(kNoModeName)};
              clickAt(centreOfDay(*window, kMay14));
          },
          [this] { store().setDayChange(entry(), kMay14, Absence::DayOff); }},
-        {"another day",
+        {"another day", QStringLiteral("изменение дня 14.05.2010"),
          [this] {
              dialogs.menuAnswers = {toQString(kNoModeName)};
              clickAt(centreOfDay(*window, kMay14));
@@ -977,7 +978,7 @@ TEST_F(PictureClicks, AnUndoAfterAnotherWriterChangedItsTargetTellsSoAndWritesNo
              EXPECT_EQ(storedChanges().size(), 1u);
              EXPECT_EQ(storedChanges().modeOn(kMay14 + 1), 3);
          }},
-        {"a day of the run, by a process",
+        {"a day of the run, by a process", QStringLiteral("изменение дней 03.05.2010–09.05.2010"),
          [&] {
              dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
              dialogs.rangeAnswers = {DateRangeChoice{QDate(2010, 5, 3), QDate(2010, 5, 9), 1}};
@@ -988,7 +989,7 @@ TEST_F(PictureClicks, AnUndoAfterAnotherWriterChangedItsTargetTellsSoAndWritesNo
                      QString::number(static_cast<int>(may3 + 6)), QStringLiteral("1"),
                      QStringLiteral("1"), QStringLiteral("3")});
          }},
-        {"the name, by a process",
+        {"the name, by a process", QStringLiteral("переименование расписания"),
          [this] {
              dialogs.textAnswers = {QStringLiteral("Смена Б")};
              chooseTitleItem(QStringLiteral("переименовать…"));
@@ -996,7 +997,7 @@ TEST_F(PictureClicks, AnUndoAfterAnotherWriterChangedItsTargetTellsSoAndWritesNo
          [&] {
              worker({QStringLiteral("change"), QStringLiteral("1"), QStringLiteral("rename")});
          }},
-        {"the schedule file, by a process",
+        {"the schedule file, by a process", QStringLiteral("цвет режима"),
          [this] {
              dialogs.menuAnswers = {QStringLiteral("цвет…")};
              dialogs.colourAnswers = {QColor(10, 20, 30)};
@@ -1005,16 +1006,17 @@ TEST_F(PictureClicks, AnUndoAfterAnotherWriterChangedItsTargetTellsSoAndWritesNo
          [&] {
              worker({QStringLiteral("change"), QStringLiteral("1"), QStringLiteral("recolour")});
          }},
-        {"the working time", [this] { chooseWorkingTime(2, WorkingTimeChoice{kNightShift}); },
+        {"the working time", QStringLiteral("время работы режима"),
+         [this] { chooseWorkingTime(2, WorkingTimeChoice{kNightShift}); },
          [&] { otherHours(40, kDayShift); }},
-        {"the working week beside it",
+        {"the working week beside it", QStringLiteral("время работы режима"),
          [this] { chooseWorkingTime(2, WorkingTimeChoice{kNightShift}); },
          [&] { otherHours(36, kNightShift); },
          [this] {
              EXPECT_EQ(storedHours().weekHours, 36);
              EXPECT_EQ(storedHours().timeOf(2), std::nullopt);
          }},
-        {"the slot, reused under the same name",
+        {"the slot, reused under the same name", QStringLiteral("сдвиг графика"),
          [this] {
              dialogs.numberAnswers = {3};
              chooseTitleItem(QStringLiteral("Сдвинуть график…"));
@@ -1047,9 +1049,10 @@ TEST_F(PictureClicks, AnUndoAfterAnotherWriterChangedItsTargetTellsSoAndWritesNo
         EXPECT_EQ(undoLines(), QStringLiteral("Отменить|Повторить"));
         EXPECT_EQ(snapshot(storeDir), changed);
         ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Нельзя отменить ")));
-        EXPECT_TRUE(dialogs.messages[0].endsWith(QStringLiteral(
-            ": с тех пор расписание изменила другая программа. Ничего не изменено.")));
+        EXPECT_EQ(dialogs.messages[0],
+                  QStringLiteral("Нельзя отменить %1: с тех пор расписание изменила или удалила "
+                                 "другая программа. Ничего не изменено.")
+                      .arg(staleCase.name));
         EXPECT_EQ(picture(*window), expectedPicture({{entry(), 4, 2010}, {entry(), 4, 2010}}));
     }
 }
@@ -1072,7 +1075,8 @@ TEST_F(PictureClicks, AScheduleRewrittenBeforeALaterChangeRefusesTheEarlierUndo)
     undoByKey();
     EXPECT_EQ(dialogs.messages,
               QStringList{QStringLiteral("Нельзя отменить цвет режима: с тех пор расписание "
-                                         "изменила другая программа. Ничего не изменено.")});
+                                         "изменила или удалила другая программа. Ничего не "
+                                         "изменено.")});
     EXPECT_EQ(store().readSchedule(entry()).modes[1].color, 0x123456u);
 }
 
