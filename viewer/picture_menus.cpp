@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <limits>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
@@ -127,7 +128,7 @@ DateRangeRequest makeRangeRequest(const rasprec& schedule, TDateTime date,
     request.choices << kNoModeItem;
     request.swatches.emplace_back();
     // A run of days is mostly a leave.
-    request.choice = static_cast<int>(request.choices.size());
+    request.choice = static_cast<int>(request.choices.size() + indexOf(Absence::Leave));
     for (const AbsenceKind& kind : kAbsenceKinds) {
         request.choices << toQString(kind.name);
         request.swatches.push_back(absenceColor(absenceColors, kind));

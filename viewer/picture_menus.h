@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QString>
-#include <cstdint>
 #include <optional>
 #include <platform/dialogs.h>
 #include <store/absence.h>

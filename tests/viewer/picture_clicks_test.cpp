@@ -184,8 +184,8 @@ TEST_F(PictureClicks, NoModeAndSeveralDays) {
 TEST_F(PictureClicks, DayMenuMarksAndClearsAnAbsence) {
     constexpr TColor kUsersSickColor = makeColor(10, 20, 30);
     writeAbsenceColor(settings(), Absence::SickLeave, kUsersSickColor);
-    const QString cycleName = toQString(
-        dayNightRestSchedule().modes[ModeOf(dayNightRestSchedule(), kMay14) - 1].name.text());
+    const rasprec schedule = dayNightRestSchedule();
+    const QString cycleName = toQString(schedule.modes[ModeOf(schedule, kMay14) - 1].name.text());
     const auto checkedTexts = [](const std::vector<MenuItem>& menu) {
         QStringList texts;
         for (const MenuItem& item : menu)
@@ -233,13 +233,18 @@ TEST_F(PictureClicks, DayMenuMarksAndClearsAnAbsence) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-// A week of leave is two dates and "отпуск"; the week back to the cycle leaves the other changes.
+// A week of leave is two dates and "отпуск" in the user's colour; the week back to the cycle
+// leaves the other changes.
 TEST_F(PictureClicks, SeveralDaysOfLeave) {
+    constexpr TColor kUsersLeaveColor = makeColor(10, 20, 30);
+    writeAbsenceColor(settings(), Absence::Leave, kUsersLeaveColor);
     store().setDayChange(entry(), EncodeDate(2010, 5, 20), kNoMode);
     click(*window, "Button1smotr");
     dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
     dialogs.rangeAnswers = {DateRangeChoice{QDate(2010, 5, 10), QDate(2010, 5, 16), kLeaveChoice}};
     clickAt(centreOfDay(*window, kMay14));
+    ASSERT_EQ(dialogs.rangeRequests.size(), 1u);
+    EXPECT_EQ(dialogs.rangeRequests[0].swatches.at(kLeaveChoice), toQColor(kUsersLeaveColor));
     const TDateTime may10 = EncodeDate(2010, 5, 10);
     const TDateTime may16 = EncodeDate(2010, 5, 16);
     const DayChanges changes = storedChanges();
