@@ -156,15 +156,20 @@ void MainWindow::reloadChangedList() {
 }
 
 void MainWindow::showListAnew() {
-    const int position = ui->ComboBox_rasp->currentIndex();
-    LoadScheduleList();
+    reloadListKeepingPosition();
     if (NoSchedules) {
         showBlank();
         return;
     }
+    showSelectedView();
+}
+
+// Another program may have shortened the list meanwhile.
+void MainWindow::reloadListKeepingPosition() {
+    const int position = ui->ComboBox_rasp->currentIndex();
+    LoadScheduleList();
     if (position >= 0 && position < ui->ComboBox_rasp->count())
         ui->ComboBox_rasp->setCurrentIndex(position);
-    showSelectedView();
 }
 
 MainWindow::~MainWindow() = default;
@@ -597,9 +602,7 @@ void MainWindow::replayChange(ScheduleEntry (UndoHistory::*replay)(),
 
 // A rename changed the list; any change, the shown picture and the open windows of the schedule.
 void MainWindow::showStoredSchedule(const ScheduleEntry& stored) {
-    const int position = ui->ComboBox_rasp->currentIndex();
-    LoadScheduleList();
-    ui->ComboBox_rasp->setCurrentIndex(position);
+    reloadListKeepingPosition();
     if (pictureView && pictureView->entry.slot == stored.slot) {
         pictureView->entry = stored;
         redrawShown();

@@ -156,6 +156,7 @@ private:
     void reloadChangedList();
     // The list read anew with the same item selected, and its schedule shown.
     void showListAnew();
+    void reloadListKeepingPosition();
     // The listed schedule at the position, as the user sees it.
     ScheduleEntry listedEntry(int position) const;
 
