@@ -2,18 +2,13 @@
 
 #include "day_source.h"
 #include "hours_table.h"
+#include "json_text.h"
 #include "month_layout.h"
 
 #include <store/schedule_store.h>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// JSON in UTF-8; with asciiOnly every character beyond ASCII is written as a \u escape, so that
-// the text reads the same in any locale's encoding. Dates are ISO, colours "#rrggbb".
-struct JsonStyle {
-    bool asciiOnly = false;
-};
 
 // {"date": ..., "schedule": ..., "mode": {"number", "name", "color"} or null, "changed": ...}
 std::string dateJson(TDateTime date, const ShownSchedule& schedule, DayMode day, JsonStyle style);

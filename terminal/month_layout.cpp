@@ -1,6 +1,7 @@
 #include "month_layout.h"
 
 #include "colour_output.h"
+#include "day_marks.h"
 #include "mode_letters.h"
 #include "terminal_text.h"
 
@@ -13,12 +14,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kWeekdayNames = {"Пн", "Вт", "Ср", "Чт",
-                                                           "Пт", "Сб", "Вс"};
-constexpr std::string_view kChangedDayName = "изменённый день";
-constexpr std::string_view kChangedMark = "*";
-// Without colour a holiday is marked where a change is: both at once take a mark of their own.
-constexpr std::string_view kHolidayMark = "!";
+// A holiday that is changed as well takes a mark of its own.
 constexpr std::string_view kChangedHolidayMark = "#";
 constexpr std::string_view kChangedHolidayName = "праздник, изменённый день";
 // Between two months; with the column after each Sunday, two spaces part them.
