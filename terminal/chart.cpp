@@ -112,6 +112,25 @@ std::string fitted(std::string_view text, std::size_t width) {
     return paddedTo(cut + std::string(kCutMark), width);
 }
 
+// What stands for the day: its mode's letter, its absence's, or that of no mode.
+std::string letterOf(const ChartRow& row, DayMode day) {
+    if (day.absence)
+        return std::string(kindOf(*day.absence).letter);
+    if (!row.schedule->read->shown.modeOf(day))
+        return std::string(kNoModeLetter);
+    return row.letters[static_cast<std::size_t>(day.mode - 1)];
+}
+
+// The colour the day stands on: its absence's or its mode's; none without a mode.
+std::optional<TColor> backgroundOf(const ChartRow& row, DayMode day,
+                                   const AbsenceColors& absenceColours) {
+    if (day.absence)
+        return absenceColours[indexOf(*day.absence)];
+    if (const ShownMode* mode = row.schedule->read->shown.modeOf(day))
+        return mode->colour;
+    return std::nullopt;
+}
+
 class ChartWriter {
 public:
     ChartWriter(const Chart& chart, const ChartLook& look) : chart(chart), look(look) {}
@@ -201,34 +220,20 @@ private:
 
     std::string dayCell(const ChartRow& row, const CalendarDay& day) {
         anyChanged = anyChanged || day.mode.changed;
-        const std::string mark(day.mode.changed ? kChangedMark : " ");
-        if (day.mode.absence) {
+        if (day.mode.absence)
             absencesShown[indexOf(*day.mode.absence)] = true;
-            return absenceSample(*day.mode.absence) + mark;
-        }
-        const ShownMode* mode = row.schedule->read->shown.modeOf(day.mode);
-        if (!mode) {
+        else if (!row.schedule->read->shown.modeOf(day.mode))
             anyWithoutMode = true;
-            return ' ' + std::string(kNoModeLetter) + mark;
-        }
-        return modeSample(row, day.mode.mode) + mark;
+        return sample(letterOf(row, day.mode), backgroundOf(row, day.mode, look.absenceColours)) +
+               std::string(day.mode.changed ? kChangedMark : " ");
     }
 
-    // A day's two columns, as the legend shows them too.
-    std::string modeSample(const ChartRow& row, int mode) const {
-        const std::string& letter = row.letters[static_cast<std::size_t>(mode - 1)];
-        if (!look.colour)
+    // A day's two columns, as the legend shows them too: the letter after a space, on the colour
+    // in colour.
+    std::string sample(const std::string& letter, std::optional<TColor> background) const {
+        if (!look.colour || !background)
             return ' ' + letter;
-        return onModeColour(
-            ' ' + letter,
-            row.schedule->read->shown.modes[static_cast<std::size_t>(mode - 1)].colour, {});
-    }
-
-    std::string absenceSample(Absence absence) const {
-        const std::string letter(kindOf(absence).letter);
-        if (!look.colour)
-            return ' ' + letter;
-        return onModeColour(' ' + letter, look.absenceColours[indexOf(absence)], {});
+        return onModeColour(' ' + letter, *background, {});
     }
 
     // Schedules of the same modes share a legend, as the rotas of one brigade do.
@@ -269,7 +274,7 @@ private:
         std::vector<Item> items;
         const std::vector<ShownMode>& modes = row.schedule->read->shown.modes;
         for (std::size_t mode = 0; mode < modes.size(); ++mode)
-            items.emplace_back(legendSample(modeSample(row, static_cast<int>(mode + 1))),
+            items.emplace_back(legendSample(sample(row.letters[mode], modes[mode].colour)),
                                printable(modes[mode].name));
         return items;
     }
@@ -278,7 +283,8 @@ private:
         std::vector<Item> items;
         for (const AbsenceKind& kind : kAbsenceKinds)
             if (absencesShown[indexOf(kind.absence)])
-                items.emplace_back(legendSample(absenceSample(kind.absence)),
+                items.emplace_back(legendSample(sample(std::string(kind.letter),
+                                                       look.absenceColours[indexOf(kind.absence)])),
                                    std::string(kind.name));
         if (anyWithoutMode)
             items.emplace_back(markSample(kNoModeLetter), std::string(kNoModeName));
@@ -337,22 +343,13 @@ std::string headerDayJson(const HeaderDay& day, bool free) {
            ", \"holiday\": " + boolean(day.holiday) + ", \"free_together\": " + boolean(free) + "}";
 }
 
-// What stands for the day in the text: its mode's letter, its absence's, or that of no mode.
-std::string letterOf(const ChartRow& row, const CalendarDay& day) {
-    if (day.mode.absence)
-        return std::string(kindOf(*day.mode.absence).letter);
-    if (!row.schedule->read->shown.modeOf(day.mode))
-        return std::string(kNoModeLetter);
-    return row.letters[static_cast<std::size_t>(day.mode.mode - 1)];
-}
-
 std::string rowDayJson(const ChartRow& row, const CalendarDay& day, JsonStyle style) {
     const bool hasMode = row.schedule->read->shown.modeOf(day.mode) != nullptr;
     const std::string absence =
         day.mode.absence ? '"' + std::string(kindOf(*day.mode.absence).code) + '"' : "null";
     return "        {\"date\": \"" + isoDate(day.date) +
            "\", \"mode\": " + (hasMode ? std::to_string(day.mode.mode) : "null") +
-           ", \"letter\": " + jsonString(letterOf(row, day), style) +
+           ", \"letter\": " + jsonString(letterOf(row, day.mode), style) +
            ", \"changed\": " + boolean(day.mode.changed) + ", \"absence\": " + absence + "}";
 }
 

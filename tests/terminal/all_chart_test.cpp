@@ -243,12 +243,12 @@ TEST_F(AllSchedulesTest, NamesTooLongForTheWidthAreCut) {
 // On a terminal each day stands on its mode's colour (an absence on the colour the user chose
 // for it), today's number reversed and a holiday's underlined; NO_COLOR gives the pipe's text.
 TEST_F(AllSchedulesTest, ChartIsColouredOnATerminal) {
-    const TColor leaveColour = makeColor(1, 2, 3);
-    const auto onTerminal = [leaveColour](Invocation& invocation) {
+    static constexpr TColor leaveColour = makeColor(1, 2, 3);
+    const auto onTerminal = [](Invocation& invocation) {
         invocation.outputIsTerminal = true;
         invocation.term = "xterm-256color";
         invocation.today = may(11);
-        invocation.absenceColors = [leaveColour] {
+        invocation.absenceColors = [] {
             AbsenceColors colours = defaultAbsenceColors();
             colours[indexOf(Absence::Leave)] = leaveColour;
             return colours;
