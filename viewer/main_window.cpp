@@ -348,6 +348,9 @@ void MainWindow::titleClicked(QPoint globalPoint) {
     case TitleChoice::Copy:
         copySchedule();
         break;
+    case TitleChoice::Brigades:
+        makeBrigades();
+        break;
     }
 }
 
@@ -388,6 +391,31 @@ void MainWindow::copySchedule() {
         }
         LoadScheduleList();
         selectSlot(copy->slot);
+    });
+}
+
+// Each brigade a schedule of its own, the first of them shown.
+void MainWindow::makeBrigades() {
+    // As the list shows it: the store checks again when it makes them.
+    const int freeSlots = static_cast<int>(kSlotCount) - ui->ComboBox_rasp->count();
+    if (freeSlots < 2) {
+        dialogs.message(this, toQString(kLimitMessage));
+        return;
+    }
+    const std::optional<std::vector<BrigadeChoice>> brigades = dialogs.chooseBrigades(
+        this, makeBrigadesRequest(pictureView->entry.name, pictureView->schedule, freeSlots));
+    if (!brigades)
+        return;
+    guardedWrite([this, &brigades] {
+        const std::optional<std::vector<ScheduleEntry>> made = store.addBrigades(
+            pictureView->entry, storedBrigades(*brigades),
+            [this](const std::string& text) { dialogs.message(this, toQString(text)); });
+        if (!made) {
+            dialogs.message(this, toQString(kLimitMessage));
+            return;
+        }
+        LoadScheduleList();
+        selectSlot(made->front().slot);
     });
 }
 

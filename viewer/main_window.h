@@ -108,6 +108,7 @@ private:
     void editSchedule();
     void shiftCycle();
     void copySchedule();
+    void makeBrigades();
     // Selects the listed schedule in the slot and shows it.
     void selectSlot(int slot);
     void legendLineClicked(int mode, QPoint globalPoint);

@@ -31,6 +31,7 @@ const QString kRecolorItem = QStringLiteral("цвет…");
 const QString kEditItem = QStringLiteral("Изменить расписание…");
 const QString kShiftCycleItem = QStringLiteral("Сдвинуть график…");
 const QString kCopyItem = QStringLiteral("Копия");
+const QString kBrigadesItem = QStringLiteral("Бригады…");
 const QString kCopySuffix = QStringLiteral(" (копия)");
 const QString kWorkingTimeItem = QStringLiteral("Время работы…");
 const QString kWorkingTimeTitle = QStringLiteral("Время работы: %1");
@@ -138,13 +139,27 @@ TitleMenu makeTitleMenu() {
     return {{{.text = kRenameItem},
              {.text = kEditItem},
              {.text = kShiftCycleItem},
-             {.text = kCopyItem}},
-            {TitleChoice::Rename, TitleChoice::Edit, TitleChoice::ShiftCycle, TitleChoice::Copy}};
+             {.text = kCopyItem},
+             {.text = kBrigadesItem}},
+            {TitleChoice::Rename, TitleChoice::Edit, TitleChoice::ShiftCycle, TitleChoice::Copy,
+             TitleChoice::Brigades}};
 }
 
 QString copyName(const std::string& name) {
     const std::size_t suffixBytes = encodeCut(toUtf8(kCopySuffix), kScheduleNameBytes).size();
     return toQString(fromCp1251(encodeCut(name, kScheduleNameBytes - suffixBytes))) + kCopySuffix;
+}
+
+BrigadesRequest makeBrigadesRequest(const std::string& rotaName, const rasprec& rota,
+                                    int freeSlots) {
+    return {toQString(rotaName), rota.cyclelen, freeSlots};
+}
+
+std::vector<ScheduleStore::Brigade> storedBrigades(const std::vector<BrigadeChoice>& brigades) {
+    std::vector<ScheduleStore::Brigade> stored;
+    for (const BrigadeChoice& brigade : brigades)
+        stored.push_back({toUtf8(brigade.name), brigade.shiftDays});
+    return stored;
 }
 
 QDate toQDate(TDateTime date) {

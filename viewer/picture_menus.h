@@ -7,6 +7,7 @@
 #include <platform/dialogs.h>
 #include <store/day_changes.h>
 #include <store/records.h>
+#include <store/schedule_store.h>
 #include <store/working_times.h>
 #include <vector>
 
@@ -50,7 +51,7 @@ struct LegendMenu {
 LegendMenu makeLegendMenu();
 
 // The small menu of the picture's title, and what its lines do.
-enum class TitleChoice { Rename, Edit, ShiftCycle, Copy };
+enum class TitleChoice { Rename, Edit, ShiftCycle, Copy, Brigades };
 struct TitleMenu {
     std::vector<MenuItem> items;
     std::vector<TitleChoice> choices;
@@ -66,6 +67,12 @@ inline constexpr int kMaxCycleShiftDays = 366;
 // The name of a copy of the named schedule: "<name> (копия)", the name cut so that the whole
 // copy's name fits the index.
 QString copyName(const std::string& name);
+
+// What "Бригады…" asks of the shown schedule, with the store's free slots.
+BrigadesRequest makeBrigadesRequest(const std::string& rotaName, const rasprec& rota,
+                                    int freeSlots);
+// The brigades as the store makes them.
+std::vector<ScheduleStore::Brigade> storedBrigades(const std::vector<BrigadeChoice>& brigades);
 
 // The working time dialog of a mode: it starts with the mode's working time, or, for a mode
 // without one, with the span of the day that its name reads as, if any.

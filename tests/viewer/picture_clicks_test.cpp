@@ -210,8 +210,9 @@ TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
     clickAt(window->shownView()->layout.title.center());
 
     ASSERT_EQ(dialogs.menus.size(), 1u);
-    EXPECT_EQ(itemTexts(dialogs.menus[0]),
-              QStringLiteral("переименовать…|Изменить расписание…|Сдвинуть график…|Копия"));
+    EXPECT_EQ(
+        itemTexts(dialogs.menus[0]),
+        QStringLiteral("переименовать…|Изменить расписание…|Сдвинуть график…|Копия|Бригады…"));
     EXPECT_EQ(dialogs.textStarts, QStringList{scheduleName(2)});
     EXPECT_EQ(listItems(*window), (QStringList{scheduleName(1), QStringLiteral("Смена Б")}));
     EXPECT_EQ(control<QComboBox>(*window, "ComboBox_rasp")->currentIndex(), 1);
@@ -319,6 +320,49 @@ TEST_F(PictureClicks, TitleCopiesTheScheduleWithItsChangesAndSelectsTheCopy) {
     clickAt(window->shownView()->layout.title.center());
     EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
     EXPECT_EQ(snapshot(storeDir), full);
+}
+
+// The brigades take the free slots around the stored schedules, each the rota's cycle moved by its
+// days and without the rota's swaps, and the first is shown; a store without room for two is told
+// before the dialog.
+TEST_F(PictureClicks, TitleMakesTheBrigadesOfTheRota) {
+    writeStore({1, 3});
+    window = makeMainWindow();
+    window->show();
+    window->FormActivate();
+    store().setDayChange(entry(), kMay14, kNoMode);
+    dialogs.menuAnswers = {QStringLiteral("Бригады…")};
+    dialogs.brigadeAnswers = {std::vector<BrigadeChoice>{{QStringLiteral("Бригада 1"), 0},
+                                                         {QStringLiteral("Бригада 2"), 2},
+                                                         {QStringLiteral("Бригада 3"), -1}}};
+    clickAt(window->shownView()->layout.title.center());
+
+    ASSERT_EQ(dialogs.brigadeRequests.size(), 1u);
+    EXPECT_EQ(dialogs.brigadeRequests[0].rotaName, scheduleName(1));
+    EXPECT_EQ(dialogs.brigadeRequests[0].cycleLength, dayNightRestSchedule().cyclelen);
+    EXPECT_EQ(dialogs.brigadeRequests[0].freeSlots, static_cast<int>(kSlotCount) - 2);
+    EXPECT_EQ(listItems(*window),
+              (QStringList{scheduleName(1), QStringLiteral("Бригада 1"), scheduleName(3),
+                           QStringLiteral("Бригада 2"), QStringLiteral("Бригада 3")}));
+    EXPECT_EQ(window->shownView()->entry.slot, 2);
+    EXPECT_TRUE(window->shownView()->changes->empty());
+    const rasprec rota = store().readSchedule(entry());
+    for (const auto& [slot, days] : {std::pair{2, 0}, {4, 2}, {5, -1}}) {
+        const rasprec brigade = store().readSchedule(window->scheduleTable()[slot - 1u]);
+        EXPECT_EQ(ModeOf(brigade, kMay14 + days), ModeOf(rota, kMay14)) << slot;
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    writeStore({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29});
+    window = makeMainWindow();
+    window->show();
+    window->FormActivate();
+    dialogs.messages.clear();
+    dialogs.menuAnswers = {QStringLiteral("Бригады…")};
+    clickAt(window->shownView()->layout.title.center());
+    EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
+    EXPECT_EQ(dialogs.brigadeRequests.size(), 1u);
 }
 
 // The copy's name keeps its mark whole: the name is cut to make room for it.
