@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::string_view kFreeTogetherName = "вместе свободны";
 constexpr std::string_view kFreeMark = "+";
 constexpr std::string_view kCutMark = "…";
 constexpr std::string_view kNamesGap = ", ";
@@ -156,10 +155,10 @@ private:
 
     // The widest label and a space, within what leaves room for half the month's days.
     std::size_t labelColumns(std::size_t halfDays) const {
-        std::size_t widest = std::max(columnsOf(kFreeTogetherName), columnsOf(title()));
+        std::size_t widest = std::max(columnsOf(kFreeTogetherRowName), columnsOf(title()));
         for (const ChartRow& row : chart.rows)
             widest = std::max(widest, columnsOf(printable(row.schedule->entry.name)));
-        const std::size_t shortest = columnsOf(kFreeTogetherName) + 1;
+        const std::size_t shortest = columnsOf(kFreeTogetherRowName) + 1;
         const std::size_t room =
             look.width > halfDays * kPitch ? look.width - halfDays * kPitch : 0;
         return std::min(widest + 1, std::max(shortest, room));
@@ -193,7 +192,7 @@ private:
         addLine(weekdays);
         for (const ChartRow& row : chart.rows)
             addLine(rowLine(row, first, last));
-        std::string free = fitted(kFreeTogetherName, labelWidth);
+        std::string free = fitted(kFreeTogetherRowName, labelWidth);
         for (std::size_t d = first; d < last; ++d)
             free += chart.freeTogether[d] ? ' ' + std::string(kFreeMark) + ' ' : "   ";
         addLine(free);
