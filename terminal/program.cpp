@@ -63,7 +63,7 @@ ProductionCalendar noCalendar(CalendarCountry, const std::filesystem::path&) {
 }
 
 // Each country's calendar loaded once for all the schedules that follow it; a damaged one is
-// tried again, and told, for each.
+// tried again for each, and told once.
 CalendarLoader loadingOnce(const CalendarLoader& load) {
     auto loaded = std::make_shared<std::map<CalendarCountry, ProductionCalendar>>();
     return [load, loaded](CalendarCountry country, const std::filesystem::path& folder) {

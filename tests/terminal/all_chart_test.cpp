@@ -328,6 +328,15 @@ TEST_F(AllSchedulesTest, DamagedScheduleAmongGoodOnesIsToldInItsLine) {
     EXPECT_NE(chart.output.find("Бригада 2       " + reason), std::string::npos) << chart.output;
     for (const auto& [day, cell] : parsed.cells.at(QStringLiteral("вместе свободны")))
         EXPECT_EQ(cell, QStringLiteral("   ")) << day;
+
+    const RunResult chartJson = runHere({"--chart", "--json", "5", "2026"});
+    EXPECT_EQ(chartJson.status, 1);
+    EXPECT_NE(chartJson.output.find("    {\"slot\": 2, \"schedule\": \"Бригада 2\", \"error\": "
+                                    "\"Файл расписания \\\"rasp2.skd\\\" повреждён: он короче 440 "
+                                    "байт.\"},\n"),
+              std::string::npos)
+        << chartJson.output;
+    EXPECT_EQ(chartJson.output.find("\"free_together\": true"), std::string::npos);
 }
 
 // A damaged changes file is told once, and its schedule shown by its cycle.
