@@ -29,11 +29,6 @@ constexpr int kLongestShift = 366;
 constexpr int kNameLength = 100;
 constexpr int kNoteWidth = 360;
 
-template <typename Control> Control* named(Control* control, const QString& name) {
-    control->setObjectName(name);
-    return control;
-}
-
 QSpinBox* makeDaysField(QWidget* parent, const QString& name, int value) {
     auto* field = named(new QSpinBox(parent), name);
     field->setRange(-kLongestShift, kLongestShift);
@@ -91,21 +86,14 @@ BrigadesDialog::BrigadesDialog(QWidget* parent, const BrigadesRequest& request)
     auto* fields = new QFormLayout;
     fields->addRow(kCount, SpinBox_count);
     fields->addRow(kStep, SpinBox_step);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button_ok);
-    buttons->addWidget(Button_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(Label_note);
     layout->addLayout(fields);
     layout->addLayout(lines);
     layout->addWidget(Label_problem);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelRow(*this, *Button_ok, *Button_cancel));
 
-    Button_ok->setDefault(true);
-    connect(Button_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(SpinBox_count, &QSpinBox::valueChanged, this, &BrigadesDialog::countChanged);
     connect(SpinBox_step, &QSpinBox::valueChanged, this, &BrigadesDialog::stepChanged);
     stepChanged();

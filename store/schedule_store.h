@@ -15,7 +15,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 // One used slot of the index: what the programs' lists need of it, and what a write through it
@@ -194,6 +193,9 @@ public:
     DayChanges setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
                              Absence absence,
                              DamagedChanges damaged = DamagedChanges::Refuse) const;
+    // As setDayChanges with whichever of a mode, an absence or the cycle the mark gives.
+    DayChanges markDays(const ScheduleEntry& entry, TDateTime first, TDateTime last,
+                        const DayMark& mark, DamagedChanges damaged = DamagedChanges::Refuse) const;
 
     // The schedule's hours; the defaults when it has no hours file. A damaged file throws
     // DamagedHoursError (the schedule is then shown without hours).
@@ -306,10 +308,6 @@ private:
     // Throws the hours' problem for the schedule, before anything is written.
     void checkHours(const ScheduleEntry& entry, const rasprec& schedule,
                     const ScheduleHours& hours) const;
-    // What setDayChanges gives each date: a mode, an absence, or nullopt for back to the cycle.
-    using DayMark = std::optional<std::variant<std::uint16_t, Absence>>;
-    DayChanges markDays(const ScheduleEntry& entry, TDateTime first, TDateTime last,
-                        const DayMark& mark, DamagedChanges damaged) const;
     // What a change starts from, under the folder's change lock.
     DayChanges changesToChange(const ScheduleEntry& entry, const rasprec& schedule,
                                DamagedChanges damaged) const;
