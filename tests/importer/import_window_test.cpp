@@ -466,7 +466,7 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
         {spoiled([](QJsonObject& o) { o.remove(QStringLiteral("cycle")); }), "«cycle»"},
         {field("comment", QStringLiteral("лишнее")), "«comment»"},
         {field("version", 2), "«changes»"},
-        {field("version", 4), "«version»"},
+        {field("version", 5), "«version»"},
         {field("version", 0), "«version»"},
         {field("version", 2.5), "«version»"},
         {spoiled([](QJsonObject& o) {
