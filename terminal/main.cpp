@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <langinfo.h>
+#include <store/absence_colors.h>
 #include <store/settings.h>
 #include <string_view>
 #include <system_error>
@@ -52,9 +53,9 @@ int main(int argc, char** argv) {
     invocation.term = environmentVariable("TERM");
     invocation.places = {environmentVariable("XDG_DATA_HOME"), environmentVariable("HOME"),
                          currentFolder()};
-    invocation.savedSelection = [settings = SettingsFile(Settings::filePathFromEnvironment())] {
-        return settings.savedSelection();
-    };
+    const SettingsFile settings(Settings::filePathFromEnvironment());
+    invocation.savedSelection = [settings] { return settings.savedSelection(); };
+    invocation.absenceColours = [settings] { return readAbsenceColors(settings); };
     invocation.calendarOf = loadSmenaCalendar;
 
     Outcome outcome = runSmena(invocation);

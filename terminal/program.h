@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <store/absence_colors.h>
 #include <store/dates.h>
 #include <store/production_calendar.h>
 #include <string>
@@ -25,6 +26,9 @@ struct Invocation {
     // asked by the calendars of months and by --hours.
     std::function<ProductionCalendar(CalendarCountry, const std::filesystem::path& storeFolder)>
         calendarOf;
+    // The user's colours of the absences, from the settings file; asked only when a schedule
+    // shown has an absence.
+    std::function<AbsenceColors()> absenceColours;
 };
 
 // What the run writes, whole, and its exit status: 0, 1 (one line on errors) or 2 (usage).
