@@ -38,9 +38,9 @@ struct CalendarExport {
 // modes are ticked, as the days a person is away matter in any calendar. An event is all-day, or,
 // for a mode with a working time, from its start to its end in the zone (with the zone's
 // VTIMEZONE), a night shift ending on the next day. Event UIDs depend on the schedule and the cycle
-// day or the changed date (an absence's first date) only, so that a calendar updates its events when the same schedule is
-// exported again. A cycle day whose first date would fall after 31 December 9999 gives no event,
-// nor does a shift that would end after it.
+// day or the changed date (an absence's first date) only, so that a calendar updates its events
+// when the same schedule is exported again. A cycle day whose first date would fall after 31
+// December 9999 gives no event, nor does a shift that would end after it.
 QByteArray exportCalendar(const CalendarExport& request);
 
 // The CSS colour name nearest to a colour (by a weighted distance close to the eye's).
