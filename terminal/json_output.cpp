@@ -5,10 +5,22 @@
 
 namespace {
 
+std::string absenceJson(const AbsenceKind& kind, const ShownSchedule& schedule, JsonStyle style) {
+    return "{\"code\": \"" + std::string(kind.code) +
+           "\", \"name\": " + jsonString(kind.name, style) + ", \"color\": \"" +
+           hexColour(schedule.colourOf(kind.absence)) + "\"}";
+}
+
+// A day of an absence names it by its ASCII word; other days say nothing of absences.
+std::string absenceMember(DayMode day) {
+    return day.absence ? ", \"absence\": \"" + std::string(kindOf(*day.absence).code) + '"'
+                       : std::string();
+}
+
 std::string dayJson(TDateTime date, const ShownSchedule& schedule, DayMode day) {
     const std::string mode = schedule.modeOf(day) ? std::to_string(day.mode) : "null";
     return "{\"date\": \"" + isoDate(date) + "\", \"mode\": " + mode +
-           ", \"changed\": " + boolean(day.changed) + "}";
+           ", \"changed\": " + boolean(day.changed) + absenceMember(day) + "}";
 }
 
 std::string monthJson(const MonthModel& month, const ShownSchedule& schedule) {
@@ -29,8 +41,19 @@ std::string daysJson(const PeriodFigures& figures, std::size_t modeCount) {
     return json + "\"0\": " + std::to_string(figures.days[kNoMode]) + "}";
 }
 
-std::string figuresJson(const PeriodFigures& figures, std::size_t modeCount) {
-    return "\"days\": " + daysJson(figures, modeCount) +
+// Days by the absences' ASCII words, of the absences counted alone.
+std::string absenceDaysJson(const PeriodFigures& figures, const AbsencesShown& counted) {
+    std::string json;
+    for (const AbsenceKind& kind : kAbsenceKinds)
+        if (counted[indexOf(kind.absence)])
+            json += std::string(json.empty() ? "" : ", ") + '"' + std::string(kind.code) +
+                    "\": " + std::to_string(figures.absenceDays[indexOf(kind.absence)]);
+    return json.empty() ? json : ", \"absence_days\": {" + json + "}";
+}
+
+std::string figuresJson(const PeriodFigures& figures, std::size_t modeCount,
+                        const AbsencesShown& counted) {
+    return "\"days\": " + daysJson(figures, modeCount) + absenceDaysJson(figures, counted) +
            ", \"hours\": " + decimalHours(figures.hours) +
            ", \"night_hours\": " + decimalHours(figures.nightHours) +
            ", \"holiday_hours\": " + decimalHours(figures.holidayHours) +
@@ -45,7 +68,10 @@ std::string dateJson(TDateTime date, const ShownSchedule& schedule, DayMode day,
     return "{\"date\": \"" + isoDate(date) +
            "\", \"schedule\": " + jsonString(schedule.name, style) +
            ", \"mode\": " + (mode ? modeJson(day.mode, *mode, style) : "null") +
-           ", \"changed\": " + boolean(day.changed) + "}\n";
+           ", \"changed\": " + boolean(day.changed) +
+           (day.absence ? ", \"absence\": " + absenceJson(kindOf(*day.absence), schedule, style)
+                        : std::string()) +
+           "}\n";
 }
 
 std::string monthsJson(const MonthRows& months, const ShownSchedule& schedule,
@@ -58,18 +84,26 @@ std::string monthsJson(const MonthRows& months, const ShownSchedule& schedule,
         for (const YearMonth& month : row)
             monthItems.push_back(monthJson(days.month(month), schedule));
     }
+    const auto [first, last] = daysOf(months);
+    const AbsencesShown shown = absencesBetween(days.changes, first, last);
+    std::vector<std::string> absences;
+    for (const AbsenceKind& kind : kAbsenceKinds)
+        if (shown[indexOf(kind.absence)])
+            absences.push_back("    " + absenceJson(kind, schedule, style));
     return "{\n  \"schedule\": " + jsonString(schedule.name, style) +
-           ",\n  \"modes\": " + itemLines(modes) + ",\n  \"months\": " + itemLines(monthItems) +
-           "\n}\n";
+           ",\n  \"modes\": " + itemLines(modes) +
+           (absences.empty() ? std::string() : ",\n  \"absences\": " + itemLines(absences)) +
+           ",\n  \"months\": " + itemLines(monthItems) + "\n}\n";
 }
 
 std::string hoursJson(const HoursReport& report, const ShownSchedule& schedule, JsonStyle style) {
     const std::size_t modeCount = schedule.modes.size();
+    const AbsencesShown counted = countedAbsences(report);
     std::vector<std::string> months;
     for (std::size_t row = 0; row < report.rows.size(); ++row)
         months.push_back("    {\"year\": " + std::to_string(report.months[row].year) +
                          ", \"month\": " + std::to_string(report.months[row].month) + ", " +
-                         figuresJson(report.rows[row], modeCount) + "}");
+                         figuresJson(report.rows[row], modeCount, counted) + "}");
     std::string json = "{\n  \"schedule\": " + jsonString(schedule.name, style) + ",\n";
     if (report.from && report.to)
         json += "  \"from\": \"" + isoDate(*report.from) + "\", \"to\": \"" + isoDate(*report.to) +
@@ -77,7 +111,7 @@ std::string hoursJson(const HoursReport& report, const ShownSchedule& schedule, 
     if (!report.lawYears.empty())
         json += "  \"note\": " + jsonString(kLawHolidaysNote, style) + ",\n";
     return json + "  \"months\": " + itemLines(months) + ",\n  \"total\": {" +
-           figuresJson(report.total, modeCount) + "}\n}\n";
+           figuresJson(report.total, modeCount, counted) + "}\n}\n";
 }
 
 std::string listJson(const std::vector<ScheduleEntry>& entries, JsonStyle style) {

@@ -37,16 +37,6 @@ YearMonth monthOf(TDateTime date) {
     return {parts.year, parts.month};
 }
 
-// The first and the last day of the months.
-std::pair<TDateTime, TDateTime> daysOf(const MonthRows& months) {
-    const YearMonth first = months.rows.front().front();
-    const YearMonth last = months.rows.back().back();
-    return {EncodeDate(first.year, first.month, 1),
-            EncodeDate(last.year, last.month,
-                       MonthDays(static_cast<std::uint16_t>(last.month),
-                                 static_cast<std::uint16_t>(last.year)))};
-}
-
 std::string listText(const std::vector<ScheduleEntry>& entries) {
     std::string text;
     for (const ScheduleEntry& entry : entries) {
@@ -123,9 +113,16 @@ private:
         ReadSchedule schedule = readSchedule(
             store, chooseSchedule(store, options.schedule, [this] { return savedSelection(); }),
             invocation.calendarOf, first, last);
+        shown(schedule);
+        return schedule;
+    }
+
+    // Tells the read's warnings, and gives its absences the user's colours.
+    void shown(ReadSchedule& schedule) const {
         for (const std::string& warning : schedule.warnings)
             warn(warning);
-        return schedule;
+        if (schedule.days.changes.hasAbsences() && invocation.absenceColors)
+            schedule.shown.absenceColours = invocation.absenceColors();
     }
 
     // As in the viewer, a saved selection that cannot be read is told and the first schedule
@@ -162,6 +159,8 @@ private:
         const DayMode mode = schedule.days.on(day);
         if (options.json)
             return dateJson(day, schedule.shown, mode, json);
+        if (mode.absence)
+            return std::string(kindOf(*mode.absence).name) + '\n';
         const ShownMode* shown = schedule.shown.modeOf(mode);
         return (shown ? printable(shown->name) : std::string(kNoModeName)) + '\n';
     }
@@ -173,9 +172,8 @@ private:
         const ScheduleStore opened = store();
         const ScheduleEntry entry =
             chooseSchedule(opened, options.schedule, [this] { return savedSelection(); });
-        const ReadSchedule schedule = readSchedule(opened, entry, invocation.calendarOf);
-        for (const std::string& warning : schedule.warnings)
-            warn(warning);
+        ReadSchedule schedule = readSchedule(opened, entry, invocation.calendarOf);
+        shown(schedule);
         const ScheduleHours hours = opened.readHours(entry, schedule.days.schedule);
         // The months' calendar, unless a damaged file kept it from them: then it is told here.
         std::optional<ProductionCalendar> loaded;
