@@ -130,10 +130,9 @@ DateRangeRequest makeRangeRequest(const rasprec& schedule, TDateTime date,
         request.choices << modeName(schedule, mode);
         request.swatches.push_back(modeColor(schedule, mode));
     }
+    request.choice = static_cast<int>(request.choices.size());
     request.choices << kNoModeItem;
     request.swatches.emplace_back();
-    // A run of days is mostly a leave.
-    request.choice = static_cast<int>(request.choices.size() + indexOf(Absence::Leave));
     for (const AbsenceKind& kind : kAbsenceKinds) {
         request.choices << toQString(kind.name);
         request.swatches.push_back(absenceColor(absenceColors, kind));

@@ -38,8 +38,8 @@ QString dayMenuHeading(const rasprec& schedule, TDateTime date, const QString& h
 bool showsMark(const DayMode& shown, const DayMark& mark);
 
 // The range dialog of "Несколько дней…", from the clicked day to itself, with the choices of the
-// day menu: the modes, "без режима", the absences ("отпуск" the first choice shown) and "как по
-// графику".
+// day menu: the modes, "без режима" (the first choice shown, as it was before absences), the
+// absences and "как по графику".
 DateRangeRequest makeRangeRequest(const rasprec& schedule, TDateTime date,
                                   const AbsenceColors& absenceColors = defaultAbsenceColors());
 DayMark markOfRangeChoice(const rasprec& schedule, int choice);

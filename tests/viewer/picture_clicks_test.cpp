@@ -202,7 +202,7 @@ TEST_F(PictureClicks, NoModeAndSeveralDays) {
     EXPECT_EQ(request.last, QDate(2010, 5, 3));
     EXPECT_EQ(request.choices.join(u'|'),
               QStringLiteral("день|ночь|отдых|без режима|%1|как по графику").arg(kAbsenceItems));
-    EXPECT_EQ(request.choices[request.choice], QStringLiteral("отпуск"));
+    EXPECT_EQ(request.choices[request.choice], QStringLiteral("без режима"));
     const rasprec schedule = dayNightRestSchedule();
     std::vector<QColor> swatches = {toQColor(schedule.modes[0].color),
                                     toQColor(schedule.modes[1].color),
@@ -278,7 +278,7 @@ TEST_F(PictureClicks, DayMenuMarksAndClearsAnAbsence) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-// A week of leave is two dates and "отпуск" in the user's colour; the week back to the cycle
+// A week of leave is two dates and "отпуск", in the user's colour; the week back to the cycle
 // leaves the other changes.
 TEST_F(PictureClicks, SeveralDaysOfLeave) {
     constexpr TColor kUsersLeaveColor = makeColor(10, 20, 30);
