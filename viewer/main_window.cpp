@@ -27,6 +27,7 @@
 #include <platform/site_address.h>
 #include <platform/up_down.h>
 #include <platform/window_look.h>
+#include <store/absence_colors.h>
 #include <store/changes_file.h>
 #include <store/selection.h>
 #include <store/settings.h>
@@ -194,7 +195,8 @@ void MainWindow::redrawShown() {
 void MainWindow::drawView(const ScheduleEntry& entry, int monthIndex, int year) {
     try {
         showView(BuildView(store, keptChanges, keptCalendar, entry, monthIndex, year,
-                           fromSysDays(std::chrono::sys_days{today()}), ui->Img->canvas()));
+                           fromSysDays(std::chrono::sys_days{today()}), ui->Img->canvas(),
+                           readAbsenceColors(settings)));
     } catch (const std::exception&) {
         showBlank();
         throw;
@@ -267,6 +269,9 @@ void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
         break;
     case PictureHit::Kind::LegendLine:
         legendLineClicked(hit.mode, globalPoint);
+        break;
+    case PictureHit::Kind::AbsenceLine:
+        absenceLineClicked(*hit.absence, globalPoint);
         break;
     case PictureHit::Kind::Nothing:
         break;
@@ -439,6 +444,29 @@ void MainWindow::recolorMode(int mode) {
     });
 }
 
+void MainWindow::absenceLineClicked(Absence absence, QPoint globalPoint) {
+    if (dialogs.chooseMenuItem(this, globalPoint, makeAbsenceLegendMenu()))
+        recolorAbsence(absence);
+}
+
+void MainWindow::recolorAbsence(Absence absence) {
+    const TColor shown = readAbsenceColors(settings)[indexOf(absence)];
+    if (const std::optional<QColor> colour = dialogs.chooseColor(this, toQColor(shown)))
+        setAbsenceColor(absence, fromQColor(*colour));
+}
+
+void MainWindow::setAbsenceColor(Absence absence, TColor color) {
+    guarded([this, absence, color] {
+        writeAbsenceColor(settings, absence, color);
+        const AbsenceColors colors = readAbsenceColors(settings);
+        forgetClosedYearWindows();
+        for (const auto& opened : yearWindows)
+            opened.second->setAbsenceColors(colors);
+        if (pictureView)
+            redrawShown();
+    });
+}
+
 // A damaged hours file gives the dialog no time to start with; it is told when the choice is
 // stored.
 void MainWindow::chooseWorkingTime(int mode) {
@@ -481,8 +509,12 @@ std::optional<ScheduleHours> MainWindow::storeWorkingTime(int mode,
     }
 }
 
-void MainWindow::showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours) {
+void MainWindow::forgetClosedYearWindows() {
     std::erase_if(yearWindows, [](const auto& opened) { return opened.second.isNull(); });
+}
+
+void MainWindow::showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours) {
+    forgetClosedYearWindows();
     for (const auto& [shownSlot, window] : yearWindows)
         if (shownSlot == slot)
             window->setHours(hours);
@@ -642,7 +674,8 @@ void MainWindow::Button_glob_godClick() {
         ScheduleCalendar calendar = calendarOf(entry, schedule);
         auto* year = new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
                                     std::move(changes), ui->UpDown_year->position(),
-                                    std::move(calendar.calendar), std::move(calendar.hours), this);
+                                    std::move(calendar.calendar), std::move(calendar.hours),
+                                    readAbsenceColors(settings), this);
         yearWindows.emplace_back(entry.slot, year);
         connect(year, &YearWindow::hoursAsked, this, [this, entry](int shownYear) {
             guarded([this, &entry, shownYear] { openHoursWindow(entry, shownYear); });

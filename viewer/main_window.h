@@ -11,6 +11,8 @@
 #include <platform/dialogs.h>
 #include <platform/recent_folder.h>
 #include <platform/shell.h>
+#include <store/absence.h>
+#include <store/colors.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/kept_changes.h>
@@ -114,12 +116,17 @@ private:
     void renameMode(int mode);
     void recolorMode(int mode);
     void chooseWorkingTime(int mode);
+    void absenceLineClicked(Absence absence, QPoint globalPoint);
+    void recolorAbsence(Absence absence);
+    // Stores the absence's colour in the settings, and every open view shows it.
+    void setAbsenceColor(Absence absence, TColor color);
     // Stores the mode's working time with the schedule's other hours as stored, asking first
     // whether to replace a damaged hours file; the hours now stored, nullopt when the user kept
     // the damaged file.
     std::optional<ScheduleHours> storeWorkingTime(int mode, const WorkingTimeChoice& choice);
     // The open year windows of the slot's schedule show its hours as now stored.
     void showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours);
+    void forgetClosedYearWindows();
     void updatePictureCursor(QPoint point);
     void showPictureToolTip(const QHelpEvent& event);
     // Stores the change of the days, asking first whether to replace a damaged changes file.
