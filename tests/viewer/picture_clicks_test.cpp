@@ -16,6 +16,7 @@
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <span>
+#include <store/absence_colors.h>
 #include <store/cp1251.h>
 #include <store/cycle.h>
 #include <store/production_calendar.h>
@@ -23,6 +24,7 @@
 #include <store/texts.h>
 #include <support/store_worker.h>
 #include <support/test_files.h>
+#include <viewer/year_window.h>
 
 namespace {
 
@@ -31,12 +33,16 @@ const QString kWorkingTimeItem = QStringLiteral("Время работы…");
 constexpr WorkingTime kNightShift{.start = 20 * 60, .end = 8 * 60, .breakMinutes = 60};
 constexpr WorkingTime kDayShift{.start = 8 * 60, .end = 20 * 60, .breakMinutes = 60};
 
-QPoint centreOfDay(const MainWindow& window, TDateTime date) {
+QRect areaOfDay(const MainWindow& window, TDateTime date) {
     for (const DayCell& cell : window.shownView()->layout.days)
         if (cell.date == date)
-            return cell.area.center();
+            return cell.area;
     ADD_FAILURE() << "no cell for the date";
     return {};
+}
+
+QPoint centreOfDay(const MainWindow& window, TDateTime date) {
+    return areaOfDay(window, date).center();
 }
 
 QString itemTexts(const std::vector<MenuItem>& items) {
@@ -739,6 +745,50 @@ TEST_F(PictureClicks, AWriteAfterAnotherProgramChangedTheListWritesNothingAndRel
                       writeRasprec(numberedSchedule(7)));
         }
     }
+}
+
+// The legend line of a week of leave offers its recolour alone; the colour chosen is stored in
+// the settings, and the picture and the open year window show it at once. A cancel keeps all.
+TEST_F(PictureClicks, AbsenceLegendLineRecoloursTheAbsenceInEveryOpenView) {
+    store().setDayChanges(entry(), EncodeDate(2010, 5, 10), EncodeDate(2010, 5, 16),
+                          Absence::Leave);
+    click(*window, "Button1smotr");
+    click(*window, "Button_glob_god");
+    auto* year = window->findChild<YearWindow*>();
+    ASSERT_NE(year, nullptr);
+    const std::vector<LegendLine>& legend = window->shownView()->layout.legend;
+    ASSERT_EQ(legend.size(), 4u);
+    ASSERT_EQ(legend.back().absence, Absence::Leave);
+    const QPoint leaveLine = legend.back().area.center();
+    const QMap<QString, QByteArray> store = snapshot(storeDir);
+
+    dialogs.menuAnswers = {QStringLiteral("Изменить цвет…"), QStringLiteral("Изменить цвет…")};
+    dialogs.colourAnswers = {std::nullopt, QColor(200, 30, 60)};
+    clickAt(leaveLine);
+    EXPECT_EQ(readAbsenceColors(settings()), defaultAbsenceColors());
+    clickAt(leaveLine);
+
+    ASSERT_EQ(dialogs.menus.size(), 2u);
+    EXPECT_EQ(itemTexts(dialogs.menus[1]), QStringLiteral("Изменить цвет…"));
+    EXPECT_EQ(dialogs.colourStarts.back(), toQColor(kindOf(Absence::Leave).defaultColor));
+    const TColor chosen = makeColor(200, 30, 60);
+    AbsenceColors expected = defaultAbsenceColors();
+    expected[indexOf(Absence::Leave)] = chosen;
+    EXPECT_EQ(readAbsenceColors(settings()), expected);
+    EXPECT_EQ(snapshot(storeDir), store);
+
+    const QImage shown = picture(*window);
+    const qreal ratio = shown.devicePixelRatio();
+    EXPECT_EQ(fromQColor(shown.pixelColor(areaOfDay(*window, kMay14).bottomLeft() * ratio)),
+              chosen);
+    EXPECT_EQ(fromQColor(shown.pixelColor(legend.back().area.topLeft() * ratio)), chosen);
+    EXPECT_EQ(year->shownYear().absenceColors, expected);
+    click(*year, "Button_year_right");
+    EXPECT_EQ(year->onPaper().absenceColors, expected);
+    // A year window opened now starts with the colour too.
+    click(*window, "Button_glob_god");
+    EXPECT_EQ(window->findChildren<YearWindow*>().back()->shownYear().absenceColors, expected);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
 }
 
 TEST(RangeLimits, FirstNotAfterLastAtMost366DaysInYears1To9999) {
