@@ -32,8 +32,8 @@ class MainWindow;
 
 // The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
 // item), the month and year being viewed, and the calendar picture Img that BuildView draws for
-// them. A click on the picture changes the day or the mode it hits; one on the title renames the
-// schedule, shifts its cycle or copies it. It
+// them. A click on the picture changes the day or the mode it hits, or the colour of an absence;
+// one on the title renames the schedule, shifts its cycle or copies it. It
 // starts the editor and the import program and reloads the list when the launch
 // handshake says that they have changed the store.
 class MainWindow : public QWidget {
