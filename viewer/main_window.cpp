@@ -174,6 +174,7 @@ void MainWindow::LoadScheduleList() {
     }
     // The import program may have added a year to a calendar meanwhile.
     keptCalendar = KeptCalendar();
+    absenceColors = readAbsenceColors(settings);
     NoSchedules = entries.empty();
     ui->Button_del_rasp->setEnabled(!NoSchedules);
     ui->Button_glob_god->setEnabled(!NoSchedules);
@@ -196,7 +197,7 @@ void MainWindow::drawView(const ScheduleEntry& entry, int monthIndex, int year) 
     try {
         showView(BuildView(store, keptChanges, keptCalendar, entry, monthIndex, year,
                            fromSysDays(std::chrono::sys_days{today()}), ui->Img->canvas(),
-                           readAbsenceColors(settings)));
+                           absenceColors));
     } catch (const std::exception&) {
         showBlank();
         throw;
@@ -450,7 +451,7 @@ void MainWindow::absenceLineClicked(Absence absence, QPoint globalPoint) {
 }
 
 void MainWindow::recolorAbsence(Absence absence) {
-    const TColor shown = readAbsenceColors(settings)[indexOf(absence)];
+    const TColor shown = absenceColors[indexOf(absence)];
     if (const std::optional<QColor> colour = dialogs.chooseColor(this, toQColor(shown)))
         setAbsenceColor(absence, fromQColor(*colour));
 }
@@ -458,10 +459,10 @@ void MainWindow::recolorAbsence(Absence absence) {
 void MainWindow::setAbsenceColor(Absence absence, TColor color) {
     guarded([this, absence, color] {
         writeAbsenceColor(settings, absence, color);
-        const AbsenceColors colors = readAbsenceColors(settings);
+        absenceColors[indexOf(absence)] = color;
         forgetClosedYearWindows();
         for (const auto& opened : yearWindows)
-            opened.second->setAbsenceColors(colors);
+            opened.second->setAbsenceColors(absenceColors);
         if (pictureView)
             redrawShown();
     });
@@ -675,7 +676,7 @@ void MainWindow::Button_glob_godClick() {
         auto* year = new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
                                     std::move(changes), ui->UpDown_year->position(),
                                     std::move(calendar.calendar), std::move(calendar.hours),
-                                    readAbsenceColors(settings), this);
+                                    absenceColors, this);
         yearWindows.emplace_back(entry.slot, year);
         connect(year, &YearWindow::hoursAsked, this, [this, entry](int shownYear) {
             guarded([this, &entry, shownYear] { openHoursWindow(entry, shownYear); });

@@ -12,6 +12,7 @@
 #include <platform/recent_folder.h>
 #include <platform/shell.h>
 #include <store/absence.h>
+#include <store/absence_colors.h>
 #include <store/colors.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
@@ -155,6 +156,8 @@ private:
     ScheduleStore store;
     KeptChanges keptChanges;
     KeptCalendar keptCalendar;
+    // As the settings file gave them when the list was last read, and as recoloured since.
+    AbsenceColors absenceColors = defaultAbsenceColors();
     QString companionDirectory;
     // Where the year windows' save dialogs start, for the whole run.
     RecentFolder saveFolder;

@@ -788,6 +788,12 @@ TEST_F(PictureClicks, AbsenceLegendLineRecoloursTheAbsenceInEveryOpenView) {
     // A year window opened now starts with the colour too.
     click(*window, "Button_glob_god");
     EXPECT_EQ(window->findChildren<YearWindow*>().back()->shownYear().absenceColors, expected);
+    // So does the viewer started anew.
+    const std::unique_ptr<MainWindow> next = makeMainWindow();
+    next->FormActivate();
+    const QImage restarted = picture(*next);
+    EXPECT_EQ(fromQColor(restarted.pixelColor(areaOfDay(*next, kMay14).bottomLeft() * ratio)),
+              chosen);
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
 }
 

@@ -114,8 +114,8 @@ TEST(AbsenceDays, OutOfSightLeaveThePictureAsItWas) {
         drawFirst(computeView(kFourModes, QStringLiteral("x"), 5, 2010)).picture);
 }
 
-// Seven modes, every absence and the changed-day mark are more lines than the legend's rows: they
-// all still show, one under the other inside the picture, each found where it is drawn.
+// Seven modes, every absence and both marks are more lines than the legend's rows: they all still
+// show, one under the other inside the picture, each found where it is drawn.
 TEST(AbsenceDays, EveryLineOfACrowdedLegendFitsThePicture) {
     const rasprec seven =
         makeSchedule(EncodeDate(2010, 3, 1), {1, 2, 3, 4, 5, 6, 7}, numberedModes(7));
@@ -126,7 +126,9 @@ TEST(AbsenceDays, EveryLineOfACrowdedLegendFitsThePicture) {
     }
     DayChanges changes = absencesOf(runs);
     changes.set(EncodeDate(2010, 5, 20), 1);
-    const Drawn drawn = drawFirst(computeView(seven, changes, QStringLiteral("x"), 5, 2010));
+    ris view = computeView(seven, changes, QStringLiteral("x"), 5, 2010);
+    markHolidays(view.blocks[1].model, {9}, "День Победы");
+    const Drawn drawn = drawFirst(view);
     const std::vector<LegendLine>& legend = drawn.layout.legend;
     ASSERT_EQ(legend.size(), 7 + kAbsenceCount);
     for (std::size_t k = 0; k < legend.size(); ++k) {
@@ -142,13 +144,18 @@ TEST(AbsenceDays, EveryLineOfACrowdedLegendFitsThePicture) {
         }
         EXPECT_EQ(legendLineAt(drawn.layout, legend[k].area.center()), &legend[k]);
     }
-    // The changed-day mark's line is drawn below the last absence's, inside the picture.
-    const int below = legend.back().area.bottom() + 1;
-    int ink = 0;
-    for (int y = below; y < kPictureHeight; ++y)
-        for (int x = legend.back().area.left(); x < kPictureWidth; ++x)
-            ink += isInk(colourAt(drawn.picture, x, y), kTextColor, kBackgroundColor);
-    EXPECT_GT(ink, 20);
+    // The marks' two lines follow the last absence's at the same pitch, inside the picture.
+    const int pitch = legend.back().area.top() - legend[legend.size() - 2].area.top();
+    ASSERT_LE(legend.back().area.top() + 3 * pitch, kPictureHeight + 2);
+    for (int mark = 1; mark <= 2; ++mark) {
+        SCOPED_TRACE(mark);
+        int ink = 0;
+        for (int y = legend.back().area.top() + mark * pitch;
+             y < std::min(kPictureHeight, legend.back().area.top() + (mark + 1) * pitch); ++y)
+            for (int x = legend.back().area.left(); x < kPictureWidth; ++x)
+                ink += isInk(colourAt(drawn.picture, x, y), kTextColor, kBackgroundColor);
+        EXPECT_GT(ink, 20);
+    }
 }
 
 } // namespace
