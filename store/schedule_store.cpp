@@ -128,6 +128,9 @@ StaleEntryError::StaleEntryError(std::string_view scheduleName)
 ChangedMeanwhileError::ChangedMeanwhileError(std::string_view scheduleName)
     : StoreError(changedMeanwhileMessage(scheduleName)) {}
 
+ChangedMeanwhileError::ChangedMeanwhileError()
+    : StoreError("Настройку с тех пор изменила другая программа: ничего не записано.") {}
+
 ScheduleStore::ScheduleStore(std::filesystem::path directory, std::chrono::milliseconds busyWait)
     : dir(std::move(directory)), busyWait(busyWait) {}
 

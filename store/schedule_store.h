@@ -40,6 +40,8 @@ public:
 class ChangedMeanwhileError : public StoreError {
 public:
     explicit ChangedMeanwhileError(std::string_view scheduleName);
+    // A target outside every schedule: a setting.
+    ChangedMeanwhileError();
 };
 
 // What a change of a run of days did: the changes that the run held before it, in date order, and

@@ -57,11 +57,11 @@ const QString kReplaceDamagedHoursQuestion =
                    "которые в нём были, пропадут.");
 
 const QString kUndoRefusedMessage =
-    QStringLiteral("Нельзя отменить %1: с тех пор расписание изменила или удалила "
-                   "другая программа. Ничего не изменено.");
+    QStringLiteral("Нельзя отменить %1: с тех пор другая программа изменила то же самое. Ничего "
+                   "не изменено.");
 const QString kRedoRefusedMessage =
-    QStringLiteral("Нельзя повторить %1: с тех пор расписание изменила или удалила "
-                   "другая программа. Ничего не изменено.");
+    QStringLiteral("Нельзя повторить %1: с тех пор другая программа изменила то же самое. Ничего "
+                   "не изменено.");
 
 const QString kEditorProgram = QStringLiteral("novoplan");
 const QString kImportProgram = QStringLiteral("import");
@@ -80,7 +80,7 @@ MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction t
     : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), dialogs(dialogsToUse),
       shell(shellToUse), today(std::move(todayFunction)), settings(std::move(settingsToUse)),
       store(toPath(storeDirectory.path())), companionDirectory(std::move(companions)),
-      undoHistory(store) {
+      undoHistory(store, settings) {
     ui->setupUi(this);
     setWindowTitle(toQString(kProgramName));
     makeFixedWindow(*this, size());
@@ -540,13 +540,20 @@ void MainWindow::recolorAbsence(Absence absence) {
 void MainWindow::setAbsenceColor(Absence absence, TColor color) {
     guarded([this, absence, color] {
         writeAbsenceColor(settings, absence, color);
+        const TColor before = absenceColors[indexOf(absence)];
+        if (color != before)
+            undoHistory.record(AbsenceRecolor{absence, before, color});
         absenceColors[indexOf(absence)] = color;
-        forgetClosedYearWindows();
-        for (const auto& opened : yearWindows)
-            opened.second->setAbsenceColors(absenceColors);
-        if (pictureView)
-            redrawShown();
+        showAbsenceColors();
     });
+}
+
+void MainWindow::showAbsenceColors() {
+    forgetClosedYearWindows();
+    for (const auto& opened : yearWindows)
+        opened.second->setAbsenceColors(absenceColors);
+    if (pictureView)
+        redrawShown();
 }
 
 // A damaged hours file gives the dialog no time to start with; it is told when the choice is
@@ -618,13 +625,18 @@ void MainWindow::redoLastChange() {
     replayChange(&UndoHistory::redo, undoHistory.redoName(), kRedoRefusedMessage);
 }
 
-void MainWindow::replayChange(ScheduleEntry (UndoHistory::*replay)(),
+void MainWindow::replayChange(std::optional<ScheduleEntry> (UndoHistory::*replay)(),
                               const std::optional<std::string>& name, const QString& refusal) {
     if (!name)
         return;
     guarded([&] {
         try {
-            showStoredSchedule((undoHistory.*replay)());
+            if (const std::optional<ScheduleEntry> stored = (undoHistory.*replay)()) {
+                showStoredSchedule(*stored);
+                return;
+            }
+            absenceColors = readAbsenceColors(settings);
+            showAbsenceColors();
         } catch (const ChangedMeanwhileError&) {
             dialogs.message(this, refusal.arg(toQString(*name)));
             showListAnew();
@@ -643,7 +655,7 @@ void MainWindow::showStoredSchedule(const ScheduleEntry& stored) {
 }
 
 void MainWindow::showStoredInOpenWindows(ScheduleEntry stored) {
-    std::erase_if(yearWindows, [](const auto& opened) { return opened.second.isNull(); });
+    forgetClosedYearWindows();
     std::erase_if(hoursWindows, [](const auto& opened) { return opened.isNull(); });
     const auto showsIt = [&stored](const QPointer<HoursNormWindow>& window) {
         return window->shownSlot() == stored.slot;

@@ -126,6 +126,8 @@ private:
     void recolorAbsence(Absence absence);
     // Stores the absence's colour in the settings, and every open view shows it.
     void setAbsenceColor(Absence absence, TColor color);
+    // The picture and the open year windows show the absences in the colours kept.
+    void showAbsenceColors();
     // Stores the mode's working time with the schedule's other hours as stored, asking first
     // whether to replace a damaged hours file; the hours now stored, nullopt when the user kept
     // the damaged file.
@@ -139,7 +141,7 @@ private:
     void redoLastChange();
     // What undoing or redoing wrote is shown; a change that its target no longer holds is told
     // with the refusal and the store shown as it now is.
-    void replayChange(ScheduleEntry (UndoHistory::*replay)(),
+    void replayChange(std::optional<ScheduleEntry> (UndoHistory::*replay)(),
                       const std::optional<std::string>& name, const QString& refusal);
     // The list, the picture and the open windows of the schedule show it as now stored.
     void showStoredSchedule(const ScheduleEntry& stored);

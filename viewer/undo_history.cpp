@@ -1,5 +1,6 @@
 #include "undo_history.h"
 
+#include <store/absence_colors.h>
 #include <string_view>
 #include <utility>
 
@@ -12,6 +13,7 @@ constexpr std::string_view kModeRenameName = "переименование ре�
 constexpr std::string_view kModeRecolorName = "цвет режима";
 constexpr std::string_view kWorkingTimeName = "время работы режима";
 constexpr std::string_view kCycleShiftName = "сдвиг графика";
+constexpr std::string_view kAbsenceRecolorName = "цвет \"%\"";
 
 bool sameSchedule(const ScheduleEntry& a, const ScheduleEntry& b) {
     return a.slot == b.slot && a.name == b.name && a.filename == b.filename &&
@@ -44,11 +46,16 @@ std::string undoableChangeName(const UndoableChange& change) {
             return std::string(kWorkingTimeName);
         }
         std::string operator()(const CycleShift&) const { return std::string(kCycleShiftName); }
+        std::string operator()(const AbsenceRecolor& recolor) const {
+            std::string name(kAbsenceRecolorName);
+            return name.replace(name.find('%'), 1, kindOf(recolor.absence).name);
+        }
     };
     return std::visit(Namer{}, change);
 }
 
-UndoHistory::UndoHistory(ScheduleStore storeToUse) : store(std::move(storeToUse)) {}
+UndoHistory::UndoHistory(ScheduleStore storeToUse, SettingsFile settingsToUse)
+    : store(std::move(storeToUse)), settings(std::move(settingsToUse)) {}
 
 // A write through other bytes or another name than this history last left means that another
 // program rewrote the schedule in between, which the store's check of the bytes no longer sees.
@@ -59,7 +66,15 @@ void UndoHistory::record(const ScheduleEntry& written, const ScheduleEntry& left
     if (!added && !sameSchedule(schedule.entry, written))
         ++schedule.generation;
     schedule.entry = left;
-    undoSteps.push_back({left.slot, schedule.generation, std::move(change)});
+    addStep({left.slot, schedule.generation, std::move(change)});
+}
+
+void UndoHistory::record(AbsenceRecolor change) {
+    addStep({0, 0, change});
+}
+
+void UndoHistory::addStep(Step step) {
+    undoSteps.push_back(std::move(step));
     redoSteps.clear();
 }
 
@@ -81,66 +96,82 @@ std::optional<std::string> UndoHistory::redoName() const {
     return undoableChangeName(redoSteps.back().change);
 }
 
-ScheduleEntry UndoHistory::undo() {
+std::optional<ScheduleEntry> UndoHistory::undo() {
     return replay(undoSteps, redoSteps, Direction::Back);
 }
 
-ScheduleEntry UndoHistory::redo() {
+std::optional<ScheduleEntry> UndoHistory::redo() {
     return replay(redoSteps, undoSteps, Direction::Again);
 }
 
-ScheduleEntry UndoHistory::replay(std::vector<Step>& from, std::vector<Step>& to,
-                                  Direction direction) {
+std::optional<ScheduleEntry> UndoHistory::replay(std::vector<Step>& from, std::vector<Step>& to,
+                                                 Direction direction) {
     Step& step = from.back();
-    KnownSchedule& schedule = known.at(step.slot);
+    std::optional<ScheduleEntry> stored;
     try {
-        if (step.generation != schedule.generation)
-            throw ChangedMeanwhileError(schedule.entry.name);
-        ScheduleEntry entry = schedule.entry;
-        write(entry, step.change, direction);
-        schedule.entry = std::move(entry);
+        if (std::holds_alternative<AbsenceRecolor>(step.change))
+            write(nullptr, step.change, direction);
+        else
+            stored = replaySchedule(step, direction);
     } catch (const ChangedMeanwhileError&) {
         from.pop_back();
         throw;
-    } catch (const StaleEntryError&) {
-        const std::string name = schedule.entry.name;
-        from.pop_back();
-        throw ChangedMeanwhileError(name);
     }
     to.push_back(std::move(step));
     from.pop_back();
+    return stored;
+}
+
+ScheduleEntry UndoHistory::replaySchedule(const Step& step, Direction direction) {
+    KnownSchedule& schedule = known.at(step.slot);
+    if (step.generation != schedule.generation)
+        throw ChangedMeanwhileError(schedule.entry.name);
+    ScheduleEntry entry = schedule.entry;
+    try {
+        write(&entry, step.change, direction);
+    } catch (const StaleEntryError&) {
+        throw ChangedMeanwhileError(schedule.entry.name);
+    }
+    schedule.entry = std::move(entry);
     return schedule.entry;
 }
 
-void UndoHistory::write(ScheduleEntry& entry, const UndoableChange& change,
+void UndoHistory::write(ScheduleEntry* entryToWrite, const UndoableChange& change,
                         Direction direction) const {
     const bool back = direction == Direction::Back;
     struct Writer {
         const ScheduleStore& store;
-        ScheduleEntry& entry;
+        const SettingsFile& settings;
+        ScheduleEntry* entry;
         bool back;
 
         void operator()(const DaysChange& days) const {
-            store.swapDayChanges(entry, days.first, days.last,
+            store.swapDayChanges(*entry, days.first, days.last,
                                  foundAs(days.before, days.after, back),
                                  setTo(days.before, days.after, back));
         }
         void operator()(const ScheduleRename& rename) const {
-            entry = store.renameSchedule(entry, setTo(rename.before, rename.after, back));
+            *entry = store.renameSchedule(*entry, setTo(rename.before, rename.after, back));
         }
         void operator()(const ModeRename& rename) const {
-            store.renameMode(entry, rename.mode, setTo(rename.before, rename.after, back));
+            store.renameMode(*entry, rename.mode, setTo(rename.before, rename.after, back));
         }
         void operator()(const ModeRecolor& recolor) const {
-            store.recolorMode(entry, recolor.mode, setTo(recolor.before, recolor.after, back));
+            store.recolorMode(*entry, recolor.mode, setTo(recolor.before, recolor.after, back));
         }
         void operator()(const WorkingTimeChange& time) const {
-            store.swapWorkingTime(entry, time.mode, foundAs(time.before, time.after, back),
+            store.swapWorkingTime(*entry, time.mode, foundAs(time.before, time.after, back),
                                   setTo(time.before, time.after, back));
         }
         void operator()(const CycleShift& shift) const {
-            store.shiftCycle(entry, back ? -shift.days : shift.days);
+            store.shiftCycle(*entry, back ? -shift.days : shift.days);
+        }
+        void operator()(const AbsenceRecolor& recolor) const {
+            if (!swapAbsenceColor(settings, recolor.absence,
+                                  foundAs(recolor.before, recolor.after, back),
+                                  setTo(recolor.before, recolor.after, back)))
+                throw ChangedMeanwhileError();
         }
     };
-    std::visit(Writer{store, entry, back}, change);
+    std::visit(Writer{store, settings, entryToWrite, back}, change);
 }

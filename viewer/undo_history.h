@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <store/absence.h>
+#include <store/colors.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/schedule_store.h>
+#include <store/settings.h>
 #include <store/working_times.h>
 #include <string>
 #include <variant>
@@ -40,8 +43,14 @@ struct WorkingTimeChange {
 struct CycleShift {
     int days = 0;
 };
+// Kept in the settings, for every schedule.
+struct AbsenceRecolor {
+    Absence absence = Absence::Leave;
+    TColor before = 0;
+    TColor after = 0;
+};
 using UndoableChange = std::variant<DaysChange, ScheduleRename, ModeRename, ModeRecolor,
-                                    WorkingTimeChange, CycleShift>;
+                                    WorkingTimeChange, CycleShift, AbsenceRecolor>;
 
 // What a change is called after "Отменить: " and "Повторить: ".
 std::string undoableChangeName(const UndoableChange& change);
@@ -51,14 +60,16 @@ std::string undoableChangeName(const UndoableChange& change);
 // left (the days' marks, the working time; for a name, a colour or a start date, the whole
 // schedule as the last write of this history left it), so that another program's change is
 // never overwritten. A schedule that another program rewrote before a later change of this run
-// counts as changed for the steps before it.
+// counts as changed for the steps before it. An absence's colour is compared and set in the
+// settings, under their lock.
 class UndoHistory {
 public:
-    explicit UndoHistory(ScheduleStore store);
+    UndoHistory(ScheduleStore store, SettingsFile settings);
 
     // A change written through written that left the schedule as left (with its name and bytes as
     // now stored). The changes undone so far can no longer be made again.
     void record(const ScheduleEntry& written, const ScheduleEntry& left, UndoableChange change);
+    void record(AbsenceRecolor change);
     // The schedule is gone: its changes can no longer be taken back.
     void forgetSlot(std::uint16_t slot);
 
@@ -66,16 +77,16 @@ public:
     std::optional<std::string> undoName() const;
     std::optional<std::string> redoName() const;
 
-    // Takes the last change back and returns the schedule as now stored. ChangedMeanwhileError
-    // when its target was changed meanwhile: nothing is written, and the change is dropped.
-    // Any other failure keeps it for another try.
-    ScheduleEntry undo();
+    // Takes the last change back and returns the schedule as now stored, or nullopt for a change
+    // of the settings. ChangedMeanwhileError when its target was changed meanwhile: nothing is
+    // written, and the change is dropped. Any other failure keeps it for another try.
+    std::optional<ScheduleEntry> undo();
     // Makes the last change taken back again, as undo does.
-    ScheduleEntry redo();
+    std::optional<ScheduleEntry> redo();
 
 private:
     struct Step {
-        std::uint16_t slot = 0;
+        std::uint16_t slot = 0; // none for a change of the settings
         unsigned generation = 0;
         UndoableChange change;
     };
@@ -87,10 +98,17 @@ private:
     };
     enum class Direction { Back, Again };
 
-    ScheduleEntry replay(std::vector<Step>& from, std::vector<Step>& to, Direction direction);
-    void write(ScheduleEntry& entry, const UndoableChange& change, Direction direction) const;
+    // A new change: the ones undone can no longer be made again.
+    void addStep(Step step);
+
+    std::optional<ScheduleEntry> replay(std::vector<Step>& from, std::vector<Step>& to,
+                                        Direction direction);
+    ScheduleEntry replaySchedule(const Step& step, Direction direction);
+    // The change written back or again: through the entry, or in the settings without one.
+    void write(ScheduleEntry* entry, const UndoableChange& change, Direction direction) const;
 
     ScheduleStore store;
+    SettingsFile settings;
     std::vector<Step> undoSteps;
     std::vector<Step> redoSteps;
     std::map<std::uint16_t, KnownSchedule> known;

@@ -1219,8 +1219,8 @@ TEST_F(PictureClicks, AnUndoAfterAnotherWriterChangedItsTargetTellsSoAndWritesNo
         EXPECT_EQ(snapshot(storeDir), changed);
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_EQ(dialogs.messages[0],
-                  QStringLiteral("Нельзя отменить %1: с тех пор расписание изменила или удалила "
-                                 "другая программа. Ничего не изменено.")
+                  QStringLiteral("Нельзя отменить %1: с тех пор другая программа изменила то же "
+                                 "самое. Ничего не изменено.")
                       .arg(staleCase.name));
         EXPECT_EQ(picture(*window), expectedPicture({{entry(), 4, 2010}, {entry(), 4, 2010}}));
     }
@@ -1243,9 +1243,8 @@ TEST_F(PictureClicks, AScheduleRewrittenBeforeALaterChangeRefusesTheEarlierUndo)
     EXPECT_TRUE(dialogs.messages.isEmpty());
     undoByKey();
     EXPECT_EQ(dialogs.messages,
-              QStringList{QStringLiteral("Нельзя отменить цвет режима: с тех пор расписание "
-                                         "изменила или удалила другая программа. Ничего не "
-                                         "изменено.")});
+              QStringList{QStringLiteral("Нельзя отменить цвет режима: с тех пор другая "
+                                         "программа изменила то же самое. Ничего не изменено.")});
     EXPECT_EQ(store().readSchedule(entry()).modes[1].color, 0x123456u);
 }
 
@@ -1319,6 +1318,41 @@ TEST_F(PictureClicks, AbsenceLegendLineRecoloursTheAbsenceInEveryOpenView) {
     const QImage restarted = picture(*next);
     EXPECT_EQ(fromQColor(restarted.pixelColor(areaOfDay(*next, kMay14).bottomLeft() * ratio)),
               chosen);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+}
+
+// An absence's colour is taken back in the settings while they still give it the colour chosen;
+// one that another program changed since is told and kept.
+TEST_F(PictureClicks, UndoOfAnAbsencesColourComparesItInTheSettings) {
+    store().setDayChanges(entry(), EncodeDate(2010, 5, 10), EncodeDate(2010, 5, 16),
+                          Absence::Leave);
+    click(*window, "Button1smotr");
+    const QPoint leaveLine = window->shownView()->layout.legend.back().area.center();
+    const TColor chosen = makeColor(200, 30, 60);
+    const auto recolour = [&] {
+        dialogs.menuAnswers = {QStringLiteral("Изменить цвет…")};
+        dialogs.colourAnswers = {toQColor(chosen)};
+        clickAt(leaveLine);
+    };
+    const auto leaveColour = [this] {
+        return readAbsenceColors(settings())[indexOf(Absence::Leave)];
+    };
+    recolour();
+    EXPECT_EQ(undoLines(), QStringLiteral("Отменить: цвет \"отпуск\"+|Повторить"));
+    undoByKey();
+    EXPECT_EQ(leaveColour(), kindOf(Absence::Leave).defaultColor);
+    EXPECT_EQ(picture(*window), redrawn());
+    redoByKey();
+    EXPECT_EQ(leaveColour(), chosen);
+    EXPECT_EQ(picture(*window), redrawn());
+
+    writeAbsenceColor(settings(), Absence::Leave, makeColor(1, 2, 3));
+    undoByKey();
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("Нельзя отменить цвет \"отпуск\": с тех пор другая "
+                                         "программа изменила то же самое. Ничего не изменено.")});
+    EXPECT_EQ(leaveColour(), makeColor(1, 2, 3));
+    EXPECT_EQ(undoLines(), QStringLiteral("Отменить|Повторить"));
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
 }
 
