@@ -67,6 +67,16 @@ void checkChangesModes(const ScheduleEntry& entry, const rasprec& schedule,
             checkMode(entry, schedule, change.mode);
 }
 
+void checkRecord(const ScheduleEntry& entry, const rasprec& record) {
+    if (const std::optional<std::string> fault = scheduleFault(record))
+        throw StoreError(damagedScheduleMessage(entry.name, *fault));
+}
+
+void keepWrittenBytes(ScheduleEntry& entry, const rasprec& record) {
+    const std::array<std::uint8_t, kRasprecSize> bytes = writeRasprec(record);
+    entry.contents.assign(bytes.begin(), bytes.end());
+}
+
 bool isFreeSlot(const raspslot& slot) {
     return slot.used == 0;
 }
@@ -441,17 +451,41 @@ void ScheduleStore::writeSchedule(const ScheduleEntry& entry, const rasprec& rec
 rasprec ScheduleStore::replaceSchedule(ScheduleEntry& entry, const rasprec& record,
                                        const DayChanges& changes,
                                        const ScheduleHours& hours) const {
-    if (const std::optional<std::string> fault = scheduleFault(record))
-        throw StoreError(damagedScheduleMessage(entry.name, *fault));
+    checkRecord(entry, record);
+    writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
+        putReplacementInPlace(entry, record, changes, hours);
+    });
+    keepWrittenBytes(entry, record);
+    return record;
+}
+
+rasprec ScheduleStore::writeBackSchedule(ScheduleEntry& entry, const rasprec& record, int keptModes,
+                                         RemovedModeDays removed) const {
+    checkRecord(entry, record);
+    const int kept = std::min<int>(keptModes, record.modecount);
+    writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
+        const rasprec stored = scheduleAsRead(entry);
+        putReplacementInPlace(entry, record,
+                              changesOfKeptModes(readChanges(entry, stored), kept, removed),
+                              hoursOfKeptModes(readHours(entry, stored), kept));
+    });
+    keepWrittenBytes(entry, record);
+    return record;
+}
+
+rasprec ScheduleStore::scheduleAsRead(const ScheduleEntry& entry) const {
+    if (entry.contents.empty())
+        return readRasprec(readScheduleBytes(entry, writeWait()), entry.filename);
+    return readRasprec(entry.contents, entry.filename);
+}
+
+void ScheduleStore::putReplacementInPlace(const ScheduleEntry& entry, const rasprec& record,
+                                          const DayChanges& changes,
+                                          const ScheduleHours& hours) const {
     checkChangesModes(entry, record, changes);
     checkHours(entry, record, hours);
-    writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
-        stageReplacement(entry, record, changes, hours);
-        settleReplacement(entry.slot);
-    });
-    const std::array<std::uint8_t, kRasprecSize> bytes = writeRasprec(record);
-    entry.contents.assign(bytes.begin(), bytes.end());
-    return record;
+    stageReplacement(entry, record, changes, hours);
+    settleReplacement(entry.slot);
 }
 
 void ScheduleStore::stageReplacement(const ScheduleEntry& entry, const rasprec& record,
@@ -700,7 +734,7 @@ ScheduleEntry ScheduleStore::renameSchedule(const ScheduleEntry& entry,
 }
 
 rasprec ScheduleStore::renameMode(ScheduleEntry& entry, int mode, std::string_view name) const {
-    const std::vector<std::uint8_t> encoded = encodeCut(controlsAsSpaces(name), kModeNameBytes);
+    const std::vector<std::uint8_t> encoded = encodedModeName(name);
     return rewriteSchedule(entry, [&](const rasprec& schedule, std::span<std::uint8_t> bytes) {
         checkMode(entry, schedule, mode);
         writeModeName(bytes, mode, encoded);
