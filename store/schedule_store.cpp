@@ -72,6 +72,15 @@ void checkRecord(const ScheduleEntry& entry, const rasprec& record) {
         throw StoreError(damagedScheduleMessage(entry.name, *fault));
 }
 
+// A side file's bytes as a write back stages them: none for no file.
+std::vector<std::uint8_t> changesFileBytes(const DayChanges& changes) {
+    return changes.empty() ? std::vector<std::uint8_t>{} : writeChangesFile(changes);
+}
+
+std::vector<std::uint8_t> hoursFileBytes(const ScheduleHours& hours) {
+    return hours.isDefault() ? std::vector<std::uint8_t>{} : writeHoursFile(hours);
+}
+
 void keepWrittenBytes(ScheduleEntry& entry, const rasprec& record) {
     const std::array<std::uint8_t, kRasprecSize> bytes = writeRasprec(record);
     entry.contents.assign(bytes.begin(), bytes.end());
@@ -452,8 +461,10 @@ rasprec ScheduleStore::replaceSchedule(ScheduleEntry& entry, const rasprec& reco
                                        const DayChanges& changes,
                                        const ScheduleHours& hours) const {
     checkRecord(entry, record);
+    checkChangesModes(entry, record, changes);
+    checkHours(entry, record, hours);
     writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
-        putReplacementInPlace(entry, record, changes, hours);
+        putReplacementInPlace(entry, record, changesFileBytes(changes), hoursFileBytes(hours));
     });
     keepWrittenBytes(entry, record);
     return record;
@@ -465,9 +476,16 @@ rasprec ScheduleStore::writeBackSchedule(ScheduleEntry& entry, const rasprec& re
     const int kept = std::min<int>(keptModes, record.modecount);
     writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
         const rasprec stored = scheduleAsRead(entry);
-        putReplacementInPlace(entry, record,
-                              changesOfKeptModes(readChanges(entry, stored), kept, removed),
-                              hoursOfKeptModes(readHours(entry, stored), kept));
+        // With every stored mode kept, the side files stay as they are, unread.
+        if (kept >= stored.modecount) {
+            putReplacementInPlace(entry, record, std::nullopt, std::nullopt);
+            return;
+        }
+        const DayChanges changes = changesOfKeptModes(readChanges(entry, stored), kept, removed);
+        const ScheduleHours hours = hoursOfKeptModes(readHours(entry, stored), kept);
+        checkChangesModes(entry, record, changes);
+        checkHours(entry, record, hours);
+        putReplacementInPlace(entry, record, changesFileBytes(changes), hoursFileBytes(hours));
     });
     keepWrittenBytes(entry, record);
     return record;
@@ -480,22 +498,23 @@ rasprec ScheduleStore::scheduleAsRead(const ScheduleEntry& entry) const {
 }
 
 void ScheduleStore::putReplacementInPlace(const ScheduleEntry& entry, const rasprec& record,
-                                          const DayChanges& changes,
-                                          const ScheduleHours& hours) const {
-    checkChangesModes(entry, record, changes);
-    checkHours(entry, record, hours);
+                                          const SideFileBytes& changes,
+                                          const SideFileBytes& hours) const {
     stageReplacement(entry, record, changes, hours);
     settleReplacement(entry.slot);
 }
 
+// A file that would be staged as it stands is left out: a side file not staged counts as in
+// place, and without any new file there is nothing to stage at all.
 void ScheduleStore::stageReplacement(const ScheduleEntry& entry, const rasprec& record,
-                                     const DayChanges& changes, const ScheduleHours& hours) const {
+                                     const SideFileBytes& changes,
+                                     const SideFileBytes& hours) const {
     try {
-        stageFile(changesPath(entry),
-                  changes.empty() ? std::vector<std::uint8_t>{} : writeChangesFile(changes));
-        stageFile(hoursPath(entry),
-                  hours.isDefault() ? std::vector<std::uint8_t>{} : writeHoursFile(hours));
-        stageFile(schedulePath(entry), writeRasprec(record));
+        const bool changesStaged = changes && stageChangedFile(changesPath(entry), *changes);
+        const bool hoursStaged = hours && stageChangedFile(hoursPath(entry), *hours);
+        const std::array<std::uint8_t, kRasprecSize> scheduleBytes = writeRasprec(record);
+        if (changesStaged || hoursStaged || !holdsBytes(schedulePath(entry), scheduleBytes))
+            stageFile(schedulePath(entry), scheduleBytes);
     } catch (const StoreError&) {
         try {
             dropStaged(entry.slot);
@@ -511,6 +530,25 @@ void ScheduleStore::stageFile(const std::filesystem::path& target,
     ReplacementFile file(target.parent_path() / stagedFileName(target.filename().string()));
     writeFile(file, bytes);
     file.commit();
+}
+
+bool ScheduleStore::stageChangedFile(const std::filesystem::path& target,
+                                     std::span<const std::uint8_t> bytes) const {
+    if (holdsBytes(target, bytes))
+        return false;
+    stageFile(target, bytes);
+    return true;
+}
+
+// Empty bytes stand for no file, as a staged side file's do.
+bool ScheduleStore::holdsBytes(const std::filesystem::path& path,
+                               std::span<const std::uint8_t> bytes) const {
+    // One byte more than the bytes tells a longer file.
+    const std::optional<std::vector<std::uint8_t>> stored =
+        readReplacedFile(path, bytes.size() + 1);
+    if (!stored)
+        return bytes.empty();
+    return !bytes.empty() && std::ranges::equal(*stored, bytes);
 }
 
 void ScheduleStore::dropStaged(int slot) const {
