@@ -13,12 +13,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
 #include <platform/palette.h>
 #include <platform/picture_box.h>
+#include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <platform/shell.h>
 #include <platform/up_down.h>
@@ -590,10 +592,17 @@ void EditorWindow::cycleLineChosen() {
         showStoredDay(day);
 }
 
+// The day shown is marked among the lines in the colours of the text and the field swapped.
 void EditorWindow::selectCycleLine(int day) {
     const QSignalBlocker quiet(ui->Memo_raspisanie);
     QTextCursor cursor(ui->Memo_raspisanie->document()->findBlockByNumber(day - 1));
     ui->Memo_raspisanie->setTextCursor(cursor);
+    QTextEdit::ExtraSelection line;
+    line.cursor = cursor;
+    line.format.setProperty(QTextFormat::FullWidthSelection, true);
+    line.format.setBackground(toQColor(kTextColor));
+    line.format.setForeground(toQColor(kFieldColor));
+    ui->Memo_raspisanie->setExtraSelections({line});
 }
 
 void EditorWindow::renameChosenMode() {

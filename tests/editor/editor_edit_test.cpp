@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QThread>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
@@ -225,6 +226,10 @@ TEST_F(EditorEditTest, ACycleLineClickedOrReachedByKeysIsTheDayChanged) {
     clickCycleLine(4);
     EXPECT_EQ(dayCaption(), QStringLiteral("4-й день графика:"));
     EXPECT_EQ(control<QComboBox>("ComboBox_rezh")->currentIndex(), 2);
+    const QList<QTextEdit::ExtraSelection> marked =
+        control<QPlainTextEdit>("Memo_raspisanie")->extraSelections();
+    ASSERT_EQ(marked.size(), 1);
+    EXPECT_EQ(marked[0].cursor.blockNumber(), 3);
     giveShownDay(2);
     QTest::keyClick(control<QWidget>("Memo_raspisanie"), Qt::Key_Up);
     EXPECT_EQ(dayCaption(), QStringLiteral("3-й день графика:"));
