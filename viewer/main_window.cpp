@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "chart_window.h"
+#include "day_changes_write.h"
 #include "hours_norm_window.h"
 #include "page_steps.h"
 #include "ui_main_window.h"
@@ -44,10 +46,6 @@ const QString kDeleteQuestion = QStringLiteral("Вы действительно 
 const QString kListChangedMessage =
     QStringLiteral("Список расписаний изменился: его изменила другая программа. Список загружен "
                    "заново, ничего не записано.");
-
-const QString kReplaceDamagedQuestion =
-    QStringLiteral("%1\n\nЗаменить повреждённый файл? Изменения дней, которые в нём были, "
-                   "пропадут.");
 
 const QString kReplaceDamagedHoursQuestion =
     QStringLiteral("%1\n\nЗаменить повреждённый файл? Время работы режимов и настройки часов, "
@@ -111,6 +109,7 @@ void MainWindow::connectHandlers() {
     connect(ui->Button_exit, &QPushButton::clicked, this, &MainWindow::Button_exitClick);
     connect(ui->Button_glob_god, &QPushButton::clicked, this, &MainWindow::Button_glob_godClick);
     connect(ui->Button_hours, &QPushButton::clicked, this, &MainWindow::Button_hoursClick);
+    connect(ui->Button_chart, &QPushButton::clicked, this, &MainWindow::Button_chartClick);
 }
 
 template <typename Handler> void MainWindow::guarded(Handler&& handler) {
@@ -178,6 +177,7 @@ void MainWindow::LoadScheduleList() {
     ui->Button_glob_god->setEnabled(!NoSchedules);
     ui->Button_hours->setEnabled(!NoSchedules);
     ui->ComboBox_rasp->setCurrentIndex(selected);
+    reloadChart();
 }
 
 void MainWindow::showSelectedView() {
@@ -308,26 +308,11 @@ void MainWindow::severalDaysClicked(TDateTime date) {
 
 void MainWindow::changeDays(TDateTime first, TDateTime last, ModeChoice mode) {
     guardedWrite([&] {
-        try {
-            storeDayChanges(first, last, mode, DamagedChanges::Refuse);
-        } catch (const DamagedChangesError& damaged) {
-            // Its changes may all be sound: it is told, and never offered for replacing.
-            if (damaged.repair() == ChangesRepair::ByHand)
-                throw;
-            if (!dialogs.confirm(this, kReplaceDamagedQuestion.arg(toQString(damaged.what()))))
-                return;
-            storeDayChanges(first, last, mode, DamagedChanges::Replace);
+        if (storeDayChanges(dialogs, this, store, pictureView->entry, first, last, mode)) {
+            redrawShown();
+            reloadChart();
         }
-        redrawShown();
     });
-}
-
-void MainWindow::storeDayChanges(TDateTime first, TDateTime last, ModeChoice mode,
-                                 DamagedChanges damaged) const {
-    if (first == last)
-        store.setDayChange(pictureView->entry, first, mode, damaged);
-    else
-        store.setDayChanges(pictureView->entry, first, last, mode, damaged);
 }
 
 void MainWindow::titleClicked(QPoint globalPoint) {
@@ -664,6 +649,23 @@ void MainWindow::Button_hoursClick() {
     });
 }
 
+void MainWindow::Button_chartClick() {
+    if (!chartWindow) {
+        chartWindow = new ChartWindow(dialogs, saveFolder, store, settings, today, this);
+        connect(chartWindow, &ChartWindow::daysChanged, this, &MainWindow::redrawIfShown);
+        chartWindow->setAttribute(Qt::WA_DeleteOnClose);
+        centreOnScreen(*chartWindow);
+    }
+    chartWindow->show();
+    chartWindow->raise();
+    chartWindow->activateWindow();
+}
+
+void MainWindow::reloadChart() {
+    if (chartWindow)
+        chartWindow->reload();
+}
+
 void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
     const rasprec schedule = store.readShownSchedule(entry);
     HoursSubject subject{.entry = entry,
@@ -676,14 +678,14 @@ void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
             return loadProductionCalendar(country, storeFolder);
         },
         year, this);
-    connect(window, &HoursNormWindow::hoursStored, this, &MainWindow::hoursStored);
+    connect(window, &HoursNormWindow::hoursStored, this, &MainWindow::redrawIfShown);
     window->setAttribute(Qt::WA_DeleteOnClose);
     centreOnScreen(*window);
     window->show();
     window->activateWindow();
 }
 
-void MainWindow::hoursStored(std::uint16_t slot) {
+void MainWindow::redrawIfShown(std::uint16_t slot) {
     if (pictureView && pictureView->entry.slot == slot)
         guarded([this] { redrawShown(); });
 }
