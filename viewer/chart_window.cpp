@@ -451,13 +451,8 @@ void ChartWindow::dayMenu(const Loaded& shown, TDateTime date, QPoint globalPoin
                        modeOfRangeChoice(shown.subject.schedule, range->choice));
         return;
     }
-    // The mode the day already shows needs no change.
-    if (choice.mode &&
-        *choice.mode ==
-            effectiveModeOf(shown.subject.schedule, *shown.subject.changes, date).mode &&
-        !shown.subject.changes->absenceOn(date))
-        return;
-    changeDays(shown, date, date, choice.mode);
+    if (choiceChangesDay(shown.subject.schedule, *shown.subject.changes, date, choice.mode))
+        changeDays(shown, date, date, choice.mode);
 }
 
 void ChartWindow::changeDays(const Loaded& shown, TDateTime first, TDateTime last,

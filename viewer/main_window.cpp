@@ -284,11 +284,8 @@ void MainWindow::dayClicked(TDateTime date, QPoint globalPoint) {
         severalDaysClicked(date);
         return;
     }
-    // The mode the day already shows needs no change.
-    if (choice.mode &&
-        *choice.mode == effectiveModeOf(pictureView->schedule, *pictureView->changes, date).mode)
-        return;
-    changeDays(date, date, choice.mode);
+    if (choiceChangesDay(pictureView->schedule, *pictureView->changes, date, choice.mode))
+        changeDays(date, date, choice.mode);
 }
 
 QString MainWindow::holidayOn(TDateTime date) const {

@@ -59,6 +59,12 @@ QString dayMenuHeading(const rasprec& schedule, TDateTime date, const QString& h
     return kHeading.arg(day, modeName(schedule, ModeOf(schedule, date)));
 }
 
+bool choiceChangesDay(const rasprec& schedule, const DayChanges& changes, TDateTime date,
+                      ModeChoice mode) {
+    const DayMode shown = effectiveModeOf(schedule, changes, date);
+    return !mode || shown.absence || *mode != shown.mode;
+}
+
 DayMenu makeDayMenu(const rasprec& schedule, const DayChanges& changes, TDateTime date,
                     const QString& holiday) {
     const DayMode shown = effectiveModeOf(schedule, changes, date);

@@ -30,6 +30,10 @@ struct DayMenu {
 };
 DayMenu makeDayMenu(const rasprec& schedule, const DayChanges& changes, TDateTime date,
                     const QString& holiday = {});
+// Whether the choice changes what the day shows: the mode it shows already needs no change, but
+// an absence gives way to any choice, "без режима" among them.
+bool choiceChangesDay(const rasprec& schedule, const DayChanges& changes, TDateTime date,
+                      ModeChoice mode);
 // "14 января 2027 — в ночь по графику"; on a holiday "1 января 2027, Новогодние каникулы — в день
 // по графику".
 QString dayMenuHeading(const rasprec& schedule, TDateTime date, const QString& holiday = {});
