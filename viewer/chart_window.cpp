@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegion>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -74,14 +75,18 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), palette().window());
         texts.use(chartFonts(textPixels()));
         const ChartView& view = window.shownChart();
         std::optional<ChartSpot> cursor;
         if (!view.rows.empty())
             cursor = ChartSpot{window.cursor.row,
                                static_cast<int>(window.cursor.date - view.period.first)};
-        drawChart(painter, geometryNow(), view, ChartLook::Screen, texts, cursor);
+        const ChartGeometry geometry = geometryNow();
+        // The window's colour only beside and under the chart, which paints all of its own area.
+        const QRegion beside = QRegion(rect()) - QRect(QPoint(), geometry.size().toSize());
+        for (const QRect& part : beside)
+            painter.fillRect(part, palette().window());
+        drawChart(painter, geometry, view, ChartLook::Screen, texts, cursor);
     }
     void mousePressEvent(QMouseEvent* event) override {
         setFocus();
@@ -94,7 +99,7 @@ protected:
 
 private:
     ChartWindow& window;
-    ShapedTexts texts;
+    ChartShapes texts;
 };
 
 ChartWindow::ChartWindow(Dialogs& dialogsToUse, RecentFolder& startFolder, ScheduleStore storeToUse,

@@ -60,24 +60,30 @@ QString signedText(double value) {
     return numberText(0);
 }
 
-void drawCentred(QPainter& painter, ShapedTexts& texts, ShapedTexts::Font font, const QString& text,
+void drawCentred(QPainter& painter, ChartShapes& texts, ChartShapes::Font font, const QString& text,
                  const QRectF& cell) {
     if (text.isEmpty())
         return;
     const QStaticText& shaped = texts.of(font, text);
     const QSizeF size = shaped.size();
-    painter.setFont(texts.font(font));
     painter.drawStaticText(
         QPointF(cell.center().x() - size.width() / 2, cell.center().y() - size.height() / 2),
         shaped);
 }
 
-void drawLeft(QPainter& painter, ShapedTexts& texts, ShapedTexts::Font font, const QString& text,
+void drawLeft(QPainter& painter, ChartShapes& texts, ChartShapes::Font font, const QString& text,
               const QRectF& cell) {
     const QStaticText& shaped = texts.of(font, text);
-    painter.setFont(texts.font(font));
     painter.drawStaticText(
         QPointF(cell.left() + kPadding, cell.center().y() - shaped.size().height() / 2), shaped);
+}
+
+void drawTriangle(QPainter& painter, const QRectF& square, TColor ink) {
+    const QPolygonF mark({square.topRight(), square.topLeft(), square.bottomRight()});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(ink));
+    painter.drawPolygon(mark);
+    painter.setBrush(Qt::NoBrush);
 }
 
 TColor headingColour(const ChartDay& day) {
@@ -87,64 +93,83 @@ TColor headingColour(const ChartDay& day) {
 }
 
 void drawHeading(QPainter& painter, const ChartGeometry& g, const ChartView& view,
-                 ShapedTexts& texts) {
+                 ChartShapes& texts) {
+    for (int d = 0; d < g.dayCount; ++d)
+        painter.fillRect(g.cell(-1, d),
+                         toQColor(headingColour(view.days[static_cast<std::size_t>(d)])));
+    // Each font once over its run of texts: setting a font is not free.
+    const auto half = [&g](int d, bool lower) {
+        const QRectF cell = g.cell(-1, d);
+        return QRectF(cell.left(), cell.top() + (lower ? cell.height() / 2 : 0), cell.width(),
+                      cell.height() / 2);
+    };
+    const auto pen = [&painter](const ChartDay& day) {
+        painter.setPen(toQColor(isWorkingDay(day.kind) ? kTextColor : kWeekendTextColor));
+    };
+    painter.setFont(texts.font(ChartShapes::Font::Bold));
     for (int d = 0; d < g.dayCount; ++d) {
         const ChartDay& day = view.days[static_cast<std::size_t>(d)];
-        const QRectF cell = g.cell(-1, d);
-        painter.fillRect(cell, toQColor(headingColour(day)));
-        painter.setPen(toQColor(isWorkingDay(day.kind) ? kTextColor : kWeekendTextColor));
-        const QRectF top(cell.left(), cell.top(), cell.width(), cell.height() / 2);
-        drawCentred(painter, texts, ShapedTexts::Font::Bold, QString::number(day.day), top);
-        drawCentred(painter, texts, ShapedTexts::Font::Plain,
-                    kWeekdayHeads[static_cast<std::size_t>(day.column)],
-                    top.translated(0, top.height()));
+        pen(day);
+        drawCentred(painter, texts, ChartShapes::Font::Bold, QString::number(day.day),
+                    half(d, false));
     }
     painter.setPen(toQColor(kTextColor));
     for (int f = 0; f < kFigureCount; ++f)
-        drawCentred(painter, texts, ShapedTexts::Font::Bold,
+        drawCentred(painter, texts, ChartShapes::Font::Bold,
                     kFigureHeadings[static_cast<std::size_t>(f)], g.figureCell(-1, f));
+    painter.setFont(texts.font(ChartShapes::Font::Plain));
+    for (int d = 0; d < g.dayCount; ++d) {
+        const ChartDay& day = view.days[static_cast<std::size_t>(d)];
+        pen(day);
+        drawCentred(painter, texts, ChartShapes::Font::Plain,
+                    kWeekdayHeads[static_cast<std::size_t>(day.column)], half(d, true));
+    }
 }
 
-void drawChangeMark(QPainter& painter, const QRectF& cell, TColor ink) {
-    const double side = cell.height() * kMarkShare;
-    const QPolygonF mark(
-        {cell.topRight(), cell.topRight() - QPointF(side, 0), cell.topRight() + QPointF(0, side)});
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(ink));
-    painter.drawPolygon(mark);
-    painter.setBrush(Qt::NoBrush);
+// On the screen a copy of the mark drawn once; on paper a shape, sharp at any size.
+void drawChangeMark(QPainter& painter, const QRectF& cell, TColor ink, ChartLook look,
+                    ChartShapes& shapes) {
+    const auto side = static_cast<int>(cell.height() * kMarkShare);
+    const QRectF corner(cell.right() - side, cell.top(), side, side);
+    if (look == ChartLook::Paper)
+        drawTriangle(painter, corner, ink);
+    else
+        painter.drawImage(corner.topLeft(),
+                          shapes.changeMark(ink, side, painter.device()->devicePixelRatio()));
 }
 
-void drawRow(QPainter& painter, const ChartGeometry& g, const ChartRow& row, int r,
-             ShapedTexts& texts) {
+// The plain font is the painter's.
+void drawRow(QPainter& painter, const ChartGeometry& g, const ChartRow& row, int r, ChartLook look,
+             ChartShapes& texts) {
     for (int d = 0; d < g.dayCount; ++d) {
         const ChartCell& cell = row.cells[static_cast<std::size_t>(d)];
         const QRectF area = g.cell(r, d);
         painter.fillRect(area, toQColor(cell.colour));
-        const TColor ink = readableTextColor(cell.colour, kTextColor);
         if (cell.mode.changed)
-            drawChangeMark(painter, area, ink);
-        painter.setPen(toQColor(ink));
-        drawCentred(painter, texts, ShapedTexts::Font::Plain, cell.text, area);
+            drawChangeMark(painter, area, cell.ink, look, texts);
+        painter.setPen(toQColor(cell.ink));
+        drawCentred(painter, texts, ChartShapes::Font::Plain, cell.text, area);
     }
     painter.setPen(toQColor(kTextColor));
     const std::array<QString, 4> figures = figureTexts(row);
     for (int f = 0; f < kFigureCount; ++f)
-        drawCentred(painter, texts, ShapedTexts::Font::Plain, figures[static_cast<std::size_t>(f)],
+        drawCentred(painter, texts, ChartShapes::Font::Plain, figures[static_cast<std::size_t>(f)],
                     g.figureCell(r, f));
 }
 
 void drawNames(QPainter& painter, const ChartGeometry& g, const ChartView& view,
-               ShapedTexts& texts) {
+               ChartShapes& texts) {
     painter.save();
     // A long name is cut at its column, not shaped anew to fit.
     painter.setClipRect(
         QRectF(g.area.left(), g.area.top(), g.nameWidth - kPadding, g.size().height()));
     painter.setPen(toQColor(kTextColor));
+    painter.setFont(texts.font(ChartShapes::Font::Plain));
     for (int r = 0; r < g.rowCount; ++r)
-        drawLeft(painter, texts, ShapedTexts::Font::Plain,
+        drawLeft(painter, texts, ChartShapes::Font::Plain,
                  view.rows[static_cast<std::size_t>(r)].name, g.nameCell(r));
-    drawLeft(painter, texts, ShapedTexts::Font::Bold, kFreeTogetherName, g.nameCell(g.rowCount));
+    painter.setFont(texts.font(ChartShapes::Font::Bold));
+    drawLeft(painter, texts, ChartShapes::Font::Bold, kFreeTogetherName, g.nameCell(g.rowCount));
     painter.restore();
 }
 
@@ -153,6 +178,20 @@ void drawFreeRow(QPainter& painter, const ChartGeometry& g, const ChartView& vie
         if (view.freeTogether.size() > static_cast<std::size_t>(d) &&
             view.freeTogether[static_cast<std::size_t>(d)])
             painter.fillRect(g.cell(g.rowCount, d), toQColor(kChartFreeColor));
+}
+
+// White under the names, the figures and the row "вместе свободны": the cells paint the rest, and
+// filling the whole chart first would cost as much again.
+void fillUncovered(QPainter& painter, const ChartGeometry& g) {
+    const QSizeF size = g.size();
+    const QColor white = toQColor(kWhite);
+    painter.fillRect(QRectF(g.area.topLeft(), QSizeF(g.nameWidth, size.height())), white);
+    const QRectF figures = g.figureCell(-1, 0);
+    painter.fillRect(QRectF(figures.topLeft(),
+                            QPointF(g.area.left() + size.width(), g.area.top() + size.height())),
+                     white);
+    const QRectF free = g.cell(g.rowCount, 0);
+    painter.fillRect(QRectF(free.topLeft(), QSizeF(g.dayCount * g.dayWidth, g.rowHeight)), white);
 }
 
 void drawGrid(QPainter& painter, const ChartGeometry& g) {
@@ -234,15 +273,31 @@ ChartFonts chartFonts(int textPixels) {
     return {pageFont(textPixels, false), pageFont(textPixels, true)};
 }
 
-void ShapedTexts::use(const ChartFonts& fonts) {
+void ChartShapes::use(const ChartFonts& fonts) {
     if (fonts.plain == current.plain && fonts.bold == current.bold)
         return;
     current = fonts;
     for (auto& kept : texts)
         kept.clear();
+    marks.clear();
 }
 
-const QStaticText& ShapedTexts::of(Font which, const QString& text) {
+const QImage& ChartShapes::changeMark(TColor ink, int side, qreal ratio) {
+    for (const Mark& mark : marks)
+        if (mark.ink == ink && mark.side == side && mark.ratio == ratio)
+            return mark.image;
+    QImage image(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        drawTriangle(painter, QRectF(0, 0, side, side), ink);
+    }
+    marks.push_back({ink, side, ratio, std::move(image)});
+    return marks.back().image;
+}
+
+const QStaticText& ChartShapes::of(Font which, const QString& text) {
     QHash<QString, QStaticText>& kept = texts[which == Font::Bold ? 1 : 0];
     auto found = kept.find(text);
     if (found == kept.end()) {
@@ -306,11 +361,12 @@ QSizeF chartMinimumSize(const ChartView& view, int textPixels) {
 }
 
 void drawChart(QPainter& painter, const ChartGeometry& geometry, const ChartView& view,
-               ChartLook look, ShapedTexts& texts, std::optional<ChartSpot> cursor) {
-    painter.fillRect(QRectF(geometry.area.topLeft(), geometry.size()), toQColor(kWhite));
+               ChartLook look, ChartShapes& texts, std::optional<ChartSpot> cursor) {
+    fillUncovered(painter, geometry);
     drawHeading(painter, geometry, view, texts);
+    painter.setFont(texts.font(ChartShapes::Font::Plain));
     for (int r = 0; r < geometry.rowCount; ++r)
-        drawRow(painter, geometry, view.rows[static_cast<std::size_t>(r)], r, texts);
+        drawRow(painter, geometry, view.rows[static_cast<std::size_t>(r)], r, look, texts);
     drawFreeRow(painter, geometry, view);
     drawNames(painter, geometry, view, texts);
     drawGrid(painter, geometry);
@@ -366,7 +422,7 @@ void drawChartPage(QPainter& painter, const QRectF& target, const QString& title
     text(layout.title, pageFont(kTitlePixels, true), title);
     text(layout.norm, pageFont(kLinePixels, false),
          kNormLine.arg(toQString(hoursText(view.normHours))));
-    ShapedTexts texts;
+    ChartShapes texts;
     texts.use(chartFonts(layout.chart.textPixels));
     drawChart(painter, layout.chart, view, ChartLook::Paper, texts);
     text(layout.holidayArea, pageFont(kLinePixels, false), layout.holidays);

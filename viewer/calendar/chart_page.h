@@ -4,12 +4,14 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QRectF>
 #include <QStaticText>
 #include <QString>
 #include <array>
 #include <optional>
 #include <store/colors.h>
+#include <vector>
 
 class QPainter;
 
@@ -28,9 +30,10 @@ struct ChartFonts {
 };
 ChartFonts chartFonts(int textPixels);
 
-// Each distinct text shaped once per font and reused: shaping is most of a chart's cost. The
-// texts are dropped when other fonts are asked for.
-class ShapedTexts {
+// Each distinct text shaped once per font and reused, since shaping is most of a chart's cost, and
+// the changed-day mark drawn once per colour, size and pixel ratio, since filling a triangle costs
+// more than copying one. All is dropped when other fonts are asked for.
+class ChartShapes {
 public:
     enum class Font { Plain, Bold };
     void use(const ChartFonts& fonts);
@@ -39,10 +42,20 @@ public:
         return which == Font::Bold ? current.bold : current.plain;
     }
     const QStaticText& of(Font which, const QString& text);
+    // A right triangle of the side in logical pixels, in the top-right corner of its square.
+    const QImage& changeMark(TColor ink, int side, qreal ratio);
 
 private:
+    struct Mark {
+        TColor ink;
+        int side;
+        qreal ratio;
+        QImage image;
+    };
+
     ChartFonts current;
     std::array<QHash<QString, QStaticText>, 2> texts;
+    std::vector<Mark> marks;
 };
 
 // A cell of the chart: the row (0 for the first schedule, the row count for "вместе свободны")
@@ -86,7 +99,7 @@ enum class ChartLook { Screen, Paper };
 // today's column and the cursor are framed. The fonts come from texts, which must be in use for
 // the geometry's text size.
 void drawChart(QPainter& painter, const ChartGeometry& geometry, const ChartView& view,
-               ChartLook look, ShapedTexts& texts, std::optional<ChartSpot> cursor = {});
+               ChartLook look, ChartShapes& texts, std::optional<ChartSpot> cursor = {});
 
 // Where the chart's page puts its parts, in page units (an A4 sheet on its side), and where the
 // page lies in the target.

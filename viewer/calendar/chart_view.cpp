@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <array>
+#include <platform/palette.h>
 #include <platform/qt_text.h>
 #include <store/free_days.h>
 #include <store/month_model.h>
@@ -122,7 +123,8 @@ void addMonth(ChartView& view, std::span<const ChartSubject> subjects, YearMonth
         for (const CalendarDay& day : models[s].days) {
             if (day.date < view.period.first || day.date > view.period.last)
                 continue;
-            row.cells.push_back({day.mode, cellColour(subjects[s], day.mode, absences),
+            const TColor colour = cellColour(subjects[s], day.mode, absences);
+            row.cells.push_back({day.mode, colour, readableTextColor(colour, kTextColor),
                                  cellText(subjects[s], day.mode, text)});
             if (!isFreeDay(subjects[s].schedule, subjects[s].hours, day))
                 ++row.workDays;
