@@ -1,12 +1,12 @@
 #include "month_layout.h"
 
 #include "colour_output.h"
-#include "mode_letters.h"
 #include "terminal_text.h"
 
 #include <algorithm>
 #include <array>
 #include <store/dates.h>
+#include <store/mode_letters.h>
 #include <store/production_calendar.h>
 #include <store/texts.h>
 #include <string_view>

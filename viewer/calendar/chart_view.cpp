@@ -6,6 +6,7 @@
 #include <platform/palette.h>
 #include <platform/qt_text.h>
 #include <store/free_days.h>
+#include <store/mode_letters.h>
 #include <store/month_model.h>
 #include <store/texts.h>
 
@@ -63,7 +64,19 @@ std::vector<YearMonth> monthsOf(ChartPeriod period) {
     }
 }
 
-QString cellText(const ChartSubject& subject, const DayMode& mode, CellText text) {
+// The letters of the modes as smena shows them, so that the chart and the terminal agree.
+std::vector<QString> lettersOf(const rasprec& schedule) {
+    std::vector<std::string> names;
+    for (int mode = 1; mode <= schedule.modecount; ++mode)
+        names.push_back(schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());
+    std::vector<QString> letters;
+    for (const std::string& letter : modeLetters(names))
+        letters.push_back(toQString(letter));
+    return letters;
+}
+
+QString cellText(const ChartSubject& subject, const std::vector<QString>& letters,
+                 const DayMode& mode, CellText text) {
     if (mode.absence)
         return toQString(kindOf(*mode.absence).letter);
     if (mode.mode == kNoMode)
@@ -71,8 +84,7 @@ QString cellText(const ChartSubject& subject, const DayMode& mode, CellText text
     if (text == CellText::Hours)
         if (const std::optional<WorkingTime>& time = subject.hours.timeOf(mode.mode))
             return shortHours(*time);
-    const QString name = toQString(subject.schedule.modes[mode.mode - 1u].name.text()).trimmed();
-    return name.left(1);
+    return letters[mode.mode - 1u];
 }
 
 TColor cellColour(const ChartSubject& subject, const DayMode& mode, const AbsenceColors& absences) {
@@ -120,12 +132,13 @@ void addMonth(ChartView& view, std::span<const ChartSubject> subjects, YearMonth
     const std::vector<bool> together = freeTogether(free);
     for (std::size_t s = 0; s < subjects.size(); ++s) {
         ChartRow& row = view.rows[s];
+        const std::vector<QString> letters = lettersOf(subjects[s].schedule);
         for (const CalendarDay& day : models[s].days) {
             if (day.date < view.period.first || day.date > view.period.last)
                 continue;
             const TColor colour = cellColour(subjects[s], day.mode, absences);
             row.cells.push_back({day.mode, colour, readableTextColor(colour, kTextColor),
-                                 cellText(subjects[s], day.mode, text)});
+                                 cellText(subjects[s], letters, day.mode, text)});
             if (!isFreeDay(subjects[s].schedule, subjects[s].hours, day))
                 ++row.workDays;
         }

@@ -15,7 +15,8 @@
 
 // How much of the calendar the shift chart shows at once.
 enum class ChartSpan { Month, TwoWeeks, Quarter };
-// What a cell of a mode reads: its letter, or its hours where the mode has a working time.
+// What a cell of a mode reads: its letter (modeLetters, as the terminal shows it), or its hours
+// where the mode has a working time.
 enum class CellText { Letter, Hours };
 
 // One schedule of the chart as the window read it.

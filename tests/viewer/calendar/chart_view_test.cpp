@@ -1,9 +1,11 @@
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
 #include <platform/qt_text.h>
 #include <store/absence_colors.h>
 #include <store/free_days.h>
+#include <store/mode_letters.h>
 #include <store/month_model.h>
 #include <store/store_error.h>
 #include <support/print_qstring.h>
@@ -54,7 +56,11 @@ QString expectedText(const ChartSubject& one, const DayMode& mode, CellText text
         return {};
     if (text == CellText::Hours && one.hours.timeOf(mode.mode))
         return shortHours(*one.hours.timeOf(mode.mode));
-    return toQString(one.schedule.modes[mode.mode - 1u].name.text()).left(1);
+    // The letters the terminal shows, each mode's own.
+    std::vector<std::string> names;
+    for (int m = 1; m <= one.schedule.modecount; ++m)
+        names.push_back(one.schedule.modes[m - 1u].name.text());
+    return toQString(modeLetters(names)[mode.mode - 1u]);
 }
 
 TColor expectedColour(const ChartSubject& one, const DayMode& mode) {
@@ -196,6 +202,21 @@ TEST(ChartHeading, MarksHolidaysWeekendsAndToday) {
     EXPECT_EQ(periodTitle(view), QStringLiteral("Январь 2027"));
     ASSERT_FALSE(holidayLines(view).empty());
     EXPECT_TRUE(holidayLines(view).front().startsWith(QStringLiteral("1 января — ")));
+}
+
+// Names that start alike get letters apart, the ones the terminal shows.
+TEST(ChartCellsText, ModesThatStartAlikeReadApart) {
+    const rasprec rota =
+        makeSchedule(EncodeDate(2027, 1, 1), {1, 2, 3, 4},
+                     {{"в день", 1}, {"в ночь", 2}, {"отсыпной", 3}, {"выходной", 4}});
+    const ChartView view =
+        computeChart(std::vector{subject(QStringLiteral("Бригада 1"), rota)}, ChartSpan::TwoWeeks,
+                     {EncodeDate(2027, 1, 1), EncodeDate(2027, 1, 4)}, 0, CellText::Letter,
+                     defaultAbsenceColors());
+    QStringList letters;
+    for (const ChartCell& cell : view.rows[0].cells)
+        letters << cell.text;
+    EXPECT_EQ(letters, (QStringList{"в", "н", "о", "ы"}));
 }
 
 TEST(ChartFigures, ShowSignedBalanceAndShortHours) {
