@@ -1,6 +1,5 @@
 #include "terminal_text.h"
 
-
 namespace {
 
 // C0 controls, DEL, and C1 controls (U+0080 to U+009F, in UTF-8 0xC2 0x80 to 0xC2 0x9F).
