@@ -54,7 +54,7 @@ const QString kListChangedMessage =
 
 constexpr QSize kPreferredSize(1180, 640);
 constexpr int kSpacing = 8;
-constexpr int kRowListWidth = 200;
+constexpr int kRowListWidth = 170;
 
 } // namespace
 
