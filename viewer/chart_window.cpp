@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include <QRegion>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <platform/error_boundary.h>
@@ -96,6 +98,20 @@ protected:
             window.cellClicked(*spot, event->globalPosition().toPoint());
     }
     void keyPressEvent(QKeyEvent* event) override { window.keyPressEvent(event); }
+    // Pointing at a holiday's heading names it.
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return QWidget::event(event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const std::optional<int> day = geometryNow().headingDayAt(help->pos());
+        const QString holiday =
+            day ? window.shownChart().days[static_cast<std::size_t>(*day)].holiday : QString();
+        if (holiday.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), holiday, this);
+        return true;
+    }
 
 private:
     ChartWindow& window;

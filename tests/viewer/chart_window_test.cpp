@@ -64,6 +64,13 @@ TEST_F(ChartWindowTest, OpensOnceFromTheMainWindowWithEverySchedule) {
     EXPECT_EQ(chart.windowTitle(), QStringLiteral("График смен — Май 2010"));
     EXPECT_EQ(chart.shownChart().period,
               (ChartPeriod{EncodeDate(2010, 5, 1), EncodeDate(2010, 5, 31)}));
+
+    // A day changed in the chart shows in the main window's picture of that schedule.
+    dialogs.menuAnswers = {QStringLiteral("ночь")};
+    QTest::keyClick(charts.front()->chartWidget(), Qt::Key_Return);
+    ASSERT_TRUE(main->shownView());
+    EXPECT_EQ(main->shownView()->entry.slot, 2);
+    EXPECT_EQ(main->shownView()->changes->modeOn(EncodeDate(2010, 5, 15)), 2);
 }
 
 // Arrows move the day cursor, past the month's ends into the next; Page Up and Down step months,
@@ -199,9 +206,26 @@ TEST_F(ChartWindowTest, PdfRendersBackWithTheCellColours) {
             << "row " << e.row << " day " << e.day + 1;
     EXPECT_EQ(fromQColor(page.pixelColor(3, 3)), kWhite);
     const QString text = pdfText(pdf);
+    EXPECT_TRUE(
+        runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("842 x 595 pts (A4)")));
     EXPECT_TRUE(text.contains(QStringLiteral("График смен — Май 2010"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Норма часов")));
     EXPECT_TRUE(text.contains(QStringLiteral("вместе свободны")));
+}
+
+TEST_F(ChartWindowTest, PrintsOneA4PageOnItsSide) {
+    auto chart = makeChart();
+    const QString printed = path(QStringLiteral("печать.pdf"));
+    dialogs.printAnswers = {printed};
+    click(*chart, "printButton");
+
+    ASSERT_EQ(dialogs.printLayouts.size(), 1u);
+    EXPECT_EQ(dialogs.printLayouts[0].pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(dialogs.printLayouts[0].orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    const QString info = runTool(QStringLiteral("pdfinfo"), {printed});
+    EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << info.toStdString();
+    EXPECT_TRUE(pdfText(printed).contains(scheduleName(7)));
 }
 
 } // namespace

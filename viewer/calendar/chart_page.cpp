@@ -341,6 +341,14 @@ std::optional<ChartSpot> ChartGeometry::spotAt(QPointF point) const {
     return ChartSpot{row, day};
 }
 
+std::optional<int> ChartGeometry::headingDayAt(QPointF point) const {
+    const QPointF inside = point - area.topLeft() - QPointF(nameWidth, 0);
+    if (inside.x() < 0 || inside.y() < 0 || inside.y() >= headingHeight)
+        return std::nullopt;
+    const auto day = static_cast<int>(inside.x() / dayWidth);
+    return day < dayCount ? std::optional<int>(day) : std::nullopt;
+}
+
 ChartGeometry chartGeometry(const ChartView& view, const QRectF& area, int textPixels) {
     ChartGeometry g{.area = area,
                     .textPixels = textPixels,

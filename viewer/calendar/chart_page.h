@@ -87,6 +87,8 @@ struct ChartGeometry {
     // The whole chart; it may be larger than the area when the area is too small for it.
     QSizeF size() const;
     std::optional<ChartSpot> spotAt(QPointF point) const;
+    // The day whose heading is at the point.
+    std::optional<int> headingDayAt(QPointF point) const;
 };
 // Rows of textPixels text; days share what the names and figures leave, never narrower than a
 // day number.

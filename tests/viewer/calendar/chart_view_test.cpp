@@ -219,6 +219,34 @@ TEST(ChartCellsText, ModesThatStartAlikeReadApart) {
     EXPECT_EQ(letters, (QStringList{"в", "н", "о", "ы"}));
 }
 
+// Up to 30 rows keep the page's full text size; more are made smaller, and every row, the row of
+// the free days and the holidays stay on the page.
+TEST(ChartPage, FitsThirtyRowsAtFullSizeAndMoreSmaller) {
+    const QRectF page(0, 0, 1188, 840);
+    const auto layoutOf = [&page](int rows) {
+        ChartSubject one = subject(QStringLiteral("Бригада"), workedExampleView());
+        one.calendar = std::make_shared<const ProductionCalendar>(
+            ProductionCalendar::load(CalendarCountry::Russia, {}, {}));
+        const std::vector<ChartSubject> subjects(static_cast<std::size_t>(rows), one);
+        const ChartView view = computeChart(subjects, ChartSpan::Month,
+                                            chartPeriodOf(ChartSpan::Month, EncodeDate(2027, 1, 1)),
+                                            0, CellText::Letter, defaultAbsenceColors());
+        return chartPageLayout(page, QStringLiteral("График смен — Январь 2027"), view);
+    };
+    const ChartPageLayout few = layoutOf(2);
+    const ChartPageLayout thirty = layoutOf(30);
+    const ChartPageLayout many = layoutOf(45);
+    EXPECT_EQ(thirty.chart.textPixels, few.chart.textPixels);
+    EXPECT_LT(many.chart.textPixels, thirty.chart.textPixels);
+    for (const ChartPageLayout* layout : {&few, &thirty, &many}) {
+        EXPECT_FALSE(layout->holidays.isEmpty());
+        EXPECT_LE(layout->chart.area.top() + layout->chart.size().height(),
+                  layout->holidayArea.top());
+        EXPECT_LE(layout->holidayArea.bottom(), page.height());
+        EXPECT_LE(layout->chart.area.left() + layout->chart.size().width(), page.width());
+    }
+}
+
 TEST(ChartFigures, ShowSignedBalanceAndShortHours) {
     ChartRow row;
     row.workDays = 15;
