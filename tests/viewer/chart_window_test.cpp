@@ -11,6 +11,7 @@
 #include <support/pdf_tools.h>
 #include <support/pixels.h>
 #include <support/print_qstring.h>
+#include <support/window_look_checks.h>
 #include <viewer/calendar/chart_page.h>
 #include <viewer/chart_window.h>
 
@@ -211,6 +212,14 @@ TEST_F(ChartWindowTest, PdfRendersBackWithTheCellColours) {
     EXPECT_TRUE(text.contains(QStringLiteral("График смен — Май 2010"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Норма часов")));
     EXPECT_TRUE(text.contains(QStringLiteral("вместе свободны")));
+}
+
+TEST_F(ChartWindowTest, EveryTextOfTheChartWindowFitsItsControl) {
+    auto chart = makeChart();
+    chart->show();
+    expectTextsFit(*chart, {"spanList", "previousButton", "nextButton", "todayButton",
+                            "periodLabel", "hoursCheck", "rowsLabel", "upButton", "downButton",
+                            "freeDaysButton", "printButton", "savePdfButton", "closeButton"});
 }
 
 TEST_F(ChartWindowTest, PrintsOneA4PageOnItsSide) {
