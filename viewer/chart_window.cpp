@@ -414,30 +414,30 @@ void ChartWindow::keyPressEvent(QKeyEvent* event) {
 void ChartWindow::moveCursor(int rowsBy, int days) {
     cursor.row =
         std::clamp(cursor.row + rowsBy, 0, std::max(0, static_cast<int>(view.rows.size()) - 1));
-    const TDateTime moved = cursor.date + days;
-    guarded([this, moved] {
-        const bool inside = moved >= view.period.first && moved <= view.period.last;
-        if (!inside)
-            chartPeriodOf(chosenSpan(), moved); // refuses a date outside the calendar
-        cursor.date = moved;
-        if (!inside)
-            showChart();
-    });
+    moveTo(cursor.date + days);
     chartBox->update();
 }
 
 void ChartWindow::stepPeriod(int periods) {
-    guarded([this, periods] {
-        const TDateTime stepped = steppedDate(chosenSpan(), cursor.date, periods);
-        chartPeriodOf(chosenSpan(), stepped);
-        cursor.date = stepped;
-        showChart();
-    });
+    try {
+        moveTo(steppedDate(chosenSpan(), cursor.date, periods));
+    } catch (const StoreError&) {
+        // Past the calendar's first or last month the chart stays where it is.
+    }
 }
 
 void ChartWindow::goToday() {
-    cursor.date = fromSysDays(std::chrono::sys_days{today()});
-    guarded([this] { showChart(); });
+    moveTo(fromSysDays(std::chrono::sys_days{today()}));
+}
+
+// A date outside years 1 to 9999 is not gone to.
+void ChartWindow::moveTo(TDateTime date) {
+    if (!isValidStoredDate(date))
+        return;
+    const bool shown = date >= view.period.first && date <= view.period.last;
+    cursor.date = date;
+    if (!shown)
+        guarded([this] { showChart(); });
 }
 
 void ChartWindow::openCursorMenu() {

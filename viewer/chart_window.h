@@ -87,6 +87,7 @@ private:
     void stepPeriod(int periods);
     void moveCursor(int rows, int days);
     void goToday();
+    void moveTo(TDateTime date);
     void openCursorMenu();
     void cellClicked(ChartSpot spot, QPoint globalPoint);
     void dayMenu(const Loaded& shown, TDateTime date, QPoint globalPoint);

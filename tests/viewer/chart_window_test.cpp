@@ -26,9 +26,9 @@ protected:
         writeStore({2, 5, 7});
     }
 
-    std::unique_ptr<ChartWindow> makeChart() {
+    std::unique_ptr<ChartWindow> makeChart(std::chrono::year_month_day today = kToday) {
         return std::make_unique<ChartWindow>(dialogs, folder, store(), settings(),
-                                             [] { return kToday; });
+                                             [today] { return today; });
     }
     ScheduleStore store() const { return ScheduleStore(toPath(storeDir.path())); }
     ScheduleEntry entryOf(int slot) const {
@@ -107,6 +107,34 @@ TEST_F(ChartWindowTest, KeysMoveTheDayCursorAndStepMonths) {
     EXPECT_EQ(chart->cursorDate(), EncodeDate(2010, 5, 15));
     EXPECT_EQ(chart->shownChart().period.first, EncodeDate(2010, 5, 1));
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// The cursor goes no further than the calendar's first and last days, by day and by period.
+TEST_F(ChartWindowTest, CursorStaysWithinTheCalendarsYears) {
+    using namespace std::chrono;
+    struct Edge {
+        year_month_day today;
+        Qt::Key day;
+        Qt::Key period;
+        TDateTime last;
+    };
+    for (const Edge& edge :
+         {Edge{year{1} / January / 3, Qt::Key_Left, Qt::Key_PageUp, EncodeDate(1, 1, 1)},
+          Edge{year{9999} / December / 29, Qt::Key_Right, Qt::Key_PageDown,
+               EncodeDate(9999, 12, 31)}})
+        for (const int span : {0, 1, 2}) {
+            SCOPED_TRACE(span);
+            auto chart = makeChart(edge.today);
+            control<QComboBox>(*chart, "spanList")->setCurrentIndex(span);
+            key(*chart, edge.period);
+            for (int step = 0; step < 20; ++step)
+                key(*chart, edge.day);
+            key(*chart, edge.period);
+            EXPECT_EQ(chart->cursorDate(), edge.last);
+            EXPECT_LE(chart->shownChart().period.first, edge.last);
+            EXPECT_GE(chart->shownChart().period.last, edge.last);
+        }
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
 }
 
 // Enter on the cursor's cell, or a click on a cell, gives the calendar's day menu for that
