@@ -458,32 +458,35 @@ void ChartWindow::cellClicked(ChartSpot spot, QPoint globalPoint) {
 }
 
 void ChartWindow::dayMenu(const Loaded& shown, TDateTime date, QPoint globalPoint) {
-    const QString holiday = toQString(shown.subject.calendar->day(date).holiday);
-    const DayMenu menu = makeDayMenu(shown.subject.schedule, *shown.subject.changes, date, holiday);
+    const ChartSubject& subject = shown.subject;
+    const QString holiday = toQString(subject.calendar->day(date).holiday);
+    const DayMenu menu =
+        makeDayMenu(subject.schedule, *subject.changes, date, holiday, absenceColors);
     const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
     if (!chosen || !menu.choices[*chosen])
         return;
     const DayMenuChoice& choice = *menu.choices[*chosen];
     if (choice.kind == DayMenuChoice::Kind::SeveralDays) {
         const std::optional<DateRangeChoice> range =
-            dialogs.chooseDateRange(this, makeRangeRequest(shown.subject.schedule, date));
+            dialogs.chooseDateRange(this, makeRangeRequest(subject.schedule, date, absenceColors));
         if (range)
             changeDays(shown, fromQDate(range->first), fromQDate(range->last),
-                       modeOfRangeChoice(shown.subject.schedule, range->choice));
+                       markOfRangeChoice(subject.schedule, range->choice));
         return;
     }
-    if (choiceChangesDay(shown.subject.schedule, *shown.subject.changes, date, choice.mode))
-        changeDays(shown, date, date, choice.mode);
+    // What the day already shows needs no change.
+    if (!showsMark(effectiveModeOf(subject.schedule, *subject.changes, date), choice.mark))
+        changeDays(shown, date, date, choice.mark);
 }
 
 void ChartWindow::changeDays(const Loaded& shown, TDateTime first, TDateTime last,
-                             ModeChoice mode) {
+                             const DayMark& mark) {
     const ScheduleEntry entry = shown.entry;
     bool stale = false;
     bool stored = false;
     guarded([&] {
         try {
-            stored = storeDayChanges(dialogs, this, store, entry, first, last, mode);
+            stored = storeDayChanges(dialogs, this, store, entry, first, last, mark);
         } catch (const StaleEntryError&) {
             stale = true;
         }

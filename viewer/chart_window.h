@@ -91,7 +91,7 @@ private:
     void openCursorMenu();
     void cellClicked(ChartSpot spot, QPoint globalPoint);
     void dayMenu(const Loaded& shown, TDateTime date, QPoint globalPoint);
-    void changeDays(const Loaded& shown, TDateTime first, TDateTime last, ModeChoice mode);
+    void changeDays(const Loaded& shown, TDateTime first, TDateTime last, const DayMark& mark);
     void showFreeDays();
     void printClicked();
     void savePdfClicked();

@@ -114,6 +114,7 @@ private:
     void editSchedule();
     void shiftCycle();
     void copySchedule();
+    void makeBrigades();
     // Selects the listed schedule in the slot and shows it.
     void selectSlot(int slot);
     void legendLineClicked(int mode, QPoint globalPoint);
@@ -128,8 +129,9 @@ private:
     void showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours);
     void updatePictureCursor(QPoint point);
     void showPictureToolTip(const QHelpEvent& event);
-    // Stores the change of the days through storeDayChanges.
-    void changeDays(TDateTime first, TDateTime last, ModeChoice mode);
+    // Stores the change of the days through storeDayChanges: every day change of the window
+    // passes here.
+    void changeDays(TDateTime first, TDateTime last, const DayMark& mark);
     void stepShownMonth(int months);
     // The month and year of the clock's today in the month list and the spinner.
     void chooseTodaysMonth();

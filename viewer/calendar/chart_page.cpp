@@ -13,6 +13,8 @@
 #include <platform/fonts.h>
 #include <platform/palette.h>
 #include <platform/qt_color.h>
+#include <platform/qt_text.h>
+#include <store/free_days.h>
 #include <store/hours_text.h>
 #include <vector>
 
@@ -22,6 +24,7 @@ const QString kNormLine = QStringLiteral("Норма часов: %1");
 const QString kHolidaysLine = QStringLiteral("Праздники: %1");
 const QString kHolidaySeparator = QStringLiteral("; ");
 const QString kMinusSign = QStringLiteral("−");
+const QString kFreeTogetherRow = toQString(kFreeTogetherRowName);
 
 constexpr TColor kGridColor = makeColor(150, 150, 140);
 constexpr TColor kWeekendTextColor = makeColor(170, 30, 20);
@@ -169,7 +172,7 @@ void drawNames(QPainter& painter, const ChartGeometry& g, const ChartView& view,
         drawLeft(painter, texts, ChartShapes::Font::Plain,
                  view.rows[static_cast<std::size_t>(r)].name, g.nameCell(r));
     painter.setFont(texts.font(ChartShapes::Font::Bold));
-    drawLeft(painter, texts, ChartShapes::Font::Bold, kFreeTogetherName, g.nameCell(g.rowCount));
+    drawLeft(painter, texts, ChartShapes::Font::Bold, kFreeTogetherRow, g.nameCell(g.rowCount));
     painter.restore();
 }
 

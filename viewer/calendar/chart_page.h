@@ -21,7 +21,6 @@ inline constexpr TColor kChartHolidayColor = makeColor(244, 190, 180);
 inline constexpr TColor kChartTodayColor = makeColor(200, 40, 30);
 inline constexpr TColor kChartFreeColor = makeColor(70, 160, 90);
 inline constexpr TColor kChartCursorColor = makeColor(20, 60, 200);
-inline const QString kFreeTogetherName = QStringLiteral("вместе свободны");
 
 // The fonts of a chart: plain and bold, textPixels high.
 struct ChartFonts {

@@ -80,7 +80,7 @@ QString cellText(const ChartSubject& subject, const std::vector<QString>& letter
     if (mode.absence)
         return toQString(kindOf(*mode.absence).letter);
     if (mode.mode == kNoMode)
-        return {};
+        return toQString(kNoModeLetter);
     if (text == CellText::Hours)
         if (const std::optional<WorkingTime>& time = subject.hours.timeOf(mode.mode))
             return shortHours(*time);

@@ -58,7 +58,7 @@ struct ChartCell {
     DayMode mode{};
     TColor colour = kWhite; // of the mode or the absence; kWhite for a day without a mode
     TColor ink = kBlack;    // of its text and mark, readable on the colour
-    QString text{};         // the mode's letter or hours, or the absence's letter
+    QString text{};         // the mode's letter or hours, the absence's letter, or "-" for no mode
 };
 
 struct ChartRow {

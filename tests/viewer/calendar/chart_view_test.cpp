@@ -53,7 +53,7 @@ QString expectedText(const ChartSubject& one, const DayMode& mode, CellText text
     if (mode.absence)
         return toQString(kindOf(*mode.absence).letter);
     if (mode.mode == kNoMode)
-        return {};
+        return QStringLiteral("-");
     if (text == CellText::Hours && one.hours.timeOf(mode.mode))
         return shortHours(*one.hours.timeOf(mode.mode));
     // The letters the terminal shows, each mode's own.
