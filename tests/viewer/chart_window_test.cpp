@@ -7,6 +7,7 @@
 #include <QTest>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
+#include <store/absence_colors.h>
 #include <store/schedule_store.h>
 #include <support/pdf_tools.h>
 #include <support/pixels.h>
@@ -163,6 +164,18 @@ TEST_F(ChartWindowTest, DayMenuChangesTheScheduleOfTheRow) {
         kNoMode);
     EXPECT_EQ(chart->cursorRow(), 2);
     EXPECT_EQ(chart->cursorDate(), EncodeDate(2010, 5, 20));
+
+    // Leave, in the colour the user chose for it.
+    writeAbsenceColor(settings(), Absence::Leave, makeColor(9, 99, 199));
+    auto again = makeChart();
+    again->show();
+    dialogs.menuAnswers = {QStringLiteral("отпуск")};
+    key(*again, Qt::Key_Return);
+    EXPECT_EQ(store().readChanges(entryOf(2), dayNightRestSchedule()).absenceOn(may15),
+              Absence::Leave);
+    const ChartCell& leave = again->shownChart().rows[0].cells[14];
+    EXPECT_EQ(leave.colour, makeColor(9, 99, 199));
+    EXPECT_EQ(leave.text, QStringLiteral("О"));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
