@@ -22,7 +22,8 @@ namespace {
 
 const QString kNormLine = QStringLiteral("Норма часов: %1");
 const QString kHolidaysLine = QStringLiteral("Праздники: %1");
-const QString kHolidaySeparator = QStringLiteral("; ");
+const QString kLegendLine = QStringLiteral("Обозначения: %1");
+const QString kNoteSeparator = QStringLiteral("; ");
 const QString kMinusSign = QStringLiteral("−");
 const QString kFreeTogetherRow = toQString(kFreeTogetherRowName);
 
@@ -254,11 +255,20 @@ QRectF takeText(QRectF& room, const QFont& font, const QString& text) {
     return area;
 }
 
-QString holidaysText(const ChartView& view) {
-    QStringList holidays;
-    for (const QString& line : holidayLines(view))
-        holidays << line;
-    return holidays.isEmpty() ? QString() : kHolidaysLine.arg(holidays.join(kHolidaySeparator));
+QString joined(const QString& format, const std::vector<QString>& items) {
+    QStringList list;
+    for (const QString& item : items)
+        list << item;
+    return list.isEmpty() ? QString() : format.arg(list.join(kNoteSeparator));
+}
+
+QString notesText(const ChartView& view) {
+    QStringList notes;
+    for (const QString& note :
+         {joined(kLegendLine, view.legend), joined(kHolidaysLine, holidayLines(view))})
+        if (!note.isEmpty())
+            notes << note;
+    return notes.join(u'\n');
 }
 
 QFont pageFont(int pixels, bool bold) {
@@ -400,20 +410,20 @@ ChartPageLayout chartPageLayout(const QRectF& target, const QString& title, cons
     layout.title = takeText(room, pageFont(kTitlePixels, true), title);
     layout.norm = takeText(room, pageFont(kLinePixels, false),
                            kNormLine.arg(toQString(hoursText(view.normHours))));
-    layout.holidays = holidaysText(view);
-    const double holidayHeight =
-        layout.holidays.isEmpty()
+    layout.notes = notesText(view);
+    const double notesHeight =
+        layout.notes.isEmpty()
             ? 0
-            : textArea(room, pageFont(kLinePixels, false), layout.holidays).height() + kGap;
+            : textArea(room, pageFont(kLinePixels, false), layout.notes).height() + kGap;
     const int rows = std::max(static_cast<int>(view.rows.size()), kPaperFullRows);
     // The heading takes two rows and "вместе свободны" one.
-    const double fitRows = (room.height() - holidayHeight) / kRowLines / (rows + 3);
+    const double fitRows = (room.height() - notesHeight) / kRowLines / (rows + 3);
     int textPixels = std::clamp(static_cast<int>(fitRows), 1, kPaperTextPixels);
     layout.chart = chartGeometry(view, room, textPixels);
     while (textPixels > 1 && layout.chart.size().width() > room.width())
         layout.chart = chartGeometry(view, room, --textPixels);
     room.setTop(room.top() + layout.chart.size().height() + kGap);
-    layout.holidayArea = textArea(room, pageFont(kLinePixels, false), layout.holidays);
+    layout.notesArea = textArea(room, pageFont(kLinePixels, false), layout.notes);
     return layout;
 }
 
@@ -436,7 +446,7 @@ void drawChartPage(QPainter& painter, const QRectF& target, const QString& title
     ChartShapes texts;
     texts.use(chartFonts(layout.chart.textPixels));
     drawChart(painter, layout.chart, view, ChartLook::Paper, texts);
-    text(layout.holidayArea, pageFont(kLinePixels, false), layout.holidays);
+    text(layout.notesArea, pageFont(kLinePixels, false), layout.notes);
     painter.restore();
 }
 

@@ -110,8 +110,9 @@ struct ChartPageLayout {
     QRectF title{};
     QRectF norm{};
     ChartGeometry chart{};
-    QString holidays{}; // "Праздники: …", empty for none
-    QRectF holidayArea{};
+    // What the letters stand for, and the holidays named ("Праздники: …", when there are any).
+    QString notes{};
+    QRectF notesArea{};
 
     QPointF toTarget(QPointF pagePoint) const { return origin + pagePoint * scale; }
 };
@@ -119,7 +120,7 @@ struct ChartPageLayout {
 // width is drawn smaller too.
 ChartPageLayout chartPageLayout(const QRectF& target, const QString& title, const ChartView& view);
 // The chart on the page as large as fits into the target and centred, on white: the title, the
-// period's norm, the chart, and the holidays named under it.
+// period's norm, the chart, and under it what its letters stand for and the holidays named.
 void drawChartPage(QPainter& painter, const QRectF& target, const QString& title,
                    const ChartView& view);
 

@@ -20,6 +20,7 @@ const std::array<QString, 4> kQuarterNumerals = {QStringLiteral("I"), QStringLit
 const QString kDayOfMonth = QStringLiteral("%1 %2");
 const QString kHolidayLine = QStringLiteral("%1 — %2");
 const QString kListSeparator = QStringLiteral(", ");
+const QString kLegendLine = QStringLiteral("%1 — %2");
 constexpr int kMinutesPerHour = 60;
 constexpr int kTwoWeeksDays = 14;
 constexpr int kQuarterMonths = 3;
@@ -150,6 +151,34 @@ void addMonth(ChartView& view, std::span<const ChartSubject> subjects, YearMonth
     }
 }
 
+void addOnce(std::vector<QString>& lines, const QString& line) {
+    if (std::ranges::find(lines, line) == lines.end())
+        lines.push_back(line);
+}
+
+std::vector<QString> legendOf(std::span<const ChartSubject> subjects, const ChartView& view) {
+    std::vector<QString> legend;
+    for (const ChartSubject& subject : subjects) {
+        const std::vector<QString> letters = lettersOf(subject.schedule);
+        for (int mode = 1; mode <= subject.schedule.modecount; ++mode)
+            addOnce(legend,
+                    kLegendLine.arg(
+                        letters[static_cast<std::size_t>(mode - 1)],
+                        toQString(subject.schedule.modes[mode - 1u].name.text()).trimmed()));
+    }
+    bool noMode = false;
+    for (const AbsenceKind& kind : kAbsenceKinds)
+        for (const ChartRow& row : view.rows)
+            for (const ChartCell& cell : row.cells) {
+                noMode = noMode || (cell.mode.mode == kNoMode && !cell.mode.absence);
+                if (cell.mode.absence == kind.absence)
+                    addOnce(legend, kLegendLine.arg(toQString(kind.letter), toQString(kind.name)));
+            }
+    if (noMode)
+        legend.push_back(kLegendLine.arg(toQString(kNoModeLetter), toQString(kNoModeName)));
+    return legend;
+}
+
 } // namespace
 
 ChartPeriod chartPeriodOf(ChartSpan span, TDateTime date) {
@@ -192,6 +221,7 @@ ChartView computeChart(std::span<const ChartSubject> subjects, ChartSpan span, C
         view.rows.push_back(rowOf(subject, period));
     for (const YearMonth month : monthsOf(period))
         addMonth(view, subjects, month, text, absenceColors);
+    view.legend = legendOf(subjects, view);
     if (!subjects.empty()) {
         const ChartSubject& first = subjects.front();
         view.normHours = figuresOf(first.schedule, DayChanges(), first.hours, *first.calendar,

@@ -77,6 +77,9 @@ struct ChartView {
     std::vector<bool> freeTogether{};
     // The norm of the period by the first row's production calendar; 0 without rows.
     double normHours = 0;
+    // What the letters stand for: "в — в день" for each mode of the rows (once for the same
+    // letter and name), then each absence and "без режима" that a cell shows.
+    std::vector<QString> legend{};
 };
 
 // The rows of the subjects over the period, each cell from the schedule's month model.

@@ -107,6 +107,25 @@ TEST_P(ChartCells, ShowEachSchedulesMonthModel) {
     }
 }
 
+// The legend names each mode once across rows, and the absences and "без режима" that show.
+TEST(ChartLegend, NamesWhatTheCellsShow) {
+    const std::vector<ChartSubject> subjects = brigades();
+    const auto legendOf = [&subjects](TDateTime date) {
+        return computeChart(subjects, ChartSpan::Month, chartPeriodOf(ChartSpan::Month, date), 0,
+                            CellText::Letter, defaultAbsenceColors())
+            .legend;
+    };
+    const std::vector<QString> modes = {"р — режим1", "е — режим2", "ж — режим3",
+                                        "д — день",   "н — ночь",   "о — отдых"};
+    std::vector<QString> may = modes;
+    may.push_back(QStringLiteral("- — без режима"));
+    EXPECT_EQ(legendOf(EncodeDate(2010, 5, 1)), may);
+    std::vector<QString> december = modes;
+    december.push_back(QStringLiteral("О — отпуск"));
+    EXPECT_EQ(legendOf(EncodeDate(2010, 12, 1)), december);
+    EXPECT_EQ(legendOf(EncodeDate(2010, 7, 1)), modes);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ChartCells,
     ::testing::Values(CellsCase{"May with a swap and a day without a mode", ChartSpan::Month,
@@ -217,6 +236,8 @@ TEST(ChartCellsText, ModesThatStartAlikeReadApart) {
     for (const ChartCell& cell : view.rows[0].cells)
         letters << cell.text;
     EXPECT_EQ(letters, (QStringList{"в", "н", "о", "ы"}));
+    EXPECT_EQ(view.legend,
+              (std::vector<QString>{"в — в день", "н — в ночь", "о — отсыпной", "ы — выходной"}));
 }
 
 // Up to 30 rows keep the page's full text size; more are made smaller, and every row, the row of
@@ -239,10 +260,10 @@ TEST(ChartPage, FitsThirtyRowsAtFullSizeAndMoreSmaller) {
     EXPECT_EQ(thirty.chart.textPixels, few.chart.textPixels);
     EXPECT_LT(many.chart.textPixels, thirty.chart.textPixels);
     for (const ChartPageLayout* layout : {&few, &thirty, &many}) {
-        EXPECT_FALSE(layout->holidays.isEmpty());
+        EXPECT_TRUE(layout->notes.contains(QStringLiteral("Праздники: 1 января — ")));
         EXPECT_LE(layout->chart.area.top() + layout->chart.size().height(),
-                  layout->holidayArea.top());
-        EXPECT_LE(layout->holidayArea.bottom(), page.height());
+                  layout->notesArea.top());
+        EXPECT_LE(layout->notesArea.bottom(), page.height());
         EXPECT_LE(layout->chart.area.left() + layout->chart.size().width(), page.width());
     }
 }
