@@ -361,6 +361,7 @@ void ChartWindow::showChart() {
     setWindowTitle(chartTitle());
     periodLabel->setText(periodTitle(view));
     chartBox->setMinimumSize(chartMinimumSize(view, chartBox->textPixels()).toSize());
+    keepCursorInSight();
     chartBox->update();
 }
 
@@ -415,7 +416,18 @@ void ChartWindow::moveCursor(int rowsBy, int days) {
     cursor.row =
         std::clamp(cursor.row + rowsBy, 0, std::max(0, static_cast<int>(view.rows.size()) - 1));
     moveTo(cursor.date + days);
+    keepCursorInSight();
     chartBox->update();
+}
+
+// A long period scrolls with the cursor.
+void ChartWindow::keepCursorInSight() {
+    if (view.rows.empty())
+        return;
+    const QRect cell = chartBox->geometryNow()
+                           .cell(cursor.row, static_cast<int>(cursor.date - view.period.first))
+                           .toAlignedRect();
+    chartScroll->ensureVisible(cell.center().x(), cell.center().y(), cell.width(), cell.height());
 }
 
 void ChartWindow::stepPeriod(int periods) {

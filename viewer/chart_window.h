@@ -88,6 +88,7 @@ private:
     void moveCursor(int rows, int days);
     void goToday();
     void moveTo(TDateTime date);
+    void keepCursorInSight();
     void openCursorMenu();
     void cellClicked(ChartSpot spot, QPoint globalPoint);
     void dayMenu(const Loaded& shown, TDateTime date, QPoint globalPoint);

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
@@ -108,6 +110,32 @@ TEST_F(ChartWindowTest, KeysMoveTheDayCursorAndStepMonths) {
     EXPECT_EQ(chart->cursorDate(), EncodeDate(2010, 5, 15));
     EXPECT_EQ(chart->shownChart().period.first, EncodeDate(2010, 5, 1));
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// A quarter wider than the window scrolls with the cursor.
+TEST_F(ChartWindowTest, LongPeriodScrollsWithTheCursor) {
+    auto chart = makeChart();
+    chart->resize(640, 420);
+    chart->show();
+    control<QComboBox>(*chart, "spanList")->setCurrentIndex(2);
+    chart->reload();
+    auto* scroll = control<QScrollArea>(*chart, "chartScroll");
+    ASSERT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    const auto cursorInSight = [&] {
+        const QRectF cell = chart->shownGeometry().cell(
+            chart->cursorRow(), static_cast<int>(chart->cursorDate() - EncodeDate(2010, 4, 1)));
+        const QRect shown(chart->chartWidget()->mapTo(scroll->viewport(), cell.topLeft().toPoint()),
+                          cell.size().toSize());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    EXPECT_TRUE(cursorInSight());
+    for (int day = 0; day < 40; ++day)
+        key(*chart, Qt::Key_Right);
+    EXPECT_EQ(chart->cursorDate(), EncodeDate(2010, 6, 24));
+    EXPECT_TRUE(cursorInSight());
+    for (int day = 0; day < 80; ++day)
+        key(*chart, Qt::Key_Left);
+    EXPECT_TRUE(cursorInSight());
 }
 
 // The cursor goes no further than the calendar's first and last days, by day and by period.
