@@ -122,7 +122,7 @@ ChartWindow::ChartWindow(Dialogs& dialogsToUse, RecentFolder& startFolder, Sched
                          SettingsFile settingsToUse, TodayFunction todayFunction, QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs(dialogsToUse), folder(startFolder),
       store(std::move(storeToUse)), settings(std::move(settingsToUse)),
-      today(std::move(todayFunction)), absenceColors(readAbsenceColors(settings)) {
+      today(std::move(todayFunction)) {
     setObjectName(QStringLiteral("ChartWindow"));
     setFont(windowFont());
     setColour(*this, {QPalette::Window}, kBackgroundColor);
@@ -245,6 +245,7 @@ void ChartWindow::reload() {
 
 // A schedule that cannot be read is told and left out; the others are shown.
 void ChartWindow::loadSchedules() {
+    absenceColors = readAbsenceColors(settings);
     loaded.clear();
     calendars.clear();
     const std::vector<ScheduleEntry> entries = store.loadUsedSlots();

@@ -39,7 +39,8 @@ public:
     ChartWindow(Dialogs& dialogs, RecentFolder& folder, ScheduleStore store, SettingsFile settings,
                 TodayFunction today, QWidget* parent = nullptr);
 
-    // Reads the list and the schedules again, after another window or program changed them.
+    // Reads the list, the schedules and the absences' colours again, after another window or
+    // program changed them.
     void reload();
 
     const ChartView& shownChart() const { return view; }
@@ -106,7 +107,7 @@ private:
     ScheduleStore store;
     SettingsFile settings;
     TodayFunction today;
-    AbsenceColors absenceColors;
+    AbsenceColors absenceColors = defaultAbsenceColors();
     std::vector<Loaded> loaded;
     std::vector<ChartRowChoice> rows;
     std::map<CalendarCountry, std::shared_ptr<const ProductionCalendar>> calendars;

@@ -173,6 +173,7 @@ void MainWindow::LoadScheduleList() {
     }
     // The import program may have added a year to a calendar meanwhile.
     keptCalendar = KeptCalendar();
+    absenceColors = readAbsenceColors(settings);
     NoSchedules = entries.empty();
     ui->Button_del_rasp->setEnabled(!NoSchedules);
     ui->Button_glob_god->setEnabled(!NoSchedules);
@@ -195,7 +196,8 @@ void MainWindow::redrawShown() {
 void MainWindow::drawView(const ScheduleEntry& entry, int monthIndex, int year) {
     try {
         showView(BuildView(store, keptChanges, keptCalendar, entry, monthIndex, year,
-                           fromSysDays(std::chrono::sys_days{today()}), ui->Img->canvas()));
+                           fromSysDays(std::chrono::sys_days{today()}), ui->Img->canvas(),
+                           absenceColors));
     } catch (const std::exception&) {
         showBlank();
         throw;
@@ -269,6 +271,9 @@ void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
     case PictureHit::Kind::LegendLine:
         legendLineClicked(hit.mode, globalPoint);
         break;
+    case PictureHit::Kind::AbsenceLine:
+        absenceLineClicked(*hit.absence, globalPoint);
+        break;
     case PictureHit::Kind::Nothing:
         break;
     }
@@ -276,7 +281,7 @@ void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
 
 void MainWindow::dayClicked(TDateTime date, QPoint globalPoint) {
     const DayMenu menu = makeDayMenu(pictureView->schedule, *pictureView->changes, date,
-                                     holidayOn(date), readAbsenceColors(settings));
+                                     holidayOn(date), absenceColors);
     const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
     if (!chosen || !menu.choices[*chosen])
         return;
@@ -298,8 +303,8 @@ QString MainWindow::holidayOn(TDateTime date) const {
 }
 
 void MainWindow::severalDaysClicked(TDateTime date) {
-    const std::optional<DateRangeChoice> range = dialogs.chooseDateRange(
-        this, makeRangeRequest(pictureView->schedule, date, readAbsenceColors(settings)));
+    const std::optional<DateRangeChoice> range =
+        dialogs.chooseDateRange(this, makeRangeRequest(pictureView->schedule, date, absenceColors));
     if (!range)
         return;
     changeDays(fromQDate(range->first), fromQDate(range->last),
@@ -452,6 +457,30 @@ void MainWindow::recolorMode(int mode) {
     });
 }
 
+void MainWindow::absenceLineClicked(Absence absence, QPoint globalPoint) {
+    if (dialogs.chooseMenuItem(this, globalPoint, makeAbsenceLegendMenu()))
+        recolorAbsence(absence);
+}
+
+void MainWindow::recolorAbsence(Absence absence) {
+    const TColor shown = absenceColors[indexOf(absence)];
+    if (const std::optional<QColor> colour = dialogs.chooseColor(this, toQColor(shown)))
+        setAbsenceColor(absence, fromQColor(*colour));
+}
+
+void MainWindow::setAbsenceColor(Absence absence, TColor color) {
+    guarded([this, absence, color] {
+        writeAbsenceColor(settings, absence, color);
+        absenceColors[indexOf(absence)] = color;
+        forgetClosedYearWindows();
+        for (const auto& opened : yearWindows)
+            opened.second->setAbsenceColors(absenceColors);
+        reloadChart();
+        if (pictureView)
+            redrawShown();
+    });
+}
+
 // A damaged hours file gives the dialog no time to start with; it is told when the choice is
 // stored.
 void MainWindow::chooseWorkingTime(int mode) {
@@ -494,8 +523,12 @@ std::optional<ScheduleHours> MainWindow::storeWorkingTime(int mode,
     }
 }
 
-void MainWindow::showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours) {
+void MainWindow::forgetClosedYearWindows() {
     std::erase_if(yearWindows, [](const auto& opened) { return opened.second.isNull(); });
+}
+
+void MainWindow::showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours) {
+    forgetClosedYearWindows();
     for (const auto& [shownSlot, window] : yearWindows)
         if (shownSlot == slot)
             window->setHours(hours);
@@ -655,7 +688,8 @@ void MainWindow::Button_glob_godClick() {
         ScheduleCalendar calendar = calendarOf(entry, schedule);
         auto* year = new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
                                     std::move(changes), ui->UpDown_year->position(),
-                                    std::move(calendar.calendar), std::move(calendar.hours), this);
+                                    std::move(calendar.calendar), std::move(calendar.hours),
+                                    absenceColors, this);
         yearWindows.emplace_back(entry.slot, year);
         connect(year, &YearWindow::hoursAsked, this, [this, entry](int shownYear) {
             guarded([this, &entry, shownYear] { openHoursWindow(entry, shownYear); });

@@ -11,6 +11,9 @@
 #include <platform/dialogs.h>
 #include <platform/recent_folder.h>
 #include <platform/shell.h>
+#include <store/absence.h>
+#include <store/absence_colors.h>
+#include <store/colors.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/kept_changes.h>
@@ -31,8 +34,8 @@ class MainWindow;
 
 // The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
 // item), the month and year being viewed, and the calendar picture Img that BuildView draws for
-// them. A click on the picture changes the day or the mode it hits; one on the title renames the
-// schedule, shifts its cycle or copies it. It
+// them. A click on the picture changes the day or the mode it hits, or the colour of an absence;
+// one on the title renames the schedule, shifts its cycle or copies it. It
 // starts the editor and the import program and reloads the list when the launch
 // handshake says that they have changed the store.
 class MainWindow : public QWidget {
@@ -121,12 +124,17 @@ private:
     void renameMode(int mode);
     void recolorMode(int mode);
     void chooseWorkingTime(int mode);
+    void absenceLineClicked(Absence absence, QPoint globalPoint);
+    void recolorAbsence(Absence absence);
+    // Stores the absence's colour in the settings, and every open view shows it.
+    void setAbsenceColor(Absence absence, TColor color);
     // Stores the mode's working time with the schedule's other hours as stored, asking first
     // whether to replace a damaged hours file; the hours now stored, nullopt when the user kept
     // the damaged file.
     std::optional<ScheduleHours> storeWorkingTime(int mode, const WorkingTimeChoice& choice);
     // The open year windows of the slot's schedule show its hours as now stored.
     void showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours);
+    void forgetClosedYearWindows();
     void updatePictureCursor(QPoint point);
     void showPictureToolTip(const QHelpEvent& event);
     // Stores the change of the days through storeDayChanges: every day change of the window
@@ -154,6 +162,8 @@ private:
     ScheduleStore store;
     KeptChanges keptChanges;
     KeptCalendar keptCalendar;
+    // As the settings file gave them when the list was last read, and as recoloured since.
+    AbsenceColors absenceColors = defaultAbsenceColors();
     QString companionDirectory;
     // Where the year windows' save dialogs start, for the whole run.
     RecentFolder saveFolder;

@@ -33,6 +33,7 @@ const QString kCopyItem = QStringLiteral("Копия");
 const QString kBrigadesItem = QStringLiteral("Бригады…");
 const QString kCopySuffix = QStringLiteral(" (копия)");
 const QString kWorkingTimeItem = QStringLiteral("Время работы…");
+const QString kAbsenceRecolorItem = QStringLiteral("Изменить цвет…");
 const QString kWorkingTimeTitle = QStringLiteral("Время работы: %1");
 
 QString modeName(const rasprec& schedule, int mode) {
@@ -153,6 +154,10 @@ QString rangeProblem(QDate first, QDate last) {
 LegendMenu makeLegendMenu() {
     return {{{.text = kRenameItem}, {.text = kRecolorItem}, {.text = kWorkingTimeItem}},
             {LegendChoice::Rename, LegendChoice::Recolor, LegendChoice::WorkingTime}};
+}
+
+std::vector<MenuItem> makeAbsenceLegendMenu() {
+    return {{.text = kAbsenceRecolorItem}};
 }
 
 WorkingTimeRequest makeWorkingTimeRequest(const rasprec& schedule, const ScheduleHours& hours,

@@ -204,6 +204,10 @@ TEST_F(ChartWindowTest, DayMenuChangesTheScheduleOfTheRow) {
     const ChartCell& leave = again->shownChart().rows[0].cells[14];
     EXPECT_EQ(leave.colour, makeColor(9, 99, 199));
     EXPECT_EQ(leave.text, QStringLiteral("О"));
+    // Recoloured meanwhile, as the main window's legend does it.
+    writeAbsenceColor(settings(), Absence::Leave, makeColor(200, 99, 9));
+    again->reload();
+    EXPECT_EQ(again->shownChart().rows[0].cells[14].colour, makeColor(200, 99, 9));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
