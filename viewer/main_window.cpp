@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "chart_window.h"
+#include "day_changes_write.h"
 #include "hours_norm_window.h"
 #include "page_steps.h"
 #include "ui_main_window.h"
@@ -47,10 +49,6 @@ const QString kDeleteQuestion = QStringLiteral("Вы действительно 
 const QString kListChangedMessage =
     QStringLiteral("Список расписаний изменился: его изменила другая программа. Список загружен "
                    "заново, ничего не записано.");
-
-const QString kReplaceDamagedQuestion =
-    QStringLiteral("%1\n\nЗаменить повреждённый файл? Изменения дней, которые в нём были, "
-                   "пропадут.");
 
 const QString kReplaceDamagedHoursQuestion =
     QStringLiteral("%1\n\nЗаменить повреждённый файл? Время работы режимов и настройки часов, "
@@ -123,6 +121,7 @@ void MainWindow::connectHandlers() {
     connect(ui->Button_exit, &QPushButton::clicked, this, &MainWindow::Button_exitClick);
     connect(ui->Button_glob_god, &QPushButton::clicked, this, &MainWindow::Button_glob_godClick);
     connect(ui->Button_hours, &QPushButton::clicked, this, &MainWindow::Button_hoursClick);
+    connect(ui->Button_chart, &QPushButton::clicked, this, &MainWindow::Button_chartClick);
 }
 
 void MainWindow::createShortcuts() {
@@ -209,6 +208,7 @@ void MainWindow::LoadScheduleList() {
     ui->Button_glob_god->setEnabled(!NoSchedules);
     ui->Button_hours->setEnabled(!NoSchedules);
     ui->ComboBox_rasp->setCurrentIndex(selected);
+    reloadChart();
 }
 
 void MainWindow::showSelectedView() {
@@ -342,28 +342,17 @@ void MainWindow::severalDaysClicked(TDateTime date) {
 
 void MainWindow::changeDays(TDateTime first, TDateTime last, const DayMark& mark) {
     guardedWrite([&] {
-        MarkedDays marked;
-        try {
-            marked = storeDayChanges(first, last, mark, DamagedChanges::Refuse);
-        } catch (const DamagedChangesError& damaged) {
-            // Its changes may all be sound: it is told, and never offered for replacing.
-            if (damaged.repair() == ChangesRepair::ByHand)
-                throw;
-            if (!dialogs.confirm(this, kReplaceDamagedQuestion.arg(toQString(damaged.what()))))
-                return;
-            marked = storeDayChanges(first, last, mark, DamagedChanges::Replace);
-        }
-        const std::span<const DayChange> after = marked.changes.between(first, last);
-        if (!std::ranges::equal(after, marked.before))
+        const std::optional<MarkedDays> marked =
+            storeDayChanges(dialogs, this, store, pictureView->entry, first, last, mark);
+        if (!marked)
+            return;
+        const std::span<const DayChange> after = marked->changes.between(first, last);
+        if (!std::ranges::equal(after, marked->before))
             recordChange(pictureView->entry,
-                         DaysChange{first, last, marked.before, {after.begin(), after.end()}});
+                         DaysChange{first, last, marked->before, {after.begin(), after.end()}});
         redrawShown();
+        reloadChart();
     });
-}
-
-MarkedDays MainWindow::storeDayChanges(TDateTime first, TDateTime last, const DayMark& mark,
-                                       DamagedChanges damaged) const {
-    return store.markDays(pictureView->entry, first, last, mark, damaged);
 }
 
 void MainWindow::titleClicked(QPoint globalPoint) {
@@ -498,7 +487,8 @@ void MainWindow::legendLineClicked(int mode, QPoint globalPoint) {
 void MainWindow::renameMode(int mode) {
     const rezhrec& record = pictureView->schedule.modes[static_cast<std::size_t>(mode - 1)];
     const std::optional<QString> name =
-        dialogs.askText(this, kRenameModeTitle, kRenameModeLabel, toQString(record.name.text()));
+        dialogs.askText(this, toQString(kRenameModeTitle), toQString(kRenameModeLabel),
+                        toQString(record.name.text()));
     if (!name)
         return;
     guardedWrite([this, mode, &name, before = record.name.text()] {
@@ -552,6 +542,7 @@ void MainWindow::showAbsenceColors() {
     forgetClosedYearWindows();
     for (const auto& opened : yearWindows)
         opened.second->setAbsenceColors(absenceColors);
+    reloadChart();
     if (pictureView)
         redrawShown();
 }
@@ -652,6 +643,7 @@ void MainWindow::showStoredSchedule(const ScheduleEntry& stored) {
         redrawShown();
     }
     showStoredInOpenWindows(stored);
+    reloadChart();
 }
 
 void MainWindow::showStoredInOpenWindows(ScheduleEntry stored) {
@@ -855,6 +847,23 @@ void MainWindow::Button_hoursClick() {
     });
 }
 
+void MainWindow::Button_chartClick() {
+    if (!chartWindow) {
+        chartWindow = new ChartWindow(dialogs, saveFolder, store, settings, today, this);
+        connect(chartWindow, &ChartWindow::daysChanged, this, &MainWindow::redrawIfShown);
+        chartWindow->setAttribute(Qt::WA_DeleteOnClose);
+        centreOnScreen(*chartWindow);
+    }
+    chartWindow->show();
+    chartWindow->raise();
+    chartWindow->activateWindow();
+}
+
+void MainWindow::reloadChart() {
+    if (chartWindow)
+        chartWindow->reload();
+}
+
 void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
     const rasprec schedule = store.readShownSchedule(entry);
     HoursSubject subject{.entry = entry,
@@ -867,7 +876,7 @@ void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
             return loadProductionCalendar(country, storeFolder);
         },
         year, this);
-    connect(window, &HoursNormWindow::hoursStored, this, &MainWindow::hoursStored);
+    connect(window, &HoursNormWindow::hoursStored, this, &MainWindow::redrawIfShown);
     hoursWindows.emplace_back(window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     centreOnScreen(*window);
@@ -875,7 +884,7 @@ void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
     window->activateWindow();
 }
 
-void MainWindow::hoursStored(std::uint16_t slot) {
+void MainWindow::redrawIfShown(std::uint16_t slot) {
     if (pictureView && pictureView->entry.slot == slot)
         guarded([this] { redrawShown(); });
 }

@@ -26,6 +26,7 @@
 #include <viewer/picture_menus.h>
 #include <viewer/undo_history.h>
 
+class ChartWindow;
 class HoursNormWindow;
 class QHelpEvent;
 class YearWindow;
@@ -84,10 +85,15 @@ private:
     void Button_exitClick();
     void Button_glob_godClick();
     void Button_hoursClick();
+    // "График смен": one window, raised when it is open already.
+    void Button_chartClick();
+    // The open chart shows the store as it now is.
+    void reloadChart();
     // "Часы и норма" of the schedule in the year, in a window of its own.
     void openHoursWindow(ScheduleEntry entry, int year);
-    // The picture shows the schedule's holidays as its calendar now stored gives them.
-    void hoursStored(std::uint16_t slot);
+    // The picture shows the slot's schedule as another window stored it: its days, and its
+    // holidays as its calendar now stored gives them.
+    void redrawIfShown(std::uint16_t slot);
     // A damaged hours file is told, and the schedule shown without hours.
     ScheduleHours hoursOf(const ScheduleEntry& entry, const rasprec& schedule);
     DayChanges dayChangesOf(const ScheduleEntry& entry, const rasprec& schedule);
@@ -126,7 +132,7 @@ private:
     void recolorAbsence(Absence absence);
     // Stores the absence's colour in the settings, and every open view shows it.
     void setAbsenceColor(Absence absence, TColor color);
-    // The picture and the open year windows show the absences in the colours kept.
+    // The picture, the open year windows and the chart show the absences in the colours kept.
     void showAbsenceColors();
     // Stores the mode's working time with the schedule's other hours as stored, asking first
     // whether to replace a damaged hours file; the hours now stored, nullopt when the user kept
@@ -148,11 +154,9 @@ private:
     void showStoredInOpenWindows(ScheduleEntry stored);
     void updatePictureCursor(QPoint point);
     void showPictureToolTip(const QHelpEvent& event);
-    // Stores the change of the days, asking first whether to replace a damaged changes file:
-    // every day change of the window passes here.
+    // Stores the change of the days through storeDayChanges: every day change of the window
+    // passes here.
     void changeDays(TDateTime first, TDateTime last, const DayMark& mark);
-    MarkedDays storeDayChanges(TDateTime first, TDateTime last, const DayMark& mark,
-                               DamagedChanges damaged) const;
     void stepShownMonth(int months);
     // The month and year of the clock's today in the month list and the spinner.
     void chooseTodaysMonth();
@@ -189,6 +193,7 @@ private:
     std::optional<ShownView> pictureView;
     // The year windows opened, with the slot of the schedule that each shows.
     std::vector<std::pair<std::uint16_t, QPointer<YearWindow>>> yearWindows;
+    QPointer<ChartWindow> chartWindow;
     std::vector<QPointer<HoursNormWindow>> hoursWindows;
     UndoHistory undoHistory;
     // The damaged-file messages last shown, so that each appears once while its schedule is shown.
