@@ -50,6 +50,10 @@ public:
                                                        const WorkingTimeRequest&) override {
         return std::nullopt;
     }
+    std::optional<std::vector<BrigadeChoice>> chooseBrigades(QWidget*,
+                                                             const BrigadesRequest&) override {
+        return std::nullopt;
+    }
     std::optional<std::size_t> chooseMenuItem(QWidget*, QPoint,
                                               const std::vector<MenuItem>&) override {
         return std::nullopt;

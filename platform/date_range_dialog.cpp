@@ -55,9 +55,7 @@ DateRangeDialog::DateRangeDialog(QWidget* parent, const DateRangeRequest& reques
     ComboBox_choice->setCurrentIndex(request.choice);
     paintAsField(*ComboBox_choice);
     Label_problem->setWordWrap(true);
-    Button_ok->setDefault(true);
-    connect(Button_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connectOkCancel(*this, *Button_ok, *Button_cancel);
     connect(Date_first, &QDateEdit::dateChanged, this, &DateRangeDialog::checkRange);
     connect(Date_last, &QDateEdit::dateChanged, this, &DateRangeDialog::checkRange);
     checkRange();

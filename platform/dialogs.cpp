@@ -144,6 +144,14 @@ std::optional<WorkingTimeChoice> QtDialogs::chooseWorkingTime(QWidget* parent,
     return dialog.chosen();
 }
 
+std::optional<std::vector<BrigadeChoice>>
+QtDialogs::chooseBrigades(QWidget* parent, const BrigadesRequest& request) {
+    BrigadesDialog dialog(parent, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosen();
+}
+
 std::optional<std::size_t> QtDialogs::chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                                      const std::vector<MenuItem>& items) {
     const std::unique_ptr<QMenu> menu = makeMenu(parent, items);

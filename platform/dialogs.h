@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brigades_dialog.h"
 #include "date_range_dialog.h"
 #include "print_preview.h"
 #include "working_time_dialog.h"
@@ -60,6 +61,9 @@ public:
                                                            const DateRangeRequest& request) = 0;
     virtual std::optional<WorkingTimeChoice>
     chooseWorkingTime(QWidget* parent, const WorkingTimeRequest& request) = 0;
+    // The brigades to make of a rota; nullopt when the user cancels.
+    virtual std::optional<std::vector<BrigadeChoice>>
+    chooseBrigades(QWidget* parent, const BrigadesRequest& request) = 0;
     // Shows the menu at a global position; the index of the chosen item, nullopt when the user
     // closes it without a choice.
     virtual std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
@@ -89,6 +93,8 @@ public:
                                                    const DateRangeRequest& request) override;
     std::optional<WorkingTimeChoice> chooseWorkingTime(QWidget* parent,
                                                        const WorkingTimeRequest& request) override;
+    std::optional<std::vector<BrigadeChoice>>
+    chooseBrigades(QWidget* parent, const BrigadesRequest& request) override;
     std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                               const std::vector<MenuItem>& items) override;
     void print(QWidget* parent, const PrintJob& job) override;

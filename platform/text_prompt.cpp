@@ -25,9 +25,7 @@ TextPrompt::TextPrompt(QWidget* parent, const QString& title, const QString& lab
     makeFixedWindow(*this, kPromptSize);
     paintAsWindow(*this);
     paintAsField(*Edit_text);
-    Button_ok->setDefault(true);
-    connect(Button_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connectOkCancel(*this, *Button_ok, *Button_cancel);
     growLabelsToText(*this);
     Edit_text->selectAll();
     Edit_text->setFocus();

@@ -13,6 +13,12 @@
 
 class QLabel;
 
+// Names a control already made, for one that a layout places.
+template <typename Control> Control* named(Control* control, const QString& name) {
+    control->setObjectName(name);
+    return control;
+}
+
 // Names and positions a control already made, so that tests and forms find it by its name.
 template <typename Control> Control* placed(Control* control, const char* name, QRect place) {
     control->setObjectName(QString::fromLatin1(name));

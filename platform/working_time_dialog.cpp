@@ -41,12 +41,7 @@ int minutesOf(QTime time) {
     return time.hour() * kMinutesInHour + time.minute();
 }
 
-template <typename Control> Control* named(Control* control, const char* name) {
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-QTimeEdit* makeTimeField(QWidget* parent, const char* name, int minutes) {
+QTimeEdit* makeTimeField(QWidget* parent, const QString& name, int minutes) {
     auto* field = named(new QTimeEdit(timeOfDay(minutes), parent), name);
     field->setDisplayFormat(kTimeFormat);
     field->setWrapping(true);
@@ -74,16 +69,20 @@ QString noteOf(const WorkingTime& time) {
 } // namespace
 
 WorkingTimeDialog::WorkingTimeDialog(QWidget* parent, const WorkingTimeRequest& request)
-    : QDialog(parent), CheckBox_none(named(new QCheckBox(kNoWorkingTime, this), "CheckBox_none")),
-      Label_start(named(new QLabel(kStart, this), "Label_start")),
-      Time_start(makeTimeField(this, "Time_start", request.time.value_or(kFirstTime).start)),
-      Label_end(named(new QLabel(kEnd, this), "Label_end")),
-      Time_end(makeTimeField(this, "Time_end", request.time.value_or(kFirstTime).end)),
-      Label_break(named(new QLabel(kBreak, this), "Label_break")),
-      SpinBox_break(named(new QSpinBox(this), "SpinBox_break")),
-      Label_note(named(new QLabel(this), "Label_note")),
-      Button_ok(named(new QPushButton(kOkButtonText, this), "Button_ok")),
-      Button_cancel(named(new QPushButton(kCancelButtonText, this), "Button_cancel")) {
+    : QDialog(parent),
+      CheckBox_none(named(new QCheckBox(kNoWorkingTime, this), QStringLiteral("CheckBox_none"))),
+      Label_start(named(new QLabel(kStart, this), QStringLiteral("Label_start"))),
+      Time_start(makeTimeField(this, QStringLiteral("Time_start"),
+                               request.time.value_or(kFirstTime).start)),
+      Label_end(named(new QLabel(kEnd, this), QStringLiteral("Label_end"))),
+      Time_end(
+          makeTimeField(this, QStringLiteral("Time_end"), request.time.value_or(kFirstTime).end)),
+      Label_break(named(new QLabel(kBreak, this), QStringLiteral("Label_break"))),
+      SpinBox_break(named(new QSpinBox(this), QStringLiteral("SpinBox_break"))),
+      Label_note(named(new QLabel(this), QStringLiteral("Label_note"))),
+      Button_ok(named(new QPushButton(kOkButtonText, this), QStringLiteral("Button_ok"))),
+      Button_cancel(
+          named(new QPushButton(kCancelButtonText, this), QStringLiteral("Button_cancel"))) {
     setWindowTitle(request.title);
     setFont(windowFont());
     paintAsWindow(*this);
@@ -101,20 +100,13 @@ WorkingTimeDialog::WorkingTimeDialog(QWidget* parent, const WorkingTimeRequest& 
     fields->addRow(Label_start, Time_start);
     fields->addRow(Label_end, Time_end);
     fields->addRow(Label_break, SpinBox_break);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button_ok);
-    buttons->addWidget(Button_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(CheckBox_none);
     layout->addLayout(fields);
     layout->addWidget(Label_note);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelRow(*this, *Button_ok, *Button_cancel));
 
-    Button_ok->setDefault(true);
-    connect(Button_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(CheckBox_none, &QCheckBox::toggled, this, &WorkingTimeDialog::checkTime);
     connect(Time_start, &QTimeEdit::timeChanged, this, &WorkingTimeDialog::checkTime);
     connect(Time_end, &QTimeEdit::timeChanged, this, &WorkingTimeDialog::checkTime);

@@ -11,6 +11,7 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 // The mode number of a change that takes a day out of every mode, and its name wherever such a
@@ -28,6 +29,10 @@ struct DayChange {
 
     friend bool operator==(const DayChange&, const DayChange&) = default;
 };
+
+// What a change gives one or more days: a mode (1 to modecount, or kNoMode), an absence, or
+// nullopt for back to the cycle.
+using DayMark = std::optional<std::variant<std::uint16_t, Absence>>;
 
 // How the lines of a changes file end: "\n" as the store writes them, or "\r\n" as a Windows
 // editor leaves them.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -297,42 +298,98 @@ std::optional<ScheduleEntry> ScheduleStore::copySchedule(const ScheduleEntry& en
     return addToFreeSlot(index, slots, name, schedule, changes, hours);
 }
 
+std::optional<std::vector<ScheduleEntry>>
+ScheduleStore::addBrigades(const ScheduleEntry& entry, std::span<const Brigade> brigades,
+                           const ShowMessage& showMessage) const {
+    IndexSlots slots;
+    ExclusiveFile index = openCheckedIndex(showMessage, slots, true);
+    const FolderLock lock(dir, ownPath(entry).value_or(indexPath()));
+    checkStillHeld(slots, entry);
+    const rasprec rota = readRasprec(readScheduleBytes(entry, writeWait()), entry.filename);
+    const ScheduleHours hours = readHours(entry, rota);
+    std::vector<rasprec> records;
+    for (const Brigade& brigade : brigades) {
+        rasprec record = rota;
+        record.startdate += brigade.shiftDays;
+        if (!isValidStoredDate(record.startdate))
+            throw StoreError(shiftedOutsideYearsMessage(brigade.shiftDays));
+        records.push_back(record);
+    }
+    const DayChanges noChanges;
+    std::vector<NewSchedule> schedules;
+    for (std::size_t n = 0; n < brigades.size(); ++n)
+        schedules.push_back({brigades[n].name, records[n], noChanges, hours});
+    return addAllToFreeSlots(index, slots, schedules);
+}
+
 std::optional<ScheduleEntry> ScheduleStore::addToFreeSlot(ExclusiveFile& index, IndexSlots& slots,
                                                           std::string_view name,
                                                           const rasprec& record,
                                                           const DayChanges& changes,
                                                           const ScheduleHours& hours) const {
-    const auto slot = std::find_if(slots.begin(), slots.end(), isFreeSlot);
-    if (slot == slots.end())
+    const NewSchedule schedule{name, record, changes, hours};
+    std::optional<std::vector<ScheduleEntry>> added =
+        addAllToFreeSlots(index, slots, {&schedule, 1});
+    if (!added)
         return std::nullopt;
+    return added->front();
+}
+
+std::optional<std::vector<ScheduleEntry>>
+ScheduleStore::addAllToFreeSlots(ExclusiveFile& index, IndexSlots& slots,
+                                 std::span<const NewSchedule> schedules) const {
+    if (static_cast<std::size_t>(std::count_if(slots.begin(), slots.end(), isFreeSlot)) <
+        schedules.size())
+        return std::nullopt;
+    std::vector<ScheduleEntry> entries;
+    try {
+        for (const NewSchedule& schedule : schedules)
+            entries.push_back(putInFreeSlot(slots, schedule));
+        writeIndexTo(index, slots);
+    } catch (const StoreError&) {
+        // The slots stay free, so their new files would only be in the way of the next save.
+        for (const ScheduleEntry& entry : entries)
+            removeNewFiles(entry);
+        throw;
+    }
+    return entries;
+}
+
+ScheduleEntry ScheduleStore::putInFreeSlot(IndexSlots& slots, const NewSchedule& schedule) const {
+    const auto slot = std::find_if(slots.begin(), slots.end(), isFreeSlot);
     const auto position = static_cast<std::size_t>(slot - slots.begin());
-    slot->used = 1;
-    slot->name.assign(encodeCut(name, kScheduleNameBytes));
-    slot->filename.assign(bytesOf(scheduleFileName(static_cast<int>(position) + 1)));
-    const ScheduleEntry entry = entryOf(*slot, position);
-    checkChangesModes(entry, record, changes);
-    checkHours(entry, record, hours);
+    raspslot claimed = *slot;
+    claimed.used = 1;
+    claimed.name.assign(encodeCut(schedule.name, kScheduleNameBytes));
+    claimed.filename.assign(bytesOf(scheduleFileName(static_cast<int>(position) + 1)));
+    const ScheduleEntry entry = entryOf(claimed, position);
+    checkChangesModes(entry, schedule.record, schedule.changes);
+    checkHours(entry, schedule.record, schedule.hours);
     // A new schedule starts without the side files of one that was in its slot before.
     deleteChangesFile(entry);
     deleteHoursFile(entry);
-    writeSchedule(entry, record);
+    writeSchedule(entry, schedule.record);
+    // Claimed in memory only once its file is there, so that a failure leaves nothing to undo.
+    *slot = claimed;
     try {
-        if (!changes.empty())
-            writeChanges(changesPath(entry), changes);
-        putHours(entry, hours);
-        writeIndexTo(index, slots);
+        if (!schedule.changes.empty())
+            writeChanges(changesPath(entry), schedule.changes);
+        putHours(entry, schedule.hours);
     } catch (const StoreError&) {
-        // The slot stays free, so its new files would only be in the way of the next save.
-        try {
-            deleteChangesFile(entry);
-            deleteHoursFile(entry);
-            deleteFile(schedulePath(entry));
-        } catch (const StoreError&) {
-            // The first failure is what the user is told; the next save replaces the files.
-        }
+        removeNewFiles(entry);
         throw;
     }
     return entry;
+}
+
+void ScheduleStore::removeNewFiles(const ScheduleEntry& entry) const {
+    try {
+        deleteChangesFile(entry);
+        deleteHoursFile(entry);
+        deleteFile(schedulePath(entry));
+    } catch (const StoreError&) {
+        // The first failure is what the user is told; the next save replaces the files.
+    }
 }
 
 void ScheduleStore::writeHeld(

@@ -15,7 +15,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 // One used slot of the index: what the programs' lists need of it, and what a write through it
@@ -127,6 +126,19 @@ public:
     // and a damaged side file is thrown with nothing written. nullopt when no slot is free.
     std::optional<ScheduleEntry> copySchedule(const ScheduleEntry& entry, std::string_view name,
                                               const ShowMessage& showMessage) const;
+    // One brigade of a rota: its name, and by how many days its cycle lies later than the rota's.
+    struct Brigade {
+        std::string name;
+        int shiftDays = 0;
+    };
+    // A schedule for each brigade: the entry's rota with its cycle moved by the brigade's days and
+    // its hours, without its day changes, which are the swaps of the people who follow it. All or
+    // nothing into the lowest free slots, in the order given, as AddSchedule adds one; nullopt,
+    // with nothing written, when fewer slots are free than brigades are given. A start outside
+    // years 1 to 9999 is refused with nothing written.
+    std::optional<std::vector<ScheduleEntry>> addBrigades(const ScheduleEntry& entry,
+                                                          std::span<const Brigade> brigades,
+                                                          const ShowMessage& showMessage) const;
     // Deletes the schedule, all or nothing: sets its schedule file and its side files aside (a
     // file that may not be removed stops it there, with everything put back), clears the slot's
     // used byte, then removes the set-aside files; the index is held throughout. A kill after a
@@ -181,6 +193,9 @@ public:
     DayChanges setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
                              Absence absence,
                              DamagedChanges damaged = DamagedChanges::Refuse) const;
+    // As setDayChanges with whichever of a mode, an absence or the cycle the mark gives.
+    DayChanges markDays(const ScheduleEntry& entry, TDateTime first, TDateTime last,
+                        const DayMark& mark, DamagedChanges damaged = DamagedChanges::Refuse) const;
 
     // The schedule's hours; the defaults when it has no hours file. A damaged file throws
     // DamagedHoursError (the schedule is then shown without hours).
@@ -243,6 +258,23 @@ private:
                                                std::string_view name, const rasprec& record,
                                                const DayChanges& changes,
                                                const ScheduleHours& hours) const;
+    // What one new schedule is made of.
+    struct NewSchedule {
+        std::string_view name;
+        const rasprec& record;
+        const DayChanges& changes;
+        const ScheduleHours& hours;
+    };
+    // Each schedule with its side files into the lowest free slot left, then the index written
+    // once; on a failure no slot is claimed and no new file is left. nullopt, with nothing
+    // written, when there are fewer free slots than schedules.
+    std::optional<std::vector<ScheduleEntry>>
+    addAllToFreeSlots(ExclusiveFile& index, IndexSlots& slots,
+                      std::span<const NewSchedule> schedules) const;
+    // The schedule's files in the lowest free slot, claimed in the slots given (not yet in the
+    // index).
+    ScheduleEntry putInFreeSlot(IndexSlots& slots, const NewSchedule& schedule) const;
+    void removeNewFiles(const ScheduleEntry& entry) const;
     // The new files of a write back under their staged names, the schedule file last; on a
     // failure none is left.
     void stageReplacement(const ScheduleEntry& entry, const rasprec& record,
@@ -276,10 +308,6 @@ private:
     // Throws the hours' problem for the schedule, before anything is written.
     void checkHours(const ScheduleEntry& entry, const rasprec& schedule,
                     const ScheduleHours& hours) const;
-    // What setDayChanges gives each date: a mode, an absence, or nullopt for back to the cycle.
-    using DayMark = std::optional<std::variant<std::uint16_t, Absence>>;
-    DayChanges markDays(const ScheduleEntry& entry, TDateTime first, TDateTime last,
-                        const DayMark& mark, DamagedChanges damaged) const;
     // What a change starts from, under the folder's change lock.
     DayChanges changesToChange(const ScheduleEntry& entry, const rasprec& schedule,
                                DamagedChanges damaged) const;

@@ -27,6 +27,7 @@
 #include <platform/site_address.h>
 #include <platform/up_down.h>
 #include <platform/window_look.h>
+#include <store/absence_colors.h>
 #include <store/changes_file.h>
 #include <store/selection.h>
 #include <store/settings.h>
@@ -274,8 +275,8 @@ void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
 }
 
 void MainWindow::dayClicked(TDateTime date, QPoint globalPoint) {
-    const DayMenu menu =
-        makeDayMenu(pictureView->schedule, *pictureView->changes, date, holidayOn(date));
+    const DayMenu menu = makeDayMenu(pictureView->schedule, *pictureView->changes, date,
+                                     holidayOn(date), readAbsenceColors(settings));
     const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
     if (!chosen || !menu.choices[*chosen])
         return;
@@ -284,11 +285,10 @@ void MainWindow::dayClicked(TDateTime date, QPoint globalPoint) {
         severalDaysClicked(date);
         return;
     }
-    // The mode the day already shows needs no change.
-    if (choice.mode &&
-        *choice.mode == effectiveModeOf(pictureView->schedule, *pictureView->changes, date).mode)
+    // What the day already shows needs no change.
+    if (showsMark(effectiveModeOf(pictureView->schedule, *pictureView->changes, date), choice.mark))
         return;
-    changeDays(date, date, choice.mode);
+    changeDays(date, date, choice.mark);
 }
 
 QString MainWindow::holidayOn(TDateTime date) const {
@@ -298,36 +298,33 @@ QString MainWindow::holidayOn(TDateTime date) const {
 }
 
 void MainWindow::severalDaysClicked(TDateTime date) {
-    const std::optional<DateRangeChoice> range =
-        dialogs.chooseDateRange(this, makeRangeRequest(pictureView->schedule, date));
+    const std::optional<DateRangeChoice> range = dialogs.chooseDateRange(
+        this, makeRangeRequest(pictureView->schedule, date, readAbsenceColors(settings)));
     if (!range)
         return;
     changeDays(fromQDate(range->first), fromQDate(range->last),
-               modeOfRangeChoice(pictureView->schedule, range->choice));
+               markOfRangeChoice(pictureView->schedule, range->choice));
 }
 
-void MainWindow::changeDays(TDateTime first, TDateTime last, ModeChoice mode) {
+void MainWindow::changeDays(TDateTime first, TDateTime last, const DayMark& mark) {
     guardedWrite([&] {
         try {
-            storeDayChanges(first, last, mode, DamagedChanges::Refuse);
+            storeDayChanges(first, last, mark, DamagedChanges::Refuse);
         } catch (const DamagedChangesError& damaged) {
             // Its changes may all be sound: it is told, and never offered for replacing.
             if (damaged.repair() == ChangesRepair::ByHand)
                 throw;
             if (!dialogs.confirm(this, kReplaceDamagedQuestion.arg(toQString(damaged.what()))))
                 return;
-            storeDayChanges(first, last, mode, DamagedChanges::Replace);
+            storeDayChanges(first, last, mark, DamagedChanges::Replace);
         }
         redrawShown();
     });
 }
 
-void MainWindow::storeDayChanges(TDateTime first, TDateTime last, ModeChoice mode,
+void MainWindow::storeDayChanges(TDateTime first, TDateTime last, const DayMark& mark,
                                  DamagedChanges damaged) const {
-    if (first == last)
-        store.setDayChange(pictureView->entry, first, mode, damaged);
-    else
-        store.setDayChanges(pictureView->entry, first, last, mode, damaged);
+    store.markDays(pictureView->entry, first, last, mark, damaged);
 }
 
 void MainWindow::titleClicked(QPoint globalPoint) {
@@ -347,6 +344,9 @@ void MainWindow::titleClicked(QPoint globalPoint) {
         break;
     case TitleChoice::Copy:
         copySchedule();
+        break;
+    case TitleChoice::Brigades:
+        makeBrigades();
         break;
     }
 }
@@ -388,6 +388,31 @@ void MainWindow::copySchedule() {
         }
         LoadScheduleList();
         selectSlot(copy->slot);
+    });
+}
+
+// Each brigade a schedule of its own, the first of them shown.
+void MainWindow::makeBrigades() {
+    // As the list shows it: the store checks again when it makes them.
+    const int freeSlots = static_cast<int>(kSlotCount) - ui->ComboBox_rasp->count();
+    if (freeSlots < 2) {
+        dialogs.message(this, toQString(kLimitMessage));
+        return;
+    }
+    const std::optional<std::vector<BrigadeChoice>> brigades = dialogs.chooseBrigades(
+        this, makeBrigadesRequest(pictureView->entry.name, pictureView->schedule, freeSlots));
+    if (!brigades)
+        return;
+    guardedWrite([this, &brigades] {
+        const std::optional<std::vector<ScheduleEntry>> made = store.addBrigades(
+            pictureView->entry, storedBrigades(*brigades),
+            [this](const std::string& text) { dialogs.message(this, toQString(text)); });
+        if (!made) {
+            dialogs.message(this, toQString(kLimitMessage));
+            return;
+        }
+        LoadScheduleList();
+        selectSlot(made->front().slot);
     });
 }
 

@@ -108,6 +108,7 @@ private:
     void editSchedule();
     void shiftCycle();
     void copySchedule();
+    void makeBrigades();
     // Selects the listed schedule in the slot and shows it.
     void selectSlot(int slot);
     void legendLineClicked(int mode, QPoint globalPoint);
@@ -122,9 +123,10 @@ private:
     void showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours);
     void updatePictureCursor(QPoint point);
     void showPictureToolTip(const QHelpEvent& event);
-    // Stores the change of the days, asking first whether to replace a damaged changes file.
-    void changeDays(TDateTime first, TDateTime last, ModeChoice mode);
-    void storeDayChanges(TDateTime first, TDateTime last, ModeChoice mode,
+    // Stores the change of the days, asking first whether to replace a damaged changes file:
+    // every day change of the window passes here.
+    void changeDays(TDateTime first, TDateTime last, const DayMark& mark);
+    void storeDayChanges(TDateTime first, TDateTime last, const DayMark& mark,
                          DamagedChanges damaged) const;
     void stepShownMonth(int months);
     // The month and year of the clock's today in the month list and the spinner.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <limits>
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
@@ -11,6 +12,7 @@
 #include <store/day_changes.h>
 #include <store/schedule_store.h>
 #include <store/working_time_name.h>
+#include <variant>
 
 namespace {
 
@@ -22,6 +24,7 @@ const std::array<QString, 12> kMonthsOfDate = {
 const QString kDateFormat = QStringLiteral("%1 %2 %3");
 const QString kHolidayDateFormat = QStringLiteral("%1, %2");
 const QString kHeading = QStringLiteral("%1 — %2 по графику");
+const QString kAbsenceHeading = QStringLiteral("%1 — %2, %3 по графику");
 const QString kNoModeItem = toQString(kNoModeName);
 const QString kByCycleItem = QStringLiteral("как по графику");
 const QString kSeveralDaysItem = QStringLiteral("Несколько дней…");
@@ -31,12 +34,21 @@ const QString kRecolorItem = QStringLiteral("цвет…");
 const QString kEditItem = QStringLiteral("Изменить расписание…");
 const QString kShiftCycleItem = QStringLiteral("Сдвинуть график…");
 const QString kCopyItem = QStringLiteral("Копия");
+const QString kBrigadesItem = QStringLiteral("Бригады…");
 const QString kCopySuffix = QStringLiteral(" (копия)");
 const QString kWorkingTimeItem = QStringLiteral("Время работы…");
 const QString kWorkingTimeTitle = QStringLiteral("Время работы: %1");
 
 QString modeName(const rasprec& schedule, int mode) {
     return toQString(schedule.modes[static_cast<std::size_t>(mode - 1)].name.text());
+}
+
+QColor modeColor(const rasprec& schedule, int mode) {
+    return toQColor(schedule.modes[static_cast<std::size_t>(mode - 1)].color);
+}
+
+QColor absenceColor(const AbsenceColors& colors, const AbsenceKind& kind) {
+    return toQColor(colors[indexOf(kind.absence)]);
 }
 
 MenuItem separator() {
@@ -54,60 +66,85 @@ TDateTime dayCountOf(QDate date) {
 
 } // namespace
 
-QString dayMenuHeading(const rasprec& schedule, TDateTime date, const QString& holiday) {
+QString dayMenuHeading(const rasprec& schedule, TDateTime date, const QString& holiday,
+                       std::optional<Absence> absence) {
     const DateParts parts = DecodeDate(date);
     QString day = kDateFormat.arg(parts.day).arg(kMonthsOfDate[parts.month - 1u]).arg(parts.year);
     if (!holiday.isEmpty())
         day = kHolidayDateFormat.arg(day, holiday);
-    return kHeading.arg(day, modeName(schedule, ModeOf(schedule, date)));
+    const QString byCycle = modeName(schedule, ModeOf(schedule, date));
+    if (absence)
+        return kAbsenceHeading.arg(day, toQString(kindOf(*absence).name), byCycle);
+    return kHeading.arg(day, byCycle);
+}
+
+bool showsMark(const DayMode& shown, const DayMark& mark) {
+    if (!mark)
+        return !shown.changed;
+    if (const auto* absence = std::get_if<Absence>(&*mark))
+        return shown.absence == *absence;
+    return !shown.absence && shown.mode == std::get<std::uint16_t>(*mark);
 }
 
 DayMenu makeDayMenu(const rasprec& schedule, const DayChanges& changes, TDateTime date,
-                    const QString& holiday) {
+                    const QString& holiday, const AbsenceColors& absenceColors) {
     const DayMode shown = effectiveModeOf(schedule, changes, date);
     DayMenu menu;
     const auto add = [&menu](MenuItem item, std::optional<DayMenuChoice> choice) {
         menu.items.push_back(std::move(item));
         menu.choices.push_back(choice);
     };
-    add({.kind = MenuItem::Kind::Heading, .text = dayMenuHeading(schedule, date, holiday)},
+    const auto addMark = [&add, &shown](MenuItem item, DayMark mark) {
+        item.checked = showsMark(shown, mark);
+        add(std::move(item), DayMenuChoice{.mark = mark});
+    };
+    add({.kind = MenuItem::Kind::Heading,
+         .text = dayMenuHeading(schedule, date, holiday, shown.absence)},
         std::nullopt);
     add(separator(), std::nullopt);
-    for (int mode = 1; mode <= schedule.modecount; ++mode) {
-        const rezhrec& record = schedule.modes[static_cast<std::size_t>(mode - 1)];
-        add({.text = modeName(schedule, mode),
-             .swatch = toQColor(record.color),
-             .checked = shown.mode == mode},
-            DayMenuChoice{.mode = static_cast<std::uint16_t>(mode)});
-    }
-    add({.text = kNoModeItem, .checked = shown.mode == kNoMode}, DayMenuChoice{.mode = kNoMode});
+    for (int mode = 1; mode <= schedule.modecount; ++mode)
+        addMark({.text = modeName(schedule, mode), .swatch = modeColor(schedule, mode)},
+                static_cast<std::uint16_t>(mode));
+    addMark({.text = kNoModeItem}, kNoMode);
     add(separator(), std::nullopt);
-    add({.text = kByCycleItem, .enabled = shown.changed}, DayMenuChoice{.mode = std::nullopt});
+    for (const AbsenceKind& kind : kAbsenceKinds)
+        addMark({.text = toQString(kind.name), .swatch = absenceColor(absenceColors, kind)},
+                kind.absence);
+    add(separator(), std::nullopt);
+    add({.text = kByCycleItem, .enabled = shown.changed}, DayMenuChoice{.mark = std::nullopt});
     add({.text = kSeveralDaysItem}, DayMenuChoice{.kind = DayMenuChoice::Kind::SeveralDays});
     return menu;
 }
 
-DateRangeRequest makeRangeRequest(const rasprec& schedule, TDateTime date) {
-    // Leave and sick days, what a range is mostly for, have no mode.
+DateRangeRequest makeRangeRequest(const rasprec& schedule, TDateTime date,
+                                  const AbsenceColors& absenceColors) {
     DateRangeRequest request{.title = kRangeTitle,
                              .first = toQDate(date),
                              .last = toQDate(date),
-                             .choice = schedule.modecount,
                              .problemOf = rangeProblem};
     for (int mode = 1; mode <= schedule.modecount; ++mode) {
         request.choices << modeName(schedule, mode);
-        request.swatches.push_back(
-            toQColor(schedule.modes[static_cast<std::size_t>(mode - 1)].color));
+        request.swatches.push_back(modeColor(schedule, mode));
     }
-    request.choices << kNoModeItem << kByCycleItem;
+    request.choice = static_cast<int>(request.choices.size());
+    request.choices << kNoModeItem;
+    request.swatches.emplace_back();
+    for (const AbsenceKind& kind : kAbsenceKinds) {
+        request.choices << toQString(kind.name);
+        request.swatches.push_back(absenceColor(absenceColors, kind));
+    }
+    request.choices << kByCycleItem;
     return request;
 }
 
-ModeChoice modeOfRangeChoice(const rasprec& schedule, int choice) {
+DayMark markOfRangeChoice(const rasprec& schedule, int choice) {
     if (choice < schedule.modecount)
         return static_cast<std::uint16_t>(choice + 1);
     if (choice == schedule.modecount)
         return kNoMode;
+    const auto absence = static_cast<std::size_t>(choice - schedule.modecount - 1);
+    if (absence < kAbsenceCount)
+        return kAbsenceKinds[absence].absence;
     return std::nullopt;
 }
 
@@ -138,13 +175,27 @@ TitleMenu makeTitleMenu() {
     return {{{.text = kRenameItem},
              {.text = kEditItem},
              {.text = kShiftCycleItem},
-             {.text = kCopyItem}},
-            {TitleChoice::Rename, TitleChoice::Edit, TitleChoice::ShiftCycle, TitleChoice::Copy}};
+             {.text = kCopyItem},
+             {.text = kBrigadesItem}},
+            {TitleChoice::Rename, TitleChoice::Edit, TitleChoice::ShiftCycle, TitleChoice::Copy,
+             TitleChoice::Brigades}};
 }
 
 QString copyName(const std::string& name) {
     const std::size_t suffixBytes = encodeCut(toUtf8(kCopySuffix), kScheduleNameBytes).size();
     return toQString(fromCp1251(encodeCut(name, kScheduleNameBytes - suffixBytes))) + kCopySuffix;
+}
+
+BrigadesRequest makeBrigadesRequest(const std::string& rotaName, const rasprec& rota,
+                                    int freeSlots) {
+    return {toQString(rotaName), rota.cyclelen, freeSlots};
+}
+
+std::vector<ScheduleStore::Brigade> storedBrigades(const std::vector<BrigadeChoice>& brigades) {
+    std::vector<ScheduleStore::Brigade> stored;
+    for (const BrigadeChoice& brigade : brigades)
+        stored.push_back({toUtf8(brigade.name), brigade.shiftDays});
+    return stored;
 }
 
 QDate toQDate(TDateTime date) {

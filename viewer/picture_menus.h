@@ -2,42 +2,47 @@
 
 #include <QDate>
 #include <QString>
-#include <cstdint>
 #include <optional>
 #include <platform/dialogs.h>
+#include <store/absence.h>
+#include <store/absence_colors.h>
 #include <store/day_changes.h>
 #include <store/records.h>
+#include <store/schedule_store.h>
 #include <store/working_times.h>
 #include <vector>
 
-// A mode for one or more days: 1 to modecount or kNoMode; nullopt puts them back to the cycle.
-using ModeChoice = std::optional<std::uint16_t>;
-
 // What a line of a day's menu does.
 struct DayMenuChoice {
-    enum class Kind { SetMode, SeveralDays };
-    Kind kind = Kind::SetMode;
-    ModeChoice mode{};
+    enum class Kind { SetMark, SeveralDays };
+    Kind kind = Kind::SetMark;
+    DayMark mark{};
 };
 
 // The menu of a clicked day: its date (with the name of the holiday it is, if any) and its mode by
-// the cycle as a heading, the schedule's modes with their colours (the day's own checked), "без
-// режима", "как по графику" (only for a changed day) and "Несколько дней…". choices holds, for
-// each item, what it does.
+// the cycle as a heading, the schedule's modes with their colours, "без режима", the absences in
+// the user's colours (the day's own mode or absence checked), "как по графику" (only for a changed
+// day) and "Несколько дней…". choices holds, for each item, what it does.
 struct DayMenu {
     std::vector<MenuItem> items;
     std::vector<std::optional<DayMenuChoice>> choices;
 };
 DayMenu makeDayMenu(const rasprec& schedule, const DayChanges& changes, TDateTime date,
-                    const QString& holiday = {});
+                    const QString& holiday = {},
+                    const AbsenceColors& absenceColors = defaultAbsenceColors());
 // "14 января 2027 — в ночь по графику"; on a holiday "1 января 2027, Новогодние каникулы — в день
-// по графику".
-QString dayMenuHeading(const rasprec& schedule, TDateTime date, const QString& holiday = {});
+// по графику"; on a day of leave "14 января 2027 — отпуск, в ночь по графику".
+QString dayMenuHeading(const rasprec& schedule, TDateTime date, const QString& holiday = {},
+                       std::optional<Absence> absence = std::nullopt);
+// Whether the day already shows what the mark gives, so that choosing it changes nothing.
+bool showsMark(const DayMode& shown, const DayMark& mark);
 
-// The range dialog of "Несколько дней…", from the clicked day to itself, with the schedule's
-// modes with their colours, "без режима" (the first choice shown) and "как по графику" as choices.
-DateRangeRequest makeRangeRequest(const rasprec& schedule, TDateTime date);
-ModeChoice modeOfRangeChoice(const rasprec& schedule, int choice);
+// The range dialog of "Несколько дней…", from the clicked day to itself, with the choices of the
+// day menu: the modes, "без режима" (the first choice shown, as it was before absences), the
+// absences and "как по графику".
+DateRangeRequest makeRangeRequest(const rasprec& schedule, TDateTime date,
+                                  const AbsenceColors& absenceColors = defaultAbsenceColors());
+DayMark markOfRangeChoice(const rasprec& schedule, int choice);
 // Why a range cannot be changed at once, in Russian; empty when it can.
 QString rangeProblem(QDate first, QDate last);
 
@@ -50,7 +55,7 @@ struct LegendMenu {
 LegendMenu makeLegendMenu();
 
 // The small menu of the picture's title, and what its lines do.
-enum class TitleChoice { Rename, Edit, ShiftCycle, Copy };
+enum class TitleChoice { Rename, Edit, ShiftCycle, Copy, Brigades };
 struct TitleMenu {
     std::vector<MenuItem> items;
     std::vector<TitleChoice> choices;
@@ -66,6 +71,12 @@ inline constexpr int kMaxCycleShiftDays = 366;
 // The name of a copy of the named schedule: "<name> (копия)", the name cut so that the whole
 // copy's name fits the index.
 QString copyName(const std::string& name);
+
+// What "Бригады…" asks of the shown schedule, with the store's free slots.
+BrigadesRequest makeBrigadesRequest(const std::string& rotaName, const rasprec& rota,
+                                    int freeSlots);
+// The brigades as the store makes them.
+std::vector<ScheduleStore::Brigade> storedBrigades(const std::vector<BrigadeChoice>& brigades);
 
 // The working time dialog of a mode: it starts with the mode's working time, or, for a mode
 // without one, with the span of the day that its name reads as, if any.

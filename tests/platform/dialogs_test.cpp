@@ -134,6 +134,44 @@ TEST(DateRangeDialogTest, ShowsTheProblemAndHoldsOkBackUntilTheRangeIsRight) {
                             "ComboBox_choice", "Button_ok", "Button_cancel"});
 }
 
+// The brigades spread over the cycle as the count changes, the names typed stay, and OK waits for
+// every brigade to have a name.
+TEST(BrigadesDialogTest, SpreadsTheBrigadesOverTheCycleAndWantsEveryName) {
+    BrigadesDialog dialog(nullptr,
+                          {.rotaName = QStringLiteral("Смены"), .cycleLength = 8, .freeSlots = 5});
+    dialog.show();
+    auto* count = dialog.findChild<QSpinBox*>(QStringLiteral("SpinBox_count"));
+    auto* step = dialog.findChild<QSpinBox*>(QStringLiteral("SpinBox_step"));
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Button_ok"));
+    EXPECT_EQ(count->minimum(), 2);
+    EXPECT_EQ(count->maximum(), 5);
+    EXPECT_EQ(dialog.chosen(), (std::vector<BrigadeChoice>{{QStringLiteral("Бригада 1"), 0},
+                                                           {QStringLiteral("Бригада 2"), 2},
+                                                           {QStringLiteral("Бригада 3"), 4},
+                                                           {QStringLiteral("Бригада 4"), 6}}));
+
+    dialog.findChild<QLineEdit*>(QStringLiteral("LineEdit_name2"))
+        ->setText(QStringLiteral("Вторая"));
+    count->setValue(2);
+    EXPECT_EQ(dialog.chosen(), (std::vector<BrigadeChoice>{{QStringLiteral("Бригада 1"), 0},
+                                                           {QStringLiteral("Вторая"), 4}}));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("LineEdit_name3")), nullptr);
+    EXPECT_EQ(dialog.findChildren<QLabel*>().size(), 6)
+        << "the note, two fields' labels, two lines' labels and the problem";
+    step->setValue(-1);
+    dialog.findChild<QSpinBox*>(QStringLiteral("SpinBox_shift1"))->setValue(3);
+    EXPECT_EQ(dialog.chosen(), (std::vector<BrigadeChoice>{{QStringLiteral("Бригада 1"), 3},
+                                                           {QStringLiteral("Вторая"), -1}}));
+
+    EXPECT_TRUE(ok->isEnabled());
+    dialog.findChild<QLineEdit*>(QStringLiteral("LineEdit_name1"))->setText(QStringLiteral("  "));
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Label_problem"))->text(),
+              QStringLiteral("Дайте название каждой бригаде."));
+    expectTextsFit(dialog, {"Label_note", "SpinBox_count", "SpinBox_step", "LineEdit_name1",
+                            "SpinBox_shift1", "Button_ok", "Button_cancel"});
+}
+
 struct WorkingTimeFields {
     explicit WorkingTimeFields(const WorkingTimeDialog& dialog)
         : none(dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox_none"))),

@@ -704,6 +704,49 @@ TEST_F(WriteBackTest, CopyIntoAFullStoreOrThroughAStaleEntryWritesNothing) {
     EXPECT_EQ(folder(), before);
 }
 
+// Brigades of a rota take the lowest free slots in order, each with the rota's hours, its cycle
+// moved by its days and none of the rota's swaps; a failure at any of their files, or too few
+// free slots, leaves the store as it was.
+TEST_F(WriteBackTest, BrigadesAreMadeFromTheRotaWhollyOrNotAtAll) {
+    const std::vector<ScheduleStore::Brigade> brigades = {
+        {"Бригада 1", 0}, {"Бригада 2", 1}, {"Бригада 3", 2}, {"Бригада 4", -3}};
+    const QMap<QString, QByteArray> before = folder();
+    for (const char* failing : {"rasp3.skd", "rasp4.hrs", "rasp6.skd", "rasps.skd"}) {
+        SCOPED_TRACE(failing);
+        store->fails = [failing](const std::string& name) { return name == failing; };
+        EXPECT_THROW(store->addBrigades(entry, brigades, ignore), StoreError);
+        EXPECT_EQ(folder(), before);
+    }
+    store->fails = [](const std::string&) { return false; };
+    EXPECT_THROW(
+        store->addBrigades(entry, std::vector<ScheduleStore::Brigade>{{"далеко", -800000}}, ignore),
+        StoreError);
+    EXPECT_EQ(folder(), before);
+
+    const std::optional<std::vector<ScheduleEntry>> made =
+        store->addBrigades(entry, brigades, ignore);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->size(), brigades.size());
+    const rasprec rota = store->readSchedule(entry);
+    for (std::size_t n = 0; n < brigades.size(); ++n) {
+        SCOPED_TRACE(brigades[n].name);
+        const ScheduleEntry& brigade = (*made)[n];
+        EXPECT_EQ(brigade.slot, static_cast<int>(n) + 3);
+        EXPECT_EQ(brigade.name, brigades[n].name);
+        const rasprec schedule = store->readSchedule(brigade);
+        EXPECT_TRUE(store->readChanges(brigade, schedule).empty());
+        EXPECT_EQ(store->readHours(brigade, schedule), store->readHours(entry, rota));
+        for (TDateTime date = EncodeDate(2027, 1, 1); date < EncodeDate(2027, 1, 20); ++date)
+            EXPECT_EQ(ModeOf(schedule, date + brigades[n].shiftDays), ModeOf(rota, date));
+    }
+
+    for (int n = 7; n <= static_cast<int>(kSlotCount) - 2; ++n)
+        store->AddSchedule(numberedScheduleName(n), numberedSchedule(n), ignore);
+    const QMap<QString, QByteArray> nearlyFull = folder();
+    EXPECT_FALSE(store->addBrigades(entry, brigades, ignore));
+    EXPECT_EQ(folder(), nearlyFull);
+}
+
 // Every day of the cycle moves by the days and each changed day keeps its mode on its date; the
 // changes file stays byte for byte.
 TEST_F(WriteBackTest, ShiftMovesTheCycleAndKeepsTheChangesOnTheirDates) {

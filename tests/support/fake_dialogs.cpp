@@ -99,6 +99,18 @@ std::optional<WorkingTimeChoice> FakeDialogs::chooseWorkingTime(QWidget*,
     return answer;
 }
 
+std::optional<std::vector<BrigadeChoice>>
+FakeDialogs::chooseBrigades(QWidget*, const BrigadesRequest& request) {
+    brigadeRequests.push_back(request);
+    if (brigadeAnswers.empty()) {
+        ADD_FAILURE() << "brigades dialog not scripted";
+        return std::nullopt;
+    }
+    std::optional<std::vector<BrigadeChoice>> answer = brigadeAnswers.front();
+    brigadeAnswers.pop_front();
+    return answer;
+}
+
 std::optional<std::size_t> FakeDialogs::chooseMenuItem(QWidget*, QPoint,
                                                        const std::vector<MenuItem>& items) {
     menus.push_back(items);

@@ -30,6 +30,8 @@ public:
                                                    const DateRangeRequest& request) override;
     std::optional<WorkingTimeChoice> chooseWorkingTime(QWidget* parent,
                                                        const WorkingTimeRequest& request) override;
+    std::optional<std::vector<BrigadeChoice>>
+    chooseBrigades(QWidget* parent, const BrigadesRequest& request) override;
     std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                               const std::vector<MenuItem>& items) override;
     // Prints to the next scripted PDF file, as a user who picks printing to a file does.
@@ -62,6 +64,9 @@ public:
     // The choices the next working time dialogs return; nullopt is a cancel.
     std::deque<std::optional<WorkingTimeChoice>> workingTimeAnswers;
     std::vector<WorkingTimeRequest> workingTimeRequests;
+    // The brigades the next brigade dialogs return; nullopt is a cancel.
+    std::deque<std::optional<std::vector<BrigadeChoice>>> brigadeAnswers;
+    std::vector<BrigadesRequest> brigadeRequests;
     // The texts of the items the next menus choose, which must be there and enabled; an empty
     // text closes the menu without a choice. Every menu shown, in order.
     std::deque<QString> menuAnswers;

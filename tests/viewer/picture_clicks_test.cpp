@@ -16,6 +16,8 @@
 #include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <span>
+#include <store/absence.h>
+#include <store/absence_colors.h>
 #include <store/cp1251.h>
 #include <store/cycle.h>
 #include <store/production_calendar.h>
@@ -30,6 +32,12 @@ const TDateTime kMay14 = EncodeDate(2010, 5, 14);
 const QString kWorkingTimeItem = QStringLiteral("Время работы…");
 constexpr WorkingTime kNightShift{.start = 20 * 60, .end = 8 * 60, .breakMinutes = 60};
 constexpr WorkingTime kDayShift{.start = 8 * 60, .end = 20 * 60, .breakMinutes = 60};
+
+const QString kAbsenceItems = QStringLiteral("отпуск|больничный|командировка|отгул|учёба");
+// The lines of the day menu and the choices of "Несколько дней…" of a schedule of three modes.
+constexpr std::size_t kByCycleLine = 13;
+constexpr int kLeaveChoice = 4;
+constexpr int kByCycleChoice = 9;
 
 QPoint centreOfDay(const MainWindow& window, TDateTime date) {
     for (const DayCell& cell : window.shownView()->layout.days)
@@ -109,15 +117,15 @@ TEST_F(PictureClicks, DayMenuStoresTheChosenModeAndRepaints) {
     const std::vector<MenuItem>& menu = dialogs.menus[0];
     const QString cycleName = toQString(schedule.modes[byCycle - 1].name.text());
     EXPECT_EQ(itemTexts(menu), QStringLiteral("14 мая 2010 — %1 по графику|-|день|ночь|отдых|"
-                                              "без режима|-|как по графику|Несколько дней…")
-                                   .arg(cycleName));
+                                              "без режима|-|%2|-|как по графику|Несколько дней…")
+                                   .arg(cycleName, kAbsenceItems));
     EXPECT_EQ(menu[0].kind, MenuItem::Kind::Heading);
     for (int mode = 1; mode <= 3; ++mode) {
         SCOPED_TRACE(mode);
         EXPECT_EQ(menu[1 + mode].swatch, toQColor(schedule.modes[mode - 1].color));
         EXPECT_EQ(menu[1 + mode].checked, mode == byCycle);
     }
-    EXPECT_FALSE(menu[7].enabled); // "как по графику": the day has no change
+    EXPECT_FALSE(menu[kByCycleLine].enabled); // the day has no change
 
     const std::uint16_t chosen = byCycle == 1 ? 2 : 1;
     EXPECT_EQ(storedChanges().modeOn(kMay14), chosen);
@@ -127,7 +135,7 @@ TEST_F(PictureClicks, DayMenuStoresTheChosenModeAndRepaints) {
     dialogs.menuAnswers = {QStringLiteral("как по графику")};
     clickAt(centreOfDay(*window, kMay14), Qt::RightButton);
     ASSERT_EQ(dialogs.menus.size(), 2u);
-    EXPECT_TRUE(dialogs.menus[1][7].enabled);
+    EXPECT_TRUE(dialogs.menus[1][kByCycleLine].enabled);
     EXPECT_TRUE(dialogs.menus[1][1 + chosen].checked);
     EXPECT_TRUE(storedChanges().empty());
     EXPECT_FALSE(QFile::exists(changesPath()));
@@ -147,13 +155,16 @@ TEST_F(PictureClicks, NoModeAndSeveralDays) {
     const DateRangeRequest& request = dialogs.rangeRequests[0];
     EXPECT_EQ(request.first, QDate(2010, 5, 3));
     EXPECT_EQ(request.last, QDate(2010, 5, 3));
-    EXPECT_EQ(request.choices,
-              (QStringList{"день", "ночь", "отдых", "без режима", "как по графику"}));
+    EXPECT_EQ(request.choices.join(u'|'),
+              QStringLiteral("день|ночь|отдых|без режима|%1|как по графику").arg(kAbsenceItems));
     EXPECT_EQ(request.choices[request.choice], QStringLiteral("без режима"));
     const rasprec schedule = dayNightRestSchedule();
-    EXPECT_EQ(request.swatches, (std::vector<QColor>{toQColor(schedule.modes[0].color),
-                                                     toQColor(schedule.modes[1].color),
-                                                     toQColor(schedule.modes[2].color)}));
+    std::vector<QColor> swatches = {toQColor(schedule.modes[0].color),
+                                    toQColor(schedule.modes[1].color),
+                                    toQColor(schedule.modes[2].color), QColor()};
+    for (const AbsenceKind& kind : kAbsenceKinds)
+        swatches.push_back(toQColor(kind.defaultColor));
+    EXPECT_EQ(request.swatches, swatches);
     const DayChanges changes = storedChanges();
     EXPECT_EQ(changes.size(), 8u);
     EXPECT_EQ(changes.between(EncodeDate(2010, 5, 3), EncodeDate(2010, 5, 9)).size(), 7u);
@@ -163,9 +174,107 @@ TEST_F(PictureClicks, NoModeAndSeveralDays) {
 
     // A range back to the cycle clears every change in it.
     dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
-    dialogs.rangeAnswers = {DateRangeChoice{QDate(2010, 5, 1), QDate(2010, 5, 31), 4}};
+    dialogs.rangeAnswers = {DateRangeChoice{QDate(2010, 5, 1), QDate(2010, 5, 31), kByCycleChoice}};
     clickAt(centreOfDay(*window, kMay14));
     EXPECT_TRUE(storedChanges().empty());
+}
+
+// An absence is checked in place of a mode, and "без режима" or a mode replaces it; the swatches
+// are the user's colours.
+TEST_F(PictureClicks, DayMenuMarksAndClearsAnAbsence) {
+    constexpr TColor kUsersSickColor = makeColor(10, 20, 30);
+    writeAbsenceColor(settings(), Absence::SickLeave, kUsersSickColor);
+    const rasprec schedule = dayNightRestSchedule();
+    const QString cycleName = toQString(schedule.modes[ModeOf(schedule, kMay14) - 1].name.text());
+    const auto checkedTexts = [](const std::vector<MenuItem>& menu) {
+        QStringList texts;
+        for (const MenuItem& item : menu)
+            if (item.checked)
+                texts << item.text;
+        return texts;
+    };
+    dialogs.menuAnswers = {QStringLiteral("больничный")};
+    clickAt(centreOfDay(*window, kMay14));
+    ASSERT_EQ(dialogs.menus.size(), 1u);
+    const std::vector<MenuItem>& plain = dialogs.menus[0];
+    EXPECT_EQ(checkedTexts(plain), QStringList{cycleName});
+    for (const AbsenceKind& kind : kAbsenceKinds) {
+        const auto line = std::ranges::find(plain, toQString(kind.name), &MenuItem::text);
+        ASSERT_NE(line, plain.end());
+        EXPECT_EQ(line->swatch, toQColor(kind.absence == Absence::SickLeave ? kUsersSickColor
+                                                                            : kind.defaultColor));
+    }
+    EXPECT_EQ(storedChanges().absenceOn(kMay14), Absence::SickLeave);
+    EXPECT_TRUE(readFileBytes(changesPath()).contains("sick"));
+    EXPECT_EQ(picture(*window), redrawn());
+
+    // Choosing the absence the day has writes nothing; "без режима" is a change of its own.
+    const QMap<QString, QByteArray> marked = snapshot(storeDir);
+    dialogs.menuAnswers = {QStringLiteral("больничный"), QStringLiteral("без режима")};
+    clickAt(centreOfDay(*window, kMay14));
+    EXPECT_EQ(snapshot(storeDir), marked);
+    clickAt(centreOfDay(*window, kMay14));
+    ASSERT_EQ(dialogs.menus.size(), 3u);
+    for (const std::size_t shown : {1u, 2u}) {
+        const std::vector<MenuItem>& absent = dialogs.menus[shown];
+        EXPECT_EQ(absent[0].text,
+                  QStringLiteral("14 мая 2010 — больничный, %1 по графику").arg(cycleName));
+        EXPECT_EQ(checkedTexts(absent), QStringList{QStringLiteral("больничный")});
+        EXPECT_TRUE(absent[kByCycleLine].enabled);
+    }
+    EXPECT_EQ(storedChanges().modeOn(kMay14), kNoMode);
+    EXPECT_EQ(storedChanges().absenceOn(kMay14), std::nullopt);
+
+    dialogs.menuAnswers = {QStringLiteral("отгул"), QStringLiteral("как по графику")};
+    clickAt(centreOfDay(*window, kMay14));
+    EXPECT_EQ(storedChanges().absenceOn(kMay14), Absence::DayOff);
+    clickAt(centreOfDay(*window, kMay14));
+    EXPECT_FALSE(QFile::exists(changesPath()));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// A week of leave is two dates and "отпуск", in the user's colour; the week back to the cycle
+// leaves the other changes.
+TEST_F(PictureClicks, SeveralDaysOfLeave) {
+    constexpr TColor kUsersLeaveColor = makeColor(10, 20, 30);
+    writeAbsenceColor(settings(), Absence::Leave, kUsersLeaveColor);
+    store().setDayChange(entry(), EncodeDate(2010, 5, 20), kNoMode);
+    click(*window, "Button1smotr");
+    dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
+    dialogs.rangeAnswers = {DateRangeChoice{QDate(2010, 5, 10), QDate(2010, 5, 16), kLeaveChoice}};
+    clickAt(centreOfDay(*window, kMay14));
+    ASSERT_EQ(dialogs.rangeRequests.size(), 1u);
+    EXPECT_EQ(dialogs.rangeRequests[0].swatches.at(kLeaveChoice), toQColor(kUsersLeaveColor));
+    const TDateTime may10 = EncodeDate(2010, 5, 10);
+    const TDateTime may16 = EncodeDate(2010, 5, 16);
+    const DayChanges changes = storedChanges();
+    EXPECT_EQ(changes.size(), 8u);
+    for (const DayChange& change : changes.between(may10, may16))
+        EXPECT_EQ(change.absence, Absence::Leave);
+    EXPECT_EQ(changes.between(may10, may16).size(), 7u);
+    EXPECT_EQ(picture(*window), redrawn());
+
+    dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
+    dialogs.rangeAnswers = {
+        DateRangeChoice{QDate(2010, 5, 10), QDate(2010, 5, 16), kByCycleChoice}};
+    clickAt(centreOfDay(*window, kMay14));
+    EXPECT_EQ(storedChanges().size(), 1u);
+    EXPECT_EQ(storedChanges().modeOn(EncodeDate(2010, 5, 20)), kNoMode);
+}
+
+// Every choice of "Несколько дней…" does what the day menu's line of the same name does.
+TEST(RangeChoices, MatchTheDayMenu) {
+    const rasprec schedule = dayNightRestSchedule();
+    const DayMenu menu = makeDayMenu(schedule, {}, kMay14);
+    const DateRangeRequest request = makeRangeRequest(schedule, kMay14);
+    for (int choice = 0; choice < request.choices.size(); ++choice) {
+        SCOPED_TRACE(request.choices[choice].toStdString());
+        const auto line = std::ranges::find(menu.items, request.choices[choice], &MenuItem::text);
+        ASSERT_NE(line, menu.items.end());
+        const auto& lineChoice = menu.choices[static_cast<std::size_t>(line - menu.items.begin())];
+        ASSERT_TRUE(lineChoice);
+        EXPECT_EQ(markOfRangeChoice(schedule, choice), lineChoice->mark);
+    }
 }
 
 TEST_F(PictureClicks, ClosedMenusAndCancelledDialogsChangeNothing) {
@@ -210,8 +319,9 @@ TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
     clickAt(window->shownView()->layout.title.center());
 
     ASSERT_EQ(dialogs.menus.size(), 1u);
-    EXPECT_EQ(itemTexts(dialogs.menus[0]),
-              QStringLiteral("переименовать…|Изменить расписание…|Сдвинуть график…|Копия"));
+    EXPECT_EQ(
+        itemTexts(dialogs.menus[0]),
+        QStringLiteral("переименовать…|Изменить расписание…|Сдвинуть график…|Копия|Бригады…"));
     EXPECT_EQ(dialogs.textStarts, QStringList{scheduleName(2)});
     EXPECT_EQ(listItems(*window), (QStringList{scheduleName(1), QStringLiteral("Смена Б")}));
     EXPECT_EQ(control<QComboBox>(*window, "ComboBox_rasp")->currentIndex(), 1);
@@ -319,6 +429,49 @@ TEST_F(PictureClicks, TitleCopiesTheScheduleWithItsChangesAndSelectsTheCopy) {
     clickAt(window->shownView()->layout.title.center());
     EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
     EXPECT_EQ(snapshot(storeDir), full);
+}
+
+// The brigades take the free slots around the stored schedules, each the rota's cycle moved by its
+// days and without the rota's swaps, and the first is shown; a store without room for two is told
+// before the dialog.
+TEST_F(PictureClicks, TitleMakesTheBrigadesOfTheRota) {
+    writeStore({1, 3});
+    window = makeMainWindow();
+    window->show();
+    window->FormActivate();
+    store().setDayChange(entry(), kMay14, kNoMode);
+    dialogs.menuAnswers = {QStringLiteral("Бригады…")};
+    dialogs.brigadeAnswers = {std::vector<BrigadeChoice>{{QStringLiteral("Бригада 1"), 0},
+                                                         {QStringLiteral("Бригада 2"), 2},
+                                                         {QStringLiteral("Бригада 3"), -1}}};
+    clickAt(window->shownView()->layout.title.center());
+
+    ASSERT_EQ(dialogs.brigadeRequests.size(), 1u);
+    EXPECT_EQ(dialogs.brigadeRequests[0].rotaName, scheduleName(1));
+    EXPECT_EQ(dialogs.brigadeRequests[0].cycleLength, dayNightRestSchedule().cyclelen);
+    EXPECT_EQ(dialogs.brigadeRequests[0].freeSlots, static_cast<int>(kSlotCount) - 2);
+    EXPECT_EQ(listItems(*window),
+              (QStringList{scheduleName(1), QStringLiteral("Бригада 1"), scheduleName(3),
+                           QStringLiteral("Бригада 2"), QStringLiteral("Бригада 3")}));
+    EXPECT_EQ(window->shownView()->entry.slot, 2);
+    EXPECT_TRUE(window->shownView()->changes->empty());
+    const rasprec rota = store().readSchedule(entry());
+    for (const auto& [slot, days] : {std::pair{2, 0}, {4, 2}, {5, -1}}) {
+        const rasprec brigade = store().readSchedule(window->scheduleTable()[slot - 1u]);
+        EXPECT_EQ(ModeOf(brigade, kMay14 + days), ModeOf(rota, kMay14)) << slot;
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    writeStore({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29});
+    window = makeMainWindow();
+    window->show();
+    window->FormActivate();
+    dialogs.messages.clear();
+    dialogs.menuAnswers = {QStringLiteral("Бригады…")};
+    clickAt(window->shownView()->layout.title.center());
+    EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
+    EXPECT_EQ(dialogs.brigadeRequests.size(), 1u);
 }
 
 // The copy's name keeps its mark whole: the name is cut to make room for it.
