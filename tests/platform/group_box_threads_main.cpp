@@ -1,13 +1,13 @@
-// Paints one tall group box, a plain one or with "banded" a banded one, and prints how many
-// threads the painting started. A process of its own, since the toolkit's painting threads, once
-// started, stay for the rest of a test program.
+// Shows a window with one tall group box, a plain box or with "banded" a banded one, with a list
+// inside (opaque, so that the rows beside it are painted in two pieces), and prints how many
+// threads its first painting started. A process of its own, since the toolkit's painting
+// threads, once started, stay for the rest of a test program.
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
-#include <QImage>
+#include <QListWidget>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <platform/banded_group_box.h>
 
 namespace {
@@ -23,15 +23,16 @@ qsizetype threadCount() {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const bool banded = argc > 1 && std::strcmp(argv[1], "banded") == 0;
-    const std::unique_ptr<QGroupBox> box =
-        banded ? std::make_unique<BandedGroupBox>() : std::make_unique<QGroupBox>();
+    QWidget window;
+    window.resize(329, 305);
+    QGroupBox* box = banded ? new BandedGroupBox(&window) : new QGroupBox(&window);
     box->setTitle(QStringLiteral("составление расписания"));
-    box->resize(313, 289);
-    QImage picture(box->size() * box->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(box->devicePixelRatioF());
-    picture.fill(Qt::white);
+    box->setGeometry(8, 8, 313, 289);
+    (new QListWidget(box))->setGeometry(16, 24, 281, 185);
     const qsizetype before = threadCount();
-    box->render(&picture);
+    window.show();
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
     std::printf("%lld\n", static_cast<long long>(threadCount() - before));
     return 0;
 }
