@@ -26,3 +26,7 @@ inline constexpr std::string_view kHolidayLegendName = "праздник";
 inline constexpr std::array<std::string_view, 12> kMonthNames = {
     "Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
     "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+// As a date names them ("14 января"), January first.
+inline constexpr std::array<std::string_view, 12> kMonthsOfDate = {
+    "января", "февраля", "марта",    "апреля",  "мая",    "июня",
+    "июля",   "августа", "сентября", "октября", "ноября", "декабря"};

@@ -53,6 +53,8 @@ struct LegendMenu {
     std::vector<LegendChoice> choices;
 };
 LegendMenu makeLegendMenu();
+// The small menu of an absence's legend line: its one line recolours the absence.
+std::vector<MenuItem> makeAbsenceLegendMenu();
 
 // The small menu of the picture's title, and what its lines do.
 enum class TitleChoice { Rename, Edit, ShiftCycle, Copy, Brigades };

@@ -18,11 +18,26 @@ TEST_F(ViewerTest, EveryTextOfTheMainWindowFitsItsControl) {
     const std::unique_ptr<MainWindow> window = makeMainWindow();
     window->show();
     window->FormActivate();
-    expectTextsFit(*window,
-                   {"raspisaniya", "Button_rasp_vibor", "Button_del_rasp", "Button_save_load",
-                    "Button_Add", "time", "Button_rasp_left", "Label1", "ComboBox_month", "Label2",
-                    "Edit_year", "Button1smotr", "Button_rasp_right", "kalendar", "Label3",
-                    "Button_exit", "Button_glob_god", "Button_hours", "ComboBox_rasp"});
+    expectTextsFit(*window, {"raspisaniya",
+                             "Button_rasp_vibor",
+                             "Button_del_rasp",
+                             "Button_save_load",
+                             "Button_Add",
+                             "time",
+                             "Button_rasp_left",
+                             "Label1",
+                             "ComboBox_month",
+                             "Label2",
+                             "Edit_year",
+                             "Button1smotr",
+                             "Button_rasp_right",
+                             "kalendar",
+                             "Label3",
+                             "Button_exit",
+                             "Button_glob_god",
+                             "Button_hours",
+                             "Button_chart",
+                             "ComboBox_rasp"});
 }
 
 // Seven modes with names as long as the legend has room for.
