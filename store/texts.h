@@ -19,6 +19,10 @@ std::string missingScheduleMessage(std::string_view scheduleName);
 std::string damagedFileMessage(std::string_view fileName, std::string_view reason);
 std::string damagedScheduleMessage(std::string_view scheduleName, std::string_view reason);
 
+// The prompt of a mode's new name, in the viewer's legend and the editor.
+inline constexpr std::string_view kRenameModeTitle = "Название режима";
+inline constexpr std::string_view kRenameModeLabel = "Новое название режима работы:";
+
 // The legend's line for the mark of a non-working holiday, in every calendar of the programs.
 inline constexpr std::string_view kHolidayLegendName = "праздник";
 

@@ -437,7 +437,8 @@ void MainWindow::legendLineClicked(int mode, QPoint globalPoint) {
 void MainWindow::renameMode(int mode) {
     const rezhrec& record = pictureView->schedule.modes[static_cast<std::size_t>(mode - 1)];
     const std::optional<QString> name =
-        dialogs.askText(this, kRenameModeTitle, kRenameModeLabel, toQString(record.name.text()));
+        dialogs.askText(this, toQString(kRenameModeTitle), toQString(kRenameModeLabel),
+                        toQString(record.name.text()));
     if (!name)
         return;
     guardedWrite([this, mode, &name] {

@@ -2,8 +2,10 @@
 
 #include <platform/date_range_dialog.h>
 #include <platform/number_prompt.h>
+#include <platform/qt_text.h>
 #include <platform/text_prompt.h>
 #include <platform/working_time_dialog.h>
+#include <store/texts.h>
 #include <support/window_look_checks.h>
 #include <viewer/picture_menus.h>
 #include <viewer/splash_window.h>
@@ -42,8 +44,9 @@ TEST_F(ViewerTest, EveryTextOfTheMainWindowFitsItsControl) {
 
 // Seven modes with names as long as the legend has room for.
 TEST_F(ViewerTest, EveryTextOfThePicturesDialogsFitsItsControl) {
-    for (const auto& [title, label] : {std::pair{kRenameScheduleTitle, kRenameScheduleLabel},
-                                       std::pair{kRenameModeTitle, kRenameModeLabel}}) {
+    for (const auto& [title, label] :
+         {std::pair{kRenameScheduleTitle, kRenameScheduleLabel},
+          std::pair{toQString(kRenameModeTitle), toQString(kRenameModeLabel)}}) {
         TextPrompt prompt(nullptr, title, label, QStringLiteral("Бригада 1"));
         prompt.show();
         expectTextsFit(prompt, {"Label_prompt", "Edit_text", "Button_ok", "Button_cancel"});
