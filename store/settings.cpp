@@ -117,15 +117,14 @@ std::string cannotWriteMessage(std::string_view section, std::string_view name,
 }
 
 void writeSetting(const std::filesystem::path& path, std::string_view section,
-                  std::string_view name, int value) {
+                  std::string_view name, const Settings::FileEdit& edit) {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error)
         throw StoreError(
             cannotWriteMessage(section, name, path.parent_path(), systemErrorText(error.value())));
     const FileDescriptor lock = lockSettingsFile(path);
-    const std::optional<std::string> text =
-        withSetting(textOf(lock, path, kWriteAction), section, name, std::to_string(value));
+    const std::optional<std::string> text = edit(textOf(lock, path, kWriteAction));
     if (!text)
         throw StoreError(
             cannotWriteMessage(section, name, path, "файл обрывается внутри кавычек или после \\"));
@@ -166,8 +165,8 @@ bool listMayHaveChanged(int handshake) {
 SettingsFile::SettingsFile(std::filesystem::path file) : file(std::move(file)) {}
 
 // An oversized file is told once per process, as a wrong value is.
-int SettingsFile::readInteger(std::string_view section, std::string_view name,
-                              int defaultValue) const {
+std::optional<std::string> SettingsFile::readText(std::string_view section,
+                                                  std::string_view name) const {
     std::string text;
     try {
         text = settingsText(file);
@@ -175,14 +174,14 @@ int SettingsFile::readInteger(std::string_view section, std::string_view name,
         if (firstMeeting(file.string() + '\n' + error.reason()))
             throw StoreError("Не удаётся прочитать файл настроек \"" + file.string() +
                              "\": " + error.reason() + ".");
-        return defaultValue;
+        return std::nullopt;
     }
-    const SettingValue value = findSetting(text, section, name);
+    SettingValue value = findSetting(text, section, name);
     switch (value.kind) {
     case SettingValue::Kind::Missing:
-        return defaultValue;
+        return std::nullopt;
     case SettingValue::Kind::Text:
-        return parseDecimal(value.text).value_or(defaultValue);
+        return std::move(value.text);
     case SettingValue::Kind::OtherType:
         break;
     }
@@ -190,13 +189,32 @@ int SettingsFile::readInteger(std::string_view section, std::string_view name,
     if (firstMeeting(file.string() + '\n' + key + '\n' + value.stored))
         throw StoreError("Настройка \"" + key + "\" в файле \"" + file.string() +
                          "\" имеет неверный тип: ожидался текст.");
-    return defaultValue;
+    return std::nullopt;
+}
+
+int SettingsFile::readInteger(std::string_view section, std::string_view name,
+                              int defaultValue) const {
+    const std::optional<std::string> text = readText(section, name);
+    return text ? parseDecimal(*text).value_or(defaultValue) : defaultValue;
 }
 
 void SettingsFile::writeInteger(std::string_view section, std::string_view name, int value) const {
+    const std::string digits = std::to_string(value);
+    writeEdited(section, name,
+                [&](std::string_view text) { return withSetting(text, section, name, digits); });
+}
+
+void SettingsFile::writeText(std::string_view section, std::string_view name,
+                             std::string_view value) const {
+    writeEdited(section, name,
+                [&](std::string_view text) { return withTextSetting(text, section, name, value); });
+}
+
+void SettingsFile::writeEdited(std::string_view section, std::string_view name,
+                               const Settings::FileEdit& edit) const {
     const std::filesystem::path path = writeTarget(file);
     try {
-        writeSetting(path, section, name, value);
+        writeSetting(path, section, name, edit);
     } catch (const FileError& failure) {
         throw StoreError(cannotWriteMessage(section, name, path, failure.reason()));
     }

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 // The two integers that the programs share, in the user's settings file
@@ -32,6 +35,9 @@ enum class HandshakeStep : int {
 // SavedAndClosed.
 bool listMayHaveChanged(int handshake);
 
+// A settings file's new text from its text as it is; nullopt when the value would not read back.
+using FileEdit = std::function<std::optional<std::string>(std::string_view)>;
+
 // The file under the configuration folder that XDG_CONFIG_HOME names when it is absolute (a
 // relative one would put the settings wherever the program runs), else under home's .config;
 // without a home, under the account's home folder. Either may be null.
@@ -55,6 +61,11 @@ public:
     // Stores the decimal text; every other byte of the file stays. Throws StoreError when the
     // settings cannot be written, a file over kMaxFileBytes among them.
     void writeInteger(std::string_view section, std::string_view name, int value) const;
+    // A text value (UTF-8) as the settings class reads it; nullopt where readInteger gives the
+    // default for a missing or wrong value, and the same errors.
+    std::optional<std::string> readText(std::string_view section, std::string_view name) const;
+    // Stores the text as the settings class writes it; as writeInteger otherwise.
+    void writeText(std::string_view section, std::string_view name, std::string_view value) const;
 
     // The viewer's selected list position, "index" in section "index".
     int savedSelection() const;
@@ -67,5 +78,8 @@ public:
     void raiseHandshake() const;
 
 private:
+    void writeEdited(std::string_view section, std::string_view name,
+                     const Settings::FileEdit& edit) const;
+
     std::filesystem::path file;
 };

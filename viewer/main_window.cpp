@@ -70,7 +70,8 @@ MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction t
                        QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), dialogs(dialogsToUse),
       shell(shellToUse), today(std::move(todayFunction)), settings(std::move(settingsToUse)),
-      store(toPath(storeDirectory.path())), companionDirectory(std::move(companions)) {
+      store(toPath(storeDirectory.path())), companionDirectory(std::move(companions)),
+      calendarFolder(settings, companionDirectory, today) {
     ui->setupUi(this);
     setWindowTitle(toQString(kProgramName));
     makeFixedWindow(*this, size());
@@ -128,6 +129,15 @@ template <typename Write> void MainWindow::guardedWrite(Write&& write) {
             reloadChangedList();
         }
     });
+    keepCalendarFilesCurrent();
+}
+
+// The store's change stands whatever becomes of the files: a failure is told, once.
+void MainWindow::keepCalendarFilesCurrent() {
+    const auto listedEnd = ScheduleTable.begin() + (NoSchedules ? 0 : ui->ComboBox_rasp->count());
+    if (const std::optional<QString> failure =
+            calendarFolder.update(store, {ScheduleTable.begin(), listedEnd}))
+        dialogs.error(this, *failure);
 }
 
 void MainWindow::reloadChangedList() {
@@ -155,6 +165,7 @@ void MainWindow::FormActivate() {
         LoadScheduleList();
         showSelectedView();
     });
+    keepCalendarFilesCurrent();
 }
 
 // Everything is read before the list changes, so a failed read of the index leaves the list and
@@ -328,7 +339,11 @@ void MainWindow::storeDayChanges(TDateTime first, TDateTime last, const DayMark&
 }
 
 void MainWindow::titleClicked(QPoint globalPoint) {
-    const TitleMenu menu = makeTitleMenu();
+    std::optional<bool> keeping;
+    guarded([this, &keeping] { keeping = !calendarFolder.folder().isEmpty(); });
+    if (!keeping)
+        return;
+    const TitleMenu menu = makeTitleMenu(*keeping);
     const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
     if (!chosen)
         return;
@@ -348,7 +363,31 @@ void MainWindow::titleClicked(QPoint globalPoint) {
     case TitleChoice::Brigades:
         makeBrigades();
         break;
+    case TitleChoice::CalendarFolder:
+        chooseCalendarFolder();
+        break;
+    case TitleChoice::StopCalendarFolder:
+        stopCalendarFolder();
+        break;
+    case TitleChoice::None:
+        break;
     }
+}
+
+void MainWindow::chooseCalendarFolder() {
+    guarded([this] {
+        const QString shown = calendarFolder.folder();
+        const QString chosen = dialogs.folderName(this, kCalendarFolderTitle,
+                                                  shown.isEmpty() ? QDir::homePath() : shown);
+        if (chosen.isEmpty())
+            return;
+        calendarFolder.keepIn(chosen);
+        keepCalendarFilesCurrent();
+    });
+}
+
+void MainWindow::stopCalendarFolder() {
+    guarded([this] { calendarFolder.stopKeeping(); });
 }
 
 // The list is read again with the new name; the same item stays selected.
@@ -535,6 +574,7 @@ void MainWindow::ComboBox_raspDropDown() {
             return;
         LoadScheduleList();
         NeedsRefresh = false;
+        keepCalendarFilesCurrent();
     });
 }
 
@@ -711,6 +751,7 @@ void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
 void MainWindow::hoursStored(std::uint16_t slot) {
     if (pictureView && pictureView->entry.slot == slot)
         guarded([this] { redrawShown(); });
+    keepCalendarFilesCurrent();
 }
 
 ScheduleHours MainWindow::hoursOf(const ScheduleEntry& entry, const rasprec& schedule) {

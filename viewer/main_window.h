@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 #include <viewer/calendar/build_view.h>
+#include <viewer/calendar_folder.h>
 #include <viewer/picture_menus.h>
 
 class QHelpEvent;
@@ -31,9 +32,9 @@ class MainWindow;
 // The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
 // item), the month and year being viewed, and the calendar picture Img that BuildView draws for
 // them. A click on the picture changes the day or the mode it hits; one on the title renames the
-// schedule, shifts its cycle or copies it. It
-// starts the editor and the import program and reloads the list when the launch
-// handshake says that they have changed the store.
+// schedule, shifts its cycle or copies it. Each schedule's calendar file follows its changes in
+// the folder that the user chose, if any. It starts the editor and the import program and reloads
+// the list when the launch handshake says that they have changed the store.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -109,6 +110,11 @@ private:
     void shiftCycle();
     void copySchedule();
     void makeBrigades();
+    // "Календарь-файл в папке…": the folder chosen, and every listed schedule's file written.
+    void chooseCalendarFolder();
+    void stopCalendarFolder();
+    // Every change of a schedule passes here, so that its calendar file follows it.
+    void keepCalendarFilesCurrent();
     // Selects the listed schedule in the slot and shows it.
     void selectSlot(int slot);
     void legendLineClicked(int mode, QPoint globalPoint);
@@ -151,6 +157,7 @@ private:
     KeptChanges keptChanges;
     KeptCalendar keptCalendar;
     QString companionDirectory;
+    CalendarFolder calendarFolder;
     // Where the year windows' save dialogs start, for the whole run.
     RecentFolder saveFolder;
 

@@ -35,6 +35,8 @@ const QString kEditItem = QStringLiteral("Изменить расписание�
 const QString kShiftCycleItem = QStringLiteral("Сдвинуть график…");
 const QString kCopyItem = QStringLiteral("Копия");
 const QString kBrigadesItem = QStringLiteral("Бригады…");
+const QString kCalendarFolderItem = QStringLiteral("Календарь-файл в папке…");
+const QString kStopCalendarFolderItem = QStringLiteral("Не вести календарь-файл");
 const QString kCopySuffix = QStringLiteral(" (копия)");
 const QString kWorkingTimeItem = QStringLiteral("Время работы…");
 const QString kWorkingTimeTitle = QStringLiteral("Время работы: %1");
@@ -171,14 +173,22 @@ ScheduleHours withWorkingTime(ScheduleHours hours, int mode, const WorkingTimeCh
     return hours;
 }
 
-TitleMenu makeTitleMenu() {
-    return {{{.text = kRenameItem},
-             {.text = kEditItem},
-             {.text = kShiftCycleItem},
-             {.text = kCopyItem},
-             {.text = kBrigadesItem}},
-            {TitleChoice::Rename, TitleChoice::Edit, TitleChoice::ShiftCycle, TitleChoice::Copy,
-             TitleChoice::Brigades}};
+TitleMenu makeTitleMenu(bool keepingCalendarFiles) {
+    TitleMenu menu{{{.text = kRenameItem},
+                    {.text = kEditItem},
+                    {.text = kShiftCycleItem},
+                    {.text = kCopyItem},
+                    {.text = kBrigadesItem},
+                    {.kind = MenuItem::Kind::Separator},
+                    {.text = kCalendarFolderItem, .checked = keepingCalendarFiles}},
+                   {TitleChoice::Rename, TitleChoice::Edit, TitleChoice::ShiftCycle,
+                    TitleChoice::Copy, TitleChoice::Brigades, TitleChoice::None,
+                    TitleChoice::CalendarFolder}};
+    if (keepingCalendarFiles) {
+        menu.items.push_back({.text = kStopCalendarFolderItem});
+        menu.choices.push_back(TitleChoice::StopCalendarFolder);
+    }
+    return menu;
 }
 
 QString copyName(const std::string& name) {

@@ -54,13 +54,26 @@ struct LegendMenu {
 };
 LegendMenu makeLegendMenu();
 
-// The small menu of the picture's title, and what its lines do.
-enum class TitleChoice { Rename, Edit, ShiftCycle, Copy, Brigades };
+// The small menu of the picture's title, and what its lines do: below a line the calendar files'
+// folder, chosen anew, and, while files are kept, the line that stops keeping them.
+enum class TitleChoice {
+    Rename,
+    Edit,
+    ShiftCycle,
+    Copy,
+    Brigades,
+    CalendarFolder,
+    StopCalendarFolder,
+    None
+};
 struct TitleMenu {
     std::vector<MenuItem> items;
     std::vector<TitleChoice> choices;
 };
-TitleMenu makeTitleMenu();
+TitleMenu makeTitleMenu(bool keepingCalendarFiles);
+
+// The folder dialog of the calendar files.
+inline const QString kCalendarFolderTitle = QStringLiteral("Папка для календарь-файлов");
 
 // The prompt of a shift of the cycle: by how many days, later when positive. A rota is moved by
 // days, not years: a year either way is more than any move needs.

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kProductId = "-//Pelvarix//smenograd import//RU";
 constexpr const char* kCalendarNameProperty = "X-WR-CALNAME";
 constexpr const char* kStartProperty = "DTSTART";
 constexpr const char* kEndProperty = "DTEND";
@@ -469,7 +468,7 @@ QByteArray calendarNameLines(const std::string& name) {
 QByteArray calendarHead(const QString& scheduleName) {
     const std::string name = nameText(toUtf8(scheduleName));
     return "BEGIN:VCALENDAR\r\n" + propertyLines(icalproperty_new_version("2.0")) +
-           propertyLines(icalproperty_new_prodid(kProductId)) +
+           propertyLines(icalproperty_new_prodid(kCalendarProductId)) +
            propertyLines(icalproperty_new_calscale("GREGORIAN")) +
            propertyLines(icalproperty_new_name(name.c_str())) + calendarNameLines(name);
 }
