@@ -211,6 +211,22 @@ TEST_F(CalendarFolderTest, DeletionRemovesItsFileAndTheCopyGetsOne) {
     EXPECT_EQ(calendarFiles(), (QStringList{copyFile, kSecondFile}));
 }
 
+// A schedule that the editor or import added has its file once the viewer reloads the list.
+TEST_F(CalendarFolderTest, ScheduleAddedByAnotherProgramGetsItsFileAtTheReload) {
+    turnOn();
+    addCompanion(QStringLiteral("import"));
+    click(*window, "Button_save_load");
+    writeStore({1, 2, 5});
+    settings().setHandshake(Settings::HandshakeStep::SavedAndClosed);
+    QComboBox* list = control<QComboBox>(*window, "ComboBox_rasp");
+    list->showPopup();
+    list->hidePopup();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(calendarFiles(),
+              (QStringList{kFirstFile, kSecondFile, QStringLiteral("Бригада 5 (5).ics")}));
+    expectFileShowsTheStore(QStringLiteral("Бригада 5 (5).ics"), listed(2));
+}
+
 // A folder that cannot be written is told once while it fails; the store keeps every change, and
 // the file follows them all once the folder is back.
 TEST_F(CalendarFolderTest, UnwritableFolderIsToldOnceAndLosesNothing) {
