@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <calendar_export/calendar_reading.h>
+#include <functional>
 #include <importer/import_window.h>
 #include <platform/picture_box.h>
 #include <platform/qt_text.h>
@@ -209,6 +210,56 @@ TEST_F(CalendarFolderTest, DeletionRemovesItsFileAndTheCopyGetsOne) {
     click(*window, "Button_del_rasp");
     ASSERT_EQ(window->scheduleTable()[0].slot, 2);
     EXPECT_EQ(calendarFiles(), (QStringList{copyFile, kSecondFile}));
+}
+
+// Every other change of the picture's menus reaches the file as well.
+TEST_F(CalendarFolderTest, ModeAndCycleChangesRewriteTheFile) {
+    turnOn();
+    const auto legendLine = [this](int mode) {
+        return window->shownView()->layout.legend[static_cast<std::size_t>(mode - 1)].area.center();
+    };
+    const struct {
+        const char* label;
+        std::function<void()> change;
+        QByteArray shows;
+    } changes[] = {
+        {"mode renamed",
+         [&] {
+             dialogs.menuAnswers = {QStringLiteral("переименовать…")};
+             dialogs.textAnswers = {QStringLiteral("сутки")};
+             clickAt(legendLine(1));
+         },
+         "SUMMARY:сутки\r\n"},
+        {"mode recoloured",
+         [&] {
+             dialogs.menuAnswers = {QStringLiteral("цвет…")};
+             dialogs.colourAnswers = {QColor(0, 0, 255)};
+             clickAt(legendLine(2));
+         },
+         "COLOR:blue\r\n"},
+        {"working time",
+         [&] {
+             dialogs.menuAnswers = {QStringLiteral("Время работы…")};
+             dialogs.workingTimeAnswers = {WorkingTimeChoice{WorkingTime{8 * 60, 20 * 60, 60}}};
+             clickAt(legendLine(1));
+         },
+         "T080000\r\n"},
+        {"cycle shifted",
+         [&] {
+             dialogs.menuAnswers = {QStringLiteral("Сдвинуть график…")};
+             dialogs.numberAnswers = {1};
+             clickTitle();
+         },
+         // The fourth cycle day moves from 3 to 4 May, where the timed first one stood.
+         "DTSTART;VALUE=DATE:20100504\r\n"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.label);
+        EXPECT_FALSE(calendarFile(kFirstFile).contains(change.shows));
+        change.change();
+        EXPECT_TRUE(calendarFile(kFirstFile).contains(change.shows));
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 // A schedule that the editor or import added has its file once the viewer reloads the list.
