@@ -11,11 +11,13 @@
 #include <importer/import_window.h>
 #include <platform/picture_box.h>
 #include <platform/qt_text.h>
+#include <store/absence.h>
 #include <store/day_changes.h>
 #include <store/schedule_store.h>
 #include <support/print_qstring.h>
 #include <support/test_files.h>
 #include <viewer/calendar_folder.h>
+#include <viewer/chart_window.h>
 
 namespace {
 
@@ -214,6 +216,9 @@ TEST_F(CalendarFolderTest, DeletionRemovesItsFileAndTheCopyGetsOne) {
 
 // Every other change of the picture's menus reaches the file as well.
 TEST_F(CalendarFolderTest, ModeAndCycleChangesRewriteTheFile) {
+    store().setDayChanges(listed(0), EncodeDate(2010, 5, 10), EncodeDate(2010, 5, 12),
+                          Absence::Leave);
+    click(*window, "Button1smotr");
     turnOn();
     const auto legendLine = [this](int mode) {
         return window->shownView()->layout.legend[static_cast<std::size_t>(mode - 1)].area.center();
@@ -223,6 +228,20 @@ TEST_F(CalendarFolderTest, ModeAndCycleChangesRewriteTheFile) {
         std::function<void()> change;
         QByteArray shows;
     } changes[] = {
+        {"day changed in the chart",
+         [&] {
+             click(*window, "Button_chart");
+             dialogs.menuAnswers = {QStringLiteral("ночь")};
+             QTest::keyClick(window->findChild<ChartWindow*>()->chartWidget(), Qt::Key_Return);
+         },
+         "-20100515@smenograd\r\n"},
+        {"absence recoloured",
+         [&] {
+             dialogs.menuAnswers = {QStringLiteral("Изменить цвет…")};
+             dialogs.colourAnswers = {QColor(255, 192, 203)};
+             clickAt(window->shownView()->layout.legend.back().area.center());
+         },
+         "COLOR:pink\r\n"},
         {"mode renamed",
          [&] {
              dialogs.menuAnswers = {QStringLiteral("переименовать…")};
