@@ -63,7 +63,9 @@ void removeOtherCalendarFiles(const QString& folder, const std::set<QString>& ke
 } // namespace
 
 QString calendarFileName(const ScheduleEntry& entry) {
-    return QStringLiteral("%1 (%2).ics").arg(fileBaseNameOf(toQString(entry.name))).arg(entry.slot);
+    // In one pass, so that a name holding "%2" is kept as it is.
+    return QStringLiteral("%1 (%2).ics")
+        .arg(fileBaseNameOf(toQString(entry.name)), QString::number(entry.slot));
 }
 
 CalendarFolder::CalendarFolder(SettingsFile settingsToUse, QString modules, TodayFunction clock)

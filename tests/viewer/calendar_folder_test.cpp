@@ -183,6 +183,7 @@ TEST_F(CalendarFolderTest, RenameKeepsOneFilePerSchedule) {
         {QStringLiteral("Бригада 1"), QStringLiteral("Бригада 1 (2).ics")},
         {QStringLiteral("../Смена/А"), QStringLiteral("_Смена_А (2).ics")},
         {QStringLiteral(".скрытое"), QStringLiteral("скрытое (2).ics")},
+        {QStringLiteral("100% %1 %2"), QStringLiteral("100% %1 %2 (2).ics")},
     };
     for (const auto& rename : renames) {
         SCOPED_TRACE(rename.name.toStdString());
