@@ -4,7 +4,7 @@
 
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
-#include <importer/ics_export.h>
+#include <calendar_export/ics_export.h>
 #include <store/day_changes.h>
 
 namespace {

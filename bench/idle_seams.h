@@ -33,6 +33,7 @@ public:
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }
+    QString folderName(QWidget*, const QString&, const QString&) override { return {}; }
     std::optional<QString> askText(QWidget*, const QString& title, const QString&,
                                    const QString&) override {
         shown << title;

@@ -1,7 +1,5 @@
 #include "import_window.h"
 
-#include "calendar_writer.h"
-#include "ics_export.h"
 #include "json_transfer.h"
 #include "plain_file.h"
 #include "production_calendar_dialog.h"
@@ -13,8 +11,9 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QTimeZone>
+#include <calendar_export/calendar_writer.h>
+#include <calendar_export/ics_export.h>
+#include <calendar_export/stored_calendar.h>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
 #include <platform/qt_date.h>
@@ -45,7 +44,6 @@ const QString kAlreadyStored =
     QStringLiteral("Такое расписание уже есть: \"%1\". Добавить ещё одно?");
 const QString kTooBig =
     QStringLiteral("Файл \"%1\" слишком велик для файла расписания (больше %2 КБ).");
-const QString kFallbackFileName = QStringLiteral("raspisanie");
 
 // A transfer file with the most changes a schedule may have is about 1.6 MB; anything far larger
 // is not one.
@@ -167,11 +165,9 @@ void ImportWindow::showModes() {
 }
 
 QString ImportWindow::suggestedFileName(const QString& suffix) const {
-    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
-    QString name =
-        toQString(entries[static_cast<std::size_t>(ui->scheduleList->currentRow())].name);
-    name = name.replace(unsafe, QStringLiteral("_")).trimmed();
-    return (name.isEmpty() ? kFallbackFileName : name) + u'.' + suffix;
+    return fileBaseNameOf(
+               toQString(entries[static_cast<std::size_t>(ui->scheduleList->currentRow())].name)) +
+           u'.' + suffix;
 }
 
 QString ImportWindow::askSaveFileName(const QString& caption, const QString& filter,
@@ -204,9 +200,8 @@ void ImportWindow::exportCalendarClick() {
         request.changes = chosenChanges();
         request.hours = chosenHours();
         request.absenceColors = readAbsenceColors(settings);
-        request.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
         request.firstDate = EncodeDate(first.year(), first.month(), first.day());
-        request.stamp = QDateTime::currentDateTimeUtc();
+        stampNow(request);
         saveWhole(path, writer.write(request));
         dialogs.message(this, kWritten.arg(path));
     });

@@ -102,6 +102,10 @@ QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const Q
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
+QString QtDialogs::folderName(QWidget* parent, const QString& caption, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
 std::unique_ptr<QMenu> makeMenu(QWidget* parent, const std::vector<MenuItem>& items) {
     auto menu = std::make_unique<QMenu>(parent);
     menu->setFont(windowFont());

@@ -49,6 +49,8 @@ public:
                                  const QString& suffix) = 0;
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) = 0;
+    // An existing folder, the dialog starting in the one given; empty when the user cancels.
+    virtual QString folderName(QWidget* parent, const QString& caption, const QString& folder) = 0;
     // One line of text, starting at the initial one; nullopt when the user cancels.
     virtual std::optional<QString> askText(QWidget* parent, const QString& title,
                                            const QString& label, const QString& initial) = 0;
@@ -85,6 +87,7 @@ public:
                          const QString& suffix) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
+    QString folderName(QWidget* parent, const QString& caption, const QString& folder) override;
     std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
                                    const QString& initial) override;
     std::optional<int> askNumber(QWidget* parent, const QString& title, const QString& label,

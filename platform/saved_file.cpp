@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cstdint>
 #include <store/file_access.h>
 
@@ -17,6 +18,8 @@ QString cannotSaveMessage(const QString& path, const QString& reason) {
                           "неё можно писать и что на диске есть место.\n(%2)")
         .arg(QDir::toNativeSeparators(path), reason);
 }
+
+const QString kFallbackFileName = QStringLiteral("raspisanie");
 
 // A link names the file the user meant: that file is replaced, as an editor would.
 QString replacedPath(const QString& path) {
@@ -47,4 +50,12 @@ void saveWhole(const QString& path, const std::function<void(QIODevice&)>& write
     buffer.open(QIODevice::WriteOnly);
     write(buffer);
     saveWhole(path, bytes);
+}
+
+QString fileBaseNameOf(const QString& name) {
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f\\x7f]"));
+    static const QRegularExpression leadingDots(QStringLiteral("^[.\\s]+"));
+    QString base = QString(name).replace(unsafe, QStringLiteral("_")).trimmed();
+    base.remove(leadingDots);
+    return base.isEmpty() ? kFallbackFileName : base;
 }

@@ -13,3 +13,8 @@ class QIODevice;
 void saveWhole(const QString& path, const QByteArray& bytes);
 // The bytes that write puts into the device, saved as above.
 void saveWhole(const QString& path, const std::function<void(QIODevice&)>& write);
+
+// A schedule's name as the base of a file name that any file system takes: no path separators,
+// no characters that a file dialog or another system refuses, no control characters, no leading
+// dot that would hide it; a fixed name for a name with nothing left.
+QString fileBaseNameOf(const QString& name);

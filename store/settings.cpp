@@ -119,8 +119,8 @@ std::string cannotWriteMessage(std::string_view section, std::string_view name,
 
 // False, with nothing written, when the file's text under the lock is not as expected.
 bool writeSetting(const std::filesystem::path& path, std::string_view section,
-                  std::string_view name, int value,
-                  const std::function<bool(std::string_view text)>& expected = {}) {
+                  std::string_view name, const Settings::FileEdit& edit,
+                  const std::function<bool(std::string_view text)>& expected) {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error)
@@ -130,8 +130,7 @@ bool writeSetting(const std::filesystem::path& path, std::string_view section,
     const std::string current = textOf(lock, path, kWriteAction);
     if (expected && !expected(current))
         return false;
-    const std::optional<std::string> text =
-        withSetting(current, section, name, std::to_string(value));
+    const std::optional<std::string> text = edit(current);
     if (!text)
         throw StoreError(
             cannotWriteMessage(section, name, path, "файл обрывается внутри кавычек или после \\"));
@@ -173,8 +172,8 @@ bool listMayHaveChanged(int handshake) {
 SettingsFile::SettingsFile(std::filesystem::path file) : file(std::move(file)) {}
 
 // An oversized file is told once per process, as a wrong value is.
-int SettingsFile::readInteger(std::string_view section, std::string_view name,
-                              int defaultValue) const {
+std::optional<std::string> SettingsFile::readText(std::string_view section,
+                                                  std::string_view name) const {
     std::string text;
     try {
         text = settingsText(file);
@@ -182,14 +181,14 @@ int SettingsFile::readInteger(std::string_view section, std::string_view name,
         if (firstMeeting(file.string() + '\n' + error.reason()))
             throw StoreError("Не удаётся прочитать файл настроек \"" + file.string() +
                              "\": " + error.reason() + ".");
-        return defaultValue;
+        return std::nullopt;
     }
-    const SettingValue value = findSetting(text, section, name);
+    SettingValue value = findSetting(text, section, name);
     switch (value.kind) {
     case SettingValue::Kind::Missing:
-        return defaultValue;
+        return std::nullopt;
     case SettingValue::Kind::Text:
-        return parseDecimal(value.text).value_or(defaultValue);
+        return std::move(value.text);
     case SettingValue::Kind::OtherType:
         break;
     }
@@ -197,26 +196,50 @@ int SettingsFile::readInteger(std::string_view section, std::string_view name,
     if (firstMeeting(file.string() + '\n' + key + '\n' + value.stored))
         throw StoreError("Настройка \"" + key + "\" в файле \"" + file.string() +
                          "\" имеет неверный тип: ожидался текст.");
-    return defaultValue;
+    return std::nullopt;
+}
+
+int SettingsFile::readInteger(std::string_view section, std::string_view name,
+                              int defaultValue) const {
+    const std::optional<std::string> text = readText(section, name);
+    return text ? parseDecimal(*text).value_or(defaultValue) : defaultValue;
 }
 
 void SettingsFile::writeInteger(std::string_view section, std::string_view name, int value) const {
-    replaceInteger(section, name, {}, value);
+    const std::string digits = std::to_string(value);
+    writeEdited(section, name,
+                [&](std::string_view text) { return withSetting(text, section, name, digits); },
+                {});
 }
 
 bool SettingsFile::replaceInteger(std::string_view section, std::string_view name,
                                   const std::function<bool(std::optional<int> stored)>& expected,
                                   int value) const {
-    const std::filesystem::path path = writeTarget(file);
+    const std::string digits = std::to_string(value);
     const auto holdsExpected = [&](std::string_view text) {
         const SettingValue stored = findSetting(text, section, name);
         return expected(stored.kind == SettingValue::Kind::Text ? parseDecimal(stored.text)
                                                                 : std::nullopt);
     };
+    return writeEdited(
+        section, name,
+        [&](std::string_view text) { return withSetting(text, section, name, digits); },
+        holdsExpected);
+}
+
+void SettingsFile::writeText(std::string_view section, std::string_view name,
+                             std::string_view value) const {
+    writeEdited(section, name,
+                [&](std::string_view text) { return withTextSetting(text, section, name, value); },
+                {});
+}
+
+bool SettingsFile::writeEdited(std::string_view section, std::string_view name,
+                               const Settings::FileEdit& edit,
+                               const std::function<bool(std::string_view text)>& expected) const {
+    const std::filesystem::path path = writeTarget(file);
     try {
-        return writeSetting(path, section, name, value,
-                            expected ? std::function<bool(std::string_view)>(holdsExpected)
-                                     : nullptr);
+        return writeSetting(path, section, name, edit, expected);
     } catch (const FileError& failure) {
         throw StoreError(cannotWriteMessage(section, name, path, failure.reason()));
     }

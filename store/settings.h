@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The two integers that the programs share, in the user's settings file
@@ -34,6 +35,9 @@ enum class HandshakeStep : int {
 // SavedAndClosed.
 bool listMayHaveChanged(int handshake);
 
+// A settings file's new text from its text as it is; nullopt when the value would not read back.
+using FileEdit = std::function<std::optional<std::string>(std::string_view)>;
+
 // The file under the configuration folder that XDG_CONFIG_HOME names when it is absolute (a
 // relative one would put the settings wherever the program runs), else under home's .config;
 // without a home, under the account's home folder. Either may be null.
@@ -62,6 +66,11 @@ public:
     bool replaceInteger(std::string_view section, std::string_view name,
                         const std::function<bool(std::optional<int> stored)>& expected,
                         int value) const;
+    // A text value (UTF-8) as the settings class reads it; nullopt where readInteger gives the
+    // default for a missing or wrong value, and the same errors.
+    std::optional<std::string> readText(std::string_view section, std::string_view name) const;
+    // Stores the text as the settings class writes it; as writeInteger otherwise.
+    void writeText(std::string_view section, std::string_view name, std::string_view value) const;
 
     // The viewer's selected list position, "index" in section "index".
     int savedSelection() const;
@@ -74,5 +83,11 @@ public:
     void raiseHandshake() const;
 
 private:
+    // The file's text edited under the lock; false, with nothing written, when expected refuses
+    // the text read.
+    bool writeEdited(std::string_view section, std::string_view name,
+                     const Settings::FileEdit& edit,
+                     const std::function<bool(std::string_view text)>& expected) const;
+
     std::filesystem::path file;
 };

@@ -365,6 +365,57 @@ std::string placedSetting(std::string_view data, std::string_view section, std::
            std::string(lineBreak);
 }
 
+// As the settings class writes a text: C escapes for what a line cannot hold, a hexadecimal
+// digit after a "\\x" escape escaped as well, quotes when the text holds a separator or starts or
+// ends with a blank, and a leading '@' doubled so that it reads as no type.
+std::string escapedText(std::string_view text) {
+    static constexpr std::string_view kNamed = "\a\b\f\n\r\t\v\"\\";
+    static constexpr std::string_view kLetters = "abfnrtv\"\\";
+    static constexpr std::string_view kHex = "0123456789abcdef";
+    std::string escaped = text.starts_with('@') ? "@" : "";
+    bool escapeNextIfHexDigit = false;
+    bool needsQuotes = false;
+    for (const char c : text) {
+        const auto unit = static_cast<unsigned char>(c);
+        needsQuotes = needsQuotes || c == ';' || c == ',' || c == '=';
+        if (escapeNextIfHexDigit && hexDigit(c) >= 0) {
+            escaped += "\\x";
+            escaped += kHex[unit >> 4];
+            escaped += kHex[unit & 0xF];
+            continue;
+        }
+        escapeNextIfHexDigit = false;
+        if (const std::size_t named = kNamed.find(c); c != '\0' && named != kNone) {
+            escaped += '\\';
+            escaped += kLetters[named];
+        } else if (c == '\0') {
+            escaped += "\\0";
+            escapeNextIfHexDigit = true;
+        } else if (unit < 0x20) {
+            escaped += "\\x";
+            if (unit >= 0x10)
+                escaped += kHex[unit >> 4];
+            escaped += kHex[unit & 0xF];
+            escapeNextIfHexDigit = true;
+        } else {
+            escaped += c;
+        }
+    }
+    if (needsQuotes || text.starts_with(' ') || text.ends_with(' '))
+        return '"' + escaped + '"';
+    return escaped;
+}
+
+std::optional<std::string> checkedPlacement(std::string_view fileText, std::string_view section,
+                                            std::string_view key, std::string_view stored,
+                                            std::string_view expected) {
+    std::string text = placedSetting(fileText, section, key, stored);
+    const SettingValue check = findSetting(text, section, key);
+    if (check.kind != SettingValue::Kind::Text || check.text != expected)
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 SettingValue findSetting(std::string_view fileText, std::string_view section,
@@ -376,11 +427,12 @@ SettingValue findSetting(std::string_view fileText, std::string_view section,
 
 std::optional<std::string> withSetting(std::string_view fileText, std::string_view section,
                                        std::string_view key, std::string_view plainValue) {
-    std::string text = placedSetting(fileText, section, key, plainValue);
-    const SettingValue check = findSetting(text, section, key);
-    if (check.kind != SettingValue::Kind::Text || check.text != plainValue)
-        return std::nullopt;
-    return text;
+    return checkedPlacement(fileText, section, key, plainValue, plainValue);
+}
+
+std::optional<std::string> withTextSetting(std::string_view fileText, std::string_view section,
+                                           std::string_view key, std::string_view text) {
+    return checkedPlacement(fileText, section, key, escapedText(text), text);
 }
 
 std::optional<int> parseDecimal(std::string_view text) {

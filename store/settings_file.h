@@ -31,6 +31,11 @@ SettingValue findSetting(std::string_view fileText, std::string_view section, st
 std::optional<std::string> withSetting(std::string_view fileText, std::string_view section,
                                        std::string_view key, std::string_view plainValue);
 
+// The key set to a text (UTF-8), written as the settings class writes a text, with the same
+// placement and check as withSetting.
+std::optional<std::string> withTextSetting(std::string_view fileText, std::string_view section,
+                                           std::string_view key, std::string_view text);
+
 // Plain decimal only, counted up to the first NUL: an optional minus sign, then digits, within
 // 32 bits.
 std::optional<int> parseDecimal(std::string_view text);

@@ -78,7 +78,7 @@ MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction t
     : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), dialogs(dialogsToUse),
       shell(shellToUse), today(std::move(todayFunction)), settings(std::move(settingsToUse)),
       store(toPath(storeDirectory.path())), companionDirectory(std::move(companions)),
-      undoHistory(store, settings) {
+      calendarFolder(settings, companionDirectory, today), undoHistory(store, settings) {
     ui->setupUi(this);
     setWindowTitle(toQString(kProgramName));
     makeFixedWindow(*this, size());
@@ -147,6 +147,15 @@ template <typename Write> void MainWindow::guardedWrite(Write&& write) {
             reloadChangedList();
         }
     });
+    keepCalendarFilesCurrent();
+}
+
+// The store's change stands whatever becomes of the files: a failure is told, once.
+void MainWindow::keepCalendarFilesCurrent() {
+    const auto listedEnd = ScheduleTable.begin() + (NoSchedules ? 0 : ui->ComboBox_rasp->count());
+    if (const std::optional<QString> failure =
+            calendarFolder.update(store, {ScheduleTable.begin(), listedEnd}))
+        dialogs.error(this, *failure);
 }
 
 void MainWindow::reloadChangedList() {
@@ -183,6 +192,7 @@ void MainWindow::FormActivate() {
         LoadScheduleList();
         showSelectedView();
     });
+    keepCalendarFilesCurrent();
 }
 
 // Everything is read before the list changes, so a failed read of the index leaves the list and
@@ -356,11 +366,15 @@ void MainWindow::changeDays(TDateTime first, TDateTime last, const DayMark& mark
 }
 
 void MainWindow::titleClicked(QPoint globalPoint) {
+    std::optional<bool> keeping;
+    guarded([this, &keeping] { keeping = !calendarFolder.folder().isEmpty(); });
+    if (!keeping)
+        return;
     const auto shownName = [](const std::optional<std::string>& name) {
         return name ? std::optional<QString>(toQString(*name)) : std::nullopt;
     };
-    const TitleMenu menu =
-        makeTitleMenu(shownName(undoHistory.undoName()), shownName(undoHistory.redoName()));
+    const TitleMenu menu = makeTitleMenu(*keeping, shownName(undoHistory.undoName()),
+                                         shownName(undoHistory.redoName()));
     const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
     if (!chosen || !menu.choices[*chosen])
         return;
@@ -380,6 +394,12 @@ void MainWindow::titleClicked(QPoint globalPoint) {
     case TitleChoice::Brigades:
         makeBrigades();
         break;
+    case TitleChoice::CalendarFolder:
+        chooseCalendarFolder();
+        break;
+    case TitleChoice::StopCalendarFolder:
+        stopCalendarFolder();
+        break;
     case TitleChoice::Undo:
         undoLastChange();
         break;
@@ -387,6 +407,22 @@ void MainWindow::titleClicked(QPoint globalPoint) {
         redoLastChange();
         break;
     }
+}
+
+void MainWindow::chooseCalendarFolder() {
+    guarded([this] {
+        const QString shown = calendarFolder.folder();
+        const QString chosen = dialogs.folderName(this, kCalendarFolderTitle,
+                                                  shown.isEmpty() ? QDir::homePath() : shown);
+        if (chosen.isEmpty())
+            return;
+        calendarFolder.keepIn(chosen);
+        keepCalendarFilesCurrent();
+    });
+}
+
+void MainWindow::stopCalendarFolder() {
+    guarded([this] { calendarFolder.stopKeeping(); });
 }
 
 // The list is read again with the new name; the same item stays selected.
@@ -536,6 +572,7 @@ void MainWindow::setAbsenceColor(Absence absence, TColor color) {
         absenceColors[indexOf(absence)] = color;
         showAbsenceColors();
     });
+    keepCalendarFilesCurrent();
 }
 
 void MainWindow::showAbsenceColors() {
@@ -633,6 +670,7 @@ void MainWindow::replayChange(std::optional<ScheduleEntry> (UndoHistory::*replay
             showListAnew();
         }
     });
+    keepCalendarFilesCurrent();
 }
 
 // A rename changed the list; any change, the shown picture and the open windows of the schedule.
@@ -691,6 +729,7 @@ void MainWindow::ComboBox_raspDropDown() {
             return;
         LoadScheduleList();
         NeedsRefresh = false;
+        keepCalendarFilesCurrent();
     });
 }
 
@@ -887,6 +926,7 @@ void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
 void MainWindow::redrawIfShown(std::uint16_t slot) {
     if (pictureView && pictureView->entry.slot == slot)
         guarded([this] { redrawShown(); });
+    keepCalendarFilesCurrent();
 }
 
 ScheduleHours MainWindow::hoursOf(const ScheduleEntry& entry, const rasprec& schedule) {

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 #include <viewer/calendar/build_view.h>
+#include <viewer/calendar_folder.h>
 #include <viewer/picture_menus.h>
 #include <viewer/undo_history.h>
 
@@ -38,9 +39,10 @@ class MainWindow;
 // item), the month and year being viewed, and the calendar picture Img that BuildView draws for
 // them. A click on the picture changes the day or the mode it hits, or the colour of an absence;
 // one on the title renames the schedule, shifts its cycle or copies it. Ctrl+Z takes those changes
-// back, Ctrl+Shift+Z and Ctrl+Y make them again, as do the title's menu lines. It
-// starts the editor and the import program and reloads the list when the launch
-// handshake says that they have changed the store.
+// back, Ctrl+Shift+Z and Ctrl+Y make them again, as do the title's menu lines. Each schedule's
+// calendar file follows its changes in the folder that the user chose, if any. It starts the
+// editor and the import program and reloads the list when the launch handshake says that they
+// have changed the store.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -122,6 +124,11 @@ private:
     void shiftCycle();
     void copySchedule();
     void makeBrigades();
+    // "Календарь-файл в папке…": the folder chosen, and every listed schedule's file written.
+    void chooseCalendarFolder();
+    void stopCalendarFolder();
+    // Every change of a schedule passes here, so that its calendar file follows it.
+    void keepCalendarFilesCurrent();
     // Selects the listed schedule in the slot and shows it.
     void selectSlot(int slot);
     void legendLineClicked(int mode, QPoint globalPoint);
@@ -185,6 +192,7 @@ private:
     // As the settings file gave them when the list was last read, and as recoloured since.
     AbsenceColors absenceColors = defaultAbsenceColors();
     QString companionDirectory;
+    CalendarFolder calendarFolder;
     // Where the year windows' save dialogs start, for the whole run.
     RecentFolder saveFolder;
 

@@ -31,6 +31,8 @@ const QString kEditItem = QStringLiteral("Изменить расписание�
 const QString kShiftCycleItem = QStringLiteral("Сдвинуть график…");
 const QString kCopyItem = QStringLiteral("Копия");
 const QString kBrigadesItem = QStringLiteral("Бригады…");
+const QString kCalendarFolderItem = QStringLiteral("Календарь-файл в папке…");
+const QString kStopCalendarFolderItem = QStringLiteral("Не вести календарь-файл");
 const QString kUndoItem = QStringLiteral("Отменить: %1");
 const QString kRedoItem = QStringLiteral("Повторить: %1");
 const QString kNothingToUndoItem = QStringLiteral("Отменить");
@@ -177,18 +179,29 @@ ScheduleHours withWorkingTime(ScheduleHours hours, int mode, const WorkingTimeCh
     return hours;
 }
 
-TitleMenu makeTitleMenu(const std::optional<QString>& undoName,
+TitleMenu makeTitleMenu(bool keepingCalendarFiles, const std::optional<QString>& undoName,
                         const std::optional<QString>& redoName) {
-    return {{{.text = kRenameItem},
-             {.text = kEditItem},
-             {.text = kShiftCycleItem},
-             {.text = kCopyItem},
-             {.text = kBrigadesItem},
-             {.kind = MenuItem::Kind::Separator},
-             {.text = undoItemText(undoName), .enabled = undoName.has_value()},
-             {.text = redoItemText(redoName), .enabled = redoName.has_value()}},
-            {TitleChoice::Rename, TitleChoice::Edit, TitleChoice::ShiftCycle, TitleChoice::Copy,
-             TitleChoice::Brigades, std::nullopt, TitleChoice::Undo, TitleChoice::Redo}};
+    TitleMenu menu{{{.text = kRenameItem},
+                    {.text = kEditItem},
+                    {.text = kShiftCycleItem},
+                    {.text = kCopyItem},
+                    {.text = kBrigadesItem},
+                    {.kind = MenuItem::Kind::Separator},
+                    {.text = kCalendarFolderItem, .checked = keepingCalendarFiles}},
+                   {TitleChoice::Rename, TitleChoice::Edit, TitleChoice::ShiftCycle,
+                    TitleChoice::Copy, TitleChoice::Brigades, std::nullopt,
+                    TitleChoice::CalendarFolder}};
+    if (keepingCalendarFiles) {
+        menu.items.push_back({.text = kStopCalendarFolderItem});
+        menu.choices.push_back(TitleChoice::StopCalendarFolder);
+    }
+    menu.items.push_back({.kind = MenuItem::Kind::Separator});
+    menu.choices.push_back(std::nullopt);
+    menu.items.push_back({.text = undoItemText(undoName), .enabled = undoName.has_value()});
+    menu.choices.push_back(TitleChoice::Undo);
+    menu.items.push_back({.text = redoItemText(redoName), .enabled = redoName.has_value()});
+    menu.choices.push_back(TitleChoice::Redo);
+    return menu;
 }
 
 QString undoItemText(const std::optional<QString>& name) {

@@ -81,3 +81,22 @@ TEST(SaveWhole, ThroughALinkReplacesTheLinkedFile) {
 }
 
 } // namespace
+
+// A schedule's name gives a file name that no file system refuses and that hides nothing.
+TEST(FileBaseName, KeepsNoSeparatorControlOrLeadingDot) {
+    const struct {
+        QString name;
+        QString base;
+    } cases[] = {
+        {QStringLiteral("Бригада 1"), QStringLiteral("Бригада 1")},
+        {QStringLiteral("../../etc/passwd"), QStringLiteral("_.._etc_passwd")},
+        {QStringLiteral("a\\b:c*d?e\"f<g>h|i"), QStringLiteral("a_b_c_d_e_f_g_h_i")},
+        {QStringLiteral("смена\nночь\x7f"), QStringLiteral("смена_ночь_")},
+        {QStringLiteral(" . .скрытое "), QStringLiteral("скрытое")},
+        {QStringLiteral(".."), QStringLiteral("raspisanie")},
+        {QStringLiteral("   "), QStringLiteral("raspisanie")},
+        {QStringLiteral("1.5 смены."), QStringLiteral("1.5 смены.")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fileBaseNameOf(c.name), c.base) << c.name.toStdString();
+}

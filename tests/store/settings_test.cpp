@@ -308,6 +308,39 @@ TEST_F(SettingsTest, QtSettingsReadsWhatIsWrittenAndEverythingElseAsBefore) {
     EXPECT_LT(unwritable, 100);
 }
 
+// A text (a folder's path) written here reads the same in Qt's settings class, and one that Qt's
+// class wrote reads the same here, whatever the characters that the form escapes or quotes.
+TEST_F(SettingsTest, TextsReadTheSameInQtSettingsBothWays) {
+    const QString texts[] = {
+        QStringLiteral("/home/пользователь/Календари"),
+        QStringLiteral(" с пробелами по краям "),
+        QStringLiteral("a;b,c=d"),
+        QStringLiteral("кавычка \" и \\ обратная"),
+        QStringLiteral("@String(x)"),
+        QStringLiteral("@@"),
+        QStringLiteral("tab\tline\nend\rx\x01"
+                       "2\x1f"
+                       "f"),
+        QStringLiteral("[index]"),
+        QString(),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        useFreshLocation();
+        writeSettingsText("[other]\nx=1\n");
+        settings().writeText("calendar_files", "folder", text.toStdString());
+        EXPECT_EQ(qtSettings().value(QStringLiteral("calendar_files/folder")).toString(), text)
+            << settingsText().toStdString();
+        EXPECT_EQ(qtSettings().value(QStringLiteral("other/x")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(settings().readText("calendar_files", "folder"), text.toStdString());
+
+        useFreshLocation();
+        qtSettings().setValue(QStringLiteral("calendar_files/folder"), text);
+        EXPECT_EQ(settings().readText("calendar_files", "folder"), text.toStdString());
+    }
+    EXPECT_EQ(settings().readText("calendar_files", "none"), std::nullopt);
+}
+
 TEST_F(SettingsTest, WritesDecimalTextUnderSectionAndName) {
     settings().saveSelection(-1);
     settings().setHandshake(Settings::HandshakeStep::Opened);

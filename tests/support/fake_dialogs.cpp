@@ -51,6 +51,10 @@ QString FakeDialogs::openFileName(QWidget*, const QString&, const QString& folde
     return answer;
 }
 
+QString FakeDialogs::folderName(QWidget* parent, const QString& caption, const QString& folder) {
+    return openFileName(parent, caption, folder, {});
+}
+
 std::optional<QString> FakeDialogs::askText(QWidget*, const QString&, const QString&,
                                             const QString& initial) {
     textStarts << initial;

@@ -22,6 +22,8 @@ public:
                          const QString& suffix) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
+    // Answered from fileAnswers, as the file dialogs are.
+    QString folderName(QWidget* parent, const QString& caption, const QString& folder) override;
     std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
                                    const QString& initial) override;
     std::optional<int> askNumber(QWidget* parent, const QString& title, const QString& label,

@@ -386,7 +386,7 @@ TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
     ASSERT_EQ(dialogs.menus.size(), 1u);
     EXPECT_EQ(itemTexts(dialogs.menus[0]),
               QStringLiteral("переименовать…|Изменить расписание…|Сдвинуть график…|Копия|Бригады…|"
-                             "-|Отменить|Повторить"));
+                             "-|Календарь-файл в папке…|-|Отменить|Повторить"));
     EXPECT_EQ(dialogs.textStarts, QStringList{scheduleName(2)});
     EXPECT_EQ(listItems(*window), (QStringList{scheduleName(1), QStringLiteral("Смена Б")}));
     EXPECT_EQ(control<QComboBox>(*window, "ComboBox_rasp")->currentIndex(), 1);

@@ -1,13 +1,14 @@
 #include "calendar_reading.h"
-#include "import_fixture.h"
 
 #include <QSet>
 #include <QTimeZone>
 #include <algorithm>
-#include <importer/ics_export.h>
+#include <calendar_export/ics_export.h>
+#include <gtest/gtest.h>
 #include <libical/ical.h>
 #include <platform/qt_text.h>
 #include <store/cycle.h>
+#include <support/schedules.h>
 
 namespace {
 

@@ -10,6 +10,9 @@
 #include <store/records.h>
 #include <store/working_times.h>
 
+// The PRODID of every calendar file written here, by which a program knows its own files.
+inline constexpr const char* kCalendarProductId = "-//Pelvarix//smenograd import//RU";
+
 // What goes into a calendar file: one schedule with its day changes and hours, the modes that
 // become events, the first date.
 struct CalendarExport {

@@ -1,4 +1,4 @@
-// The module that calendarWriterModule loads: the only code of import that links libical.
+// The module that calendarWriterModule loads: the only code of the programs that links libical.
 #include "calendar_writer.h"
 #include "ics_export.h"
 

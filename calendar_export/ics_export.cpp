@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kProductId = "-//Pelvarix//smenograd import//RU";
 constexpr const char* kCalendarNameProperty = "X-WR-CALNAME";
 constexpr const char* kStartProperty = "DTSTART";
 constexpr const char* kEndProperty = "DTEND";
@@ -275,20 +274,63 @@ std::vector<Component> newCycleDayEvents(const EventSource& source) {
     return events;
 }
 
-// A changed date leaves the repeating event of its cycle day, named as the event's start is.
-void leaveOutChangedDates(const EventSource& source, const std::vector<Component>& repeating) {
+QByteArray propertyLines(icalproperty* property) {
+    const Property owned(property);
+    return takeText(icalproperty_as_ical_string_r(owned.get()));
+}
+
+// The line of a changed date that leaves the repeating event of a mode, named as the event's
+// start is.
+QByteArray exceptionLine(const EventSource& source, int mode, TDateTime date) {
+    const std::optional<WorkingTime>& time = source.textsOf(mode).time;
+    return propertyLines(
+        time ? newTimeProperty(kExceptionProperty, source.zone.tzid, date, time->start)
+             : newDateProperty(kExceptionProperty, date));
+}
+
+// A changed date's exception line as libical writes it, the others of the mode being this line
+// with their dates put in: a libical property per date was most of a large export's time
+// (build/test/bin/export_bench).
+class ExceptionTemplate {
+public:
+    ExceptionTemplate(const EventSource& source, int mode, TDateTime date)
+        : source(source), mode(mode), text(exceptionLine(source, mode, date)),
+          // The value, which starts with its date, follows the line's last colon.
+          date(text.lastIndexOf(':') + 1), folded(text.contains("\r\n ")) {}
+
+    QByteArray lineOn(TDateTime day) const {
+        if (folded)
+            return exceptionLine(source, mode, day);
+        QByteArray line = text;
+        const QByteArray digits = dateDigits(day);
+        return line.replace(date, digits.size(), digits);
+    }
+
+private:
+    const EventSource& source;
+    int mode;
+    QByteArray text;
+    qsizetype date;
+    bool folded;
+};
+
+// A changed date leaves the repeating event of its cycle day: the exception lines of each cycle
+// day's event.
+std::vector<QByteArray> changedDateExceptions(const EventSource& source,
+                                              const std::vector<Component>& repeating) {
     const CalendarExport& request = source.request;
+    std::vector<QByteArray> lines(repeating.size());
+    std::vector<std::optional<ExceptionTemplate>> templates(repeating.size());
     for (const DayChange& change : request.changes.between(request.firstDate, kLastDate)) {
         const auto cycleDay = static_cast<std::size_t>(cycleDayOf(request.schedule, change.date));
-        const Component& event = repeating[cycleDay - 1];
-        if (!event)
+        if (!repeating[cycleDay - 1])
             continue;
-        const std::optional<WorkingTime>& time =
-            source.textsOf(request.schedule.cycle[cycleDay - 1]).time;
-        addProperty(event.get(), time ? newTimeProperty(kExceptionProperty, source.zone.tzid,
-                                                        change.date, time->start)
-                                      : newDateProperty(kExceptionProperty, change.date));
+        std::optional<ExceptionTemplate>& dayTemplate = templates[cycleDay - 1];
+        if (!dayTemplate)
+            dayTemplate.emplace(source, request.schedule.cycle[cycleDay - 1], change.date);
+        lines[cycleDay - 1] += dayTemplate->lineOn(change.date);
     }
+    return lines;
 }
 
 QString changedDayUid(const EventSource& source, TDateTime date) {
@@ -426,11 +468,16 @@ QByteArray zoneLines(const ComponentZone& zone) {
                           : QByteArray();
 }
 
-QByteArray eventLines(const std::vector<Component>& events) {
+// Each event with its exception lines last, where libical would write them.
+QByteArray eventLines(const std::vector<Component>& events,
+                      const std::vector<QByteArray>& exceptions) {
+    static const QByteArray end = "END:VEVENT\r\n";
     QByteArray text;
-    for (const Component& event : events)
-        if (event)
-            text += eventText(event);
+    for (std::size_t k = 0; k < events.size(); ++k)
+        if (events[k]) {
+            QByteArray event = eventText(events[k]);
+            text += event.insert(event.size() - end.size(), exceptions[k]);
+        }
     return text;
 }
 
@@ -453,11 +500,6 @@ QByteArray foldedLine(const QByteArray& line) {
     return folded + "\r\n";
 }
 
-QByteArray propertyLines(icalproperty* property) {
-    const Property owned(property);
-    return takeText(icalproperty_as_ical_string_r(owned.get()));
-}
-
 // libical escapes only the backslash of an X-property's text, so that a calendar would show
 // "\\" and split the name at ';' and ','; the name is written here with NAME's escaping.
 QByteArray calendarNameLines(const std::string& name) {
@@ -469,7 +511,7 @@ QByteArray calendarNameLines(const std::string& name) {
 QByteArray calendarHead(const QString& scheduleName) {
     const std::string name = nameText(toUtf8(scheduleName));
     return "BEGIN:VCALENDAR\r\n" + propertyLines(icalproperty_new_version("2.0")) +
-           propertyLines(icalproperty_new_prodid(kProductId)) +
+           propertyLines(icalproperty_new_prodid(kCalendarProductId)) +
            propertyLines(icalproperty_new_calscale("GREGORIAN")) +
            propertyLines(icalproperty_new_name(name.c_str())) + calendarNameLines(name);
 }
@@ -508,7 +550,8 @@ QByteArray exportCalendar(const CalendarExport& request) {
     const EventSource source{request, uidBaseOf(request.scheduleName, request.schedule),
                              std::move(modeTexts), std::move(zone)};
     const std::vector<Component> repeating = newCycleDayEvents(source);
-    leaveOutChangedDates(source, repeating);
-    return calendarHead(request.scheduleName) + zoneLines(source.zone) + eventLines(repeating) +
-           changedDayEventLines(source) + absenceEventLines(source) + "END:VCALENDAR\r\n";
+    const std::vector<QByteArray> exceptions = changedDateExceptions(source, repeating);
+    return calendarHead(request.scheduleName) + zoneLines(source.zone) +
+           eventLines(repeating, exceptions) + changedDayEventLines(source) +
+           absenceEventLines(source) + "END:VCALENDAR\r\n";
 }
