@@ -3,11 +3,11 @@
 #include "colour_output.h"
 #include "date_words.h"
 #include "day_marks.h"
-#include <store/mode_letters.h>
 #include "terminal_text.h"
 
 #include <algorithm>
 #include <store/free_days.h>
+#include <store/mode_letters.h>
 #include <store/texts.h>
 
 namespace {
@@ -97,7 +97,10 @@ Chart chartOf(YearMonth month, const AllSchedules& all) {
 }
 
 std::string twoDigits(int number) {
-    return (number < 10 ? " " : "") + std::to_string(number);
+    std::string text = std::to_string(number);
+    if (text.size() < 2)
+        text.insert(text.begin(), ' ');
+    return text;
 }
 
 // The text in the given columns, cut with "…" when it is wider.
