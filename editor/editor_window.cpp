@@ -528,7 +528,9 @@ DayChanges EditorWindow::changesKeptFor(const rasprec& schedule) {
     kept.reserve(all.size());
     kept.setLineEnds(edited->changes.lineEnds());
     for (const DayChange& change : all) {
-        if (!lost(change))
+        if (change.absence)
+            kept.append(change.date, *change.absence);
+        else if (!lost(change))
             kept.append(change.date, change.mode);
         else if (keepWithoutMode)
             kept.append(change.date, kNoMode);

@@ -19,12 +19,14 @@ const QString kSavedMessage = QStringLiteral("Расписание успешн�
 const TDateTime kJune20 = EncodeDate(2009, 6, 20);
 const TDateTime kJune21 = EncodeDate(2009, 6, 21);
 const TDateTime kJune22 = EncodeDate(2009, 6, 22);
+const TDateTime kJune23 = EncodeDate(2009, 6, 23);
 
 DayChanges storedChanges() {
     DayChanges changes;
     changes.set(kJune20, 3);
     changes.set(kJune21, kNoMode);
     changes.set(kJune22, 1);
+    changes.set(kJune23, Absence::Leave);
     return changes;
 }
 
@@ -39,7 +41,7 @@ ScheduleHours storedHours() {
 } // namespace
 
 // Slot 1 holds another schedule; slot 2 the one edited, "день", "ночь", "отдых" from 10 June
-// 2009 with cycle 1, 2, 3, 3, day changes and hours.
+// 2009 with cycle 1, 2, 3, 3, day changes (a day of leave among them) and hours.
 class EditorEditTest : public EditorTest {
 protected:
     void SetUp() override {
@@ -191,6 +193,7 @@ TEST_P(RemovedModeTest, ChangesOfARemovedModeAreKeptWithoutModeOrDropped) {
         expected.set(kJune20, kNoMode);
     expected.set(kJune21, kNoMode);
     expected.set(kJune22, 1);
+    expected.set(kJune23, Absence::Leave);
     EXPECT_EQ(store().readChanges(entry, saved), expected);
     hours.modes[2].reset();
     EXPECT_EQ(store().readHours(entry, saved), hours);
