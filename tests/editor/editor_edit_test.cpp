@@ -183,7 +183,8 @@ TEST_P(RemovedModeTest, ChangesOfARemovedModeAreKeptWithoutModeOrDropped) {
 
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
     ASSERT_EQ(dialogs.questions.size(), 1);
-    EXPECT_TRUE(dialogs.questions[0].startsWith(QStringLiteral("У 1 изменённых дней")))
+    EXPECT_TRUE(dialogs.questions[0].startsWith(
+        QStringLiteral("Изменённых дней с режимом, которого больше нет: 1.")))
         << dialogs.questions[0].toStdString();
     const ScheduleEntry entry = slot(2);
     const rasprec saved = store().readSchedule(entry);
