@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "chart_window.h"
+#include "day_changes_write.h"
 #include "hours_norm_window.h"
 #include "page_steps.h"
 #include "ui_main_window.h"
@@ -45,10 +47,6 @@ const QString kDeleteQuestion = QStringLiteral("Вы действительно 
 const QString kListChangedMessage =
     QStringLiteral("Список расписаний изменился: его изменила другая программа. Список загружен "
                    "заново, ничего не записано.");
-
-const QString kReplaceDamagedQuestion =
-    QStringLiteral("%1\n\nЗаменить повреждённый файл? Изменения дней, которые в нём были, "
-                   "пропадут.");
 
 const QString kReplaceDamagedHoursQuestion =
     QStringLiteral("%1\n\nЗаменить повреждённый файл? Время работы режимов и настройки часов, "
@@ -112,6 +110,7 @@ void MainWindow::connectHandlers() {
     connect(ui->Button_exit, &QPushButton::clicked, this, &MainWindow::Button_exitClick);
     connect(ui->Button_glob_god, &QPushButton::clicked, this, &MainWindow::Button_glob_godClick);
     connect(ui->Button_hours, &QPushButton::clicked, this, &MainWindow::Button_hoursClick);
+    connect(ui->Button_chart, &QPushButton::clicked, this, &MainWindow::Button_chartClick);
 }
 
 template <typename Handler> void MainWindow::guarded(Handler&& handler) {
@@ -180,6 +179,7 @@ void MainWindow::LoadScheduleList() {
     ui->Button_glob_god->setEnabled(!NoSchedules);
     ui->Button_hours->setEnabled(!NoSchedules);
     ui->ComboBox_rasp->setCurrentIndex(selected);
+    reloadChart();
 }
 
 void MainWindow::showSelectedView() {
@@ -313,23 +313,11 @@ void MainWindow::severalDaysClicked(TDateTime date) {
 
 void MainWindow::changeDays(TDateTime first, TDateTime last, const DayMark& mark) {
     guardedWrite([&] {
-        try {
-            storeDayChanges(first, last, mark, DamagedChanges::Refuse);
-        } catch (const DamagedChangesError& damaged) {
-            // Its changes may all be sound: it is told, and never offered for replacing.
-            if (damaged.repair() == ChangesRepair::ByHand)
-                throw;
-            if (!dialogs.confirm(this, kReplaceDamagedQuestion.arg(toQString(damaged.what()))))
-                return;
-            storeDayChanges(first, last, mark, DamagedChanges::Replace);
+        if (storeDayChanges(dialogs, this, store, pictureView->entry, first, last, mark)) {
+            redrawShown();
+            reloadChart();
         }
-        redrawShown();
     });
-}
-
-void MainWindow::storeDayChanges(TDateTime first, TDateTime last, const DayMark& mark,
-                                 DamagedChanges damaged) const {
-    store.markDays(pictureView->entry, first, last, mark, damaged);
 }
 
 void MainWindow::titleClicked(QPoint globalPoint) {
@@ -449,7 +437,8 @@ void MainWindow::legendLineClicked(int mode, QPoint globalPoint) {
 void MainWindow::renameMode(int mode) {
     const rezhrec& record = pictureView->schedule.modes[static_cast<std::size_t>(mode - 1)];
     const std::optional<QString> name =
-        dialogs.askText(this, kRenameModeTitle, kRenameModeLabel, toQString(record.name.text()));
+        dialogs.askText(this, toQString(kRenameModeTitle), toQString(kRenameModeLabel),
+                        toQString(record.name.text()));
     if (!name)
         return;
     guardedWrite([this, mode, &name] {
@@ -487,6 +476,7 @@ void MainWindow::setAbsenceColor(Absence absence, TColor color) {
         forgetClosedYearWindows();
         for (const auto& opened : yearWindows)
             opened.second->setAbsenceColors(absenceColors);
+        reloadChart();
         if (pictureView)
             redrawShown();
     });
@@ -722,6 +712,23 @@ void MainWindow::Button_hoursClick() {
     });
 }
 
+void MainWindow::Button_chartClick() {
+    if (!chartWindow) {
+        chartWindow = new ChartWindow(dialogs, saveFolder, store, settings, today, this);
+        connect(chartWindow, &ChartWindow::daysChanged, this, &MainWindow::redrawIfShown);
+        chartWindow->setAttribute(Qt::WA_DeleteOnClose);
+        centreOnScreen(*chartWindow);
+    }
+    chartWindow->show();
+    chartWindow->raise();
+    chartWindow->activateWindow();
+}
+
+void MainWindow::reloadChart() {
+    if (chartWindow)
+        chartWindow->reload();
+}
+
 void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
     const rasprec schedule = store.readShownSchedule(entry);
     HoursSubject subject{.entry = entry,
@@ -734,14 +741,14 @@ void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
             return loadProductionCalendar(country, storeFolder);
         },
         year, this);
-    connect(window, &HoursNormWindow::hoursStored, this, &MainWindow::hoursStored);
+    connect(window, &HoursNormWindow::hoursStored, this, &MainWindow::redrawIfShown);
     window->setAttribute(Qt::WA_DeleteOnClose);
     centreOnScreen(*window);
     window->show();
     window->activateWindow();
 }
 
-void MainWindow::hoursStored(std::uint16_t slot) {
+void MainWindow::redrawIfShown(std::uint16_t slot) {
     if (pictureView && pictureView->entry.slot == slot)
         guarded([this] { redrawShown(); });
 }

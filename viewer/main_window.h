@@ -25,6 +25,7 @@
 #include <viewer/calendar/build_view.h>
 #include <viewer/picture_menus.h>
 
+class ChartWindow;
 class QHelpEvent;
 class YearWindow;
 namespace Ui {
@@ -80,10 +81,15 @@ private:
     void Button_exitClick();
     void Button_glob_godClick();
     void Button_hoursClick();
+    // "График смен": one window, raised when it is open already.
+    void Button_chartClick();
+    // The open chart shows the store as it now is.
+    void reloadChart();
     // "Часы и норма" of the schedule in the year, in a window of its own.
     void openHoursWindow(ScheduleEntry entry, int year);
-    // The picture shows the schedule's holidays as its calendar now stored gives them.
-    void hoursStored(std::uint16_t slot);
+    // The picture shows the slot's schedule as another window stored it: its days, and its
+    // holidays as its calendar now stored gives them.
+    void redrawIfShown(std::uint16_t slot);
     // A damaged hours file is told, and the schedule shown without hours.
     ScheduleHours hoursOf(const ScheduleEntry& entry, const rasprec& schedule);
     DayChanges dayChangesOf(const ScheduleEntry& entry, const rasprec& schedule);
@@ -131,11 +137,9 @@ private:
     void forgetClosedYearWindows();
     void updatePictureCursor(QPoint point);
     void showPictureToolTip(const QHelpEvent& event);
-    // Stores the change of the days, asking first whether to replace a damaged changes file:
-    // every day change of the window passes here.
+    // Stores the change of the days through storeDayChanges: every day change of the window
+    // passes here.
     void changeDays(TDateTime first, TDateTime last, const DayMark& mark);
-    void storeDayChanges(TDateTime first, TDateTime last, const DayMark& mark,
-                         DamagedChanges damaged) const;
     void stepShownMonth(int months);
     // The month and year of the clock's today in the month list and the spinner.
     void chooseTodaysMonth();
@@ -169,6 +173,7 @@ private:
     std::optional<ShownView> pictureView;
     // The year windows opened, with the slot of the schedule that each shows.
     std::vector<std::pair<std::uint16_t, QPointer<YearWindow>>> yearWindows;
+    QPointer<ChartWindow> chartWindow;
     // The damaged-file messages last shown, so that each appears once while its schedule is shown.
     std::string lastChangesFault;
     std::string lastCalendarFault;

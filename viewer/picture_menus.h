@@ -90,8 +90,6 @@ ScheduleHours withWorkingTime(ScheduleHours hours, int mode, const WorkingTimeCh
 // The prompts of the picture's renames.
 inline const QString kRenameScheduleTitle = QStringLiteral("Название расписания");
 inline const QString kRenameScheduleLabel = QStringLiteral("Новое название расписания:");
-inline const QString kRenameModeTitle = QStringLiteral("Название режима");
-inline const QString kRenameModeLabel = QStringLiteral("Новое название режима работы:");
 
 QDate toQDate(TDateTime date);
 TDateTime fromQDate(QDate date);

@@ -153,6 +153,16 @@ TEST_F(PictureClicks, DayMenuStoresTheChosenModeAndRepaints) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// A day of leave shows no mode, yet "без режима" still changes it: the leave gives way.
+TEST_F(PictureClicks, NoModeReplacesAnAbsence) {
+    store().setDayChange(entry(), kMay14, Absence::Leave);
+    click(*window, "Button_rasp_vibor");
+    dialogs.menuAnswers = {QStringLiteral("без режима")};
+    clickAt(centreOfDay(*window, kMay14));
+    EXPECT_EQ(storedChanges().absenceOn(kMay14), std::nullopt);
+    EXPECT_EQ(storedChanges().modeOn(kMay14), kNoMode);
+}
+
 TEST_F(PictureClicks, NoModeAndSeveralDays) {
     dialogs.menuAnswers = {QStringLiteral("без режима")};
     clickAt(centreOfDay(*window, kMay14));
