@@ -48,7 +48,7 @@ const QString kViewerMayNotKnow =
 const QString kNoScheduleInSlot =
     QStringLiteral("Этого расписания больше нет в списке: его нельзя изменить.");
 const QString kLostModesQuestion =
-    QStringLiteral("У %1 изменённых дней режим, которого больше нет. Оставить их «%2»? "
+    QStringLiteral("Изменённых дней с режимом, которого больше нет: %1. Оставить их «%2»? "
                    "«Отмена» — убрать эти изменения, и дни пойдут по графику.");
 
 const QString kRenameModeItem = QStringLiteral("Переименовать режим…");

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -28,6 +30,8 @@ const QString kNoName = QStringLiteral("Дайте название каждой
 constexpr int kLongestShift = 366;
 constexpr int kNameLength = 100;
 constexpr int kNoteWidth = 360;
+// More brigades scroll, so that OK stays on the screen with a line for every free slot.
+constexpr int kLinesInView = 8;
 
 QSpinBox* makeDaysField(QWidget* parent, const QString& name, int value) {
     auto* field = named(new QSpinBox(parent), name);
@@ -64,7 +68,9 @@ BrigadesDialog::BrigadesDialog(QWidget* parent, const BrigadesRequest& request)
     : QDialog(parent), Label_note(named(new QLabel(kNote.arg(request.rotaName), this),
                                         QStringLiteral("Label_note"))),
       SpinBox_count(named(new QSpinBox(this), QStringLiteral("SpinBox_count"))),
-      SpinBox_step(makeDaysField(this, QStringLiteral("SpinBox_step"), 1)), lines(new QVBoxLayout),
+      SpinBox_step(makeDaysField(this, QStringLiteral("SpinBox_step"), 1)),
+      ScrollArea_lines(named(new QScrollArea(this), QStringLiteral("ScrollArea_lines"))),
+      lines(new QVBoxLayout(new QWidget)),
       Label_problem(named(new QLabel(this), QStringLiteral("Label_problem"))),
       Button_ok(named(new QPushButton(kOkButtonText, this), QStringLiteral("Button_ok"))),
       Button_cancel(
@@ -82,6 +88,11 @@ BrigadesDialog::BrigadesDialog(QWidget* parent, const BrigadesRequest& request)
     SpinBox_count->setValue(std::min(4, most));
     paintAsField(*SpinBox_count);
     SpinBox_step->setValue(evenStep(cycleLength, SpinBox_count->value()));
+    lines->setContentsMargins(0, 0, 0, 0);
+    ScrollArea_lines->setWidget(lines->parentWidget());
+    ScrollArea_lines->setWidgetResizable(true);
+    ScrollArea_lines->setFrameShape(QFrame::NoFrame);
+    ScrollArea_lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* fields = new QFormLayout;
     fields->addRow(kCount, SpinBox_count);
@@ -90,7 +101,7 @@ BrigadesDialog::BrigadesDialog(QWidget* parent, const BrigadesRequest& request)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(Label_note);
     layout->addLayout(fields);
-    layout->addLayout(lines);
+    layout->addWidget(ScrollArea_lines);
     layout->addWidget(Label_problem);
     layout->addLayout(okCancelRow(*this, *Button_ok, *Button_cancel));
 
@@ -132,16 +143,34 @@ void BrigadesDialog::showLines(const std::vector<BrigadeChoice>& brigades) {
         connect(name, &QLineEdit::textChanged, this, &BrigadesDialog::checkNames);
         auto* line = new QHBoxLayout;
         line->addWidget(name, 1);
-        line->addWidget(new QLabel(kDaysLater, this));
+        auto* label = new QLabel(kDaysLater, this);
+        line->addWidget(label);
         auto* days = makeDaysField(this, QStringLiteral("SpinBox_shift") + number, 0);
         line->addWidget(days);
         lines->addLayout(line);
+        // Shown now, not at the next event, so that the line area is measured with them.
+        for (QWidget* part : {static_cast<QWidget*>(name), static_cast<QWidget*>(label),
+                              static_cast<QWidget*>(days)})
+            part->show();
         names.push_back(name);
         shifts.push_back(days);
     }
     for (std::size_t n = 0; n < brigades.size(); ++n)
         shifts[n]->setValue(brigades[n].shiftDays);
+    fitLineArea();
     checkNames();
+}
+
+void BrigadesDialog::fitLineArea() {
+    QWidget& box = *lines->parentWidget();
+    box.adjustSize();
+    const int count = static_cast<int>(names.size());
+    const int shown = std::min(count, kLinesInView);
+    const int lineHeight = lines->itemAt(0)->sizeHint().height();
+    ScrollArea_lines->setFixedHeight(shown * lineHeight + (shown - 1) * lines->spacing());
+    const int barWidth =
+        count > shown ? ScrollArea_lines->verticalScrollBar()->sizeHint().width() : 0;
+    ScrollArea_lines->setMinimumWidth(box.width() + barWidth);
 }
 
 void BrigadesDialog::checkNames() {

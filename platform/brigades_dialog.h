@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QVBoxLayout;
 
@@ -49,10 +50,13 @@ private:
     void checkNames();
     // As many lines as brigades, the names typed kept.
     void showLines(const std::vector<BrigadeChoice>& brigades);
+    // As tall as the lines shown at once, as wide as they are beside a scroll bar.
+    void fitLineArea();
 
     QLabel* Label_note;
     QSpinBox* SpinBox_count;
     QSpinBox* SpinBox_step;
+    QScrollArea* ScrollArea_lines;
     QVBoxLayout* lines;
     std::vector<QLineEdit*> names;
     std::vector<QSpinBox*> shifts;

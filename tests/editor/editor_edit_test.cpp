@@ -54,7 +54,7 @@ ScheduleHours storedHours() {
 } // namespace
 
 // Slot 1 holds another schedule; slot 2 the one edited, "день", "ночь", "отдых" from 10 June
-// 2009 with cycle 1, 2, 3, 3, day changes and hours.
+// 2009 with cycle 1, 2, 3, 3, day changes (a day of leave among them) and hours.
 class EditorEditTest : public EditorTest {
 protected:
     void SetUp() override {
@@ -329,7 +329,8 @@ TEST_F(EditorEditTest, TheLastModeIsRemovedOnceNoCycleDayHasIt) {
     click("Button_glob_ok");
 
     ASSERT_EQ(dialogs.questions.size(), 1);
-    EXPECT_TRUE(dialogs.questions[0].startsWith(QStringLiteral("У 1 изменённых дней")));
+    EXPECT_TRUE(dialogs.questions[0].startsWith(
+        QStringLiteral("Изменённых дней с режимом, которого больше нет: 1.")));
     rasprec expected = dayNightRestSchedule();
     expected.modecount = 2;
     expected.modes[2] = {};
@@ -391,7 +392,8 @@ TEST_P(RemovedModeTest, ChangesOfARemovedModeAreKeptWithoutModeOrDropped) {
 
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
     ASSERT_EQ(dialogs.questions.size(), 1);
-    EXPECT_TRUE(dialogs.questions[0].startsWith(QStringLiteral("У 1 изменённых дней")))
+    EXPECT_TRUE(dialogs.questions[0].startsWith(
+        QStringLiteral("Изменённых дней с режимом, которого больше нет: 1.")))
         << dialogs.questions[0].toStdString();
     const ScheduleEntry entry = slot(2);
     const rasprec saved = store().readSchedule(entry);

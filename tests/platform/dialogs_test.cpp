@@ -172,6 +172,27 @@ TEST(BrigadesDialogTest, SpreadsTheBrigadesOverTheCycleAndWantsEveryName) {
                             "SpinBox_shift1", "Button_ok", "Button_cancel"});
 }
 
+// The lines grow with the count up to a few, then scroll: with a line for every free slot the
+// window stays as high as with eight, and OK on the screen.
+TEST(BrigadesDialogTest, ManyBrigadesScrollInAWindowOfFixedHeight) {
+    BrigadesDialog dialog(nullptr,
+                          {.rotaName = QStringLiteral("Смены"), .cycleLength = 4, .freeSlots = 29});
+    dialog.show();
+    auto* count = dialog.findChild<QSpinBox*>(QStringLiteral("SpinBox_count"));
+    const auto heightWith = [&dialog, count](int brigades) {
+        count->setValue(brigades);
+        // New lines show and the window takes its new size through posted events.
+        QTest::qWait(50);
+        return dialog.height();
+    };
+    const int four = heightWith(4);
+    const int eight = heightWith(8);
+    EXPECT_GT(eight, four);
+    EXPECT_EQ(heightWith(29), eight);
+    EXPECT_NE(dialog.findChild<QLineEdit*>(QStringLiteral("LineEdit_name29")), nullptr);
+    expectTextsFit(dialog, {"LineEdit_name1", "SpinBox_shift1", "Button_ok", "Button_cancel"});
+}
+
 struct WorkingTimeFields {
     explicit WorkingTimeFields(const WorkingTimeDialog& dialog)
         : none(dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox_none"))),
