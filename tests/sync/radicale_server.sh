@@ -74,6 +74,9 @@ stopServer() {
 
 case $command in
 start)
+    # Servers that an interrupted run left behind go first.
+    stopServer tls
+    stopServer http
     rm -rf "$folder"
     mkdir -p "$folder"
     echo "$user:$password" >"$folder/users"
