@@ -131,6 +131,23 @@ TEST_F(PushTest, WhatSomeoneElseChangedOnTheServerIsAConflictAndStaysTheirs) {
         EXPECT_EQ(after[QString::fromLatin1(name)], theirs.at(QString::fromLatin1(name))) << name;
 }
 
+TEST_F(PushTest, AChangeOnTheServerDuringAPushIsAConflictToo) {
+    DesiredResources desired = events(2);
+    ASSERT_TRUE(push(desired).succeeded());
+    for (auto& [name, body] : desired)
+        body.replace("SUMMARY:в день", "SUMMARY:в ночь");
+    const QString changedMeanwhile = QStringLiteral("smenograd-test-1.ics");
+    // After the listing and the first PUT, before the second.
+    const PushReport report = push(desired, [&](const PushReport& sofar) {
+        if (sofar.changed == 1)
+            changeOnServerBySomeoneElse(changedMeanwhile);
+    });
+    EXPECT_EQ(report.changed, 1);
+    ASSERT_EQ(report.failures.size(), 1);
+    EXPECT_EQ(report.failures[0], (SyncFailure{SyncFailureKind::Conflict, changedMeanwhile}));
+    EXPECT_TRUE(client.fetch(calendar.url, changedMeanwhile).body.contains("с телефона"));
+}
+
 TEST_F(PushTest, AResourceSentButNotRecordedIsAdoptedNotSentTwice) {
     const DesiredResources desired = events(3);
     // As a push cut off between the server's answer and the state's write leaves it.
@@ -166,6 +183,7 @@ TEST_F(PushTest, AServerStoppedHalfWayLosesNothingAndTheNextPushMakesNoDuplicate
     const PushReport finished = push(desired);
     EXPECT_TRUE(finished.succeeded()) << finished.failures.value(0).message().toStdString();
     EXPECT_EQ(finished.created, 4);
+    EXPECT_EQ(finished.adopted, 0); // each step was recorded as it was taken
     expectServerHolds(desired);
     EXPECT_EQ(readBack(calendar.url).size(), 6);
     const PushReport idle = push(desired);
