@@ -2,6 +2,8 @@
 #include "sync_fixture.h"
 
 #include <QHostAddress>
+#include <QTcpSocket>
+#include <QTimer>
 #include <sync/server_address.h>
 
 namespace {
@@ -80,6 +82,15 @@ TEST_F(ConnectionTest, AServerThatIsDownSilentOrNoCalendarIsToldApart) {
 
     ServerAccount silentAccount = at(silent.address());
     silentAccount.timeout = std::chrono::milliseconds(300);
+    // A client that did not give up on time sees the connection cut instead.
+    QTimer cut;
+    cut.setSingleShot(true);
+    QObject::connect(&cut, &QTimer::timeout, &silent, [&silent] {
+        silent.close();
+        for (QTcpSocket* socket : silent.findChildren<QTcpSocket*>())
+            socket->abort();
+    });
+    cut.start(std::chrono::seconds(10));
     EXPECT_EQ(discoveryFailure(at(closedAddress)).kind, SyncFailureKind::ServerUnreachable);
     EXPECT_EQ(discoveryFailure(silentAccount).kind, SyncFailureKind::Timeout);
     EXPECT_EQ(discoveryFailure(at(website.address())).kind, SyncFailureKind::NotCalDav);
