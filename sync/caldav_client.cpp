@@ -195,7 +195,8 @@ CalDavClient::Answer CalDavClient::send(Request request) {
         if (redirects == kMostRedirects || !answer.location.isValid() ||
             !sameServer(request.url, answer.location))
             throw SyncError({SyncFailureKind::RedirectRefused, shownAddress(answer.location)});
-        request.url = answer.location;
+        // Some servers echo the user and password into the address they send the client to.
+        request.url = answer.location.adjusted(QUrl::RemoveUserInfo);
     }
 }
 

@@ -14,8 +14,10 @@ TEST_F(SyncTest, DiscoveryFindsAMadeCalendarFromTheServerOrThePrincipal) {
     const CalendarInfo made = client.makeCalendar(QStringLiteral("График «5/2» — бригада 1"));
     EXPECT_TRUE(made.url.path().startsWith(QStringLiteral("/%1/").arg(test_servers::user())));
 
+    // A folder that is no principal leads through the server's well-known address.
     for (const QString& path :
-         {QStringLiteral("/"), QStringLiteral("/%1/").arg(test_servers::user())}) {
+         {QStringLiteral("/"), QStringLiteral("/%1/").arg(test_servers::user()),
+          QStringLiteral("/%1/no-such-calendar/").arg(test_servers::user())}) {
         ServerAccount fromPath = account();
         fromPath.address = fromPath.address.resolved(QUrl(path));
         EXPECT_TRUE(lists(CalDavClient(fromPath).discoverCalendars(), made)) << path.toStdString();
