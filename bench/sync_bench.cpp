@@ -1,5 +1,6 @@
 // Pushes to a real calendar server that the benchmark starts on loopback ports for itself: a first
-// push of four calendars of a thousand events each, and a push after one day changed.
+// push of four calendars of a thousand events each (and of a quarter of that, which shows how the
+// time grows), and a push after one day changed.
 //   build/dev/bin/sync_bench
 #include <QCoreApplication>
 #include <QDate>
@@ -14,12 +15,14 @@
 namespace {
 
 constexpr int kCalendars = 4;
-constexpr int kEventsPerCalendar = 1000;
 
 QTemporaryDir* benchFolder = nullptr;
+// The server's calendars in memory where there is a memory filesystem: the server flushes every
+// item to disk, which would be measured instead of the push. The push's own state stays on disk.
+QTemporaryDir* serverFolder = nullptr;
 
 QString serversFolder() {
-    return QDir(benchFolder->path()).filePath(QStringLiteral("servers"));
+    return QDir(serverFolder->path()).filePath(QStringLiteral("servers"));
 }
 
 bool runServerScript(const QString& command) {
@@ -53,9 +56,9 @@ QByteArray eventData(int index, const QString& summary) {
         .toUtf8();
 }
 
-DesiredResources events() {
+DesiredResources events(int count) {
     DesiredResources desired;
-    for (int index = 0; index < kEventsPerCalendar; ++index)
+    for (int index = 0; index < count; ++index)
         desired[QStringLiteral("bench-%1.ics").arg(index)] =
             eventData(index, QStringLiteral("в день"));
     return desired;
@@ -68,7 +71,7 @@ std::filesystem::path stateFolder(int run) {
 
 void firstPushOfFourCalendars(benchmark::State& state) {
     CalDavClient client(account());
-    const DesiredResources desired = events();
+    const DesiredResources desired = events(static_cast<int>(state.range(0)));
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -82,25 +85,30 @@ void firstPushOfFourCalendars(benchmark::State& state) {
                 state.SkipWithError("push failed");
     }
 }
-BENCHMARK(firstPushOfFourCalendars)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(firstPushOfFourCalendars)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Arg(250)
+    ->Arg(1000);
 
 void pushAfterOneDayChange(benchmark::State& state) {
     CalDavClient client(account());
-    DesiredResources desired = events();
+    const int count = static_cast<int>(state.range(0));
+    DesiredResources desired = events(count);
     const QUrl calendar = client.makeCalendar(QStringLiteral("Одна смена")).url;
     PushEngine engine(client, stateFolder(-1));
     if (!engine.push(calendar, desired).succeeded())
         state.SkipWithError("first push failed");
     int change = 0;
     for (auto _ : state) {
-        const int index = change++ % kEventsPerCalendar;
+        const int index = change++ % count;
         desired[QStringLiteral("bench-%1.ics").arg(index)] =
             eventData(index, QStringLiteral("в ночь %1").arg(change));
         if (engine.push(calendar, desired).changed != 1)
             state.SkipWithError("not one change");
     }
 }
-BENCHMARK(pushAfterOneDayChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(pushAfterOneDayChange)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(1000);
 
 } // namespace
 
@@ -108,6 +116,10 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QTemporaryDir folder;
     benchFolder = &folder;
+    const QString memory = QStringLiteral("/dev/shm");
+    QTemporaryDir servers(QDir(memory).exists() ? memory + QStringLiteral("/sync_bench-XXXXXX")
+                                                : folder.filePath(QStringLiteral("servers")));
+    serverFolder = &servers;
     if (!runServerScript(QStringLiteral("start")))
         return 1;
     benchmark::Initialize(&argc, argv);
