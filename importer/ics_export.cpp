@@ -363,6 +363,64 @@ QByteArray changedDayEventLines(const EventSource& source) {
     return text;
 }
 
+// Consecutive days of one absence.
+struct AbsenceRun {
+    Absence absence;
+    TDateTime first;
+    TDateTime last;
+};
+
+std::vector<AbsenceRun> absenceRunsFrom(const DayChanges& changes, TDateTime firstDate) {
+    std::vector<AbsenceRun> runs;
+    for (const DayChange& change : changes.between(firstDate, kLastDate)) {
+        if (!change.absence)
+            continue;
+        if (!runs.empty() && runs.back().absence == *change.absence &&
+            runs.back().last + 1 == change.date)
+            runs.back().last = change.date;
+        else
+            runs.push_back({*change.absence, change.date, change.date});
+    }
+    return runs;
+}
+
+// An all-day event over the run, its UID named after its first date as a changed day's is.
+Component newAbsenceEvent(const EventSource& source, const AbsenceRun& run,
+                          const QByteArray& colorName) {
+    Component event(icalcomponent_new_vevent());
+    addProperty(event.get(),
+                icalproperty_new_uid(utf8(changedDayUid(source, run.first)).constData()));
+    addProperty(event.get(), icalproperty_new_dtstamp(icalUtc(source.request.stamp)));
+    addProperty(event.get(), newDateProperty(kStartProperty, run.first));
+    if (isValidStoredDate(run.last + 1)) {
+        addProperty(event.get(), newDateProperty(kEndProperty, run.last + 1));
+    } else {
+        // The day after 31.12.9999 has no date: the run's length says where it ends.
+        icaldurationtype length = icaldurationtype_null_duration();
+        length.days = static_cast<unsigned>(run.last - run.first + 1);
+        addProperty(event.get(), icalproperty_new_duration(length));
+    }
+    addProperty(event.get(),
+                icalproperty_new_summary(std::string(kindOf(run.absence).name).c_str()));
+    addProperty(event.get(), icalproperty_new_color(colorName.constData()));
+    return event;
+}
+
+QByteArray absenceEventLines(const EventSource& source) {
+    const std::vector<AbsenceRun> runs =
+        absenceRunsFrom(source.request.changes, source.request.firstDate);
+    std::array<QByteArray, kAbsenceCount> colorNames;
+    QByteArray text;
+    for (const AbsenceRun& run : runs) {
+        QByteArray& colorName = colorNames[indexOf(run.absence)];
+        if (colorName.isEmpty())
+            colorName =
+                utf8(nearestCssColorName(source.request.absenceColors[indexOf(run.absence)]));
+        text += eventText(newAbsenceEvent(source, run, colorName));
+    }
+    return text;
+}
+
 QByteArray zoneLines(const ComponentZone& zone) {
     return zone.vtimezone ? takeText(icalcomponent_as_ical_string_r(zone.vtimezone.get()))
                           : QByteArray();
@@ -452,5 +510,5 @@ QByteArray exportCalendar(const CalendarExport& request) {
     const std::vector<Component> repeating = newCycleDayEvents(source);
     leaveOutChangedDates(source, repeating);
     return calendarHead(request.scheduleName) + zoneLines(source.zone) + eventLines(repeating) +
-           changedDayEventLines(source) + "END:VCALENDAR\r\n";
+           changedDayEventLines(source) + absenceEventLines(source) + "END:VCALENDAR\r\n";
 }

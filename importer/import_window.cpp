@@ -21,6 +21,7 @@
 #include <platform/qt_text.h>
 #include <platform/saved_file.h>
 #include <platform/window_look.h>
+#include <store/absence_colors.h>
 #include <store/cp1251.h>
 #include <store/settings.h>
 #include <store/store_error.h>
@@ -202,6 +203,7 @@ void ImportWindow::exportCalendarClick() {
         request.schedule = *chosen;
         request.changes = chosenChanges();
         request.hours = chosenHours();
+        request.absenceColors = readAbsenceColors(settings);
         request.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
         request.firstDate = EncodeDate(first.year(), first.month(), first.day());
         request.stamp = QDateTime::currentDateTimeUtc();

@@ -35,11 +35,13 @@ const QString kTimesKey = QStringLiteral("times");
 const QString kStartTimeKey = QStringLiteral("start");
 const QString kEndTimeKey = QStringLiteral("end");
 const QString kBreakKey = QStringLiteral("break");
+const QString kAbsenceKey = QStringLiteral("absence");
 
-// The versions before day changes and before hours, still read and still written for a schedule
-// without them.
+// The versions before day changes, before hours and before absences, still read and still
+// written for a schedule without them.
 constexpr int kVersionWithoutChanges = 1;
 constexpr int kVersionWithoutHours = 2;
+constexpr int kVersionWithoutAbsences = 3;
 // A break shorter than the longest shift, a day.
 constexpr int kLongestBreak = 24 * 60 - 1;
 
@@ -50,7 +52,7 @@ const QString kNotObject =
 const QString kFieldFault = QStringLiteral("Ошибка в поле «%1»: %2.");
 const QString kMissingField = QStringLiteral("нет такого поля");
 const QString kExtraField = QStringLiteral("лишнее поле, такого в файле расписания нет");
-const QString kWrongVersion = QStringLiteral("версия формата должна быть %1, %2 или %3");
+const QString kWrongVersion = QStringLiteral("версия формата должна быть от %1 до %2");
 const QString kNotText = QStringLiteral("ожидается текст");
 const QString kBadDate =
     QStringLiteral("ожидается существующая дата вида ГГГГ-ММ-ДД с 0001-01-01 по 9999-12-31");
@@ -61,6 +63,10 @@ const QString kNotModeObject = QStringLiteral("ожидается объект �
 const QString kBadColor = QStringLiteral("цвет должен быть записан как #rrggbb");
 const QString kBadChanges = QStringLiteral("ожидается список не более чем из %1 изменённых дней");
 const QString kNotChangeObject = QStringLiteral("ожидается объект с полями «date» и «mode»");
+const QString kNotChangeOrAbsenceObject =
+    QStringLiteral("ожидается объект с полями «date» и «mode» или «date» и «absence»");
+const QString kModeBesideAbsence = QStringLiteral("у дня с отсутствием не бывает номера режима");
+const QString kUnknownAbsence = QStringLiteral("неизвестный вид отсутствия «%1»: ожидается %2");
 const QString kBadChangeMode =
     QStringLiteral("номер режима должен быть целым числом от 0 (без режима) до %1");
 const QString kRepeatedDate = QStringLiteral("дата %1 уже изменена в «%2»");
@@ -178,28 +184,61 @@ struct ListedChange {
     qsizetype index;
 };
 
-ListedChange readChange(const QJsonValue& value, qsizetype index, int modeCount) {
+// The ASCII words of the absences, as a message lists them: "leave, sick, trip, off или study".
+QString absenceCodeList() {
+    QStringList codes;
+    for (const AbsenceKind& kind : kAbsenceKinds)
+        codes << toQString(kind.code);
+    const QString last = codes.takeLast();
+    return codes.join(QStringLiteral(", ")) + QStringLiteral(" или ") + last;
+}
+
+Absence readAbsence(const QJsonValue& value, const QString& field) {
+    if (!value.isString())
+        throw FieldFault{field, kNotText};
+    const std::optional<Absence> absence = absenceOfCode(toUtf8(value.toString()));
+    if (!absence)
+        throw FieldFault{field, kUnknownAbsence.arg(value.toString(), absenceCodeList())};
+    return *absence;
+}
+
+// What a change of the file's version may say.
+struct ChangeForm {
+    int modeCount;
+    bool absences;
+};
+
+ListedChange readChange(const QJsonValue& value, qsizetype index, ChangeForm form) {
     const QString path = elementName(kChangesKey, index);
     if (!value.isObject())
-        throw FieldFault{path, kNotChangeObject};
+        throw FieldFault{path, form.absences ? kNotChangeOrAbsenceObject : kNotChangeObject};
     const QJsonObject object = value.toObject();
+    if (form.absences && object.contains(kAbsenceKey)) {
+        if (object.contains(kModeKey))
+            throw FieldFault{memberName(path, kModeKey), kModeBesideAbsence};
+        requireExactKeys(object, {kDateKey, kAbsenceKey}, path);
+        const TDateTime date = readDate(object[kDateKey], memberName(path, kDateKey));
+        const Absence absence = readAbsence(object[kAbsenceKey], memberName(path, kAbsenceKey));
+        return {{date, kNoMode, absence}, index};
+    }
     requireExactKeys(object, {kDateKey, kModeKey}, path);
     const TDateTime date = readDate(object[kDateKey], memberName(path, kDateKey));
-    const std::optional<std::uint16_t> mode = readWholeNumber(object[kModeKey], kNoMode, modeCount);
+    const std::optional<std::uint16_t> mode =
+        readWholeNumber(object[kModeKey], kNoMode, form.modeCount);
     if (!mode)
-        throw FieldFault{memberName(path, kModeKey), kBadChangeMode.arg(modeCount)};
+        throw FieldFault{memberName(path, kModeKey), kBadChangeMode.arg(form.modeCount)};
     return {{date, *mode}, index};
 }
 
 // In any order in the file, each date once.
-DayChanges readChanges(const QJsonValue& value, int modeCount) {
+DayChanges readChanges(const QJsonValue& value, ChangeForm form) {
     const QJsonArray list = value.toArray();
     if (!value.isArray() || static_cast<std::size_t>(list.size()) > kMaxDayChanges)
         throw FieldFault{kChangesKey, kBadChanges.arg(kMaxDayChanges)};
     std::vector<ListedChange> listed;
     listed.reserve(static_cast<std::size_t>(list.size()));
     for (qsizetype i = 0; i < list.size(); ++i)
-        listed.push_back(readChange(list[i], i, modeCount));
+        listed.push_back(readChange(list[i], i, form));
     std::stable_sort(
         listed.begin(), listed.end(),
         [](const ListedChange& a, const ListedChange& b) { return a.change.date < b.change.date; });
@@ -212,8 +251,13 @@ DayChanges readChanges(const QJsonValue& value, int modeCount) {
                          kRepeatedDate.arg(isoDate(repeated->change.date),
                                            elementName(kChangesKey, repeated->index))};
     DayChanges changes;
-    for (const ListedChange& entry : listed)
-        changes.set(entry.change.date, entry.change.mode);
+    changes.reserve(listed.size());
+    for (const ListedChange& entry : listed) {
+        if (entry.change.absence)
+            changes.append(entry.change.date, *entry.change.absence);
+        else
+            changes.append(entry.change.date, entry.change.mode);
+    }
     return changes;
 }
 
@@ -314,9 +358,8 @@ int readVersion(const QJsonValue& value) {
     const std::optional<std::uint16_t> version =
         readWholeNumber(value, kVersionWithoutChanges, kTransferFormatVersion);
     if (!version)
-        throw FieldFault{kVersionKey, kWrongVersion.arg(kVersionWithoutChanges)
-                                          .arg(kVersionWithoutHours)
-                                          .arg(kTransferFormatVersion)};
+        throw FieldFault{kVersionKey,
+                         kWrongVersion.arg(kVersionWithoutChanges).arg(kTransferFormatVersion)};
     return *version;
 }
 
@@ -325,7 +368,7 @@ TransferSchedule readSchedule(const QJsonObject& object) {
     QStringList keys{kVersionKey, kNameKey, kStartKey, kCycleKey, kModesKey};
     if (version >= kVersionWithoutHours)
         keys << kChangesKey;
-    if (version >= kTransferFormatVersion)
+    if (version > kVersionWithoutHours)
         keys << kHoursKey;
     requireExactKeys(object, keys, {});
     TransferSchedule schedule;
@@ -334,8 +377,9 @@ TransferSchedule readSchedule(const QJsonObject& object) {
     readModes(object[kModesKey], schedule.record);
     readCycle(object[kCycleKey], schedule.record);
     if (version >= kVersionWithoutHours)
-        schedule.changes = readChanges(object[kChangesKey], schedule.record.modecount);
-    if (version >= kTransferFormatVersion)
+        schedule.changes = readChanges(
+            object[kChangesKey], {schedule.record.modecount, version > kVersionWithoutAbsences});
+    if (version > kVersionWithoutHours)
         schedule.hours = readHours(object[kHoursKey], schedule.record.modecount);
     return schedule;
 }
@@ -346,8 +390,13 @@ QString hexColor(std::uint32_t color) {
 
 QJsonArray changeList(const DayChanges& changes) {
     QJsonArray list;
-    for (const DayChange& change : changes.all())
-        list.append(QJsonObject{{kDateKey, isoDate(change.date)}, {kModeKey, change.mode}});
+    for (const DayChange& change : changes.all()) {
+        if (change.absence)
+            list.append(QJsonObject{{kDateKey, isoDate(change.date)},
+                                    {kAbsenceKey, toQString(kindOf(*change.absence).code)}});
+        else
+            list.append(QJsonObject{{kDateKey, isoDate(change.date)}, {kModeKey, change.mode}});
+    }
     return list;
 }
 
@@ -387,8 +436,10 @@ QByteArray writeTransferJson(const TransferSchedule& schedule) {
         object[kVersionKey] = kVersionWithoutHours;
         object[kChangesKey] = changeList(schedule.changes);
     }
-    if (!schedule.hours.isDefault()) {
-        object[kVersionKey] = kTransferFormatVersion;
+    // Absences need a version that an importer knowing only the older ones refuses as newer.
+    if (!schedule.hours.isDefault() || schedule.changes.hasAbsences()) {
+        object[kVersionKey] =
+            schedule.changes.hasAbsences() ? kTransferFormatVersion : kVersionWithoutAbsences;
         object[kHoursKey] = hoursObject(schedule.hours);
     }
     return QJsonDocument(object).toJson(QJsonDocument::Indented);

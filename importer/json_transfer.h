@@ -9,21 +9,23 @@
 // A stored schedule as a small self-describing JSON file, for passing it to another machine.
 //
 // The file is one object:
-//   "version":   1, 2 or 3;
+//   "version":   1, 2, 3 or 4;
 //   "name":      the schedule's name;
 //   "startdate": its first day, "YYYY-MM-DD";
 //   "cycle":     the mode number (1 to the number of modes) of each cycle day;
 //   "modes":     [{"name": "в день", "color": "#rrggbb"}, ...];
-//   "changes":   version 2 only: the day changes, one object a date, e.g.
+//   "changes":   from version 2: the day changes, one object a date, e.g.
 //                [{"date": "2027-01-14", "mode": 2}, {"date": "2027-01-15", "mode": 0}],
-//                where mode 0 is "без режима";
-//   "hours":     version 3 only: the production calendar ("ru", "by", "kz" or "none"), the
+//                where mode 0 is "без режима"; from version 4 a day may instead be an absence
+//                by the store's ASCII word, {"date": "2027-01-16", "absence": "leave"};
+//   "hours":     from version 3: the production calendar ("ru", "by", "kz" or "none"), the
 //                working week in hours (40, 36 or 24), the accounting period ("month",
 //                "quarter", "half-year" or "year") and the modes' working times, e.g.
 //                {"calendar": "ru", "period": "quarter", "week": 40, "times":
 //                 [{"mode": 1, "start": "08:00", "end": "20:00", "break": 60}]}.
-// A schedule without hours is written as version 2 when it has changes, else as version 1, byte
-// for byte as before, so that an importer that knows only those still reads it.
+// A schedule with an absence is written as version 4; one without is written as version 3 when it
+// has hours, as version 2 when it has changes, else as version 1, byte for byte as before, so that
+// an importer that knows only those still reads it.
 struct TransferSchedule {
     QString name;
     rasprec record;
@@ -38,7 +40,7 @@ struct TransferReading {
     bool ok() const { return error.isEmpty(); }
 };
 
-inline constexpr int kTransferFormatVersion = 3;
+inline constexpr int kTransferFormatVersion = 4;
 
 QByteArray writeTransferJson(const TransferSchedule& schedule);
 // True when the two would be written as the same file: bytes that a transfer file does not carry

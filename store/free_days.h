@@ -5,7 +5,11 @@
 #include "working_times.h"
 
 #include <span>
+#include <string_view>
 #include <vector>
+
+// The row under the schedules of a chart that marks the days on which all of them are free.
+inline constexpr std::string_view kFreeTogetherRowName = "вместе свободны";
 
 // Whether a mode gives no working time. A schedule that keeps working times tells its rest days
 // by them: a mode without one is rest. A schedule that keeps none tells them by the mode's name,

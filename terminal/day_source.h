@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/month_model.h>
 #include <store/records.h>
+#include <string>
+#include <vector>
 
 class ProductionCalendar;
 
@@ -22,3 +25,9 @@ struct DaySource {
     // The calendar knows the year's holidays only from the law.
     bool lawHolidays(int year) const;
 };
+
+// Which absences the days from first to last hold, by indexOf.
+using AbsencesShown = std::array<bool, kAbsenceCount>;
+AbsencesShown absencesBetween(const DayChanges& changes, TDateTime first, TDateTime last);
+// The letters of those absences, which no mode's letter may be.
+std::vector<std::string> lettersOf(const AbsencesShown& absences);

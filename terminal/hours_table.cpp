@@ -1,6 +1,5 @@
 #include "hours_table.h"
 
-#include "mode_letters.h"
 #include "terminal_text.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <store/dates.h>
+#include <store/mode_letters.h>
 #include <store/texts.h>
 #include <string_view>
 
@@ -102,7 +102,8 @@ public:
         std::vector<std::string> names;
         for (const ShownMode& mode : schedule.modes)
             names.push_back(mode.name);
-        letters = modeLetters(names);
+        absences = countedAbsences(report);
+        letters = modeLetters(names, lettersOf(absences));
         withoutMode = report.total.days[kNoMode] > 0;
         labelWidth = columnsOf(kTotalLabel);
         for (const YearMonth& month : report.months)
@@ -137,6 +138,9 @@ private:
         std::string line = paddedTo("", labelWidth);
         for (const std::string& letter : letters)
             line += rightAligned(printable(letter), kDaysWidth);
+        for (const AbsenceKind& kind : kAbsenceKinds)
+            if (absences[indexOf(kind.absence)])
+                line += rightAligned(kind.letter, kDaysWidth);
         if (withoutMode)
             line += rightAligned(kNoModeLetter, kDaysWidth);
         for (const std::string_view column :
@@ -152,6 +156,9 @@ private:
         std::string line = paddedTo(name, labelWidth);
         for (std::size_t mode = 1; mode <= letters.size(); ++mode)
             line += rightAligned(std::to_string(figures.days[mode]), kDaysWidth);
+        for (std::size_t absence = 0; absence < kAbsenceCount; ++absence)
+            if (absences[absence])
+                line += rightAligned(std::to_string(figures.absenceDays[absence]), kDaysWidth);
         if (withoutMode)
             line += rightAligned(std::to_string(figures.days[kNoMode]), kDaysWidth);
         for (const double hours :
@@ -167,12 +174,16 @@ private:
     void writeLegend() {
         for (std::size_t mode = 0; mode < letters.size(); ++mode)
             addLine(printable(letters[mode]) + "  " + printable(schedule.modes[mode].name));
+        for (const AbsenceKind& kind : kAbsenceKinds)
+            if (absences[indexOf(kind.absence)])
+                addLine(std::string(kind.letter) + "  " + std::string(kind.name));
         if (withoutMode)
             addLine(std::string(kNoModeLetter) + "  " + std::string(kNoModeName));
     }
 
     const HoursReport& report;
     const ShownSchedule& schedule;
+    AbsencesShown absences{};
     std::vector<std::string> letters;
     bool withoutMode = false;
     std::size_t labelWidth = 0;
@@ -228,6 +239,13 @@ HoursReport datesHours(const HoursSource& source, TDateTime first, TDateTime las
     report.total = figuresBetween(source, first, last);
     report.lawYears = lawYearsOf(source.calendar, firstParts.year, lastParts.year);
     return report;
+}
+
+AbsencesShown countedAbsences(const HoursReport& report) {
+    AbsencesShown counted{};
+    for (std::size_t absence = 0; absence < kAbsenceCount; ++absence)
+        counted[absence] = report.total.absenceDays[absence] > 0;
+    return counted;
 }
 
 std::string decimalHours(double hours) {

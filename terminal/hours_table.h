@@ -35,9 +35,13 @@ HoursReport monthHours(const HoursSource& source, YearMonth month);
 HoursReport yearHours(const HoursSource& source, int year);
 HoursReport datesHours(const HoursSource& source, TDateTime first, TDateTime last);
 
+// The absences that the report counts a day of; the others take no column.
+AbsencesShown countedAbsences(const HoursReport& report);
+
 // Hours as a decimal number, to the hundredth and without trailing zeros: 171.5, 7.25, -12.
 std::string decimalHours(double hours);
 
-// The rows under a heading, a column of days for each mode, the total when there are several
-// rows, and the legend of the modes' letters. Lines end in a line break and never in a space.
+// The rows under a heading, a column of days for each mode and each absence counted, the total
+// when there are several rows, and the legend of the modes' and absences' letters. Lines end in a
+// line break and never in a space.
 std::string hoursText(const HoursReport& report, const ShownSchedule& schedule);

@@ -1,74 +1,26 @@
 #include "json_output.h"
 
 #include "date_words.h"
-#include "terminal_text.h"
+#include "json_text.h"
 
 namespace {
 
-// The value's lowest hexadecimal digits, lower case.
-std::string hexDigits(unsigned value, std::size_t digits) {
-    std::string text(digits, '0');
-    for (std::size_t k = digits; k > 0; --k, value >>= 4)
-        text[k - 1] = "0123456789abcdef"[value & 0xF];
-    return text;
+std::string absenceJson(const AbsenceKind& kind, const ShownSchedule& schedule, JsonStyle style) {
+    return "{\"code\": \"" + std::string(kind.code) +
+           "\", \"name\": " + jsonString(kind.name, style) + ", \"color\": \"" +
+           hexColour(schedule.colourOf(kind.absence)) + "\"}";
 }
 
-std::string hexEscape(char32_t code) {
-    return "\\u" + hexDigits(static_cast<unsigned>(code), 4);
-}
-
-std::string escapedCharacter(const Character& character, JsonStyle style) {
-    switch (character.code) {
-    case U'"':
-        return "\\\"";
-    case U'\\':
-        return "\\\\";
-    case U'\n':
-        return "\\n";
-    case U'\r':
-        return "\\r";
-    case U'\t':
-        return "\\t";
-    default:
-        break;
-    }
-    if (character.code < 0x20)
-        return hexEscape(character.code);
-    if (character.code < 0x80 || !style.asciiOnly)
-        return character.code == 0xFFFD ? "\uFFFD" : std::string(character.bytes);
-    if (character.code < 0x10000)
-        return hexEscape(character.code);
-    const char32_t above = character.code - 0x10000;
-    return hexEscape(0xD800 + (above >> 10)) + hexEscape(0xDC00 + (above & 0x3FF));
-}
-
-std::string jsonString(std::string_view text, JsonStyle style) {
-    std::string quoted = "\"";
-    for (const Character& character : charactersOf(text))
-        quoted += escapedCharacter(character, style);
-    return quoted + '"';
-}
-
-std::string hexColour(TColor colour) {
-    return '#' + hexDigits(static_cast<unsigned>(redOf(colour)), 2) +
-           hexDigits(static_cast<unsigned>(greenOf(colour)), 2) +
-           hexDigits(static_cast<unsigned>(blueOf(colour)), 2);
-}
-
-std::string boolean(bool value) {
-    return value ? "true" : "false";
-}
-
-std::string modeJson(int number, const ShownMode& mode, JsonStyle style) {
-    return "{\"number\": " + std::to_string(number) +
-           ", \"name\": " + jsonString(mode.name, style) + ", \"color\": \"" +
-           hexColour(mode.colour) + "\"}";
+// A day of an absence names it by its ASCII word; other days say nothing of absences.
+std::string absenceMember(DayMode day) {
+    return day.absence ? ", \"absence\": \"" + std::string(kindOf(*day.absence).code) + '"'
+                       : std::string();
 }
 
 std::string dayJson(TDateTime date, const ShownSchedule& schedule, DayMode day) {
     const std::string mode = schedule.modeOf(day) ? std::to_string(day.mode) : "null";
     return "{\"date\": \"" + isoDate(date) + "\", \"mode\": " + mode +
-           ", \"changed\": " + boolean(day.changed) + "}";
+           ", \"changed\": " + boolean(day.changed) + absenceMember(day) + "}";
 }
 
 std::string monthJson(const MonthModel& month, const ShownSchedule& schedule) {
@@ -81,16 +33,6 @@ std::string monthJson(const MonthModel& month, const ShownSchedule& schedule) {
     return json + "    ]}";
 }
 
-// Items one a line, indented, between the brackets of a top-level member.
-std::string itemLines(const std::vector<std::string>& items) {
-    if (items.empty())
-        return "[]";
-    std::string json = "[\n";
-    for (std::size_t k = 0; k < items.size(); ++k)
-        json += items[k] + (k + 1 < items.size() ? ",\n" : "\n");
-    return json + "  ]";
-}
-
 // Days by mode number, modes first and the days without a mode last.
 std::string daysJson(const PeriodFigures& figures, std::size_t modeCount) {
     std::string json = "{";
@@ -99,8 +41,19 @@ std::string daysJson(const PeriodFigures& figures, std::size_t modeCount) {
     return json + "\"0\": " + std::to_string(figures.days[kNoMode]) + "}";
 }
 
-std::string figuresJson(const PeriodFigures& figures, std::size_t modeCount) {
-    return "\"days\": " + daysJson(figures, modeCount) +
+// Days by the absences' ASCII words, of the absences counted alone.
+std::string absenceDaysJson(const PeriodFigures& figures, const AbsencesShown& counted) {
+    std::string json;
+    for (const AbsenceKind& kind : kAbsenceKinds)
+        if (counted[indexOf(kind.absence)])
+            json += std::string(json.empty() ? "" : ", ") + '"' + std::string(kind.code) +
+                    "\": " + std::to_string(figures.absenceDays[indexOf(kind.absence)]);
+    return json.empty() ? json : ", \"absence_days\": {" + json + "}";
+}
+
+std::string figuresJson(const PeriodFigures& figures, std::size_t modeCount,
+                        const AbsencesShown& counted) {
+    return "\"days\": " + daysJson(figures, modeCount) + absenceDaysJson(figures, counted) +
            ", \"hours\": " + decimalHours(figures.hours) +
            ", \"night_hours\": " + decimalHours(figures.nightHours) +
            ", \"holiday_hours\": " + decimalHours(figures.holidayHours) +
@@ -115,7 +68,10 @@ std::string dateJson(TDateTime date, const ShownSchedule& schedule, DayMode day,
     return "{\"date\": \"" + isoDate(date) +
            "\", \"schedule\": " + jsonString(schedule.name, style) +
            ", \"mode\": " + (mode ? modeJson(day.mode, *mode, style) : "null") +
-           ", \"changed\": " + boolean(day.changed) + "}\n";
+           ", \"changed\": " + boolean(day.changed) +
+           (day.absence ? ", \"absence\": " + absenceJson(kindOf(*day.absence), schedule, style)
+                        : std::string()) +
+           "}\n";
 }
 
 std::string monthsJson(const MonthRows& months, const ShownSchedule& schedule,
@@ -128,18 +84,26 @@ std::string monthsJson(const MonthRows& months, const ShownSchedule& schedule,
         for (const YearMonth& month : row)
             monthItems.push_back(monthJson(days.month(month), schedule));
     }
+    const auto [first, last] = daysOf(months);
+    const AbsencesShown shown = absencesBetween(days.changes, first, last);
+    std::vector<std::string> absences;
+    for (const AbsenceKind& kind : kAbsenceKinds)
+        if (shown[indexOf(kind.absence)])
+            absences.push_back("    " + absenceJson(kind, schedule, style));
     return "{\n  \"schedule\": " + jsonString(schedule.name, style) +
-           ",\n  \"modes\": " + itemLines(modes) + ",\n  \"months\": " + itemLines(monthItems) +
-           "\n}\n";
+           ",\n  \"modes\": " + itemLines(modes) +
+           (absences.empty() ? std::string() : ",\n  \"absences\": " + itemLines(absences)) +
+           ",\n  \"months\": " + itemLines(monthItems) + "\n}\n";
 }
 
 std::string hoursJson(const HoursReport& report, const ShownSchedule& schedule, JsonStyle style) {
     const std::size_t modeCount = schedule.modes.size();
+    const AbsencesShown counted = countedAbsences(report);
     std::vector<std::string> months;
     for (std::size_t row = 0; row < report.rows.size(); ++row)
         months.push_back("    {\"year\": " + std::to_string(report.months[row].year) +
                          ", \"month\": " + std::to_string(report.months[row].month) + ", " +
-                         figuresJson(report.rows[row], modeCount) + "}");
+                         figuresJson(report.rows[row], modeCount, counted) + "}");
     std::string json = "{\n  \"schedule\": " + jsonString(schedule.name, style) + ",\n";
     if (report.from && report.to)
         json += "  \"from\": \"" + isoDate(*report.from) + "\", \"to\": \"" + isoDate(*report.to) +
@@ -147,7 +111,7 @@ std::string hoursJson(const HoursReport& report, const ShownSchedule& schedule, 
     if (!report.lawYears.empty())
         json += "  \"note\": " + jsonString(kLawHolidaysNote, style) + ",\n";
     return json + "  \"months\": " + itemLines(months) + ",\n  \"total\": {" +
-           figuresJson(report.total, modeCount) + "}\n}\n";
+           figuresJson(report.total, modeCount, counted) + "}\n}\n";
 }
 
 std::string listJson(const std::vector<ScheduleEntry>& entries, JsonStyle style) {

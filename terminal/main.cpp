@@ -6,8 +6,10 @@
 #include <clocale>
 #include <cstdlib>
 #include <langinfo.h>
+#include <store/absence_colors.h>
 #include <store/settings.h>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -37,6 +39,14 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
+// 0 when the output is no terminal or does not tell its width.
+std::size_t terminalColumns() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0)
+        return 0;
+    return size.ws_col;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -50,11 +60,13 @@ int main(int argc, char** argv) {
     invocation.outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
     invocation.noColor = environmentVariable("NO_COLOR");
     invocation.term = environmentVariable("TERM");
+    invocation.columns = environmentVariable("COLUMNS");
+    invocation.terminalColumns = invocation.outputIsTerminal ? terminalColumns() : 0;
     invocation.places = {environmentVariable("XDG_DATA_HOME"), environmentVariable("HOME"),
                          currentFolder()};
-    invocation.savedSelection = [settings = SettingsFile(Settings::filePathFromEnvironment())] {
-        return settings.savedSelection();
-    };
+    const SettingsFile settings(Settings::filePathFromEnvironment());
+    invocation.savedSelection = [settings] { return settings.savedSelection(); };
+    invocation.absenceColors = [settings] { return readAbsenceColors(settings); };
     invocation.calendarOf = loadSmenaCalendar;
 
     Outcome outcome = runSmena(invocation);

@@ -1,24 +1,20 @@
 #include "month_layout.h"
 
 #include "colour_output.h"
-#include "mode_letters.h"
+#include "day_marks.h"
 #include "terminal_text.h"
 
 #include <algorithm>
 #include <array>
 #include <store/dates.h>
+#include <store/mode_letters.h>
 #include <store/production_calendar.h>
 #include <store/texts.h>
 #include <string_view>
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kWeekdayNames = {"Пн", "Вт", "Ср", "Чт",
-                                                           "Пт", "Сб", "Вс"};
-constexpr std::string_view kChangedDayName = "изменённый день";
-constexpr std::string_view kChangedMark = "*";
-// Without colour a holiday is marked where a change is: both at once take a mark of their own.
-constexpr std::string_view kHolidayMark = "!";
+// A holiday that is changed as well takes a mark of its own.
 constexpr std::string_view kChangedHolidayMark = "#";
 constexpr std::string_view kChangedHolidayName = "праздник, изменённый день";
 // Between two months; with the column after each Sunday, two spaces part them.
@@ -31,14 +27,15 @@ constexpr std::size_t kColourSampleColumns = 2;
 class CalendarWriter {
 public:
     CalendarWriter(const ShownSchedule& schedule, const DaySource& days, const CalendarLook& look)
-        : schedule(schedule), days(days), look(look) {
+        : schedule(schedule), days(days), look(look) {}
+
+    std::string write(const MonthRows& months) {
+        const auto [first, last] = daysOf(months);
+        absences = absencesBetween(days.changes, first, last);
         std::vector<std::string> names;
         for (const ShownMode& mode : schedule.modes)
             names.push_back(mode.name);
-        letters = modeLetters(names);
-    }
-
-    std::string write(const MonthRows& months) {
+        letters = modeLetters(names, lettersOf(absences));
         if (months.wholeYear && !months.rows.empty() && !months.rows.front().empty())
             addLine(centred(std::to_string(months.rows.front().front().year), rowWidth(3)));
         for (std::size_t row = 0; row < months.rows.size(); ++row) {
@@ -116,9 +113,10 @@ private:
 
     std::string dayCell(const CalendarDay& day) {
         const ShownMode* mode = schedule.modeOf(day.mode);
+        const std::optional<Absence> absence = day.mode.absence;
         const bool holiday = day.calendar.kind == DayKind::Holiday;
         const bool changed = day.mode.changed;
-        anyWithoutMode = anyWithoutMode || mode == nullptr;
+        anyWithoutMode = anyWithoutMode || (mode == nullptr && !absence);
         // In colour the holiday's underline leaves the change its own mark.
         const bool changedHoliday = holiday && changed && !look.colour;
         anyChanged = anyChanged || (changed && !changedHoliday);
@@ -129,13 +127,24 @@ private:
         number += std::to_string(day.day);
         const DayEmphasis emphasis{.today = day.date == look.today, .underlined = holiday};
         if (look.colour)
-            return (mode ? onModeColour(number, mode->colour, emphasis)
-                         : inPlainColours(number, emphasis)) +
+            return colouredNumber(number, day.mode, emphasis) +
                    std::string(changed ? kChangedMark : " ");
-        return number +
-               (mode ? letters[static_cast<std::size_t>(day.mode.mode - 1)]
-                     : std::string(kNoModeLetter)) +
-               std::string(plainMark(changed, holiday));
+        return number + letterOf(day.mode) + std::string(plainMark(changed, holiday));
+    }
+
+    std::string colouredNumber(const std::string& number, DayMode day, DayEmphasis emphasis) const {
+        if (day.absence)
+            return onModeColour(number, schedule.colourOf(*day.absence), emphasis);
+        const ShownMode* mode = schedule.modeOf(day);
+        return mode ? onModeColour(number, mode->colour, emphasis)
+                    : inPlainColours(number, emphasis);
+    }
+
+    std::string letterOf(DayMode day) const {
+        if (day.absence)
+            return std::string(kindOf(*day.absence).letter);
+        return schedule.modeOf(day) ? letters[static_cast<std::size_t>(day.mode - 1)]
+                                    : std::string(kNoModeLetter);
     }
 
     static std::string_view plainMark(bool changed, bool holiday) {
@@ -157,10 +166,19 @@ private:
         return look.colour ? paddedTo(mark, kColourSampleColumns) : std::string(mark);
     }
 
+    std::string sampleOf(const AbsenceKind& kind) const {
+        if (look.colour)
+            return colourBlock(schedule.colourOf(kind.absence), kColourSampleColumns);
+        return std::string(kind.letter);
+    }
+
     void writeLegend(const MonthRows& months) {
         std::vector<std::pair<std::string, std::string>> items; // sample and name
         for (std::size_t mode = 0; mode < schedule.modes.size(); ++mode)
             items.emplace_back(sampleOf(mode), printable(schedule.modes[mode].name));
+        for (const AbsenceKind& kind : kAbsenceKinds)
+            if (absences[indexOf(kind.absence)])
+                items.emplace_back(sampleOf(kind), std::string(kind.name));
         if (anyWithoutMode)
             items.emplace_back(markSample(kNoModeLetter), std::string(kNoModeName));
         if (anyChanged)
@@ -209,6 +227,7 @@ private:
     const ShownSchedule& schedule;
     const DaySource& days;
     const CalendarLook& look;
+    AbsencesShown absences{};
     std::vector<std::string> letters;
     std::string text;
     bool anyWithoutMode = false;
@@ -219,6 +238,15 @@ private:
 };
 
 } // namespace
+
+std::pair<TDateTime, TDateTime> daysOf(const MonthRows& months) {
+    const YearMonth first = months.rows.front().front();
+    const YearMonth last = months.rows.back().back();
+    return {EncodeDate(first.year, first.month, 1),
+            EncodeDate(last.year, last.month,
+                       MonthDays(static_cast<std::uint16_t>(last.month),
+                                 static_cast<std::uint16_t>(last.year)))};
+}
 
 MonthRows oneMonth(YearMonth month) {
     return {{{month}}, false};

@@ -4,6 +4,7 @@
 #include "shown_schedule.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The months to show, in rows of up to three side by side.
@@ -12,6 +13,9 @@ struct MonthRows {
     // A whole year: its number stands once above the months, whose titles then leave it out.
     bool wholeYear = false;
 };
+
+// The first day of the first month and the last day of the last.
+std::pair<TDateTime, TDateTime> daysOf(const MonthRows& months);
 
 // One month alone.
 MonthRows oneMonth(YearMonth month);

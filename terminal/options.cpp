@@ -29,6 +29,11 @@ constexpr char kHelp[] =
     "                         календаря и разница с ней; с -y за год по месяцам\n"
     "      --from=ДАТА --to=ДАТА\n"
     "                         часы с одной даты по другую включительно\n"
+    "      --all              режим работы каждого расписания в один день, по строке\n"
+    "                         на расписание: сегодня или в день -d ДАТА\n"
+    "      --chart            график смен за месяц (МЕСЯЦ ГОД, по умолчанию текущий):\n"
+    "                         строка на расписание, столбец на день и строка\n"
+    "                         «вместе свободны» - дни, свободные у всех\n"
     "      --json             вывод в формате JSON\n"
     "      --store=ПАПКА      папка хранилища; по умолчанию $XDG_DATA_HOME/smenograd\n"
     "                         (~/.local/share/smenograd), иначе текущая папка, если\n"
@@ -40,7 +45,8 @@ constexpr char kHelp[] =
     "      --version          показать версию и выйти\n"
     "\n"
     "МЕСЯЦ - номер от 1 до 12, ГОД - от 1 до 9999; один ГОД без МЕСЯЦА показывает\n"
-    "весь год. Без цвета за числом дня стоит буква его режима.\n"
+    "весь год. Без цвета за числом дня стоит буква его режима или заглавная буква\n"
+    "отсутствия (отпуска, больничного и других); их называет легенда.\n"
     "\n"
     "Код выхода: 0 - успешно, 1 - ошибка (нет хранилища, файл повреждён или занят,\n"
     "нет такого расписания, неверная дата), 2 - неверные параметры.\n";
@@ -52,13 +58,17 @@ constexpr std::string_view kValueNotTaken = "параметр не приним�
 constexpr std::string_view kMissingValue = "параметру нужно значение:";
 constexpr std::string_view kBadColourChoice = "--color принимает always, never или auto, а не";
 constexpr std::string_view kTooManyWords = "лишнее слово после месяца и года:";
-constexpr std::string_view kShownTwice =
-    "--list, --date, --hours и выбор месяцев (-1, -3, -y, МЕСЯЦ ГОД) нельзя сочетать";
+constexpr std::string_view kShownTwice = "--list, --date, --hours, --all, --chart и выбор месяцев "
+                                         "(-1, -3, -y, МЕСЯЦ ГОД) нельзя сочетать";
 constexpr std::string_view kHoursSpan =
     "--hours считает месяц, год (-y) или даты --from и --to, но не три месяца";
 constexpr std::string_view kDatesTogether = "--from и --to нужны вместе";
 constexpr std::string_view kScheduleWithList =
     "--list показывает все расписания, --schedule к нему не подходит";
+constexpr std::string_view kScheduleWithAll =
+    "--all и --chart показывают все расписания, --schedule к ним не подходит";
+constexpr std::string_view kChartSpan =
+    "--chart показывает один месяц: укажите МЕСЯЦ ГОД или ничего, без -1, -3 и -y";
 constexpr std::string_view kYearAloneWithSpan =
     "-1 и -3 нужен месяц: укажите МЕСЯЦ ГОД или только ГОД без -1 и -3";
 constexpr std::string_view kBadMonth = "неверный месяц";
@@ -66,9 +76,20 @@ constexpr std::string_view kBadYear = "неверный год";
 constexpr std::string_view kMonthRange = "нужен номер от 1 до 12";
 constexpr std::string_view kYearRange = "нужен год от 1 до 9999";
 
-enum LongOnly { kJson = 256, kStore, kColour, kHours, kFrom, kTo, kHelpOption, kVersionOption };
+enum LongOnly {
+    kJson = 256,
+    kStore,
+    kColour,
+    kHours,
+    kFrom,
+    kTo,
+    kAll,
+    kChart,
+    kHelpOption,
+    kVersionOption
+};
 
-constexpr std::array<option, 13> kLongOptions = {{
+constexpr std::array<option, 15> kLongOptions = {{
     {"year", no_argument, nullptr, 'y'},
     {"schedule", required_argument, nullptr, 's'},
     {"list", no_argument, nullptr, 'l'},
@@ -76,6 +97,8 @@ constexpr std::array<option, 13> kLongOptions = {{
     {"hours", no_argument, nullptr, kHours},
     {"from", required_argument, nullptr, kFrom},
     {"to", required_argument, nullptr, kTo},
+    {"all", no_argument, nullptr, kAll},
+    {"chart", no_argument, nullptr, kChart},
     {"json", no_argument, nullptr, kJson},
     {"store", required_argument, nullptr, kStore},
     {"color", optional_argument, nullptr, kColour},
@@ -142,9 +165,19 @@ bool isInformation(Shown shown) {
     return shown == Shown::Help || shown == Shown::Version;
 }
 
+// --all takes the date of --date, in either order.
+bool isAllOnADate(Shown current, Shown next) {
+    return (current == Shown::All && next == Shown::Date) ||
+           (current == Shown::Date && next == Shown::All);
+}
+
 // One kind of output a run: a second, different one is a usage error. Help and version end the
 // reading of the options (see parseOptions), as in GNU programs.
 void show(Options& options, Shown shown) {
+    if (isAllOnADate(options.shown, shown)) {
+        options.shown = Shown::All;
+        return;
+    }
     if (!isInformation(shown) && options.shown != Shown::Months && options.shown != shown)
         throw UsageError(std::string(kShownTwice));
     options.shown = shown;
@@ -182,6 +215,12 @@ void takeOption(Options& options, int code, char** argv) {
         show(options, Shown::Hours);
         options.to = optarg;
         break;
+    case kAll:
+        show(options, Shown::All);
+        break;
+    case kChart:
+        show(options, Shown::Chart);
+        break;
     case kJson:
         options.json = true;
         break;
@@ -212,14 +251,28 @@ void checkHours(const Options& options, bool monthsAsked) {
         throw UsageError(std::string(kHoursSpan));
 }
 
+// --chart takes one month, named by both words or by none.
+void checkChart(const Options& options) {
+    if (options.span != Span::Unset || options.monthAndYear.size() == 1)
+        throw UsageError(std::string(kChartSpan));
+}
+
+bool showsEverySchedule(Shown shown) {
+    return shown == Shown::All || shown == Shown::Chart;
+}
+
 void checkCombination(const Options& options) {
     const bool monthsAsked = options.span != Span::Unset || !options.monthAndYear.empty();
     if (options.shown == Shown::Hours)
         checkHours(options, monthsAsked);
+    else if (options.shown == Shown::Chart)
+        checkChart(options);
     else if (options.shown != Shown::Months && monthsAsked)
         throw UsageError(std::string(kShownTwice));
     if (options.shown == Shown::List && options.schedule)
         throw UsageError(std::string(kScheduleWithList));
+    if (showsEverySchedule(options.shown) && options.schedule)
+        throw UsageError(std::string(kScheduleWithAll));
     if (options.monthAndYear.size() > 2)
         throw UsageError(std::string(kTooManyWords) + ' ' + quoted(options.monthAndYear[2]));
 }
@@ -287,6 +340,13 @@ HoursChoice chosenHours(const Options& options, YearMonth current) {
     const MonthRows months = chosenMonths(monthOrYear, current);
     const YearMonth first = months.rows.front().front();
     return {months.wholeYear ? HoursSpan::Year : HoursSpan::Month, first};
+}
+
+YearMonth chosenChartMonth(const Options& options, YearMonth current) {
+    const std::vector<std::string>& words = options.monthAndYear;
+    if (words.size() != 2)
+        return current;
+    return {yearOf(words.back()), monthOf(words.front())};
 }
 
 std::string helpText() {

@@ -8,7 +8,7 @@
 #include <vector>
 
 // What one run shows.
-enum class Shown { Months, Date, List, Hours, Help, Version };
+enum class Shown { Months, Date, List, Hours, All, Chart, Help, Version };
 enum class Span { Unset, One, Three, Year };
 
 struct Options {
@@ -40,6 +40,9 @@ struct HoursChoice {
     YearMonth month{}; // the month, or January of the year
 };
 HoursChoice chosenHours(const Options& options, YearMonth current);
+
+// The month of --chart: the one the words name, else the current one. Throws as chosenMonths.
+YearMonth chosenChartMonth(const Options& options, YearMonth current);
 
 // The Russian --help text and the --version line.
 std::string helpText();

@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include "all_schedules.h"
+#include "chart.h"
 #include "date_words.h"
 #include "errors.h"
 #include "hours_table.h"
@@ -8,6 +10,9 @@
 #include "options.h"
 #include "terminal_text.h"
 
+#include <charconv>
+#include <map>
+#include <memory>
 #include <store/store_error.h>
 
 namespace {
@@ -16,6 +21,8 @@ constexpr std::string_view kProgram = "smena: ";
 constexpr std::string_view kHelpHint = ". Подробнее: smena --help";
 constexpr std::string_view kUnexpected = "непредвиденная ошибка: ";
 constexpr std::string_view kDatesReversed = "дата --to раньше даты --from";
+// The width of a chart into a pipe, or on a terminal that does not tell its own.
+constexpr std::size_t kDefaultColumns = 80;
 constexpr std::string_view kOutputFailed =
     "не удаётся записать вывод: стандартный вывод закрыт или на диске нет места";
 
@@ -30,16 +37,6 @@ YearMonth monthOf(TDateTime date) {
     return {parts.year, parts.month};
 }
 
-// The first and the last day of the months.
-std::pair<TDateTime, TDateTime> daysOf(const MonthRows& months) {
-    const YearMonth first = months.rows.front().front();
-    const YearMonth last = months.rows.back().back();
-    return {EncodeDate(first.year, first.month, 1),
-            EncodeDate(last.year, last.month,
-                       MonthDays(static_cast<std::uint16_t>(last.month),
-                                 static_cast<std::uint16_t>(last.year)))};
-}
-
 std::string listText(const std::vector<ScheduleEntry>& entries) {
     std::string text;
     for (const ScheduleEntry& entry : entries) {
@@ -48,6 +45,35 @@ std::string listText(const std::vector<ScheduleEntry>& entries) {
             std::string(slot.size() < 2 ? 1 : 0, ' ') + slot + "  " + printable(entry.name) + '\n';
     }
     return text;
+}
+
+// --all shows no holidays: no calendar is loaded for it.
+ProductionCalendar noCalendar(CalendarCountry, const std::filesystem::path&) {
+    return {};
+}
+
+// Each country's calendar loaded once for all the schedules that follow it; a damaged one is
+// tried again for each, and told once.
+CalendarLoader loadingOnce(const CalendarLoader& load) {
+    auto loaded = std::make_shared<std::map<CalendarCountry, ProductionCalendar>>();
+    return [load, loaded](CalendarCountry country, const std::filesystem::path& folder) {
+        const auto found = loaded->find(country);
+        if (found != loaded->end())
+            return found->second;
+        return loaded->emplace(country, load(country, folder)).first->second;
+    };
+}
+
+// $COLUMNS when it is a positive number.
+std::optional<std::size_t> columnsOf(const std::optional<std::string>& variable) {
+    if (!variable)
+        return std::nullopt;
+    std::size_t value = 0;
+    const char* end = variable->data() + variable->size();
+    const auto [stop, error] = std::from_chars(variable->data(), end, value);
+    if (error != std::errc() || stop != end || value == 0)
+        return std::nullopt;
+    return value;
 }
 
 // The run without its error handling, in UTF-8. JSON is written in ASCII alone where the locale
@@ -69,6 +95,10 @@ public:
             return date();
         case Shown::Hours:
             return hours();
+        case Shown::All:
+            return all();
+        case Shown::Chart:
+            return chart();
         case Shown::Months:
             break;
         }
@@ -83,9 +113,16 @@ private:
         ReadSchedule schedule = readSchedule(
             store, chooseSchedule(store, options.schedule, [this] { return savedSelection(); }),
             invocation.calendarOf, first, last);
+        shown(schedule);
+        return schedule;
+    }
+
+    // Tells the read's warnings, and gives its absences the user's colours.
+    void shown(ReadSchedule& schedule) const {
         for (const std::string& warning : schedule.warnings)
             warn(warning);
-        return schedule;
+        if (schedule.days.changes.hasAbsences() && invocation.absenceColors)
+            schedule.shown.absenceColours = invocation.absenceColors();
     }
 
     // As in the viewer, a saved selection that cannot be read is told and the first schedule
@@ -122,6 +159,8 @@ private:
         const DayMode mode = schedule.days.on(day);
         if (options.json)
             return dateJson(day, schedule.shown, mode, json);
+        if (mode.absence)
+            return std::string(kindOf(*mode.absence).name) + '\n';
         const ShownMode* shown = schedule.shown.modeOf(mode);
         return (shown ? printable(shown->name) : std::string(kNoModeName)) + '\n';
     }
@@ -133,9 +172,8 @@ private:
         const ScheduleStore opened = store();
         const ScheduleEntry entry =
             chooseSchedule(opened, options.schedule, [this] { return savedSelection(); });
-        const ReadSchedule schedule = readSchedule(opened, entry, invocation.calendarOf);
-        for (const std::string& warning : schedule.warnings)
-            warn(warning);
+        ReadSchedule schedule = readSchedule(opened, entry, invocation.calendarOf);
+        shown(schedule);
         const ScheduleHours hours = opened.readHours(entry, schedule.days.schedule);
         // The months' calendar, unless a damaged file kept it from them: then it is told here.
         std::optional<ProductionCalendar> loaded;
@@ -168,15 +206,58 @@ private:
         const ReadSchedule schedule = chosenSchedule(store(), first, last);
         if (options.json)
             return monthsJson(rows, schedule.shown, schedule.days, json);
-        const bool colour = usesColour(options.colour, invocation.outputIsTerminal,
-                                       invocation.noColor ? invocation.noColor->c_str() : nullptr,
-                                       invocation.term ? invocation.term->c_str() : nullptr);
-        return calendarText(rows, schedule.shown, schedule.days, {colour, invocation.today});
+        return calendarText(rows, schedule.shown, schedule.days, {colour(), invocation.today});
+    }
+
+    bool colour() const {
+        return usesColour(options.colour, invocation.outputIsTerminal,
+                          invocation.noColor ? invocation.noColor->c_str() : nullptr,
+                          invocation.term ? invocation.term->c_str() : nullptr);
+    }
+
+    // Every schedule, each that cannot be read failing the run but not the others.
+    AllSchedules allSchedules(const CalendarLoader& calendarOf, TDateTime first,
+                              TDateTime last) const {
+        AllSchedules schedules = readAllSchedules(store(), calendarOf, first, last);
+        for (const std::string& warning : schedules.warnings)
+            warn(warning);
+        someScheduleFailed = schedules.anyFailed();
+        return schedules;
+    }
+
+    std::string all() const {
+        const TDateTime day = options.date ? dateOf(*options.date) : invocation.today;
+        const AllSchedules schedules = allSchedules(noCalendar, day, day);
+        return options.json ? allJson(schedules, day, json) : allText(schedules, day);
+    }
+
+    std::string chart() const {
+        const YearMonth month = chosenChartMonth(options, monthOf(invocation.today));
+        const auto [first, last] = daysOf(oneMonth(month));
+        const AllSchedules schedules =
+            allSchedules(loadingOnce(invocation.calendarOf), first, last);
+        if (options.json)
+            return chartJson(month, schedules, json);
+        ChartLook look{colour(), invocation.today, chartColumns(), defaultAbsenceColors()};
+        if (look.colour && invocation.absenceColors)
+            look.absenceColours = invocation.absenceColors();
+        return chartText(month, schedules, look);
+    }
+
+    // $COLUMNS, else the terminal's width, else 80.
+    std::size_t chartColumns() const {
+        if (const std::optional<std::size_t> columns = columnsOf(invocation.columns))
+            return *columns;
+        if (invocation.outputIsTerminal && invocation.terminalColumns > 0)
+            return invocation.terminalColumns;
+        return kDefaultColumns;
     }
 
 public:
     // What went to standard error without failing the run.
     mutable std::string warnings;
+    // A schedule of --all or --chart that could not be read: its line tells why.
+    mutable bool someScheduleFailed = false;
 
 private:
     const Invocation& invocation;
@@ -199,7 +280,8 @@ Outcome runSmena(const Invocation& invocation) {
         const Options options = parseOptions(arguments);
         const Run run(invocation, options, locale);
         const std::string output = run.text();
-        return {0, locale.toLocale(output), locale.toLocale(run.warnings)};
+        return {run.someScheduleFailed ? 1 : 0, locale.toLocale(output),
+                locale.toLocale(run.warnings)};
     } catch (const UsageError& error) {
         return failure(2, error.what() + std::string(kHelpHint), locale);
     } catch (const SmenaError& error) {

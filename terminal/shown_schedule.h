@@ -2,6 +2,7 @@
 
 #include "day_source.h"
 
+#include <store/absence_colors.h>
 #include <store/colors.h>
 #include <string>
 #include <vector>
@@ -12,10 +13,13 @@ struct ShownMode {
     TColor colour = 0;
 };
 
-// A schedule as smena shows it: its name and modes 1 to modecount.
+// A schedule as smena shows it: its name, modes 1 to modecount and the colours of the absences.
 struct ShownSchedule {
     std::string name; // UTF-8
     std::vector<ShownMode> modes;
+    AbsenceColors absenceColours = defaultAbsenceColors();
+
+    TColor colourOf(Absence absence) const { return absenceColours[indexOf(absence)]; }
 
     // The mode of a day; nullptr for a day without a mode.
     const ShownMode* modeOf(DayMode day) const {

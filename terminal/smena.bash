@@ -26,7 +26,7 @@ _smena() {
             fi ;;
     esac
     if [[ $cur == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W $'-1\n-3\n-y\n--year\n-s\n--schedule=\n-l\n--list\n-d\n--date=\n--hours\n--from=\n--to=\n--json\n--store=\n--color\n--color=\n--help\n--version' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W $'-1\n-3\n-y\n--year\n-s\n--schedule=\n-l\n--list\n-d\n--date=\n--hours\n--from=\n--to=\n--all\n--chart\n--json\n--store=\n--color\n--color=\n--help\n--version' -- "$cur")
         [[ ${COMPREPLY[0]-} == *= ]] && compopt -o nospace
     fi
 }

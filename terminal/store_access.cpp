@@ -108,11 +108,16 @@ rasprec scheduleRecord(const ScheduleStore& store, const ScheduleEntry& entry) {
 
 } // namespace
 
-ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std::string>& named,
-                             const std::function<int()>& savedSelection) {
-    const std::vector<ScheduleEntry> entries = store.loadUsedSlots();
+std::vector<ScheduleEntry> storedSchedules(const ScheduleStore& store) {
+    std::vector<ScheduleEntry> entries = store.loadUsedSlots();
     if (entries.empty())
         throw SmenaError(emptyStoreMessage(store.directory()));
+    return entries;
+}
+
+ScheduleEntry chooseSchedule(const ScheduleStore& store, const std::optional<std::string>& named,
+                             const std::function<int()>& savedSelection) {
+    const std::vector<ScheduleEntry> entries = storedSchedules(store);
     if (!named)
         return entries[restoredPosition(savedSelection(), entries.size())];
     const std::vector<ScheduleEntry> found = schedulesNamed(entries, *named);

@@ -22,6 +22,9 @@ struct StorePlaces {
 // program holds is waited for up to a second.
 ScheduleStore openStore(const std::optional<std::string>& givenFolder, const StorePlaces& places);
 
+// The used slots in the store's order. Throws SmenaError when there is none.
+std::vector<ScheduleEntry> storedSchedules(const ScheduleStore& store);
+
 // The schedule that the user names (a slot number, a name or the beginning of one name alone:
 // schedulesNamed), else the viewer's saved selection, else the first. savedSelection is asked
 // only when no schedule is named. Throws SmenaError when there is none, or when the word begins

@@ -51,17 +51,19 @@ TDateTime fromIcal(const icaltimetype& time) {
 }
 
 struct Expansion {
-    CalendarDays* days;
+    CalendarDays* shown;
     QString summary;
     TDateTime from;
     TDateTime to;
+    int days; // that each occurrence lasts
 };
 
 void addOccurrence(icalcomponent*, icaltime_span* span, void* data) {
     const auto* expansion = static_cast<Expansion*>(data);
-    const TDateTime date = kUnixEpoch + std::floor(static_cast<double>(span->start) / 86400);
-    if (date >= expansion->from && date < expansion->to)
-        (*expansion->days)[date] << expansion->summary;
+    const TDateTime first = kUnixEpoch + std::floor(static_cast<double>(span->start) / 86400);
+    for (TDateTime date = first; date < first + expansion->days; ++date)
+        if (date >= expansion->from && date < expansion->to)
+            (*expansion->shown)[date] << expansion->summary;
 }
 
 struct TimedExpansion {
@@ -110,11 +112,16 @@ StrictTime strictTime(const QString& line) {
     return read;
 }
 
-// An all-day event lasts its day; a timed one ends after its start, within a day.
+// A repeating all-day event lasts its day, one alone at least a day; a timed one ends after its
+// start, within a day.
 void expectSoundLength(const TextEvent& event) {
     if (!event.zone) {
-        EXPECT_EQ(event.end.value_or(event.start + 1), event.start + 1)
-            << event.summary.toStdString();
+        if (event.interval == 0)
+            EXPECT_GT(event.end.value_or(event.start + 1), event.start)
+                << event.summary.toStdString();
+        else
+            EXPECT_EQ(event.end.value_or(event.start + 1), event.start + 1)
+                << event.summary.toStdString();
         return;
     }
     ASSERT_TRUE(event.end) << event.summary.toStdString();
@@ -129,6 +136,14 @@ int strictInterval(const QString& line) {
     const QRegularExpressionMatch match = pattern.match(line);
     EXPECT_TRUE(match.hasMatch()) << line.toStdString();
     return match.hasCaptured(2) ? match.captured(2).toInt() : 1;
+}
+
+// A length in whole days, given after the start: the days of an all-day event.
+int strictLengthInDays(const QString& line) {
+    static const QRegularExpression pattern(QStringLiteral("^DURATION:P(\\d+)D$"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    EXPECT_TRUE(match.hasMatch()) << line.toStdString();
+    return match.captured(1).toInt();
 }
 
 void readException(const QString& line, TextEvent& event) {
@@ -153,6 +168,8 @@ void readEventLine(const QString& line, TextEvent& event) {
         readException(line, event);
     else if (line.startsWith(QStringLiteral("RRULE")))
         event.interval = strictInterval(line);
+    else if (line.startsWith(QStringLiteral("DURATION")))
+        event.end = event.start + strictLengthInDays(line);
     else if (line.startsWith(QStringLiteral("SUMMARY:")))
         event.summary = unescapedText(line.mid(8));
 }
@@ -164,7 +181,13 @@ CalendarDays libicalDays(const QByteArray& text, TDateTime from, TDateTime to) {
     forEachEvent(text, [&](icalcomponent* event) {
         if (!icalcomponent_get_dtstart(event).is_date)
             return;
-        Expansion expansion{&days, QString::fromUtf8(icalcomponent_get_summary(event)), from, to};
+        // libical's span of an all-day event runs to the end of its DTEND's day, one too many.
+        const icaltimetype start = icalcomponent_get_dtstart(event);
+        const icaltimetype end = icalcomponent_get_dtend(event);
+        const int length =
+            icaltime_is_null_time(end) ? 1 : static_cast<int>(fromIcal(end) - fromIcal(start));
+        Expansion expansion{&days, QString::fromUtf8(icalcomponent_get_summary(event)), from, to,
+                            length};
         icalcomponent_foreach_recurrence(event, icalDate(from), icalDate(to), addOccurrence,
                                          &expansion);
     });
@@ -268,12 +291,15 @@ CalendarDays strictDays(const QByteArray& text, TDateTime from, TDateTime to) {
     for (const TextEvent& event : strictEvents(text)) {
         if (event.zone)
             continue;
-        for (TDateTime date = event.start; date < to; date += event.interval) {
+        if (event.interval == 0) {
+            for (TDateTime date = event.start; date < event.end.value_or(event.start + 1); ++date)
+                if (date >= from && date < to)
+                    days[date] << event.summary;
+            continue;
+        }
+        for (TDateTime date = event.start; date < to; date += event.interval)
             if (date >= from && !event.exceptions.contains(date))
                 days[date] << event.summary;
-            if (event.interval == 0)
-                break;
-        }
     }
     return days;
 }

@@ -69,8 +69,9 @@ QStringList contentLines(const QByteArray& text);
 QString unescapedText(const QString& value);
 // Fails unless every date is a DATE value (YYYYMMDD) of a day that exists, or a local DATE-TIME
 // (YYYYMMDDTHHMM00) in a zone that the file defines, every repetition FREQ=DAILY with an
-// INTERVAL or without (1), every all-day event lasts one day, every timed one at most a day, and
-// the exceptions of a timed event fall at its start's time.
+// INTERVAL or without (1), every repeating all-day event lasts one day (one alone a day or more,
+// to its DTEND or for its DURATION in days), every timed one at most a day, and the exceptions of
+// a timed event fall at its start's time.
 std::vector<TextEvent> strictEvents(const QByteArray& text);
 CalendarDays strictDays(const QByteArray& text, TDateTime from, TDateTime to);
 // The local times converted by Qt's own zone data (a time without a zone as UTC).

@@ -87,12 +87,15 @@ QString modeName(const rasprec& schedule, int mode) {
 }
 
 // What a calendar must show as all-day events: the effective mode of every day from the first
-// date on, if ticked and without a working time.
+// date on, if ticked and without a working time, and every absence whatever is ticked.
 CalendarDays expectedDays(const CalendarExport& r, TDateTime to) {
     CalendarDays days;
     for (TDateTime date = r.firstDate; date < to; ++date) {
         const DayMode day = effectiveModeOf(r.schedule, r.changes, date);
-        if (day.mode != kNoMode && r.tickedModes.test(day.mode - 1u) && !r.hours.timeOf(day.mode))
+        if (day.absence)
+            days[date] << toQString(kindOf(*day.absence).name);
+        else if (day.mode != kNoMode && r.tickedModes.test(day.mode - 1u) &&
+                 !r.hours.timeOf(day.mode))
             days[date] << modeName(r.schedule, day.mode);
     }
     return days;
@@ -520,4 +523,86 @@ TEST(CalendarExport, WithoutATickedTimedModeWritesTheSameBytes) {
     zoned.hours = hoursOf({{1, kDayShift}});
     zoned.hours.weekHours = 36;
     EXPECT_EQ(exportCalendar(zoned), expected) << "the timed mode is not ticked";
+}
+
+namespace {
+
+DayChanges withAbsences(DayChanges changes, TDateTime first, TDateTime last, Absence absence) {
+    for (TDateTime date = first; date <= last; ++date)
+        changes.set(date, absence);
+    return changes;
+}
+
+} // namespace
+
+// A week of leave and the other absences beside changed days, on days of ticked modes, of
+// untimed and timed ones, read back day by day: each absence shows on its days alone, the cycle's
+// events and the changed days' leave them. Runs that begin before the first date, meet another
+// absence or end on the last day of all are cut where they must be.
+TEST(CalendarExport, ShowsEveryAbsenceOnItsDaysInsteadOfTheCycle) {
+    const rasprec rest = dayNightRestSchedule();
+    DayChanges changed = changes({{EncodeDate(2010, 5, 3), 1}, {EncodeDate(2010, 5, 20), kNoMode}});
+    changed =
+        withAbsences(changed, EncodeDate(2010, 5, 10), EncodeDate(2010, 5, 16), Absence::Leave);
+    changed =
+        withAbsences(changed, EncodeDate(2010, 5, 17), EncodeDate(2010, 5, 18), Absence::SickLeave);
+    changed.set(EncodeDate(2010, 5, 19), Absence::Leave);
+    changed.set(EncodeDate(2010, 5, 21), Absence::BusinessTrip);
+    changed.set(EncodeDate(2010, 5, 23), Absence::DayOff);
+    changed.set(EncodeDate(2010, 5, 24), Absence::Study);
+    changed.set(EncodeDate(2011, 2, 28), Absence::Study);
+    changed.set(EncodeDate(2011, 3, 1), Absence::Study);
+    const TDateTime lastDay = EncodeDate(9999, 12, 31);
+    const DayChanges atTheEnd = withAbsences({}, lastDay - 9, lastDay, Absence::Leave);
+    const CalendarCase cases[] = {
+        {"absences among changes", rest, ticked({1, 2}), EncodeDate(2010, 5, 1), changed},
+        {"absences, no mode of theirs ticked", rest, ticked({3}), EncodeDate(2010, 5, 1), changed},
+        {"leave begun before the first date", rest, ticked({1, 2, 3}), EncodeDate(2010, 5, 13),
+         changed},
+        {"leave to the last day", rest, ticked({1, 2, 3}), lastDay - 20, atTheEnd},
+    };
+    for (const CalendarCase& c : cases)
+        expectCalendarShowsEffectiveModes(c);
+
+    CalendarExport timed = request(cases[0]);
+    timed.hours = hoursOf({{1, kDayShift}, {2, kNightShift}});
+    // Without a move of the clocks, where libical and Qt differ on the length of a night shift.
+    timed.timeZone = QStringLiteral("Asia/Tokyo");
+    expectCalendarShowsEffectiveModes(timed);
+}
+
+// The week of leave is one all-day event to the day after its last, named and coloured as the
+// absence, its UID that of its first date; its days are the cycle's exceptions, as changed days
+// are.
+TEST(CalendarExport, WritesARunOfLeaveAsOneEvent) {
+    CalendarExport r = request(
+        QStringLiteral("Смена А"), workedExample2008(), EncodeDate(2010, 5, 1), ticked({1, 2}),
+        withAbsences({}, EncodeDate(2010, 5, 10), EncodeDate(2010, 5, 16), Absence::Leave));
+    r.absenceColors[indexOf(Absence::Leave)] = makeColor(255, 160, 3);
+    const QByteArray text = exportCalendar(r);
+    std::vector<TextEvent> leave;
+    for (const TextEvent& event : strictEvents(text))
+        if (event.summary == QStringLiteral("отпуск"))
+            leave.push_back(event);
+    ASSERT_EQ(leave.size(), 1u) << text.toStdString();
+    EXPECT_EQ(leave[0].start, EncodeDate(2010, 5, 10));
+    EXPECT_EQ(leave[0].end, EncodeDate(2010, 5, 17));
+    EXPECT_FALSE(leave[0].zone);
+    EXPECT_EQ(leave[0].interval, 0);
+    for (const char* line :
+         {"DTSTART;VALUE=DATE:20100510\r\n", "DTEND;VALUE=DATE:20100517\r\n", "COLOR:orange\r\n",
+          "EXDATE;VALUE=DATE:20100510\r\n", "EXDATE;VALUE=DATE:20100516\r\n"})
+        EXPECT_TRUE(text.contains(line)) << line;
+    EXPECT_EQ(text.count("EXDATE"), 7);
+    const std::vector<ParsedEvent> events = parseEvents(text);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().summary, QStringLiteral("отпуск"));
+    EXPECT_EQ(events.back().color, QStringLiteral("orange"));
+
+    // Exported again from another first date and day, the run keeps its UID.
+    CalendarExport later = r;
+    later.firstDate = EncodeDate(2010, 5, 5);
+    later.stamp = later.stamp.addDays(3);
+    EXPECT_EQ(uidsOf(exportCalendar(later)), uidsOf(text));
+    EXPECT_EQ(parseEvents(text).back().uid, parseEvents(exportCalendar(later)).back().uid);
 }

@@ -16,6 +16,7 @@
 #include <importer/json_transfer.h>
 #include <libical/ical.h>
 #include <platform/qt_text.h>
+#include <store/absence_colors.h>
 #include <store/file_access.h>
 #include <store/settings.h>
 #include <store/texts.h>
@@ -208,6 +209,23 @@ TEST_F(ImportTest, ExportsTheTickedModesToACalendarFile) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// A stored week of leave is one event, in the colour that the user gave leave.
+TEST_F(ImportTest, ExportsAnAbsenceInTheUsersColour) {
+    const ScheduleEntry entry = addSchedule(kFirstName, dayNightRestSchedule());
+    store().setDayChanges(entry, EncodeDate(2027, 1, 11), EncodeDate(2027, 1, 17), Absence::Leave);
+    writeAbsenceColor(settings(), Absence::Leave, makeColor(255, 160, 3));
+    openWindow();
+    control<QDateEdit>("firstDateEdit")->setDate(QDate(2027, 1, 1));
+    const QString target = path(QStringLiteral("out.ics"));
+    dialogs.fileAnswers = {target};
+    click("calendarButton");
+    const QByteArray text = readFileBytes(target);
+    EXPECT_TRUE(text.contains("DTSTART;VALUE=DATE:20270111\r\nDTEND;VALUE=DATE:20270118\r\n"
+                              "SUMMARY:отпуск\r\nCOLOR:orange\r\n"))
+        << text.toStdString();
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
 // The stored working times go into the export in the zone that TZ names; a damaged hours file
 // stops it as a damaged changes file does, with nothing written.
 TEST_F(ImportTest, ExportsTheStoredWorkingTimesInTheMachinesZone) {
@@ -327,6 +345,8 @@ TEST_F(ImportTest, PassesAScheduleFileWholeToAnotherStore) {
     const ScheduleStore store(toPath(dir.path()));
     store.setDayChange(original, EncodeDate(2027, 1, 14), 2);
     store.setDayChange(original, EncodeDate(2027, 1, 15), kNoMode);
+    store.setDayChanges(original, EncodeDate(2027, 1, 16), EncodeDate(2027, 1, 22), Absence::Leave);
+    store.setDayChange(original, EncodeDate(2027, 1, 23), Absence::Study);
     store.writeHours(original, dayNightHours());
     openWindow();
     const QString transfer = path(QStringLiteral("transfer.json"));
@@ -466,7 +486,7 @@ TEST_F(ImportTest, RejectsAFaultyTransferFileNamingTheFieldAndWritesNothing) {
         {spoiled([](QJsonObject& o) { o.remove(QStringLiteral("cycle")); }), "«cycle»"},
         {field("comment", QStringLiteral("лишнее")), "«comment»"},
         {field("version", 2), "«changes»"},
-        {field("version", 4), "«version»"},
+        {field("version", 5), "«version»"},
         {field("version", 0), "«version»"},
         {field("version", 2.5), "«version»"},
         {spoiled([](QJsonObject& o) {

@@ -301,3 +301,96 @@ TEST(TransferJson, ReadsAndWritesVersionTwoForAScheduleWithoutHours) {
     EXPECT_TRUE(reading.schedule.hours.isDefault());
     EXPECT_EQ(writeTransferJson(reading.schedule), versionTwo);
 }
+
+namespace {
+
+QJsonObject absenceChange(const QString& date, std::string_view code) {
+    return {{QStringLiteral("date"), date}, {QStringLiteral("absence"), toQString(code)}};
+}
+
+// The worked example with one change of each form, as a document of the given version.
+QByteArray documentWithChanges(int version, const QJsonArray& changes) {
+    QJsonObject object =
+        QJsonDocument::fromJson(writeTransferJson({QStringLiteral("x"), workedExample2008(), {}}))
+            .object();
+    object[QStringLiteral("version")] = version;
+    object[QStringLiteral("changes")] = changes;
+    if (version >= 3)
+        object[QStringLiteral("hours")] =
+            QJsonDocument::fromJson(
+                writeTransferJson({QStringLiteral("x"), workedExample2008(), {}, dayNightHours()}))
+                .object()[QStringLiteral("hours")];
+    return QJsonDocument(object).toJson();
+}
+
+} // namespace
+
+// Version 4: every absence by its word beside the modes' changes, with or without hours.
+TEST(TransferJson, CarriesEveryAbsence) {
+    const rasprec record = dayNightRestSchedule();
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 1, 1), 2);
+    QJsonArray expected{change("2027-01-01", 2)};
+    for (const AbsenceKind& kind : kAbsenceKinds) {
+        const int day = 2 + static_cast<int>(indexOf(kind.absence));
+        changes.set(EncodeDate(2027, 1, day), kind.absence);
+        expected.append(absenceChange(QString::asprintf("2027-01-%02d", day), kind.code));
+    }
+    changes.set(EncodeDate(2027, 2, 1), kNoMode);
+    expected.append(change("2027-02-01", 0));
+    for (const ScheduleHours& hours : {ScheduleHours{}, dayNightHours()}) {
+        const QByteArray json =
+            writeTransferJson({QStringLiteral("Смена А"), record, changes, hours});
+        SCOPED_TRACE(json.toStdString());
+        const QJsonObject object = QJsonDocument::fromJson(json).object();
+        EXPECT_EQ(object[QStringLiteral("version")].toInt(), 4);
+        EXPECT_EQ(object[QStringLiteral("changes")].toArray(), expected);
+        const TransferReading reading = readTransferJson(json);
+        ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+        EXPECT_EQ(reading.schedule.changes, changes);
+        EXPECT_EQ(reading.schedule.hours, hours);
+        EXPECT_EQ(writeTransferJson(reading.schedule), json);
+    }
+}
+
+// An absence is read only where the version has them, by a word the store knows, alone on its day.
+TEST(TransferJson, RefusesAbsencesTheFormatDoesNotHold) {
+    const QString date = QStringLiteral("2027-01-14");
+    const QJsonObject leave = absenceChange(date, "leave");
+    const std::pair<QByteArray, QString> cases[] = {
+        {documentWithChanges(4, {absenceChange(date, "vacation")}),
+         QStringLiteral("Ошибка в поле «changes[1].absence»: неизвестный вид отсутствия "
+                        "«vacation»: ожидается leave, sick, trip, off или study.")},
+        {documentWithChanges(4, {change("2027-01-13", 1), absenceChange(date, "Leave")}),
+         QStringLiteral("«changes[2].absence»: неизвестный вид отсутствия «Leave»")},
+        {documentWithChanges(
+             4, {QJsonObject{{QStringLiteral("date"), date}, {QStringLiteral("absence"), 1}}}),
+         QStringLiteral("«changes[1].absence»: ожидается текст")},
+        {documentWithChanges(4, {QJsonObject{{QStringLiteral("date"), date},
+                                             {QStringLiteral("mode"), 0},
+                                             {QStringLiteral("absence"), QStringLiteral("sick")}}}),
+         QStringLiteral("«changes[1].mode»: у дня с отсутствием не бывает номера режима")},
+        {documentWithChanges(4, {QJsonObject{{QStringLiteral("date"), date},
+                                             {QStringLiteral("absence"), QStringLiteral("sick")},
+                                             {QStringLiteral("note"), 1}}}),
+         QStringLiteral("«changes[1].note»")},
+        {documentWithChanges(4, {leave, absenceChange(date, "off")}),
+         QStringLiteral("«changes[2].date»: дата 2027-01-14 уже изменена в «changes[1]»")},
+        {documentWithChanges(4, {1}),
+         QStringLiteral("«changes[1]»: ожидается объект с полями «date» и «mode» или «date» и "
+                        "«absence»")},
+        {documentWithChanges(3, {leave}), QStringLiteral("«changes[1].mode»: нет такого поля")},
+        {documentWithChanges(2, {leave}), QStringLiteral("«changes[1].mode»: нет такого поля")},
+        {documentWithChanges(4, {}).replace("\"version\": 4", "\"version\": 5"),
+         QStringLiteral("«version»: версия формата должна быть от 1 до 4")},
+    };
+    for (const auto& [json, message] : cases) {
+        SCOPED_TRACE(message.toStdString());
+        const TransferReading reading = readTransferJson(json);
+        ASSERT_FALSE(reading.ok());
+        EXPECT_TRUE(reading.error.contains(message)) << reading.error.toStdString();
+    }
+    const TransferReading sound = readTransferJson(documentWithChanges(4, {leave}));
+    ASSERT_TRUE(sound.ok()) << sound.error.toStdString();
+    EXPECT_EQ(sound.schedule.changes.absenceOn(EncodeDate(2027, 1, 14)), Absence::Leave);
+}

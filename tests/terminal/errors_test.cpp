@@ -113,6 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "smena: в хранилище «{store}» нет ни одного расписания; создайте его "
                   "кнопкой «добавить» в программе smenograd\n"},
+        ErrorCase{"ChartOfNoSchedules",
+                  StoreState::EmptyIndex,
+                  {kStore, "--chart"},
+                  1,
+                  "smena: в хранилище «{store}» нет ни одного расписания; создайте его "
+                  "кнопкой «добавить» в программе smenograd\n"},
         ErrorCase{"UnknownName",
                   StoreState::OneSchedule,
                   {kStore, "-s", "Ночная"},
@@ -238,30 +244,30 @@ INSTANTIATE_TEST_SUITE_P(
             StoreState::OneSchedule,
             {"-l", "-d", "завтра"},
             2,
-            std::string("smena: --list, --date, --hours и выбор месяцев (-1, -3, -y, МЕСЯЦ ГОД) "
-                        "нельзя сочетать") +
+            std::string("smena: --list, --date, --hours, --all, --chart и выбор месяцев (-1, -3, "
+                        "-y, МЕСЯЦ ГОД) нельзя сочетать") +
                 kHint},
         ErrorCase{
             "DateAndYear",
             StoreState::OneSchedule,
             {"-d", "завтра", "-y"},
             2,
-            std::string("smena: --list, --date, --hours и выбор месяцев (-1, -3, -y, МЕСЯЦ ГОД) "
-                        "нельзя сочетать") +
+            std::string("smena: --list, --date, --hours, --all, --chart и выбор месяцев (-1, -3, "
+                        "-y, МЕСЯЦ ГОД) нельзя сочетать") +
                 kHint},
         ErrorCase{"HoursAndList",
                   StoreState::OneSchedule,
                   {"--hours", "-l"},
                   2,
-                  std::string("smena: --list, --date, --hours и выбор месяцев (-1, -3, -y, "
-                              "МЕСЯЦ ГОД) нельзя сочетать") +
+                  std::string("smena: --list, --date, --hours, --all, --chart и выбор месяцев "
+                              "(-1, -3, -y, МЕСЯЦ ГОД) нельзя сочетать") +
                       kHint},
         ErrorCase{"DatesAndMonth",
                   StoreState::OneSchedule,
                   {"--from", "01.01.2026", "--to", "31.01.2026", "5", "2026"},
                   2,
-                  std::string("smena: --list, --date, --hours и выбор месяцев (-1, -3, -y, "
-                              "МЕСЯЦ ГОД) нельзя сочетать") +
+                  std::string("smena: --list, --date, --hours, --all, --chart и выбор месяцев "
+                              "(-1, -3, -y, МЕСЯЦ ГОД) нельзя сочетать") +
                       kHint},
         ErrorCase{"HoursOfThreeMonths",
                   StoreState::OneSchedule,
@@ -293,6 +299,52 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string("smena: --list показывает все расписания, --schedule к нему не "
                               "подходит") +
                       kHint},
+        ErrorCase{"AllOfOneSchedule",
+                  StoreState::OneSchedule,
+                  {"--all", "-s", "1"},
+                  2,
+                  std::string("smena: --all и --chart показывают все расписания, --schedule к "
+                              "ним не подходит") +
+                      kHint},
+        ErrorCase{"AllOfAMonth",
+                  StoreState::OneSchedule,
+                  {"--all", "5", "2026"},
+                  2,
+                  std::string("smena: --list, --date, --hours, --all, --chart и выбор месяцев "
+                              "(-1, -3, -y, МЕСЯЦ ГОД) нельзя сочетать") +
+                      kHint},
+        ErrorCase{"ChartAndAll",
+                  StoreState::OneSchedule,
+                  {"--chart", "--all"},
+                  2,
+                  std::string("smena: --list, --date, --hours, --all, --chart и выбор месяцев "
+                              "(-1, -3, -y, МЕСЯЦ ГОД) нельзя сочетать") +
+                      kHint},
+        ErrorCase{"ChartOfAYear",
+                  StoreState::OneSchedule,
+                  {"--chart", "2026"},
+                  2,
+                  std::string("smena: --chart показывает один месяц: укажите МЕСЯЦ ГОД или "
+                              "ничего, без -1, -3 и -y") +
+                      kHint},
+        ErrorCase{"ChartOfThreeMonths",
+                  StoreState::OneSchedule,
+                  {"--chart", "-3"},
+                  2,
+                  std::string("smena: --chart показывает один месяц: укажите МЕСЯЦ ГОД или "
+                              "ничего, без -1, -3 и -y") +
+                      kHint},
+        ErrorCase{"ChartOfAMissingMonth",
+                  StoreState::OneSchedule,
+                  {kStore, "--chart", "13", "2026"},
+                  1,
+                  "smena: неверный месяц «13»: нужен номер от 1 до 12\n"},
+        ErrorCase{"AllOnAMissingDate",
+                  StoreState::OneSchedule,
+                  {kStore, "--all", "-d", "31.02.2026"},
+                  1,
+                  "smena: неверная дата «31.02.2026»: нужно сегодня, завтра, вчера, +N или -N "
+                  "дней, ДД.ММ.ГГГГ, ДД.ММ или ГГГГ-ММ-ДД в годах от 1 до 9999\n"},
         ErrorCase{"ThreeWords",
                   StoreState::OneSchedule,
                   {"1", "2", "3"},

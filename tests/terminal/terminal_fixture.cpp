@@ -40,7 +40,8 @@ ScheduleEntry TerminalTest::addSchedule(const std::string& name, const rasprec& 
     return entry.value_or(ScheduleEntry{});
 }
 
-RunResult TerminalTest::runHere(std::vector<std::string> arguments) const {
+RunResult TerminalTest::runHere(std::vector<std::string> arguments,
+                                const std::function<void(Invocation&)>& adjust) const {
     arguments.insert(arguments.begin(), "--store=" + storeFolder().string());
     Invocation invocation;
     invocation.arguments = arguments;
@@ -52,6 +53,8 @@ RunResult TerminalTest::runHere(std::vector<std::string> arguments) const {
         return ProductionCalendar::load(country, SHIPPED_CALENDAR_FOLDER,
                                         userCalendarFolder(store));
     };
+    if (adjust)
+        adjust(invocation);
     const Outcome outcome = runSmena(invocation);
     return {outcome.status, outcome.output, outcome.errors};
 }

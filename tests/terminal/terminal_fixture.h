@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <store/schedule_store.h>
 #include <string>
@@ -28,8 +29,9 @@ protected:
     ScheduleEntry addSchedule(const std::string& name, const rasprec& record) const;
 
     // In this process, on the shared fixed today, UTF-8, output not a terminal, the store given
-    // by --store unless the arguments say otherwise.
-    RunResult runHere(std::vector<std::string> arguments) const;
+    // by --store unless the arguments say otherwise; adjust changes the rest of the invocation.
+    RunResult runHere(std::vector<std::string> arguments,
+                      const std::function<void(Invocation&)>& adjust = {}) const;
     // The built program in a child process, with only the environment given here: HOME,
     // XDG_DATA_HOME and XDG_CONFIG_HOME inside the test's folder, LC_ALL=C.UTF-8, working folder
     // cwd/.

@@ -1,6 +1,6 @@
 #include "mode_letters.h"
 
-#include "terminal_text.h"
+#include "utf8_characters.h"
 
 #include <algorithm>
 
@@ -40,16 +40,20 @@ std::vector<Character> candidatesOf(std::string_view name) {
 
 } // namespace
 
-std::vector<std::string> modeLetters(const std::vector<std::string>& names) {
+std::vector<std::string> modeLetters(const std::vector<std::string>& names,
+                                     const std::vector<std::string>& reserved) {
     std::vector<char32_t> taken;
     std::vector<std::string> letters;
     const auto isFree = [&taken](char32_t code) {
         return std::find(taken.begin(), taken.end(), lowerCase(code)) == taken.end();
     };
+    const auto isReserved = [&reserved](std::string_view bytes) {
+        return std::find(reserved.begin(), reserved.end(), bytes) != reserved.end();
+    };
     for (const std::string& name : names) {
         std::string letter;
         for (const Character& candidate : candidatesOf(name)) {
-            if (isFree(candidate.code)) {
+            if (isFree(candidate.code) && !isReserved(candidate.bytes)) {
                 letter = candidate.bytes;
                 taken.push_back(lowerCase(candidate.code));
                 break;
