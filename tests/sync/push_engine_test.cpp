@@ -1,5 +1,6 @@
 #include "sync_fixture.h"
 
+#include <QFile>
 #include <sync/calendar_data.h>
 #include <sync/sync_state.h>
 
@@ -69,6 +70,11 @@ TEST_F(PushTest, TheStateLivesInTheUsersStateFolder) {
     EXPECT_EQ(folder, std::filesystem::path(qgetenv("XDG_STATE_HOME").toStdString()) / "smenograd");
     ASSERT_TRUE(PushEngine(client, folder).push(calendar.url, events(1)).succeeded());
     EXPECT_EQ(SyncState::load(folder, calendar.url).resources().size(), 1u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        QFile file(QFile::decodeName(entry.path().c_str()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains(test_servers::password().toUtf8()));
+    }
     EXPECT_TRUE(SyncState::load(folder, newCalendar().url).resources().empty());
 }
 
