@@ -71,6 +71,24 @@ TEST_F(ConnectionTest, ARedirectToAnotherServerIsNotFollowed) {
     EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
+TEST_F(ConnectionTest, ARedirectOnTheSameServerIsFollowedWithTheUsersOwnCredentials) {
+    ScriptedHttpServer looping{QByteArray()};
+    const QByteArray echoed =
+        "Location: http://someone:secret@127.0.0.1:" + QByteArray::number(looping.serverPort()) +
+        "/next/\r\n";
+    looping.setAnswer(httpAnswer("301 Moved Permanently", echoed));
+
+    EXPECT_EQ(discoveryFailure(at(looping.address())).kind, SyncFailureKind::RedirectRefused);
+    ASSERT_GT(looping.requests().size(), 1);
+    const QByteArray ours =
+        "Authorization: Basic " +
+        (test_servers::user() + QLatin1Char(':') + test_servers::password()).toUtf8().toBase64();
+    for (const QByteArray& head : looping.requests()) {
+        EXPECT_TRUE(head.contains(ours)) << head.toStdString();
+        EXPECT_FALSE(head.contains(QByteArray("someone:secret").toBase64())) << head.toStdString();
+    }
+}
+
 TEST_F(ConnectionTest, AServerThatIsDownSilentOrNoCalendarIsToldApart) {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));

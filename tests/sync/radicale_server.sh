@@ -9,6 +9,8 @@ set -euo pipefail
 
 command=$1
 folder=$2
+# Nothing of the developer's home: openssl and the servers keep what they keep in the folder.
+export HOME=$folder
 user=smena
 password=parol-testa
 
@@ -53,7 +55,7 @@ level = warning
 CONFIG
     # The port is kept so that a restart comes back where the clients expect it.
     echo "$port" >"$folder/$name.port"
-    HOME="$folder" radicale --config "$folder/$name/config" >>"$folder/$name.log" 2>&1 &
+    radicale --config "$folder/$name/config" >>"$folder/$name.log" 2>&1 &
     echo $! >"$folder/$name.pid"
     waitForPort "$port"
 }

@@ -11,6 +11,7 @@ public:
     explicit ScriptedHttpServer(QByteArray answer,
                                 const QString& host = QStringLiteral("127.0.0.1"));
 
+    void setAnswer(QByteArray newAnswer) { answer = std::move(newAnswer); }
     QString address() const;
     const QList<QByteArray>& requests() const { return heads; }
 
