@@ -2,9 +2,10 @@
 # Builds the libFuzzer targets with clang and runs each for a short time: the store's file
 # readers (schedule, index, day changes, hours, both forms of the production calendar), the reader
 # of a working time from a mode's name, the settings file, the store's operations with failing
-# writes, kills and a second program, and the transfer reader of the import program and its round
-# trip through the writer. Each prints its executions and, for each file of the store and the
-# import program that it reaches, how many of the file's code edges it covered.
+# writes, kills and a second program, the transfer reader of the import program and its round
+# trip through the writer, and the sync client's reader of a calendar server's answers. Each prints
+# its executions and, for each file of the store, the import program and the sync layer that it
+# reaches, how many of the file's code edges it covered.
 # Usage: scripts/fuzz.sh [build-dir] [seconds per target]
 set -euo pipefail
 
@@ -12,7 +13,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build/fuzz}"
 seconds="${2:-10}"
 targets=(rasprec index changes hours calendar_table calendar_xml mode_name settings store_ops
-    transfer)
+    transfer dav_answer)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DSMENOGRAD_FUZZ=ON -DSMENOGRAD_BENCH=OFF >/dev/null
@@ -42,7 +43,8 @@ for target in "${targets[@]}"; do
     awk -v root="$root/" '
         /^(UN)?COVERED_FUNC:/ {
             split($5, edges, "/"); file = $NF; sub(/:[0-9]+$/, "", file)
-            if (index(file, root "store/") != 1 && index(file, root "importer/") != 1) next
+            if (index(file, root "store/") != 1 && index(file, root "importer/") != 1 &&
+                index(file, root "sync/") != 1) next
             sub(root, "", file); covered[file] += edges[1]; total[file] += edges[2]
         }
         END { for (file in total) if (covered[file] > 0)

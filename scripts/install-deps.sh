@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xdotool imagemagick librsvg2-bin desktop-file-utils poppler-utils dbus-daemon
     fonts-dejavu-core fonts-dejavu-extra util-linux
     dpkg-dev file lintian ncal
+    radicale python3-caldav openssl
 )
 
 missing=()
