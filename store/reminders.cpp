@@ -37,7 +37,7 @@ std::optional<int> hoursBeforeOf(int stored) {
 }
 
 bool isWorked(const rasprec& schedule, const ScheduleHours& hours, const DayMode& day) {
-    return !day.absence && day.mode != kNoMode && !isRestMode(schedule, hours, day.mode);
+    return day.mode != kNoMode && !isRestMode(schedule, hours, day.mode);
 }
 
 bool isRelevantAndDue(const Reminder& reminder, UnixSeconds now) {

@@ -29,6 +29,7 @@
 #include <platform/window_look.h>
 #include <store/absence_colors.h>
 #include <store/changes_file.h>
+#include <store/reminders.h>
 #include <store/selection.h>
 #include <store/settings.h>
 #include <store/texts.h>
@@ -348,6 +349,9 @@ void MainWindow::titleClicked(QPoint globalPoint) {
     case TitleChoice::Brigades:
         makeBrigades();
         break;
+    case TitleChoice::Reminders:
+        setReminders();
+        break;
     }
 }
 
@@ -388,6 +392,18 @@ void MainWindow::copySchedule() {
         }
         LoadScheduleList();
         selectSlot(copy->slot);
+    });
+}
+
+// Kept in the settings, where the timer's program reads them at its next run.
+void MainWindow::setReminders() {
+    guarded([this] {
+        RemindersRequest request{readReminderSettings(settings), {}};
+        for (int k = 0; k < ui->ComboBox_rasp->count(); ++k)
+            request.schedules.push_back(
+                {ScheduleTable[static_cast<std::size_t>(k)].slot, ui->ComboBox_rasp->itemText(k)});
+        if (const std::optional<ReminderSettings> chosen = dialogs.chooseReminders(this, request))
+            writeReminderSettings(settings, *chosen);
     });
 }
 

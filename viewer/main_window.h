@@ -109,6 +109,7 @@ private:
     void shiftCycle();
     void copySchedule();
     void makeBrigades();
+    void setReminders();
     // Selects the listed schedule in the slot and shows it.
     void selectSlot(int slot);
     void legendLineClicked(int mode, QPoint globalPoint);

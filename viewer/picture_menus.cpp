@@ -35,6 +35,7 @@ const QString kEditItem = QStringLiteral("Изменить расписание�
 const QString kShiftCycleItem = QStringLiteral("Сдвинуть график…");
 const QString kCopyItem = QStringLiteral("Копия");
 const QString kBrigadesItem = QStringLiteral("Бригады…");
+const QString kRemindersItem = QStringLiteral("Напоминания…");
 const QString kCopySuffix = QStringLiteral(" (копия)");
 const QString kWorkingTimeItem = QStringLiteral("Время работы…");
 const QString kWorkingTimeTitle = QStringLiteral("Время работы: %1");
@@ -176,9 +177,10 @@ TitleMenu makeTitleMenu() {
              {.text = kEditItem},
              {.text = kShiftCycleItem},
              {.text = kCopyItem},
-             {.text = kBrigadesItem}},
+             {.text = kBrigadesItem},
+             {.text = kRemindersItem}},
             {TitleChoice::Rename, TitleChoice::Edit, TitleChoice::ShiftCycle, TitleChoice::Copy,
-             TitleChoice::Brigades}};
+             TitleChoice::Brigades, TitleChoice::Reminders}};
 }
 
 QString copyName(const std::string& name) {

@@ -55,7 +55,7 @@ struct LegendMenu {
 LegendMenu makeLegendMenu();
 
 // The small menu of the picture's title, and what its lines do.
-enum class TitleChoice { Rename, Edit, ShiftCycle, Copy, Brigades };
+enum class TitleChoice { Rename, Edit, ShiftCycle, Copy, Brigades, Reminders };
 struct TitleMenu {
     std::vector<MenuItem> items;
     std::vector<TitleChoice> choices;
