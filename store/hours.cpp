@@ -14,7 +14,6 @@ using DayNumber = std::int64_t; // a whole TDateTime
 
 constexpr Seconds kMinute = kMinuteSeconds;
 constexpr Seconds kHour = kHourSeconds;
-constexpr Seconds kDay = kDaySeconds;
 constexpr int kNightStart = 22 * 60;
 constexpr int kNightEnd = 6 * 60;
 // The norm is kept in tenths of an hour, which every working week's daily hours are whole in.
