@@ -84,10 +84,10 @@ void writeReminderSettings(const SettingsFile& settings, const ReminderSettings&
 std::vector<Reminder> remindersDue(const rasprec& schedule, const DayChanges& changes,
                                    const ScheduleHours& hours, const ReminderSettings& settings,
                                    UnixSeconds now) {
-    // A relevant reminder tells of today's shift or of one of the next two days (the evening
-    // before, or a shift whose start less the hours falls today).
+    // A relevant reminder tells of today's shift or of tomorrow's: the evening before, or a start
+    // at most kMaxHoursBefore away.
     const TDateTime today = localDayOf(now);
-    constexpr int kDaysAhead = 3;
+    constexpr int kDaysAhead = 2;
     std::array<DayMode, kDaysAhead> days{};
     effectiveModesFrom(schedule, changes, today, days);
     std::vector<Reminder> reminders;
