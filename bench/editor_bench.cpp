@@ -3,9 +3,12 @@
 #include "idle_seams.h"
 #include "sample_schedule.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <editor/editor_window.h>
 #include <memory>
@@ -57,17 +60,43 @@ void EditorLoad(benchmark::State& state) {
 }
 BENCHMARK(EditorLoad)->Unit(benchmark::kMillisecond);
 
-void EditorSaveBack(benchmark::State& state) {
+// Shown and painted, as a user sees it before saving: the opening is written by then. Null when
+// it is not shown.
+std::unique_ptr<EditorWindow> shownEditor(RecordingDialogs& dialogs,
+                                          const OneScheduleStore& folders) {
+    auto window = makeEditor(dialogs, folders);
+    window->editSlot(1);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return window;
+}
+
+void clickButton(EditorWindow& window, const char* name) {
+    window.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+}
+
+// Saved as loaded, or with the second cycle day given the first day's mode.
+void saveBack(benchmark::State& state, bool changeOneDay) {
     const OneScheduleStore folders("Бригада 1", sampleSchedule(), everyDayChanged(), sampleHours());
     RecordingDialogs dialogs;
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = makeEditor(dialogs, folders);
-        window->editSlot(1);
-        auto* save = window->findChild<QPushButton*>(QStringLiteral("Button_glob_ok"));
+        auto window = shownEditor(dialogs, folders);
+        if (!window) {
+            state.SkipWithError("the editor was not shown");
+            break;
+        }
+        if (changeOneDay) {
+            clickButton(*window, "Button_next_day");
+            auto* modes = window->findChild<QComboBox*>(QStringLiteral("ComboBox_rezh"));
+            modes->setCurrentIndex(modes->currentIndex() == 0 ? 1 : 0);
+            clickButton(*window, "Button_rasp_add");
+        }
         dialogs.shown.clear();
         state.ResumeTiming();
-        save->click();
+        clickButton(*window, "Button_glob_ok");
         // The one message is the saved one; anything else is a failure.
         if (dialogs.shown.size() != 1) {
             state.SkipWithError(dialogs.shown.join('\n').toStdString().c_str());
@@ -75,6 +104,15 @@ void EditorSaveBack(benchmark::State& state) {
         }
     }
 }
+
+void EditorSaveBack(benchmark::State& state) {
+    saveBack(state, false);
+}
 BENCHMARK(EditorSaveBack)->Unit(benchmark::kMillisecond);
+
+void EditorSaveBackOfOneChangedDay(benchmark::State& state) {
+    saveBack(state, true);
+}
+BENCHMARK(EditorSaveBackOfOneChangedDay)->Unit(benchmark::kMillisecond);
 
 } // namespace

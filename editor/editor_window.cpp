@@ -9,12 +9,18 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <platform/dialogs.h>
 #include <platform/error_boundary.h>
 #include <platform/palette.h>
 #include <platform/picture_box.h>
+#include <platform/qt_color.h>
 #include <platform/qt_text.h>
 #include <platform/shell.h>
 #include <platform/up_down.h>
@@ -44,6 +50,13 @@ const QString kNoScheduleInSlot =
 const QString kLostModesQuestion =
     QStringLiteral("У %1 изменённых дней режим, которого больше нет. Оставить их «%2»? "
                    "«Отмена» — убрать эти изменения, и дни пойдут по графику.");
+
+const QString kRenameModeItem = QStringLiteral("Переименовать режим…");
+const QString kRemoveLastModeItem = QStringLiteral("Убрать последний режим");
+const QString kAddCycleDayItem = QStringLiteral("Добавить день в конец цикла");
+const QString kDropCycleDayItem = QStringLiteral("Убрать последний день цикла");
+const QString kModeInCycleMessage =
+    QStringLiteral("Режим «%1» стоит в днях цикла: сначала дайте этим дням другой режим.");
 
 constexpr int kYearInForm = 2008;
 constexpr QPoint kScreenPlace(213, 148);
@@ -117,6 +130,14 @@ void EditorWindow::connectHandlers() {
     connect(ui->Button_next_day, &QPushButton::clicked, this, &EditorWindow::Button_next_dayClick);
     connect(ui->Button_glob_ok, &QPushButton::clicked, this, &EditorWindow::Button_glob_okClick);
     ui->Edit_rezh->installEventFilter(this);
+    connect(ui->Memo_raspisanie, &QPlainTextEdit::cursorPositionChanged, this,
+            &EditorWindow::cycleLineChosen);
+    for (QWidget* source :
+         std::initializer_list<QWidget*>{ui->ComboBox_rezh, ui->Memo_raspisanie}) {
+        source->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(source, &QWidget::customContextMenuRequested, this,
+                [this, source](QPoint position) { showEditMenu(*source, position); });
+    }
 }
 
 void EditorWindow::enableFor(Step step) {
@@ -431,10 +452,17 @@ void EditorWindow::loadSchedule(int slot) {
         throw StoreError(toUtf8(kNoScheduleInSlot));
     ScheduleEntry entry = *found;
     const rasprec schedule = store.readShownSchedule(entry);
-    DayChanges changes = store.readChanges(entry, schedule);
-    ScheduleHours hours = store.readHours(entry, schedule);
-    edited = EditedSchedule{std::move(entry), std::move(changes), std::move(hours)};
+    // A damaged side file is told now rather than after the user's work; the save reads both
+    // again under the store's lock.
+    store.readChanges(entry, schedule);
+    store.readHours(entry, schedule);
+    edited = EditedSchedule{std::move(entry), schedule, schedule.modecount};
     showLoaded(schedule);
+    // Lines of the cycle are chosen by the keys too, once the cycle is the stored one.
+    ui->Memo_raspisanie->setFocusPolicy(Qt::StrongFocus);
+    ui->Memo_raspisanie->setTabChangesFocus(true);
+    ui->Memo_raspisanie->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                                 Qt::TextSelectableByKeyboard);
 }
 
 void EditorWindow::showLoaded(const rasprec& schedule) {
@@ -469,6 +497,7 @@ void EditorWindow::drawModeLines() {
 
 // The lines read as the composing of the same cycle would have left them.
 void EditorWindow::refillCycleLines() {
+    const QSignalBlocker quiet(ui->Memo_raspisanie);
     ui->Memo_raspisanie->clear();
     for (int day = 1; day <= editor.CycleDays[0]; ++day)
         ui->Memo_raspisanie->appendPlainText(
@@ -480,6 +509,7 @@ void EditorWindow::refillCycleLines() {
 
 void EditorWindow::showStoredDay(int day) {
     storedDay = day;
+    selectCycleLine(day);
     showDayCaption(day);
     ui->ComboBox_rezh->setCurrentIndex(editor.CycleDays[static_cast<std::size_t>(day)] - 1);
     enableFor(Step::StoredDay);
@@ -503,35 +533,124 @@ void EditorWindow::recolorChosenMode() {
 // The name is the index's, which the write back keeps: a new one is stored after it.
 void EditorWindow::saveBack() {
     const rasprec schedule = composedSchedule();
-    const DayChanges changes = changesKeptFor(schedule);
-    ScheduleHours hours = edited->hours;
-    for (std::size_t k = schedule.modecount; k < hours.modes.size(); ++k)
-        hours.modes[k].reset();
-    store.replaceSchedule(edited->entry, schedule, changes, hours);
+    const int keptModes = std::min<int>(edited->keptModes, schedule.modecount);
+    store.writeBackSchedule(edited->entry, schedule, keptModes, removedModeDaysFor(keptModes));
     const std::string name = toUtf8(ui->Edit_rasp_name->text());
     if (name != edited->entry.name)
         edited->entry = store.renameSchedule(edited->entry, name);
     finishSave();
 }
 
-DayChanges EditorWindow::changesKeptFor(const rasprec& schedule) {
-    const auto lost = [&schedule](const DayChange& change) {
-        return change.mode != kNoMode && change.mode > schedule.modecount;
-    };
-    const std::span<const DayChange> all = edited->changes.all();
-    const auto lostCount = std::ranges::count_if(all, lost);
+// Asked of the changes as they are now; the save applies the answer to those it finds under the
+// lock, which another program may have changed since.
+RemovedModeDays EditorWindow::removedModeDaysFor(int keptModes) {
+    if (keptModes >= edited->stored.modecount)
+        return RemovedModeDays::WithoutMode;
+    const std::size_t lostCount =
+        countChangesPast(store.readChanges(edited->entry, edited->stored), keptModes);
     if (lostCount == 0)
-        return edited->changes;
+        return RemovedModeDays::WithoutMode;
     const bool keepWithoutMode =
         dialogs.confirm(this, kLostModesQuestion.arg(lostCount).arg(toQString(kNoModeName)));
-    DayChanges kept;
-    kept.reserve(all.size());
-    kept.setLineEnds(edited->changes.lineEnds());
-    for (const DayChange& change : all) {
-        if (!lost(change))
-            kept.append(change.date, change.mode);
-        else if (keepWithoutMode)
-            kept.append(change.date, kNoMode);
+    return keepWithoutMode ? RemovedModeDays::WithoutMode : RemovedModeDays::BackToCycle;
+}
+
+void EditorWindow::showEditMenu(QWidget& source, QPoint position) {
+    if (shownStep != Step::StoredDay)
+        return;
+    // As a click does: the menu is about the line under the pointer.
+    if (&source == ui->Memo_raspisanie)
+        ui->Memo_raspisanie->setTextCursor(ui->Memo_raspisanie->cursorForPosition(position));
+    const int days = editor.CycleDays[0];
+    const std::vector<MenuItem> items = {
+        {.text = kRenameModeItem},
+        {.text = kRemoveLastModeItem, .enabled = editor.ModeCount > 1},
+        {.kind = MenuItem::Kind::Separator},
+        {.text = kAddCycleDayItem, .enabled = days < kMaxCycleLength},
+        {.text = kDropCycleDayItem, .enabled = days > 1},
+    };
+    const std::optional<std::size_t> chosen =
+        dialogs.chooseMenuItem(this, source.mapToGlobal(position), items);
+    if (!chosen)
+        return;
+    runGuarded(dialogs, this, [this, &items, chosen] {
+        const QString& text = items[*chosen].text;
+        if (text == kRenameModeItem)
+            renameChosenMode();
+        else if (text == kRemoveLastModeItem)
+            removeLastMode();
+        else if (text == kAddCycleDayItem)
+            addCycleDay();
+        else if (text == kDropCycleDayItem)
+            dropLastCycleDay();
+    });
+}
+
+void EditorWindow::cycleLineChosen() {
+    const int day = ui->Memo_raspisanie->textCursor().blockNumber() + 1;
+    if (shownStep == Step::StoredDay && day != storedDay && day <= editor.CycleDays[0])
+        showStoredDay(day);
+}
+
+// The day shown is marked among the lines in the colours of the text and the field swapped.
+void EditorWindow::selectCycleLine(int day) {
+    const QSignalBlocker quiet(ui->Memo_raspisanie);
+    QTextCursor cursor(ui->Memo_raspisanie->document()->findBlockByNumber(day - 1));
+    ui->Memo_raspisanie->setTextCursor(cursor);
+    QTextEdit::ExtraSelection line;
+    line.cursor = cursor;
+    line.format.setProperty(QTextFormat::FullWidthSelection, true);
+    line.format.setBackground(toQColor(kTextColor));
+    line.format.setForeground(toQColor(kFieldColor));
+    ui->Memo_raspisanie->setExtraSelections({line});
+}
+
+void EditorWindow::renameChosenMode() {
+    rezhrec& mode = editor.ModeTable[static_cast<std::size_t>(ui->ComboBox_rezh->currentIndex())];
+    const std::optional<QString> name =
+        dialogs.askText(this, toQString(kRenameModeTitle), toQString(kRenameModeLabel),
+                        toQString(mode.name.text()));
+    if (!name)
+        return;
+    mode.name.assign(encodedModeName(toUtf8(*name)));
+    showChangedModes();
+}
+
+// A mode that days of the cycle still have stays, so that no day is left without one.
+void EditorWindow::removeLastMode() {
+    const auto last = static_cast<std::uint16_t>(editor.ModeCount);
+    const auto cycleEnd = editor.CycleDays.begin() + 1 + editor.CycleDays[0];
+    if (std::find(editor.CycleDays.begin() + 1, cycleEnd, last) != cycleEnd) {
+        dialogs.message(
+            this, kModeInCycleMessage.arg(toQString(editor.ModeTable[last - 1u].name.text())));
+        return;
     }
-    return kept;
+    editor.ModeTable[last - 1u] = rezhrec{};
+    --editor.ModeCount;
+    edited->keptModes = std::min(edited->keptModes, editor.ModeCount);
+    ui->Edit_rezh->setText(kModePrompt);
+    ui->Edit_rezh->setReadOnly(false);
+    showChangedModes();
+}
+
+void EditorWindow::addCycleDay() {
+    const int day = ++editor.CycleDays[0];
+    editor.CycleDays[static_cast<std::size_t>(day)] =
+        static_cast<std::uint16_t>(ui->ComboBox_rezh->currentIndex() + 1);
+    refillCycleLines();
+    showStoredDay(day);
+}
+
+void EditorWindow::dropLastCycleDay() {
+    const int day = editor.CycleDays[0]--;
+    editor.CycleDays[static_cast<std::size_t>(day)] = 0;
+    refillCycleLines();
+    showStoredDay(std::min(storedDay, static_cast<int>(editor.CycleDays[0])));
+}
+
+void EditorWindow::showChangedModes() {
+    drawModeLines();
+    fillModeChoices();
+    refillCycleLines();
+    showStoredDay(storedDay);
 }

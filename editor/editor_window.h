@@ -101,12 +101,24 @@ private:
     void recolorChosenMode();
     void fillModeChoices();
 
+    // The menu of the stored schedule's modes and cycle, from the mode choice or the cycle's
+    // lines, by the mouse or the menu key.
+    void showEditMenu(QWidget& source, QPoint position);
+    void cycleLineChosen();
+    void renameChosenMode();
+    void removeLastMode();
+    void addCycleDay();
+    void dropLastCycleDay();
+    // After a change of the modes: their picture, their choices and the cycle's lines.
+    void showChangedModes();
+    void selectCycleLine(int day);
+
     void fillSwatch();
     void showDayCaption(int day);
     void saveSchedule();
     void saveBack();
     void finishSave();
-    DayChanges changesKeptFor(const rasprec& schedule);
+    RemovedModeDays removedModeDaysFor(int keptModes);
     rasprec composedSchedule() const;
     ShowMessage showMessage();
 
@@ -124,8 +136,10 @@ private:
     // The schedule being edited, as read from its slot.
     struct EditedSchedule {
         ScheduleEntry entry;
-        DayChanges changes;
-        ScheduleHours hours;
+        rasprec stored;
+        // Modes 1 to this are still the modes stored; a removed one lowers it, so that a mode
+        // added in its place starts without its days and working time.
+        int keptModes = 0;
     };
     std::optional<EditedSchedule> edited;
     // The stored cycle day being looked at, 1 to the cycle length; 0 once the cycle is composed

@@ -9,7 +9,7 @@ void KeptGroupBox::paintEvent(QPaintEvent* event) {
         QPainter(this).drawPixmap(0, 0, kept);
         return;
     }
-    QGroupBox::paintEvent(event);
+    BandedGroupBox::paintEvent(event);
     // Drawn on a picture of its own at a fractional ratio, the box could fall on other pixels.
     const qreal ratio = devicePixelRatioF();
     if (ratio != std::round(ratio))

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QGroupBox>
+#include "banded_group_box.h"
+
 #include <QPixmap>
 #include <QString>
 #include <QStyle>
@@ -10,10 +11,10 @@
 // paints from it. The controls inside are not opaque (a button's rounded corners show what lies
 // beneath), so every repaint of one paints the box beneath it again, and the style lays out the
 // title each time however small the part; a copy of the kept picture gives the same pixels.
-class KeptGroupBox : public QGroupBox {
+class KeptGroupBox : public BandedGroupBox {
     Q_OBJECT
 public:
-    using QGroupBox::QGroupBox;
+    using BandedGroupBox::BandedGroupBox;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

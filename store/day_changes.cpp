@@ -8,6 +8,10 @@
 
 namespace {
 
+bool isPastKeptModes(const DayChange& change, int keptModes) {
+    return change.mode != kNoMode && change.mode > keptModes;
+}
+
 bool dateBefore(const DayChange& change, TDateTime date) {
     return change.date < date;
 }
@@ -65,6 +69,30 @@ std::span<const DayChange> DayChanges::between(TDateTime first, TDateTime last) 
             return date < change.date;
         });
     return {from, to};
+}
+
+std::size_t countChangesPast(const DayChanges& changes, int keptModes) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(changes.all(), [keptModes](const DayChange& change) {
+            return isPastKeptModes(change, keptModes);
+        }));
+}
+
+DayChanges changesOfKeptModes(const DayChanges& changes, int keptModes, RemovedModeDays removed) {
+    if (countChangesPast(changes, keptModes) == 0)
+        return changes;
+    DayChanges kept;
+    kept.reserve(changes.size());
+    kept.setLineEnds(changes.lineEnds());
+    for (const DayChange& change : changes.all()) {
+        if (change.absence)
+            kept.append(change.date, *change.absence);
+        else if (!isPastKeptModes(change, keptModes))
+            kept.append(change.date, change.mode);
+        else if (removed == RemovedModeDays::WithoutMode)
+            kept.append(change.date, kNoMode);
+    }
+    return kept;
 }
 
 DayMode effectiveModeOf(const rasprec& schedule, const DayChanges& changes, TDateTime date) {

@@ -91,6 +91,15 @@ private:
     LineEnds fileLineEnds = LineEnds::Lf;
 };
 
+// What a schedule written back with fewer modes does with the days changed to a mode it no longer
+// has: they stay changed, without a mode, or go back to the cycle.
+enum class RemovedModeDays { WithoutMode, BackToCycle };
+// The changes to a mode past the first keptModes, which are gone or others in their places.
+std::size_t countChangesPast(const DayChanges& changes, int keptModes);
+// The changes with those of the modes past the first keptModes made as removed says; the rest,
+// absences included, and the file's line ends stay.
+DayChanges changesOfKeptModes(const DayChanges& changes, int keptModes, RemovedModeDays removed);
+
 // What a day shows: its change if it has one, else the mode its cycle gives.
 struct DayMode {
     std::uint16_t mode = kNoMode; // 1 to modecount, or kNoMode (also for an absence)

@@ -119,6 +119,10 @@ rezhrec makeMode(std::string_view name, std::uint32_t color) {
     return mode;
 }
 
+std::vector<std::uint8_t> encodedModeName(std::string_view name) {
+    return encodeCut(controlsAsSpaces(name), kModeNameBytes);
+}
+
 std::array<std::uint8_t, kRasprecSize> writeRasprec(const rasprec& record) {
     std::array<std::uint8_t, kRasprecSize> bytes{};
     writeStartDate(bytes, record.startdate);

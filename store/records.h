@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr std::size_t kRezhrecSize = 56;
 inline constexpr std::size_t kRasprecSize = 440;
@@ -76,6 +77,9 @@ std::array<std::uint8_t, kRasprecSize> writeRasprec(const rasprec& record);
 // Throws StoreError naming fileName when the bytes are fewer than 440 or break the format's
 // limits (scheduleFault). Reads nothing outside the bytes given.
 rasprec readRasprec(std::span<const std::uint8_t> bytes, std::string_view fileName);
+
+// A new name of a mode as stored: Windows-1251, control characters as spaces, cut to 50 bytes.
+std::vector<std::uint8_t> encodedModeName(std::string_view name);
 
 // One mode's name (its length and the bytes up to it) or colour set in a schedule file's bytes
 // (at least 440), every other byte as it was. Mode 1 to 7; the name is cut to 50 bytes.

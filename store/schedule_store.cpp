@@ -68,6 +68,25 @@ void checkChangesModes(const ScheduleEntry& entry, const rasprec& schedule,
             checkMode(entry, schedule, change.mode);
 }
 
+void checkRecord(const ScheduleEntry& entry, const rasprec& record) {
+    if (const std::optional<std::string> fault = scheduleFault(record))
+        throw StoreError(damagedScheduleMessage(entry.name, *fault));
+}
+
+// A side file's bytes as a write back stages them: none for no file.
+std::vector<std::uint8_t> changesFileBytes(const DayChanges& changes) {
+    return changes.empty() ? std::vector<std::uint8_t>{} : writeChangesFile(changes);
+}
+
+std::vector<std::uint8_t> hoursFileBytes(const ScheduleHours& hours) {
+    return hours.isDefault() ? std::vector<std::uint8_t>{} : writeHoursFile(hours);
+}
+
+void keepWrittenBytes(ScheduleEntry& entry, const rasprec& record) {
+    const std::array<std::uint8_t, kRasprecSize> bytes = writeRasprec(record);
+    entry.contents.assign(bytes.begin(), bytes.end());
+}
+
 bool isFreeSlot(const raspslot& slot) {
     return slot.used == 0;
 }
@@ -498,27 +517,61 @@ void ScheduleStore::writeSchedule(const ScheduleEntry& entry, const rasprec& rec
 rasprec ScheduleStore::replaceSchedule(ScheduleEntry& entry, const rasprec& record,
                                        const DayChanges& changes,
                                        const ScheduleHours& hours) const {
-    if (const std::optional<std::string> fault = scheduleFault(record))
-        throw StoreError(damagedScheduleMessage(entry.name, *fault));
+    checkRecord(entry, record);
     checkChangesModes(entry, record, changes);
     checkHours(entry, record, hours);
     writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
-        stageReplacement(entry, record, changes, hours);
-        settleReplacement(entry.slot);
+        putReplacementInPlace(entry, record, changesFileBytes(changes), hoursFileBytes(hours));
     });
-    const std::array<std::uint8_t, kRasprecSize> bytes = writeRasprec(record);
-    entry.contents.assign(bytes.begin(), bytes.end());
+    keepWrittenBytes(entry, record);
     return record;
 }
 
+rasprec ScheduleStore::writeBackSchedule(ScheduleEntry& entry, const rasprec& record, int keptModes,
+                                         RemovedModeDays removed) const {
+    checkRecord(entry, record);
+    const int kept = std::min<int>(keptModes, record.modecount);
+    writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
+        const rasprec stored = scheduleAsRead(entry);
+        // With every stored mode kept, the side files stay as they are, unread.
+        if (kept >= stored.modecount) {
+            putReplacementInPlace(entry, record, std::nullopt, std::nullopt);
+            return;
+        }
+        const DayChanges changes = changesOfKeptModes(readChanges(entry, stored), kept, removed);
+        const ScheduleHours hours = hoursOfKeptModes(readHours(entry, stored), kept);
+        checkChangesModes(entry, record, changes);
+        checkHours(entry, record, hours);
+        putReplacementInPlace(entry, record, changesFileBytes(changes), hoursFileBytes(hours));
+    });
+    keepWrittenBytes(entry, record);
+    return record;
+}
+
+rasprec ScheduleStore::scheduleAsRead(const ScheduleEntry& entry) const {
+    if (entry.contents.empty())
+        return readRasprec(readScheduleBytes(entry, writeWait()), entry.filename);
+    return readRasprec(entry.contents, entry.filename);
+}
+
+void ScheduleStore::putReplacementInPlace(const ScheduleEntry& entry, const rasprec& record,
+                                          const SideFileBytes& changes,
+                                          const SideFileBytes& hours) const {
+    stageReplacement(entry, record, changes, hours);
+    settleReplacement(entry.slot);
+}
+
+// A file that would be staged as it stands is left out: a side file not staged counts as in
+// place, and without any new file there is nothing to stage at all.
 void ScheduleStore::stageReplacement(const ScheduleEntry& entry, const rasprec& record,
-                                     const DayChanges& changes, const ScheduleHours& hours) const {
+                                     const SideFileBytes& changes,
+                                     const SideFileBytes& hours) const {
     try {
-        stageFile(changesPath(entry),
-                  changes.empty() ? std::vector<std::uint8_t>{} : writeChangesFile(changes));
-        stageFile(hoursPath(entry),
-                  hours.isDefault() ? std::vector<std::uint8_t>{} : writeHoursFile(hours));
-        stageFile(schedulePath(entry), writeRasprec(record));
+        const bool changesStaged = changes && stageChangedFile(changesPath(entry), *changes);
+        const bool hoursStaged = hours && stageChangedFile(hoursPath(entry), *hours);
+        const std::array<std::uint8_t, kRasprecSize> scheduleBytes = writeRasprec(record);
+        if (changesStaged || hoursStaged || !holdsBytes(schedulePath(entry), scheduleBytes))
+            stageFile(schedulePath(entry), scheduleBytes);
     } catch (const StoreError&) {
         try {
             dropStaged(entry.slot);
@@ -534,6 +587,25 @@ void ScheduleStore::stageFile(const std::filesystem::path& target,
     ReplacementFile file(target.parent_path() / stagedFileName(target.filename().string()));
     writeFile(file, bytes);
     file.commit();
+}
+
+bool ScheduleStore::stageChangedFile(const std::filesystem::path& target,
+                                     std::span<const std::uint8_t> bytes) const {
+    if (holdsBytes(target, bytes))
+        return false;
+    stageFile(target, bytes);
+    return true;
+}
+
+// Empty bytes stand for no file, as a staged side file's do.
+bool ScheduleStore::holdsBytes(const std::filesystem::path& path,
+                               std::span<const std::uint8_t> bytes) const {
+    // One byte more than the bytes tells a longer file.
+    const std::optional<std::vector<std::uint8_t>> stored =
+        readReplacedFile(path, bytes.size() + 1);
+    if (!stored)
+        return bytes.empty();
+    return !bytes.empty() && std::ranges::equal(*stored, bytes);
 }
 
 void ScheduleStore::dropStaged(int slot) const {
@@ -757,7 +829,7 @@ ScheduleEntry ScheduleStore::renameSchedule(const ScheduleEntry& entry,
 }
 
 rasprec ScheduleStore::renameMode(ScheduleEntry& entry, int mode, std::string_view name) const {
-    const std::vector<std::uint8_t> encoded = encodeCut(controlsAsSpaces(name), kModeNameBytes);
+    const std::vector<std::uint8_t> encoded = encodedModeName(name);
     return rewriteSchedule(entry, [&](const rasprec& schedule, std::span<std::uint8_t> bytes) {
         checkMode(entry, schedule, mode);
         writeModeName(bytes, mode, encoded);

@@ -158,6 +158,14 @@ public:
     // stored, and the entry keeps its new bytes.
     rasprec replaceSchedule(ScheduleEntry& entry, const rasprec& record, const DayChanges& changes,
                             const ScheduleHours& hours) const;
+    // As replaceSchedule, with the day changes and hours as their files hold them under the locks,
+    // not as they were read, so that a day or a working time that another program changed
+    // meanwhile stays. Modes 1 to keptModes are the same modes as before; the changes of the
+    // others are made as removed says (changesOfKeptModes) and their working times go. With
+    // every stored mode kept the side files are left as they are; otherwise a damaged one is
+    // thrown with nothing written.
+    rasprec writeBackSchedule(ScheduleEntry& entry, const rasprec& record, int keptModes,
+                              RemovedModeDays removed) const;
     // Moves the cycle by the days, later when positive: the start date moves and the day changes
     // stay on their dates. A start outside years 1 to 9999 is refused with nothing written.
     // Returns the schedule as now stored, and the entry keeps its new bytes.
@@ -275,11 +283,22 @@ private:
     // index).
     ScheduleEntry putInFreeSlot(IndexSlots& slots, const NewSchedule& schedule) const;
     void removeNewFiles(const ScheduleEntry& entry) const;
-    // The new files of a write back under their staged names, the schedule file last; on a
-    // failure none is left.
+    // A side file's new bytes in a write back: empty for no file; nullopt leaves it as it is.
+    using SideFileBytes = std::optional<std::vector<std::uint8_t>>;
+    // The new files of a write back under their staged names, the schedule file last, those that
+    // hold what is stored already left out; on a failure none is left.
     void stageReplacement(const ScheduleEntry& entry, const rasprec& record,
-                          const DayChanges& changes, const ScheduleHours& hours) const;
+                          const SideFileBytes& changes, const SideFileBytes& hours) const;
+    // Stages the new files of a write back and settles them; with the locks held.
+    void putReplacementInPlace(const ScheduleEntry& entry, const rasprec& record,
+                               const SideFileBytes& changes, const SideFileBytes& hours) const;
+    // The schedule as the entry read it, which writeHeld checked to be the file's.
+    rasprec scheduleAsRead(const ScheduleEntry& entry) const;
     void stageFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) const;
+    // Stages the bytes unless the target holds them already; whether it did.
+    bool stageChangedFile(const std::filesystem::path& target,
+                          std::span<const std::uint8_t> bytes) const;
+    bool holdsBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const;
     // Staged files that a write back left, the schedule file first: while it stays, the write
     // back counts as made.
     void dropStaged(int slot) const;

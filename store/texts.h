@@ -19,6 +19,10 @@ std::string missingScheduleMessage(std::string_view scheduleName);
 std::string damagedFileMessage(std::string_view fileName, std::string_view reason);
 std::string damagedScheduleMessage(std::string_view scheduleName, std::string_view reason);
 
+// The prompt of a mode's new name, in the viewer's legend and the editor.
+inline constexpr std::string_view kRenameModeTitle = "Название режима";
+inline constexpr std::string_view kRenameModeLabel = "Новое название режима работы:";
+
 // The legend's line for the mark of a non-working holiday, in every calendar of the programs.
 inline constexpr std::string_view kHolidayLegendName = "праздник";
 
@@ -26,3 +30,7 @@ inline constexpr std::string_view kHolidayLegendName = "праздник";
 inline constexpr std::array<std::string_view, 12> kMonthNames = {
     "Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
     "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+// As a date names them ("14 января"), January first.
+inline constexpr std::array<std::string_view, 12> kMonthsOfDate = {
+    "января", "февраля", "марта",    "апреля",  "мая",    "июня",
+    "июля",   "августа", "сентября", "октября", "ноября", "декабря"};

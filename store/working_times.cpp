@@ -296,6 +296,13 @@ bool ScheduleHours::isDefault() const {
            period == defaults.period;
 }
 
+ScheduleHours hoursOfKeptModes(ScheduleHours hours, int keptModes) {
+    for (std::size_t k = static_cast<std::size_t>(std::max(keptModes, 0)); k < hours.modes.size();
+         ++k)
+        hours.modes[k].reset();
+    return hours;
+}
+
 DamagedHoursError::DamagedHoursError(std::string_view fileName, std::size_t line,
                                      std::string_view reason)
     : StoreError(damagedHoursMessage(fileName, line, reason)), lineNumber(line) {}

@@ -113,6 +113,9 @@ std::optional<std::string> workingTimeProblem(const WorkingTime& time);
 // Why the hours cannot be kept for a schedule of modecount modes: a working time that
 // workingTimeProblem refuses or of a mode it does not have, or a working week not in kWeekHours.
 std::optional<std::string> hoursProblem(const ScheduleHours& hours, std::uint16_t modecount);
+// The hours without the working times of the modes past the first keptModes, which are gone or
+// others in their places.
+ScheduleHours hoursOfKeptModes(ScheduleHours hours, int keptModes);
 
 // Whatever readHoursFile accepts, this writes back byte for byte. The hours are ones that
 // hoursProblem lets through.

@@ -3,7 +3,7 @@
 #include "colour_output.h"
 #include "date_words.h"
 #include "day_marks.h"
-#include "mode_letters.h"
+#include <store/mode_letters.h>
 #include "terminal_text.h"
 
 #include <algorithm>

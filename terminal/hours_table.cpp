@@ -1,6 +1,5 @@
 #include "hours_table.h"
 
-#include "mode_letters.h"
 #include "terminal_text.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <store/dates.h>
+#include <store/mode_letters.h>
 #include <store/texts.h>
 #include <string_view>
 

@@ -2,12 +2,12 @@
 
 #include "colour_output.h"
 #include "day_marks.h"
-#include "mode_letters.h"
 #include "terminal_text.h"
 
 #include <algorithm>
 #include <array>
 #include <store/dates.h>
+#include <store/mode_letters.h>
 #include <store/production_calendar.h>
 #include <store/texts.h>
 #include <string_view>

@@ -1,18 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <store/utf8_characters.h>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// One character of a UTF-8 text: its code and its bytes.
-struct Character {
-    char32_t code = 0;
-    std::string_view bytes;
-};
-
-// The characters of a UTF-8 text; a byte that starts no whole character stands alone as U+FFFD.
-std::vector<Character> charactersOf(std::string_view text);
 
 // Columns that a UTF-8 text takes on a terminal: one per character. That holds for the
 // program's own texts and for every character of Windows-1251, which all stored names come from.

@@ -35,8 +35,8 @@ struct HoursSubject {
 };
 
 // "Часы и норма": a schedule's year month by month against the norm of its production calendar
-// (days of each mode, hours, night and holiday hours, norm, balance), each accounting period's
-// result, and bars of hours against the norm. The schedule's calendar, working week and
+// (days of each mode and absence, hours, night and holiday hours, norm, balance), each accounting
+// period's result, and bars of hours against the norm. The schedule's calendar, working week and
 // accounting period are set here: each choice is stored with its hours at once and the year
 // computed anew. It saves the table as CSV and prints it, or saves it as PDF, on white paper.
 class HoursNormWindow : public QWidget {

@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "chart_window.h"
+#include "day_changes_write.h"
 #include "hours_norm_window.h"
 #include "page_steps.h"
 #include "ui_main_window.h"
@@ -46,10 +48,6 @@ const QString kDeleteQuestion = QStringLiteral("Вы действительно 
 const QString kListChangedMessage =
     QStringLiteral("Список расписаний изменился: его изменила другая программа. Список загружен "
                    "заново, ничего не записано.");
-
-const QString kReplaceDamagedQuestion =
-    QStringLiteral("%1\n\nЗаменить повреждённый файл? Изменения дней, которые в нём были, "
-                   "пропадут.");
 
 const QString kReplaceDamagedHoursQuestion =
     QStringLiteral("%1\n\nЗаменить повреждённый файл? Время работы режимов и настройки часов, "
@@ -113,6 +111,7 @@ void MainWindow::connectHandlers() {
     connect(ui->Button_exit, &QPushButton::clicked, this, &MainWindow::Button_exitClick);
     connect(ui->Button_glob_god, &QPushButton::clicked, this, &MainWindow::Button_glob_godClick);
     connect(ui->Button_hours, &QPushButton::clicked, this, &MainWindow::Button_hoursClick);
+    connect(ui->Button_chart, &QPushButton::clicked, this, &MainWindow::Button_chartClick);
 }
 
 template <typename Handler> void MainWindow::guarded(Handler&& handler) {
@@ -175,11 +174,13 @@ void MainWindow::LoadScheduleList() {
     }
     // The import program may have added a year to a calendar meanwhile.
     keptCalendar = KeptCalendar();
+    absenceColors = readAbsenceColors(settings);
     NoSchedules = entries.empty();
     ui->Button_del_rasp->setEnabled(!NoSchedules);
     ui->Button_glob_god->setEnabled(!NoSchedules);
     ui->Button_hours->setEnabled(!NoSchedules);
     ui->ComboBox_rasp->setCurrentIndex(selected);
+    reloadChart();
 }
 
 void MainWindow::showSelectedView() {
@@ -196,7 +197,8 @@ void MainWindow::redrawShown() {
 void MainWindow::drawView(const ScheduleEntry& entry, int monthIndex, int year) {
     try {
         showView(BuildView(store, keptChanges, keptCalendar, entry, monthIndex, year,
-                           fromSysDays(std::chrono::sys_days{today()}), ui->Img->canvas()));
+                           fromSysDays(std::chrono::sys_days{today()}), ui->Img->canvas(),
+                           absenceColors));
     } catch (const std::exception&) {
         showBlank();
         throw;
@@ -270,6 +272,9 @@ void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
     case PictureHit::Kind::LegendLine:
         legendLineClicked(hit.mode, globalPoint);
         break;
+    case PictureHit::Kind::AbsenceLine:
+        absenceLineClicked(*hit.absence, globalPoint);
+        break;
     case PictureHit::Kind::Nothing:
         break;
     }
@@ -277,7 +282,7 @@ void MainWindow::pictureClicked(QPoint point, QPoint globalPoint) {
 
 void MainWindow::dayClicked(TDateTime date, QPoint globalPoint) {
     const DayMenu menu = makeDayMenu(pictureView->schedule, *pictureView->changes, date,
-                                     holidayOn(date), readAbsenceColors(settings));
+                                     holidayOn(date), absenceColors);
     const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
     if (!chosen || !menu.choices[*chosen])
         return;
@@ -299,8 +304,8 @@ QString MainWindow::holidayOn(TDateTime date) const {
 }
 
 void MainWindow::severalDaysClicked(TDateTime date) {
-    const std::optional<DateRangeChoice> range = dialogs.chooseDateRange(
-        this, makeRangeRequest(pictureView->schedule, date, readAbsenceColors(settings)));
+    const std::optional<DateRangeChoice> range =
+        dialogs.chooseDateRange(this, makeRangeRequest(pictureView->schedule, date, absenceColors));
     if (!range)
         return;
     changeDays(fromQDate(range->first), fromQDate(range->last),
@@ -309,23 +314,11 @@ void MainWindow::severalDaysClicked(TDateTime date) {
 
 void MainWindow::changeDays(TDateTime first, TDateTime last, const DayMark& mark) {
     guardedWrite([&] {
-        try {
-            storeDayChanges(first, last, mark, DamagedChanges::Refuse);
-        } catch (const DamagedChangesError& damaged) {
-            // Its changes may all be sound: it is told, and never offered for replacing.
-            if (damaged.repair() == ChangesRepair::ByHand)
-                throw;
-            if (!dialogs.confirm(this, kReplaceDamagedQuestion.arg(toQString(damaged.what()))))
-                return;
-            storeDayChanges(first, last, mark, DamagedChanges::Replace);
+        if (storeDayChanges(dialogs, this, store, pictureView->entry, first, last, mark)) {
+            redrawShown();
+            reloadChart();
         }
-        redrawShown();
     });
-}
-
-void MainWindow::storeDayChanges(TDateTime first, TDateTime last, const DayMark& mark,
-                                 DamagedChanges damaged) const {
-    store.markDays(pictureView->entry, first, last, mark, damaged);
 }
 
 void MainWindow::titleClicked(QPoint globalPoint) {
@@ -460,7 +453,8 @@ void MainWindow::legendLineClicked(int mode, QPoint globalPoint) {
 void MainWindow::renameMode(int mode) {
     const rezhrec& record = pictureView->schedule.modes[static_cast<std::size_t>(mode - 1)];
     const std::optional<QString> name =
-        dialogs.askText(this, kRenameModeTitle, kRenameModeLabel, toQString(record.name.text()));
+        dialogs.askText(this, toQString(kRenameModeTitle), toQString(kRenameModeLabel),
+                        toQString(record.name.text()));
     if (!name)
         return;
     guardedWrite([this, mode, &name] {
@@ -477,6 +471,30 @@ void MainWindow::recolorMode(int mode) {
     guardedWrite([this, mode, &colour] {
         store.recolorMode(pictureView->entry, mode, fromQColor(*colour));
         redrawShown();
+    });
+}
+
+void MainWindow::absenceLineClicked(Absence absence, QPoint globalPoint) {
+    if (dialogs.chooseMenuItem(this, globalPoint, makeAbsenceLegendMenu()))
+        recolorAbsence(absence);
+}
+
+void MainWindow::recolorAbsence(Absence absence) {
+    const TColor shown = absenceColors[indexOf(absence)];
+    if (const std::optional<QColor> colour = dialogs.chooseColor(this, toQColor(shown)))
+        setAbsenceColor(absence, fromQColor(*colour));
+}
+
+void MainWindow::setAbsenceColor(Absence absence, TColor color) {
+    guarded([this, absence, color] {
+        writeAbsenceColor(settings, absence, color);
+        absenceColors[indexOf(absence)] = color;
+        forgetClosedYearWindows();
+        for (const auto& opened : yearWindows)
+            opened.second->setAbsenceColors(absenceColors);
+        reloadChart();
+        if (pictureView)
+            redrawShown();
     });
 }
 
@@ -522,8 +540,12 @@ std::optional<ScheduleHours> MainWindow::storeWorkingTime(int mode,
     }
 }
 
-void MainWindow::showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours) {
+void MainWindow::forgetClosedYearWindows() {
     std::erase_if(yearWindows, [](const auto& opened) { return opened.second.isNull(); });
+}
+
+void MainWindow::showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours) {
+    forgetClosedYearWindows();
     for (const auto& [shownSlot, window] : yearWindows)
         if (shownSlot == slot)
             window->setHours(hours);
@@ -683,7 +705,8 @@ void MainWindow::Button_glob_godClick() {
         ScheduleCalendar calendar = calendarOf(entry, schedule);
         auto* year = new YearWindow(dialogs, saveFolder, today, toQString(entry.name), schedule,
                                     std::move(changes), ui->UpDown_year->position(),
-                                    std::move(calendar.calendar), std::move(calendar.hours), this);
+                                    std::move(calendar.calendar), std::move(calendar.hours),
+                                    absenceColors, this);
         yearWindows.emplace_back(entry.slot, year);
         connect(year, &YearWindow::hoursAsked, this, [this, entry](int shownYear) {
             guarded([this, &entry, shownYear] { openHoursWindow(entry, shownYear); });
@@ -705,6 +728,23 @@ void MainWindow::Button_hoursClick() {
     });
 }
 
+void MainWindow::Button_chartClick() {
+    if (!chartWindow) {
+        chartWindow = new ChartWindow(dialogs, saveFolder, store, settings, today, this);
+        connect(chartWindow, &ChartWindow::daysChanged, this, &MainWindow::redrawIfShown);
+        chartWindow->setAttribute(Qt::WA_DeleteOnClose);
+        centreOnScreen(*chartWindow);
+    }
+    chartWindow->show();
+    chartWindow->raise();
+    chartWindow->activateWindow();
+}
+
+void MainWindow::reloadChart() {
+    if (chartWindow)
+        chartWindow->reload();
+}
+
 void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
     const rasprec schedule = store.readShownSchedule(entry);
     HoursSubject subject{.entry = entry,
@@ -717,14 +757,14 @@ void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
             return loadProductionCalendar(country, storeFolder);
         },
         year, this);
-    connect(window, &HoursNormWindow::hoursStored, this, &MainWindow::hoursStored);
+    connect(window, &HoursNormWindow::hoursStored, this, &MainWindow::redrawIfShown);
     window->setAttribute(Qt::WA_DeleteOnClose);
     centreOnScreen(*window);
     window->show();
     window->activateWindow();
 }
 
-void MainWindow::hoursStored(std::uint16_t slot) {
+void MainWindow::redrawIfShown(std::uint16_t slot) {
     if (pictureView && pictureView->entry.slot == slot)
         guarded([this] { redrawShown(); });
 }

@@ -11,6 +11,9 @@
 #include <platform/dialogs.h>
 #include <platform/recent_folder.h>
 #include <platform/shell.h>
+#include <store/absence.h>
+#include <store/absence_colors.h>
+#include <store/colors.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/kept_changes.h>
@@ -22,6 +25,7 @@
 #include <viewer/calendar/build_view.h>
 #include <viewer/picture_menus.h>
 
+class ChartWindow;
 class QHelpEvent;
 class YearWindow;
 namespace Ui {
@@ -30,8 +34,8 @@ class MainWindow;
 
 // The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
 // item), the month and year being viewed, and the calendar picture Img that BuildView draws for
-// them. A click on the picture changes the day or the mode it hits; one on the title renames the
-// schedule, shifts its cycle or copies it. It
+// them. A click on the picture changes the day or the mode it hits, or the colour of an absence;
+// one on the title renames the schedule, shifts its cycle or copies it. It
 // starts the editor and the import program and reloads the list when the launch
 // handshake says that they have changed the store.
 class MainWindow : public QWidget {
@@ -77,10 +81,15 @@ private:
     void Button_exitClick();
     void Button_glob_godClick();
     void Button_hoursClick();
+    // "График смен": one window, raised when it is open already.
+    void Button_chartClick();
+    // The open chart shows the store as it now is.
+    void reloadChart();
     // "Часы и норма" of the schedule in the year, in a window of its own.
     void openHoursWindow(ScheduleEntry entry, int year);
-    // The picture shows the schedule's holidays as its calendar now stored gives them.
-    void hoursStored(std::uint16_t slot);
+    // The picture shows the slot's schedule as another window stored it: its days, and its
+    // holidays as its calendar now stored gives them.
+    void redrawIfShown(std::uint16_t slot);
     // A damaged hours file is told, and the schedule shown without hours.
     ScheduleHours hoursOf(const ScheduleEntry& entry, const rasprec& schedule);
     DayChanges dayChangesOf(const ScheduleEntry& entry, const rasprec& schedule);
@@ -116,19 +125,22 @@ private:
     void renameMode(int mode);
     void recolorMode(int mode);
     void chooseWorkingTime(int mode);
+    void absenceLineClicked(Absence absence, QPoint globalPoint);
+    void recolorAbsence(Absence absence);
+    // Stores the absence's colour in the settings, and every open view shows it.
+    void setAbsenceColor(Absence absence, TColor color);
     // Stores the mode's working time with the schedule's other hours as stored, asking first
     // whether to replace a damaged hours file; the hours now stored, nullopt when the user kept
     // the damaged file.
     std::optional<ScheduleHours> storeWorkingTime(int mode, const WorkingTimeChoice& choice);
     // The open year windows of the slot's schedule show its hours as now stored.
     void showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours);
+    void forgetClosedYearWindows();
     void updatePictureCursor(QPoint point);
     void showPictureToolTip(const QHelpEvent& event);
-    // Stores the change of the days, asking first whether to replace a damaged changes file:
-    // every day change of the window passes here.
+    // Stores the change of the days through storeDayChanges: every day change of the window
+    // passes here.
     void changeDays(TDateTime first, TDateTime last, const DayMark& mark);
-    void storeDayChanges(TDateTime first, TDateTime last, const DayMark& mark,
-                         DamagedChanges damaged) const;
     void stepShownMonth(int months);
     // The month and year of the clock's today in the month list and the spinner.
     void chooseTodaysMonth();
@@ -151,6 +163,8 @@ private:
     ScheduleStore store;
     KeptChanges keptChanges;
     KeptCalendar keptCalendar;
+    // As the settings file gave them when the list was last read, and as recoloured since.
+    AbsenceColors absenceColors = defaultAbsenceColors();
     QString companionDirectory;
     // Where the year windows' save dialogs start, for the whole run.
     RecentFolder saveFolder;
@@ -160,6 +174,7 @@ private:
     std::optional<ShownView> pictureView;
     // The year windows opened, with the slot of the schedule that each shows.
     std::vector<std::pair<std::uint16_t, QPointer<YearWindow>>> yearWindows;
+    QPointer<ChartWindow> chartWindow;
     // The damaged-file messages last shown, so that each appears once while its schedule is shown.
     std::string lastChangesFault;
     std::string lastCalendarFault;

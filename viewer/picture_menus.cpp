@@ -11,16 +11,12 @@
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/schedule_store.h>
+#include <store/texts.h>
 #include <store/working_time_name.h>
 #include <variant>
 
 namespace {
 
-const std::array<QString, 12> kMonthsOfDate = {
-    QStringLiteral("января"),  QStringLiteral("февраля"), QStringLiteral("марта"),
-    QStringLiteral("апреля"),  QStringLiteral("мая"),     QStringLiteral("июня"),
-    QStringLiteral("июля"),    QStringLiteral("августа"), QStringLiteral("сентября"),
-    QStringLiteral("октября"), QStringLiteral("ноября"),  QStringLiteral("декабря")};
 const QString kDateFormat = QStringLiteral("%1 %2 %3");
 const QString kHolidayDateFormat = QStringLiteral("%1, %2");
 const QString kHeading = QStringLiteral("%1 — %2 по графику");
@@ -38,6 +34,7 @@ const QString kBrigadesItem = QStringLiteral("Бригады…");
 const QString kRemindersItem = QStringLiteral("Напоминания…");
 const QString kCopySuffix = QStringLiteral(" (копия)");
 const QString kWorkingTimeItem = QStringLiteral("Время работы…");
+const QString kAbsenceRecolorItem = QStringLiteral("Изменить цвет…");
 const QString kWorkingTimeTitle = QStringLiteral("Время работы: %1");
 
 QString modeName(const rasprec& schedule, int mode) {
@@ -70,7 +67,8 @@ TDateTime dayCountOf(QDate date) {
 QString dayMenuHeading(const rasprec& schedule, TDateTime date, const QString& holiday,
                        std::optional<Absence> absence) {
     const DateParts parts = DecodeDate(date);
-    QString day = kDateFormat.arg(parts.day).arg(kMonthsOfDate[parts.month - 1u]).arg(parts.year);
+    QString day =
+        kDateFormat.arg(parts.day).arg(toQString(kMonthsOfDate[parts.month - 1u])).arg(parts.year);
     if (!holiday.isEmpty())
         day = kHolidayDateFormat.arg(day, holiday);
     const QString byCycle = modeName(schedule, ModeOf(schedule, date));
@@ -157,6 +155,10 @@ QString rangeProblem(QDate first, QDate last) {
 LegendMenu makeLegendMenu() {
     return {{{.text = kRenameItem}, {.text = kRecolorItem}, {.text = kWorkingTimeItem}},
             {LegendChoice::Rename, LegendChoice::Recolor, LegendChoice::WorkingTime}};
+}
+
+std::vector<MenuItem> makeAbsenceLegendMenu() {
+    return {{.text = kAbsenceRecolorItem}};
 }
 
 WorkingTimeRequest makeWorkingTimeRequest(const rasprec& schedule, const ScheduleHours& hours,

@@ -53,6 +53,8 @@ struct LegendMenu {
     std::vector<LegendChoice> choices;
 };
 LegendMenu makeLegendMenu();
+// The small menu of an absence's legend line: its one line recolours the absence.
+std::vector<MenuItem> makeAbsenceLegendMenu();
 
 // The small menu of the picture's title, and what its lines do.
 enum class TitleChoice { Rename, Edit, ShiftCycle, Copy, Brigades, Reminders };
@@ -88,8 +90,6 @@ ScheduleHours withWorkingTime(ScheduleHours hours, int mode, const WorkingTimeCh
 // The prompts of the picture's renames.
 inline const QString kRenameScheduleTitle = QStringLiteral("Название расписания");
 inline const QString kRenameScheduleLabel = QStringLiteral("Новое название расписания:");
-inline const QString kRenameModeTitle = QStringLiteral("Название режима");
-inline const QString kRenameModeLabel = QStringLiteral("Новое название режима работы:");
 
 QDate toQDate(TDateTime date);
 TDateTime fromQDate(QDate date);

@@ -83,11 +83,12 @@ YearWindow::YearWindow(Dialogs& dialogsToUse, RecentFolder& startFolder,
                        TodayFunction todayFunction, QString scheduleName, const rasprec& record,
                        DayChanges dayChanges, int year,
                        std::shared_ptr<const ProductionCalendar> productionCalendar,
-                       ScheduleHours storedHours, QWidget* parent)
+                       ScheduleHours storedHours, const AbsenceColors& shownAbsenceColors,
+                       QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs(dialogsToUse), folder(startFolder),
       today(std::move(todayFunction)), name(std::move(scheduleName)), schedule(record),
       changes(std::move(dayChanges)), calendar(std::move(productionCalendar)),
-      hours(std::move(storedHours)) {
+      hours(std::move(storedHours)), absenceColors(shownAbsenceColors) {
     setObjectName(QStringLiteral("YearWindow"));
     setFont(windowFont());
     setColour(*this, {QPalette::Window}, kBackgroundColor);
@@ -181,6 +182,7 @@ YearView YearWindow::onPaper() const {
 
 void YearWindow::showYear(int year) {
     view = computeYear(schedule, changes, year, toUtf8(name), *calendar, hours);
+    view.absenceColors = absenceColors;
     setWindowTitle(yearTitle(name, year));
     Button_year_left->setEnabled(year > kEarliestYear);
     Button_year_right->setEnabled(year < kLatestYear);
@@ -190,6 +192,12 @@ void YearWindow::showYear(int year) {
 void YearWindow::setHours(const ScheduleHours& stored) {
     hours = stored;
     guarded([this] { showYear(view.year); });
+}
+
+void YearWindow::setAbsenceColors(const AbsenceColors& colors) {
+    absenceColors = colors;
+    view.absenceColors = colors;
+    Img_year->update();
 }
 
 // The keys step the year like the buttons, and stop at the same ends.

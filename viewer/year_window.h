@@ -5,6 +5,7 @@
 #include <memory>
 #include <platform/dialogs.h>
 #include <platform/recent_folder.h>
+#include <store/absence_colors.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/production_calendar.h>
@@ -31,10 +32,13 @@ public:
         Dialogs& dialogs, RecentFolder& folder, TodayFunction today, QString name,
         const rasprec& schedule, DayChanges changes, int year,
         std::shared_ptr<const ProductionCalendar> calendar = std::make_shared<ProductionCalendar>(),
-        ScheduleHours hours = {}, QWidget* parent = nullptr);
+        ScheduleHours hours = {}, const AbsenceColors& absenceColors = defaultAbsenceColors(),
+        QWidget* parent = nullptr);
 
     // Shows the year again with the schedule's hours as now stored.
     void setHours(const ScheduleHours& stored);
+    // Shows the year again with the absences in these colours.
+    void setAbsenceColors(const AbsenceColors& colors);
 
     const YearView& shownYear() const { return view; }
     // The year shown with today marked, as the screen shows it.
@@ -71,6 +75,7 @@ private:
     // Holds the names of the holidays that the view shows.
     std::shared_ptr<const ProductionCalendar> calendar;
     ScheduleHours hours;
+    AbsenceColors absenceColors;
     YearView view;
 
     YearPageBox* Img_year = nullptr;

@@ -606,6 +606,57 @@ TEST_F(WriteBackTest, ScheduleIsWrittenBackWholeOrNotAtAll) {
     EXPECT_TRUE(stagedOrTemporaryFiles(workPath()).isEmpty());
 }
 
+// A write back stages only the files whose bytes change; with none, it writes nothing.
+TEST_F(WriteBackTest, OnlyTheFilesThatChangeAreWritten) {
+    rasprec otherCycle = dayNightRestSchedule();
+    otherCycle.cycle[0] = 2;
+    DayChanges moreChanges = twoChanges();
+    moreChanges.set(EncodeDate(2027, 1, 16), 1);
+    struct Step {
+        const char* what;
+        rasprec schedule;
+        DayChanges changes;
+        std::vector<std::string> written;
+    };
+    const Step steps[] = {
+        {"nothing changed", dayNightRestSchedule(), twoChanges(), {}},
+        {"the cycle", otherCycle, twoChanges(), {"rasp1.skd.new"}},
+        {"the changes", otherCycle, moreChanges, {"rasp1.chg.new", "rasp1.skd.new"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        store->written.clear();
+        store->replaceSchedule(entry, step.schedule, step.changes, eightToEight());
+        EXPECT_EQ(store->written, step.written);
+        EXPECT_EQ(writeRasprec(store->readSchedule(entry)), writeRasprec(step.schedule));
+        EXPECT_EQ(store->readChanges(entry, step.schedule), step.changes);
+        EXPECT_EQ(store->readHours(entry, step.schedule), eightToEight());
+    }
+    EXPECT_TRUE(stagedOrTemporaryFiles(workPath()).isEmpty());
+}
+
+// The write back of the editor takes the side files as they are under the lock: with every mode
+// kept it leaves them unread, damaged or not; with a mode gone a damaged one stops it.
+TEST_F(WriteBackTest, WriteBackOfKeptModesLeavesTheSideFilesAsTheyAre) {
+    const QString changesFile = workFile(QStringLiteral("rasp1.chg"));
+    const QByteArray damaged = "smenograd-changes 1\nнеразборчиво\n";
+    writeFileBytes(changesFile, damaged);
+    rasprec otherCycle = dayNightRestSchedule();
+    otherCycle.cycle[0] = 2;
+    store->writeBackSchedule(entry, otherCycle, 3, RemovedModeDays::WithoutMode);
+    EXPECT_EQ(writeRasprec(store->readSchedule(entry)), writeRasprec(otherCycle));
+    EXPECT_EQ(readFileBytes(changesFile), damaged);
+
+    rasprec twoModes = otherCycle;
+    twoModes.modecount = 2;
+    twoModes.modes[2] = {};
+    twoModes.cycle[2] = twoModes.cycle[3] = 1;
+    const QMap<QString, QByteArray> before = folder();
+    EXPECT_THROW(store->writeBackSchedule(entry, twoModes, 2, RemovedModeDays::WithoutMode),
+                 DamagedChangesError);
+    EXPECT_EQ(folder(), before);
+}
+
 // Once the schedule file is staged the write back counts: a side file that cannot be removed
 // then stops it, and the next check finishes it.
 TEST_F(WriteBackTest, WriteBackStoppedAfterItCountsIsFinishedByTheNextCheck) {

@@ -12,7 +12,7 @@
 #include <support/print_qstring.h>
 #include <support/schedules.h>
 #include <terminal/colour_output.h>
-#include <terminal/mode_letters.h>
+#include <store/mode_letters.h>
 
 namespace {
 

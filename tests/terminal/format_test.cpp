@@ -2,10 +2,10 @@
 // the locale's encoding.
 #include <gtest/gtest.h>
 #include <store/colors.h>
+#include <store/mode_letters.h>
 #include <terminal/colour_output.h>
 #include <terminal/json_output.h>
 #include <terminal/locale_text.h>
-#include <terminal/mode_letters.h>
 #include <terminal/terminal_text.h>
 
 namespace {

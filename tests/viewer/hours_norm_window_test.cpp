@@ -174,6 +174,33 @@ TEST_F(HoursNormWindowTest, TableOf2026ShowsTheStoresFiguresAgainstTheCalendarsN
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
 }
 
+// A week of leave in May 2026 gets a column of its own, after the modes': its days in May and in
+// the year, every other month none; the norm beside it is May's lowered by the leave.
+TEST_F(HoursNormWindowTest, WeekOfLeaveHasAColumnOfItsDays) {
+    const ScheduleEntry entry = addSchedule(rota(), rotaHours());
+    store().setDayChanges(entry, EncodeDate(2026, 5, 18), EncodeDate(2026, 5, 24), Absence::Leave);
+    const HoursNormWindow* window = openHours(2026);
+    ASSERT_NE(window, nullptr);
+    const DayChanges changes = store().readChanges(entry, rota());
+    const YearFigures year =
+        yearFiguresOf(rota(), changes, rotaHours(), calendarOf(CalendarCountry::Russia), 2026);
+
+    const auto* table = control<QTableWidget>(*window, "hoursTable");
+    ASSERT_EQ(table->columnCount(), 12);
+    EXPECT_EQ(table->horizontalHeaderItem(5)->text(), QStringLiteral("отпуск, дн."));
+    EXPECT_EQ(table->horizontalHeaderItem(6)->text(), QStringLiteral("Часы"));
+    for (int row = 0; row < 13; ++row)
+        EXPECT_EQ(cell(*window, row, 5),
+                  row == 4 || row == 12 ? QStringLiteral("7") : QStringLiteral("0"))
+            << row;
+    // Five working days of eight hours off May's 151.
+    EXPECT_EQ(cell(*window, 4, 9), QStringLiteral("111"));
+    EXPECT_EQ(cell(*window, 4, 9), hoursNumber(year.months[4].normHours));
+    EXPECT_EQ(cell(*window, 12, 9), hoursNumber(year.total.normHours));
+    EXPECT_EQ(table->item(4, 5)->textAlignment() & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+}
+
 struct ChoiceCase {
     const char* list;
     int steps; // down the list from the stored setting

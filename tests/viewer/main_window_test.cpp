@@ -108,10 +108,11 @@ TEST_F(ViewerTest, TabGoesFromExitThroughTheGroupsInTheirOrder) {
         next = next->nextInFocusChain();
     } while (next != exit);
 
-    EXPECT_EQ(order, (QStringList{"Button_exit", "Button_glob_god", "Button_hours", "ComboBox_rasp",
-                                  "Button_del_rasp", "Button_Add", "Button_rasp_vibor",
-                                  "Button_save_load", "ComboBox_month", "Edit_year", "UpDown_year",
-                                  "Button1smotr", "Button_rasp_left", "Button_rasp_right"}));
+    EXPECT_EQ(order,
+              (QStringList{"Button_exit", "Button_glob_god", "Button_hours", "Button_chart",
+                           "ComboBox_rasp", "Button_del_rasp", "Button_Add", "Button_rasp_vibor",
+                           "Button_save_load", "ComboBox_month", "Edit_year", "UpDown_year",
+                           "Button1smotr", "Button_rasp_left", "Button_rasp_right"}));
 }
 
 TEST_F(ViewerTest, ActivationListsSchedulesInSlotOrderAndDrawsTodaysMonth) {

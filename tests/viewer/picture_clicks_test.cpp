@@ -26,6 +26,7 @@
 #include <store/texts.h>
 #include <support/store_worker.h>
 #include <support/test_files.h>
+#include <viewer/year_window.h>
 
 namespace {
 
@@ -40,12 +41,16 @@ constexpr std::size_t kByCycleLine = 13;
 constexpr int kLeaveChoice = 4;
 constexpr int kByCycleChoice = 9;
 
-QPoint centreOfDay(const MainWindow& window, TDateTime date) {
+QRect areaOfDay(const MainWindow& window, TDateTime date) {
     for (const DayCell& cell : window.shownView()->layout.days)
         if (cell.date == date)
-            return cell.area.center();
+            return cell.area;
     ADD_FAILURE() << "no cell for the date";
     return {};
+}
+
+QPoint centreOfDay(const MainWindow& window, TDateTime date) {
+    return areaOfDay(window, date).center();
 }
 
 QString itemTexts(const std::vector<MenuItem>& items) {
@@ -60,6 +65,11 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ViewerTest::SetUp());
         writeStore({1, 2});
+        ASSERT_NO_FATAL_FAILURE(startWindow());
+    }
+
+    // The viewer started on the store and the settings as they now are.
+    void startWindow() {
         window = makeMainWindow();
         window->show();
         window->FormActivate();
@@ -144,6 +154,16 @@ TEST_F(PictureClicks, DayMenuStoresTheChosenModeAndRepaints) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// A day of leave shows no mode, yet "без режима" still changes it: the leave gives way.
+TEST_F(PictureClicks, NoModeReplacesAnAbsence) {
+    store().setDayChange(entry(), kMay14, Absence::Leave);
+    click(*window, "Button_rasp_vibor");
+    dialogs.menuAnswers = {QStringLiteral("без режима")};
+    clickAt(centreOfDay(*window, kMay14));
+    EXPECT_EQ(storedChanges().absenceOn(kMay14), std::nullopt);
+    EXPECT_EQ(storedChanges().modeOn(kMay14), kNoMode);
+}
+
 TEST_F(PictureClicks, NoModeAndSeveralDays) {
     dialogs.menuAnswers = {QStringLiteral("без режима")};
     clickAt(centreOfDay(*window, kMay14));
@@ -185,6 +205,7 @@ TEST_F(PictureClicks, NoModeAndSeveralDays) {
 TEST_F(PictureClicks, DayMenuMarksAndClearsAnAbsence) {
     constexpr TColor kUsersSickColor = makeColor(10, 20, 30);
     writeAbsenceColor(settings(), Absence::SickLeave, kUsersSickColor);
+    ASSERT_NO_FATAL_FAILURE(startWindow());
     const rasprec schedule = dayNightRestSchedule();
     const QString cycleName = toQString(schedule.modes[ModeOf(schedule, kMay14) - 1].name.text());
     const auto checkedTexts = [](const std::vector<MenuItem>& menu) {
@@ -240,7 +261,7 @@ TEST_F(PictureClicks, SeveralDaysOfLeave) {
     constexpr TColor kUsersLeaveColor = makeColor(10, 20, 30);
     writeAbsenceColor(settings(), Absence::Leave, kUsersLeaveColor);
     store().setDayChange(entry(), EncodeDate(2010, 5, 20), kNoMode);
-    click(*window, "Button1smotr");
+    ASSERT_NO_FATAL_FAILURE(startWindow());
     dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
     dialogs.rangeAnswers = {DateRangeChoice{QDate(2010, 5, 10), QDate(2010, 5, 16), kLeaveChoice}};
     clickAt(centreOfDay(*window, kMay14));
@@ -922,6 +943,56 @@ TEST_F(PictureClicks, AWriteAfterAnotherProgramChangedTheListWritesNothingAndRel
                       writeRasprec(numberedSchedule(7)));
         }
     }
+}
+
+// The legend line of a week of leave offers its recolour alone; the colour chosen is stored in
+// the settings, and the picture and the open year window show it at once. A cancel keeps all.
+TEST_F(PictureClicks, AbsenceLegendLineRecoloursTheAbsenceInEveryOpenView) {
+    store().setDayChanges(entry(), EncodeDate(2010, 5, 10), EncodeDate(2010, 5, 16),
+                          Absence::Leave);
+    click(*window, "Button1smotr");
+    click(*window, "Button_glob_god");
+    auto* year = window->findChild<YearWindow*>();
+    ASSERT_NE(year, nullptr);
+    const std::vector<LegendLine>& legend = window->shownView()->layout.legend;
+    ASSERT_EQ(legend.size(), 4u);
+    ASSERT_EQ(legend.back().absence, Absence::Leave);
+    const QPoint leaveLine = legend.back().area.center();
+    const QMap<QString, QByteArray> store = snapshot(storeDir);
+
+    dialogs.menuAnswers = {QStringLiteral("Изменить цвет…"), QStringLiteral("Изменить цвет…")};
+    dialogs.colourAnswers = {std::nullopt, QColor(200, 30, 60)};
+    clickAt(leaveLine);
+    EXPECT_EQ(readAbsenceColors(settings()), defaultAbsenceColors());
+    clickAt(leaveLine);
+
+    ASSERT_EQ(dialogs.menus.size(), 2u);
+    EXPECT_EQ(itemTexts(dialogs.menus[1]), QStringLiteral("Изменить цвет…"));
+    EXPECT_EQ(dialogs.colourStarts.back(), toQColor(kindOf(Absence::Leave).defaultColor));
+    const TColor chosen = makeColor(200, 30, 60);
+    AbsenceColors expected = defaultAbsenceColors();
+    expected[indexOf(Absence::Leave)] = chosen;
+    EXPECT_EQ(readAbsenceColors(settings()), expected);
+    EXPECT_EQ(snapshot(storeDir), store);
+
+    const QImage shown = picture(*window);
+    const qreal ratio = shown.devicePixelRatio();
+    EXPECT_EQ(fromQColor(shown.pixelColor(areaOfDay(*window, kMay14).bottomLeft() * ratio)),
+              chosen);
+    EXPECT_EQ(fromQColor(shown.pixelColor(legend.back().area.topLeft() * ratio)), chosen);
+    EXPECT_EQ(year->shownYear().absenceColors, expected);
+    click(*year, "Button_year_right");
+    EXPECT_EQ(year->onPaper().absenceColors, expected);
+    // A year window opened now starts with the colour too.
+    click(*window, "Button_glob_god");
+    EXPECT_EQ(window->findChildren<YearWindow*>().back()->shownYear().absenceColors, expected);
+    // So does the viewer started anew.
+    const std::unique_ptr<MainWindow> next = makeMainWindow();
+    next->FormActivate();
+    const QImage restarted = picture(*next);
+    EXPECT_EQ(fromQColor(restarted.pixelColor(areaOfDay(*next, kMay14).bottomLeft() * ratio)),
+              chosen);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
 }
 
 TEST(RangeLimits, FirstNotAfterLastAtMost366DaysInYears1To9999) {

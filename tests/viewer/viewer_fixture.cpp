@@ -8,6 +8,7 @@
 #include <platform/canvas.h>
 #include <platform/picture_box.h>
 #include <platform/qt_text.h>
+#include <store/absence_colors.h>
 #include <store/cp1251.h>
 #include <store/records.h>
 #include <store/schedule_store.h>
@@ -81,7 +82,8 @@ QImage ViewerTest::expectedPicture(std::initializer_list<ViewRequest> drawings) 
     Canvas canvas(image);
     for (const ViewRequest& drawing : drawings)
         BuildView(ScheduleStore(toPath(storeDir.path())), drawing.entry, drawing.monthIndex,
-                  drawing.year, fromSysDays(std::chrono::sys_days{kToday}), canvas);
+                  drawing.year, fromSysDays(std::chrono::sys_days{kToday}), canvas,
+                  readAbsenceColors(settings()));
     return image;
 }
 

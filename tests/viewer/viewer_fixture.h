@@ -47,7 +47,7 @@ protected:
         int year;
     };
     // What the window's picture should show after these drawings, in this order, on its one
-    // canvas (whose state lasts from one drawing to the next).
+    // canvas (whose state lasts from one drawing to the next), absences in the settings' colours.
     QImage expectedPicture(std::initializer_list<ViewRequest> drawings);
 
     template <typename Control> static Control* control(const QWidget& window, const char* name) {

@@ -2,8 +2,10 @@
 
 #include <platform/date_range_dialog.h>
 #include <platform/number_prompt.h>
+#include <platform/qt_text.h>
 #include <platform/text_prompt.h>
 #include <platform/working_time_dialog.h>
+#include <store/texts.h>
 #include <support/window_look_checks.h>
 #include <viewer/picture_menus.h>
 #include <viewer/splash_window.h>
@@ -18,17 +20,33 @@ TEST_F(ViewerTest, EveryTextOfTheMainWindowFitsItsControl) {
     const std::unique_ptr<MainWindow> window = makeMainWindow();
     window->show();
     window->FormActivate();
-    expectTextsFit(*window,
-                   {"raspisaniya", "Button_rasp_vibor", "Button_del_rasp", "Button_save_load",
-                    "Button_Add", "time", "Button_rasp_left", "Label1", "ComboBox_month", "Label2",
-                    "Edit_year", "Button1smotr", "Button_rasp_right", "kalendar", "Label3",
-                    "Button_exit", "Button_glob_god", "Button_hours", "ComboBox_rasp"});
+    expectTextsFit(*window, {"raspisaniya",
+                             "Button_rasp_vibor",
+                             "Button_del_rasp",
+                             "Button_save_load",
+                             "Button_Add",
+                             "time",
+                             "Button_rasp_left",
+                             "Label1",
+                             "ComboBox_month",
+                             "Label2",
+                             "Edit_year",
+                             "Button1smotr",
+                             "Button_rasp_right",
+                             "kalendar",
+                             "Label3",
+                             "Button_exit",
+                             "Button_glob_god",
+                             "Button_hours",
+                             "Button_chart",
+                             "ComboBox_rasp"});
 }
 
 // Seven modes with names as long as the legend has room for.
 TEST_F(ViewerTest, EveryTextOfThePicturesDialogsFitsItsControl) {
-    for (const auto& [title, label] : {std::pair{kRenameScheduleTitle, kRenameScheduleLabel},
-                                       std::pair{kRenameModeTitle, kRenameModeLabel}}) {
+    for (const auto& [title, label] :
+         {std::pair{kRenameScheduleTitle, kRenameScheduleLabel},
+          std::pair{toQString(kRenameModeTitle), toQString(kRenameModeLabel)}}) {
         TextPrompt prompt(nullptr, title, label, QStringLiteral("Бригада 1"));
         prompt.show();
         expectTextsFit(prompt, {"Label_prompt", "Edit_text", "Button_ok", "Button_cancel"});

@@ -8,7 +8,7 @@
 
 ShownView BuildView(const ScheduleStore& store, KeptChanges& keptChanges,
                     KeptCalendar& keptCalendar, const ScheduleEntry& entry, int monthIndex,
-                    int year, TDateTime today, Canvas& canvas) {
+                    int year, TDateTime today, Canvas& canvas, const AbsenceColors& absenceColors) {
     ShownView shown{.entry = entry, .monthIndex = monthIndex, .year = year};
     shown.schedule = store.readShownSchedule(shown.entry);
     try {
@@ -20,15 +20,16 @@ ShownView BuildView(const ScheduleStore& store, KeptChanges& keptChanges,
     shown.calendar = std::move(calendar.calendar);
     shown.calendarFault = std::move(calendar.fault);
     ris view = computeView(shown.schedule, *shown.changes, toQString(entry.name), monthIndex + 1,
-                           year, *shown.calendar);
+                           year, *shown.calendar, absenceColors);
     markToday(view, today);
     shown.layout = DrawView(canvas, view);
     return shown;
 }
 
 ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex,
-                    int year, TDateTime today, Canvas& canvas) {
+                    int year, TDateTime today, Canvas& canvas, const AbsenceColors& absenceColors) {
     KeptChanges afresh;
     KeptCalendar afreshCalendar;
-    return BuildView(store, afresh, afreshCalendar, entry, monthIndex, year, today, canvas);
+    return BuildView(store, afresh, afreshCalendar, entry, monthIndex, year, today, canvas,
+                     absenceColors);
 }

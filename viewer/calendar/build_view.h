@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <platform/canvas.h>
+#include <store/absence_colors.h>
 #include <store/day_changes.h>
 #include <store/kept_changes.h>
 #include <store/schedule_store.h>
@@ -30,12 +31,14 @@ struct ShownView {
 
 // Reads the entry's schedule file (the shown entry keeps its bytes), its changes (those kept
 // unless their file changed) and its production calendar (kept while the schedule is shown),
-// computes the view of the chosen month (0 = January) and year and draws it, today marked. A
-// failure (file, damaged record, date out of range) throws before anything is drawn, so the
-// picture keeps what it showed.
+// computes the view of the chosen month (0 = January) and year, absences in their colours, and
+// draws it, today marked. A failure (file, damaged record, date out of range) throws before
+// anything is drawn, so the picture keeps what it showed.
 ShownView BuildView(const ScheduleStore& store, KeptChanges& keptChanges,
                     KeptCalendar& keptCalendar, const ScheduleEntry& entry, int monthIndex,
-                    int year, TDateTime today, Canvas& canvas);
+                    int year, TDateTime today, Canvas& canvas,
+                    const AbsenceColors& absenceColors = defaultAbsenceColors());
 // The same with changes and calendar read afresh.
 ShownView BuildView(const ScheduleStore& store, const ScheduleEntry& entry, int monthIndex,
-                    int year, TDateTime today, Canvas& canvas);
+                    int year, TDateTime today, Canvas& canvas,
+                    const AbsenceColors& absenceColors = defaultAbsenceColors());

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <platform/palette.h>
 #include <platform/qt_text.h>
 #include <store/dates.h>
 #include <store/production_calendar.h>
 #include <store/texts.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -218,71 +221,146 @@ std::vector<DayCell> DrawMonth(Canvas& canvas, int x, int y, const monthblock& b
 
 namespace {
 
-struct PlacedMark {
-    MarkLine mark;
+// A legend line after the modes' lines: an absence shown, or the explanation of a mark.
+struct LaterLine {
+    enum class Kind { Absence, Mark };
+    Kind kind = Kind::Mark;
+    Absence absence = Absence::Leave;     // of an Absence line
+    MarkLine mark = MarkLine::ChangedDay; // of a Mark line
+};
+
+struct PlacedLine {
+    LaterLine line;
     int top;
 };
 
-// The marks' lines follow the modes' lines while the picture has room. Those left over take the
-// heading's place: one line in the middle of its rows, two lines each a row of it.
-std::vector<PlacedMark> placeMarkLines(const ris& view, int y, int firstFree, const Measures& m) {
-    std::vector<MarkLine> marks;
+// Where the legend puts its lines, and in what size of text.
+struct LegendPlan {
+    int points = kTextPoints;
+    bool heading = true;
+    std::vector<int> modeTops{};
+    std::vector<PlacedLine> later{};
+};
+
+// Small enough for seven modes, five absences and both marks in the picture's height.
+constexpr int kSmallestLegendPoints = 6;
+
+std::vector<LaterLine> laterLines(const ris& view) {
+    std::vector<LaterLine> lines;
+    for (const Absence absence : absencesShown(view))
+        lines.push_back({.kind = LaterLine::Kind::Absence, .absence = absence});
     if (showsChanges(view))
-        marks.push_back(MarkLine::ChangedDay);
+        lines.push_back({.mark = MarkLine::ChangedDay});
     if (showsHolidays(view))
-        marks.push_back(MarkLine::Holiday);
-    std::vector<PlacedMark> placed;
-    std::vector<MarkLine> left;
-    for (const MarkLine mark : marks) {
-        const int top = firstFree + static_cast<int>(placed.size()) * m.lh;
+        lines.push_back({.mark = MarkLine::Holiday});
+    return lines;
+}
+
+// The later lines follow the modes' lines while the picture has room. Those left over take the
+// heading's place: one line in the middle of its rows, two lines each a row of it. Every mode's
+// line stays where it is.
+std::optional<LegendPlan> planUnderHeading(int y, int modes, const std::vector<LaterLine>& lines,
+                                           const Measures& m) {
+    LegendPlan plan;
+    const int firstMode = y + 2 * m.lh;
+    for (int i = 0; i < modes; ++i)
+        plan.modeTops.push_back(firstMode + i * m.lh);
+    const int firstFree = firstMode + modes * m.lh;
+    std::vector<LaterLine> left;
+    for (const LaterLine& line : lines) {
+        const int top = firstFree + static_cast<int>(plan.later.size()) * m.lh;
         if (top + m.th <= kPictureHeight)
-            placed.push_back({mark, top});
+            plan.later.push_back({line, top});
         else
-            left.push_back(mark);
+            left.push_back(line);
     }
+    if (left.size() > 2)
+        return std::nullopt;
     if (left.size() == 1)
-        placed.push_back({left.front(), roundHalfEven(y + m.lh / 2.0)});
+        plan.later.push_back({left.front(), roundHalfEven(y + m.lh / 2.0)});
     for (std::size_t k = 0; left.size() > 1 && k < left.size(); ++k)
-        placed.push_back({left[k], y + static_cast<int>(k) * m.lh});
-    return placed;
+        plan.later.push_back({left[k], y + static_cast<int>(k) * m.lh});
+    plan.heading = left.empty();
+    return plan;
+}
+
+// More lines than that: without the heading, every line one after the other from the top, in
+// the largest text that lets them all fit.
+LegendPlan planWithoutHeading(Canvas& canvas, int y, int modes,
+                              const std::vector<LaterLine>& lines) {
+    const int count = modes + static_cast<int>(lines.size());
+    LegendPlan plan{.heading = false};
+    for (plan.points = kTextPoints - 1; plan.points > kSmallestLegendPoints; --plan.points) {
+        canvas.setFontSize(plan.points);
+        const Measures m = measure(canvas);
+        if (y + (count - 1) * m.lh + m.th <= kPictureHeight)
+            break;
+    }
+    canvas.setFontSize(plan.points);
+    const int lh = measure(canvas).lh;
+    for (int i = 0; i < modes; ++i)
+        plan.modeTops.push_back(y + i * lh);
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        plan.later.push_back({lines[k], y + (modes + static_cast<int>(k)) * lh});
+    canvas.setFontSize(kTextPoints);
+    return plan;
+}
+
+// A swatch of the colour and "- " with the name after it; where the line went, and the whole
+// name when the line shows it cut.
+LegendLine drawSwatchLine(Canvas& canvas, int x, int top, const Measures& m, TColor color,
+                          const QString& name) {
+    canvas.setPenColor(color);
+    canvas.setBrushColor(color);
+    canvas.Rectangle(x, top, x + 2 * m.cw, top + m.lh - 2);
+    canvas.setBrushColor(kBackgroundColor);
+    canvas.setFontColor(kTextColor);
+    const int textLeft = x + 3 * m.cw;
+    const LegendName fitted = fitLegendName(
+        name, canvas.textMetrics(), kPictureWidth - textLeft - canvas.TextWidth(kModePrefix));
+    const QString text = kModePrefix + fitted.shown;
+    canvas.TextOut(textLeft, top, text);
+    return {.area = QRect(x, top, 3 * m.cw + canvas.TextWidth(text), m.lh - 2)
+                        .intersected(QRect(0, 0, kPictureWidth, kPictureHeight)),
+            .toolTip = fitted.toolTip};
 }
 
 } // namespace
 
 std::vector<LegendLine> DrawLegend(Canvas& canvas, int x, int y, const ris& view) {
-    const Measures m = measure(canvas);
-    const int heading = roundHalfEven(y + m.lh / 2.0);
-    int line = y + 2 * m.lh;
     const int shown = std::min<int>(view.modecount, kMaxModes);
-    // Where there is no room for a mark's line below the modes, it takes the heading's place, and
-    // every mode's line stays where it is.
-    const std::vector<PlacedMark> marks = placeMarkLines(view, y, line + shown * m.lh, m);
-    const bool headingTaken =
-        std::ranges::any_of(marks, [&](const PlacedMark& mark) { return mark.top < line; });
+    const std::vector<LaterLine> later = laterLines(view);
+    std::optional<LegendPlan> underHeading = planUnderHeading(y, shown, later, measure(canvas));
+    const LegendPlan plan =
+        underHeading ? std::move(*underHeading) : planWithoutHeading(canvas, y, shown, later);
     canvas.setBrushColor(kBackgroundColor);
     canvas.setFontColor(kTextColor);
-    if (!headingTaken)
-        canvas.TextOut(x + 20, heading, kLegendHeading);
+    if (plan.heading)
+        canvas.TextOut(x + 20, roundHalfEven(y + measure(canvas).lh / 2.0), kLegendHeading);
 
+    canvas.setFontSize(plan.points);
+    const Measures m = measure(canvas);
     std::vector<LegendLine> lines;
     for (int i = 0; i < shown; ++i) {
         const rezhrec& mode = view.modes[static_cast<std::size_t>(i)];
-        canvas.setPenColor(mode.color);
-        canvas.setBrushColor(mode.color);
-        canvas.Rectangle(x, line, x + 2 * m.cw, line + m.lh - 2);
-        canvas.setBrushColor(kBackgroundColor);
-        const int textLeft = x + 3 * m.cw;
-        const LegendName name =
-            fitLegendName(toQString(mode.name.text()), canvas.textMetrics(),
-                          kPictureWidth - textLeft - canvas.TextWidth(kModePrefix));
-        const QString text = kModePrefix + name.shown;
-        canvas.TextOut(textLeft, line, text);
-        lines.push_back({QRect(x, line, 3 * m.cw + canvas.TextWidth(text), m.lh - 2)
-                             .intersected(QRect(0, 0, kPictureWidth, kPictureHeight)),
-                         i + 1, name.toolTip});
-        line += m.lh;
+        LegendLine line = drawSwatchLine(canvas, x, plan.modeTops[static_cast<std::size_t>(i)], m,
+                                         mode.color, toQString(mode.name.text()));
+        line.mode = i + 1;
+        lines.push_back(std::move(line));
     }
-    for (const PlacedMark& mark : marks)
-        drawMarkLegend(canvas, x, mark.top, m, mark.mark);
+    for (const PlacedLine& placed : plan.later) {
+        if (placed.line.kind == LaterLine::Kind::Mark) {
+            drawMarkLegend(canvas, x, placed.top, m, placed.line.mark);
+            continue;
+        }
+        const Absence absence = placed.line.absence;
+        LegendLine line =
+            drawSwatchLine(canvas, x, placed.top, m, view.absenceColors[indexOf(absence)],
+                           toQString(kindOf(absence).name));
+        line.mode = 0;
+        line.absence = absence;
+        lines.push_back(std::move(line));
+    }
+    canvas.setFontSize(kTextPoints);
     return lines;
 }

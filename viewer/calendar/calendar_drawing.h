@@ -5,8 +5,10 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <optional>
 #include <platform/canvas.h>
 #include <platform/qt_text.h>
+#include <store/absence.h>
 #include <store/dates.h>
 #include <store/texts.h>
 #include <vector>
@@ -17,7 +19,7 @@ inline constexpr int kPictureHeight = 193;
 inline constexpr int kTodayFramePixels = 2;
 
 // The legend lines that explain the marks of a changed day and of a holiday; they follow the
-// modes' lines.
+// lines of the modes and of the absences shown.
 inline const QString kChangedDayLegend = QStringLiteral("— изменённый день");
 inline const QString kHolidayLegend = QStringLiteral("— ") + toQString(kHolidayLegendName);
 // The note of holidays known only from the law: small, in the gap between the title and the
@@ -31,9 +33,10 @@ struct DayCell {
     QString holiday{}; // the name of a non-working holiday, for pointing at it
 };
 struct LegendLine {
-    QRect area{};      // swatch and text
-    int mode = 1;      // 1 to modecount
-    QString toolTip{}; // the whole name, when the line shows it cut
+    QRect area{};                     // swatch and text
+    int mode = 1;                     // 1 to modecount; 0 on an absence's line
+    std::optional<Absence> absence{}; // of an absence's line
+    QString toolTip{};                // the whole name, when the line shows it cut
 };
 struct PictureLayout {
     QRect title{}; // the part of the title inside the picture

@@ -86,6 +86,9 @@ HoursTable hoursTableOf(const rasprec& schedule, const DayChanges& changes,
         table.dayColumns.push_back(kNoMode);
         table.modeNames << toQString(kNoModeName);
     }
+    for (const AbsenceKind& kind : kAbsenceKinds)
+        if (table.year.total.absenceDays[indexOf(kind.absence)] > 0)
+            table.absenceColumns.push_back(kind.absence);
     table.rows = rowsOf(schedule, changes, hours, calendar, table.year);
     return table;
 }
@@ -94,6 +97,8 @@ QStringList hoursHeadings(const HoursTable& table) {
     QStringList headings{kMonthHeading};
     for (const QString& name : table.modeNames)
         headings << kDaysHeading.arg(name);
+    for (const Absence absence : table.absenceColumns)
+        headings << kDaysHeading.arg(toQString(kindOf(absence).name));
     headings << kHoursHeading << kNightHeading << kHolidayHeading << kNormHeading << kBalanceHeading
              << kResultHeading;
     return headings;
@@ -104,6 +109,8 @@ QStringList hoursCells(const HoursTable& table, const HoursRow& row) {
     QStringList cells{row.label};
     for (const std::uint16_t mode : table.dayColumns)
         cells << QString::number(figures.days[mode]);
+    for (const Absence absence : table.absenceColumns)
+        cells << QString::number(figures.absenceDays[indexOf(absence)]);
     cells << hoursNumber(figures.hours) << hoursNumber(figures.nightHours)
           << hoursNumber(figures.holidayHours) << hoursNumber(figures.normHours)
           << hoursNumber(figures.balanceHours())
@@ -112,7 +119,8 @@ QStringList hoursCells(const HoursTable& table, const HoursRow& row) {
 }
 
 bool isNumberColumn(const HoursTable& table, int column) {
-    return column > 0 && column < static_cast<int>(table.dayColumns.size()) + kColumnsAfterDays;
+    const std::size_t dayColumns = table.dayColumns.size() + table.absenceColumns.size();
+    return column > 0 && column < static_cast<int>(dayColumns) + kColumnsAfterDays;
 }
 
 QString hoursNumber(double hours) {

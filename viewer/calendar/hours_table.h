@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <store/absence.h>
 #include <store/day_changes.h>
 #include <store/hours.h>
 #include <store/production_calendar.h>
@@ -29,6 +30,8 @@ struct HoursTable {
     // has days without one.
     std::vector<std::uint16_t> dayColumns;
     QStringList modeNames; // of dayColumns, in order
+    // The absences of the year, each with a column of its days after the modes'.
+    std::vector<Absence> absenceColumns;
     // The months in order, each longer period's sum after its last month, the year's last.
     std::vector<HoursRow> rows;
 };
@@ -36,8 +39,8 @@ struct HoursTable {
 HoursTable hoursTableOf(const rasprec& schedule, const DayChanges& changes,
                         const ScheduleHours& hours, const ProductionCalendar& calendar, int year);
 
-// The columns' headings: the month, the days of each mode, hours, night and holiday hours, the
-// norm, the balance and the period's result.
+// The columns' headings: the month, the days of each mode and absence, hours, night and holiday
+// hours, the norm, the balance and the period's result.
 QStringList hoursHeadings(const HoursTable& table);
 // A row's texts under those headings.
 QStringList hoursCells(const HoursTable& table, const HoursRow& row);

@@ -7,8 +7,11 @@ PictureHit hitTest(const PictureLayout& layout, QPoint point) {
         layout.days, [point](const DayCell& cell) { return cell.area.contains(point); });
     if (day != layout.days.end())
         return {.kind = PictureHit::Kind::Day, .date = day->date};
-    if (const LegendLine* line = legendLineAt(layout, point))
+    if (const LegendLine* line = legendLineAt(layout, point)) {
+        if (line->absence)
+            return {.kind = PictureHit::Kind::AbsenceLine, .absence = line->absence};
         return {.kind = PictureHit::Kind::LegendLine, .mode = line->mode};
+    }
     if (layout.title.contains(point))
         return {.kind = PictureHit::Kind::Title};
     return {};

@@ -1,6 +1,7 @@
 #include "view.h"
 
 #include <algorithm>
+#include <array>
 #include <platform/qt_text.h>
 #include <store/dates.h>
 #include <store/production_calendar.h>
@@ -11,15 +12,18 @@
 
 namespace {
 
-TColor colorOf(const rasprec& schedule, std::uint16_t mode) {
-    return mode == kNoMode ? kNoModeColor
-                           : schedule.modes[static_cast<std::size_t>(mode - 1)].color;
+TColor colorOf(const rasprec& schedule, const AbsenceColors& absenceColors, const DayMode& day) {
+    if (day.absence)
+        return absenceColors[indexOf(*day.absence)];
+    return day.mode == kNoMode ? kNoModeColor
+                               : schedule.modes[static_cast<std::size_t>(day.mode - 1)].color;
 }
 
-monthblock makeBlock(const rasprec& schedule, MonthModel model) {
+monthblock makeBlock(const rasprec& schedule, const AbsenceColors& absenceColors,
+                     MonthModel model) {
     monthblock block{std::move(model)};
     for (const CalendarDay& day : block.model.days)
-        block.days[static_cast<std::size_t>(day.day)] = colorOf(schedule, day.mode.mode);
+        block.days[static_cast<std::size_t>(day.day)] = colorOf(schedule, absenceColors, day.mode);
     return block;
 }
 
@@ -37,7 +41,7 @@ bool showsHolidayOfLaw(const ris& view, const ProductionCalendar& calendar) {
 // With no calendar given, every day is a working day of no calendar.
 template <typename MonthOf>
 ris viewOf(const rasprec& schedule, const DayChanges& changes, const QString& name, int month,
-           int year, MonthOf monthOfSchedule) {
+           int year, const AbsenceColors& absenceColors, MonthOf monthOfSchedule) {
     if (const std::optional<std::string> fault = scheduleFault(schedule))
         throw StoreError(damagedScheduleMessage(toUtf8(name), *fault));
     checkChangedModes(schedule, changes, toUtf8(name));
@@ -49,10 +53,11 @@ ris viewOf(const rasprec& schedule, const DayChanges& changes, const QString& na
     ris view;
     view.name = name;
     for (std::size_t b = 0; b < shown.size(); ++b)
-        view.blocks[b] = makeBlock(schedule, monthOfSchedule(shown[b]));
+        view.blocks[b] = makeBlock(schedule, absenceColors, monthOfSchedule(shown[b]));
     for (int mode = 0; mode < schedule.modecount; ++mode)
         view.modes[static_cast<std::size_t>(mode)] = schedule.modes[static_cast<std::size_t>(mode)];
     view.modecount = schedule.modecount;
+    view.absenceColors = absenceColors;
     return view;
 }
 
@@ -65,14 +70,14 @@ ris computeView(const rasprec& schedule, const QString& name, int month, int yea
 }
 
 ris computeView(const rasprec& schedule, const DayChanges& changes, const QString& name, int month,
-                int year) {
-    return viewOf(schedule, changes, name, month, year,
+                int year, const AbsenceColors& absenceColors) {
+    return viewOf(schedule, changes, name, month, year, absenceColors,
                   [&](YearMonth shown) { return monthOf(schedule, changes, shown); });
 }
 
 ris computeView(const rasprec& schedule, const DayChanges& changes, const QString& name, int month,
-                int year, const ProductionCalendar& calendar) {
-    ris view = viewOf(schedule, changes, name, month, year,
+                int year, const ProductionCalendar& calendar, const AbsenceColors& absenceColors) {
+    ris view = viewOf(schedule, changes, name, month, year, absenceColors,
                       [&](YearMonth shown) { return monthOf(schedule, changes, shown, calendar); });
     view.lawHolidays = showsHolidayOfLaw(view, calendar);
     return view;
@@ -97,6 +102,19 @@ bool showsChanges(const ris& view) {
         return std::ranges::any_of(block.model.days,
                                    [](const CalendarDay& day) { return day.mode.changed; });
     });
+}
+
+std::vector<Absence> absencesShown(const ris& view) {
+    std::array<bool, kAbsenceCount> shown{};
+    for (const monthblock& block : view.blocks)
+        for (const CalendarDay& day : block.model.days)
+            if (day.mode.absence)
+                shown[indexOf(*day.mode.absence)] = true;
+    std::vector<Absence> absences;
+    for (const AbsenceKind& kind : kAbsenceKinds)
+        if (shown[indexOf(kind.absence)])
+            absences.push_back(kind.absence);
+    return absences;
 }
 
 void checkChangedModes(const rasprec& schedule, const DayChanges& changes,

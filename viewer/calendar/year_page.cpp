@@ -166,7 +166,7 @@ void drawMonth(QPainter& painter, const PageFonts& fonts, const YearView& view, 
         const QRectF cell = cellRect(origin, day);
         const TColor fill = cellColor(view, day.mode);
         const TColor ink = dayNumberColor(fill);
-        drawCell(painter, cell, fill, day.mode.mode == kNoMode);
+        drawCell(painter, cell, fill, day.mode.mode == kNoMode && !day.mode.absence);
         drawDayNumber(painter, fonts, cell, day.day, ink);
         if (day.mode.changed)
             drawMark(painter, cell, ink);
@@ -199,6 +199,10 @@ std::vector<LegendLine> legendLines(const YearView& view) {
     }
     if (const int none = view.daysPerMode[kNoMode]; none > 0)
         lines.push_back({kBackgroundColor, LegendSample::NoMode, toQString(kNoModeName), none});
+    for (const AbsenceKind& kind : kAbsenceKinds)
+        if (const int days = view.daysPerAbsence[indexOf(kind.absence)]; days > 0)
+            lines.push_back({view.absenceColors[indexOf(kind.absence)], LegendSample::Swatch,
+                             toQString(kind.name), days});
     lines.push_back(
         {kBackgroundColor, LegendSample::ChangedDay, kChangedDaysText, view.changedDays});
     if (view.holidays > 0)
@@ -208,9 +212,11 @@ std::vector<LegendLine> legendLines(const YearView& view) {
     return lines;
 }
 
-// Past nine lines (the holidays and the law's note besides) a fourth column takes them.
+// Past nine lines (the holidays, the absences and the law's note besides) more columns take
+// them, as few as hold them all in the legend's rows.
 int legendColumns(std::size_t lineCount) {
-    return lineCount > kLegendColumns * kLegendRows ? kLegendColumns + 1 : kLegendColumns;
+    const int needed = static_cast<int>((lineCount + kLegendRows - 1) / kLegendRows);
+    return std::max(kLegendColumns, needed);
 }
 
 void drawLegendSample(QPainter& painter, const LegendLine& line, const QRectF& box) {
@@ -321,6 +327,8 @@ QRectF dayCellRect(const YearView& view, int month, int day) {
 }
 
 TColor cellColor(const YearView& view, const DayMode& day) {
+    if (day.absence)
+        return view.absenceColors[indexOf(*day.absence)];
     if (day.mode == kNoMode)
         return kBackgroundColor;
     return view.modes[static_cast<std::size_t>(day.mode - 1)].color;

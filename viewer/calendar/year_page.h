@@ -36,7 +36,7 @@ QRectF yearPagePlace(const QRectF& target);
 // The cell of a day, in page units.
 QRectF dayCellRect(const YearView& view, int month, int day);
 // The room of a legend line (0 = mode 1), swatch and text, in page units; lines run across
-// three columns, or four when the holidays' lines make more than nine.
+// three columns, or more when the lines of holidays and absences make more than nine.
 QRectF legendLineRect(int line, int columns = 3);
 // The whole name of a mode whose legend line under the point (in page units) shows it cut, with
 // that line's room; an empty text where no name is cut.
@@ -47,7 +47,8 @@ struct YearLegendToolTip {
 YearLegendToolTip yearLegendToolTipAt(const YearView& view, QPointF point);
 // What pointing at the page names: the holiday of a day's cell, else as yearLegendToolTipAt.
 YearLegendToolTip yearPageToolTipAt(const YearView& view, QPointF point);
-// What a day's cell is filled with: its mode's colour, or the background for no mode.
+// What a day's cell is filled with: its absence's colour, its mode's, or the background for no
+// mode.
 TColor cellColor(const YearView& view, const DayMode& day);
 // Day numbers in the text colour, or in white where that reads better (dark mode colours).
 TColor dayNumberColor(TColor cell);

@@ -15,7 +15,10 @@ namespace {
 void count(YearView& view) {
     for (const YearPageMonth& month : view.months)
         for (const CalendarDay& day : month.model.days) {
-            ++view.daysPerMode[day.mode.mode];
+            if (day.mode.absence)
+                ++view.daysPerAbsence[indexOf(*day.mode.absence)];
+            else
+                ++view.daysPerMode[day.mode.mode];
             view.changedDays += day.mode.changed ? 1 : 0;
             view.holidays += day.calendar.kind == DayKind::Holiday ? 1 : 0;
         }

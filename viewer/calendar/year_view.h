@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <store/absence.h>
+#include <store/absence_colors.h>
 #include <store/dates.h>
 #include <store/day_changes.h>
 #include <store/month_model.h>
@@ -24,8 +26,12 @@ struct YearView {
     std::array<YearPageMonth, 12> months{};
     std::array<rezhrec, kMaxModes> modes{};
     std::uint16_t modecount = 0;
-    // Entry m (1 to modecount) counts the days of mode m; entry kNoMode the days without one.
+    AbsenceColors absenceColors = defaultAbsenceColors();
+    // Entry m (1 to modecount) counts the days of mode m; entry kNoMode the days without one and
+    // without an absence.
     std::array<int, kMaxModes + 1> daysPerMode{};
+    // Entry indexOf(a) counts the days of absence a.
+    std::array<int, kAbsenceCount> daysPerAbsence{};
     // Entry m the hours that the shifts of mode m's days work in the year; none for a mode
     // without working time (and for kNoMode).
     std::array<std::optional<double>, kMaxModes + 1> hoursPerMode{};

@@ -140,4 +140,55 @@ TEST(HoursColumns, CountDaysWithoutAModeOnlyWhenTheYearHasThem) {
               (QStringList{QStringLiteral("15"), QStringLiteral("15"), QStringLiteral("1")}));
 }
 
+// An absence of the year has a column of its days after the modes' (and "без режима"), in each
+// month, each period's sum and the year's; an absence the year lacks has none, and the number
+// columns move with them.
+TEST(HoursColumns, CountTheDaysOfEachAbsenceOfTheYear) {
+    const rasprec schedule =
+        makeSchedule(EncodeDate(2026, 1, 1), {1, 2}, {{"день", 1}, {"выходной", 2}});
+    const ProductionCalendar none;
+    const ScheduleHours hours = eightHours(AccountingPeriod::Quarter);
+    DayChanges changes;
+    for (int day = 13; day <= 19; ++day)
+        changes.set(EncodeDate(2027, 7, day), Absence::Leave);
+    changes.set(EncodeDate(2027, 3, 31), Absence::Leave);
+    changes.set(EncodeDate(2027, 3, 5), kNoMode);
+    changes.set(EncodeDate(2027, 2, 2), Absence::SickLeave);
+    changes.set(EncodeDate(2026, 7, 1), Absence::Study);
+
+    const HoursTable table = hoursTableOf(schedule, changes, hours, none, 2027);
+    EXPECT_EQ(table.absenceColumns, (std::vector<Absence>{Absence::Leave, Absence::SickLeave}));
+    const QStringList headings = hoursHeadings(table);
+    EXPECT_EQ(headings.mid(3, 3),
+              (QStringList{QStringLiteral("без режима, дн."), QStringLiteral("отпуск, дн."),
+                           QStringLiteral("больничный, дн.")}));
+    EXPECT_EQ(headings[6], QStringLiteral("Часы"));
+    struct RowCase {
+        std::size_t row;
+        const char* label;
+        QStringList days; // the modes', "без режима", leave and sick leave
+    };
+    const RowCase rows[] = {
+        {1, "Февраль", {"14", "13", "0", "0", "1"}},
+        {2, "Март", {"14", "15", "1", "1", "0"}},
+        {3, "I квартал", {"43", "44", "1", "1", "1"}},
+        {8, "Июль", {"12", "12", "0", "7", "0"}},
+        {16, "Итого за год", {"176", "179", "1", "8", "1"}},
+    };
+    for (const RowCase& c : rows) {
+        SCOPED_TRACE(c.label);
+        const QStringList cells = hoursCells(table, table.rows[c.row]);
+        EXPECT_EQ(cells[0], QString::fromUtf8(c.label));
+        EXPECT_EQ(cells.mid(1, 5), c.days);
+    }
+    EXPECT_TRUE(isNumberColumn(table, 5));
+    EXPECT_TRUE(isNumberColumn(table, 10)); // the balance
+    EXPECT_FALSE(isNumberColumn(table, 11));
+
+    // In a year without absences the table is as it always was.
+    const HoursTable plain = hoursTableOf(schedule, changes, hours, none, 2025);
+    EXPECT_TRUE(plain.absenceColumns.empty());
+    EXPECT_EQ(hoursHeadings(plain).size(), 1 + 2 + 6);
+}
+
 } // namespace

@@ -555,4 +555,62 @@ TEST(YearPage, LegendLinesWithHoursFitTheirRoom) {
     }
 }
 
+// A week of leave in the user's colour with the mark in the number's colour; the legend counts
+// each absence of the year in a line of its own with a swatch of its colour, and no absence the
+// year lacks.
+TEST(YearPage, AbsenceDaysShowInTheirColoursAndTheLegendCountsThem) {
+    DayChanges changes;
+    for (int day = 5; day <= 11; ++day)
+        changes.set(EncodeDate(2027, 7, day), Absence::Leave);
+    changes.set(EncodeDate(2027, 2, 1), Absence::BusinessTrip);
+    YearView view = computeYear(kSevenModes, changes, 2027, "Бригада 1");
+    const TColor leave = makeColor(20, 40, 120);
+    view.absenceColors[indexOf(Absence::Leave)] = leave;
+    const QImage page = pageImage(view);
+    for (int day = 5; day <= 11; ++day) {
+        SCOPED_TRACE(day);
+        const QRectF cell = dayCellRect(view, 7, day);
+        EXPECT_EQ(colourAt(page, QPointF(cell.left() + 2, cell.center().y())), leave);
+        EXPECT_EQ(colourAt(page, cell.topRight() + QPointF(-2, 2)), kWhite);
+    }
+    const QRectF trip = dayCellRect(view, 2, 1);
+    EXPECT_EQ(colourAt(page, QPointF(trip.left() + 2, trip.center().y())),
+              kindOf(Absence::BusinessTrip).defaultColor);
+
+    const QStringList texts = countingLegendTexts(view);
+    ASSERT_EQ(texts.size(), 10);
+    EXPECT_EQ(texts[7], QStringLiteral("отпуск — 7 дн."));
+    EXPECT_EQ(texts[8], QStringLiteral("командировка — 1 дн."));
+    EXPECT_EQ(texts[9], QStringLiteral("изменённые дни — 8 дн."));
+    const QRectF swatchLine = legendLineRect(7, 4);
+    EXPECT_EQ(colourAt(page, QPointF(swatchLine.left() + 2, swatchLine.center().y())), leave);
+}
+
+// Seven modes, days without a mode, every absence, the holidays and the law's note: more columns
+// take the lines, all on the page, every count whole.
+TEST(YearPage, EveryAbsenceBesideEverythingElseFitsTheLegend) {
+    DayChanges changes;
+    changes.set(EncodeDate(2027, 3, 3), kNoMode);
+    for (const AbsenceKind& kind : kAbsenceKinds)
+        changes.set(EncodeDate(2027, 4, 1 + static_cast<int>(indexOf(kind.absence))), kind.absence);
+    YearView view = withNewYearHolidays(
+        computeYear(sixteenDaysSevenLongNames(EncodeDate(2027, 1, 1)), changes, 2027, "Бригада 1"));
+    view.lawHolidays = true;
+    const QStringList texts = countingLegendTexts(view);
+    ASSERT_EQ(texts.size(), 7 + 1 + 5 + 2);
+    static const QRegularExpression countAtTheEnd(QStringLiteral(" — \\d+ дн\\.$"));
+    for (const QString& text : texts)
+        EXPECT_TRUE(countAtTheEnd.match(text).hasMatch()) << text.toStdString();
+    // Sixteen lines with the note take six columns of the three rows: the bottom margin and the
+    // right one stay clear.
+    const QImage page = pageImage(view);
+    const double margin = legendLineRect(0).left();
+    int inMargins = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (y >= kYearPageHeight - margin || x >= kYearPageWidth - margin)
+                inMargins += colourAt(page, QPointF(x, y)) != kBackgroundColor;
+    EXPECT_EQ(inMargins, 0);
+}
+
 } // namespace

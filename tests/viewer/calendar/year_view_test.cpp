@@ -112,6 +112,28 @@ TEST(YearComputation, ChangedDaysShowTheirModeAndTheMark) {
     EXPECT_EQ(view.months[11].model.days[30].mode, (DayMode{2, false}));
 }
 
+// A week of leave, two sick days and a day without a mode in 2027, and leave on both sides of the
+// year: each absence counts its own days of the year, and none of them as a day without a mode.
+TEST(YearComputation, CountsTheDaysOfEachAbsenceApartFromTheModes) {
+    DayChanges changes;
+    for (int day = 5; day <= 11; ++day)
+        changes.set(EncodeDate(2027, 7, day), Absence::Leave);
+    changes.set(EncodeDate(2027, 2, 1), Absence::SickLeave);
+    changes.set(EncodeDate(2027, 12, 31), Absence::SickLeave);
+    changes.set(EncodeDate(2027, 3, 3), kNoMode);
+    changes.set(EncodeDate(2026, 12, 31), Absence::Leave);
+    changes.set(EncodeDate(2028, 1, 1), Absence::Leave);
+    const YearView view = computeYear(oneDaySchedule(), changes, 2027, "Бригада 1");
+
+    std::array<int, kAbsenceCount> expected{};
+    expected[indexOf(Absence::Leave)] = 7;
+    expected[indexOf(Absence::SickLeave)] = 2;
+    EXPECT_EQ(view.daysPerAbsence, expected);
+    EXPECT_EQ(view.daysPerMode, (std::array<int, kMaxModes + 1>{1, 365 - 10}));
+    EXPECT_EQ(view.changedDays, 10);
+    EXPECT_EQ(view.months[6].model.days[4].mode, (DayMode{kNoMode, true, Absence::Leave, 1}));
+}
+
 TEST(YearComputation, RefusesYearsOutsideTheCalendarAndBrokenRecords) {
     EXPECT_THROW(computeYear(oneDaySchedule(), {}, 0, "Бригада 1"), StoreError);
     EXPECT_THROW(computeYear(oneDaySchedule(), {}, 10000, "Бригада 1"), StoreError);

@@ -1,6 +1,6 @@
 #include "mode_letters.h"
 
-#include "terminal_text.h"
+#include "utf8_characters.h"
 
 #include <algorithm>
 
