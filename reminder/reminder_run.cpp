@@ -59,19 +59,19 @@ public:
         const DayChanges changes = store.readChanges(entry, schedule);
         const ScheduleHours hours = store.readHours(entry, schedule);
         const SentReminders before = readSent(sent, entry.slot);
+        const TDateTime today = localDayOf(now);
         const ReminderRun run =
-            reminderRun(remindersDue(schedule, changes, hours, reminders, now), before);
+            reminderRun(remindersDue(schedule, changes, hours, reminders, now), before, today);
         if (run.sent == before)
             return;
         // Remembered before it goes, so that a run killed while sending never sends it twice.
         writeSent(sent, entry.slot, run.sent);
         std::vector<Reminder> shown;
         for (const Reminder& reminder : run.send) {
-            const QString failure =
-                notifier.notify(toQString(reminderText(reminder, schedule, hours, localDayOf(now))),
-                                toQString(entry.name));
+            const QString failure = notifier.notify(
+                toQString(reminderText(reminder, schedule, hours, today)), toQString(entry.name));
             if (!failure.isEmpty()) {
-                writeSent(sent, entry.slot, reminderRun(shown, before).sent);
+                writeSent(sent, entry.slot, reminderRun(shown, before, today).sent);
                 outcome.failures << failure;
                 return;
             }

@@ -101,7 +101,10 @@ std::vector<Reminder> remindersDue(const rasprec& schedule, const DayChanges& ch
     return reminders;
 }
 
-ReminderRun reminderRun(const std::vector<Reminder>& due, SentReminders sent) {
+ReminderRun reminderRun(const std::vector<Reminder>& due, SentReminders sent, TDateTime today) {
+    for (TDateTime* day : {&sent.evening, &sent.beforeShift})
+        if (*day > today + 1)
+            *day = 0;
     ReminderRun run{{}, sent};
     for (const Reminder& reminder : due)
         if (reminder.kind == ReminderKind::BeforeShift && reminder.day > sent.beforeShift) {

@@ -68,11 +68,12 @@ struct SentReminders {
 // What one run sends of the due reminders, and what is then remembered as sent. A day is
 // reminded of once by each kind, and an evening reminder of a day whose shift was, or is now,
 // reminded of before its start is dropped, so that one shift never gives the same words twice.
+// A day remembered after tomorrow, which only a clock once set ahead leaves, is forgotten.
 struct ReminderRun {
     std::vector<Reminder> send;
     SentReminders sent;
 };
-ReminderRun reminderRun(const std::vector<Reminder>& due, SentReminders sent);
+ReminderRun reminderRun(const std::vector<Reminder>& due, SentReminders sent, TDateTime today);
 
 // The notification's words: "Завтра: в ночь, 20:00–08:00", "Сегодня: в день, 08:00–20:00", or
 // the mode's name alone when it has no working time. Today is the local day of the run.

@@ -143,7 +143,8 @@ struct RunCase {
     SentReminders sentAfter;
 };
 
-// Once a day and kind; a shift reminded of before its start gets no evening reminder after.
+// Once a day and kind; a shift reminded of before its start gets no evening reminder after; what a
+// clock set ahead left stops nothing once it is right again.
 TEST(Reminders, RunSendsEachDayOnceAndOneShiftOnce) {
     constexpr auto kEvening = ReminderKind::Evening;
     constexpr auto kBefore = ReminderKind::BeforeShift;
@@ -163,9 +164,14 @@ TEST(Reminders, RunSendsEachDayOnceAndOneShiftOnce) {
          {day, day}},
         {"two shifts, in their order", {nextBefore, before}, {}, {kBefore, kBefore}, {0, day + 1}},
         {"an earlier day than one sent", {before}, {0, day + 1}, {}, {0, day + 1}},
+        {"days sent by a clock set ahead",
+         {evening, before},
+         {day + 30, day + 2},
+         {kBefore},
+         {day, day}},
     };
     for (const RunCase& one : cases) {
-        const ReminderRun run = reminderRun(one.due, one.sentBefore);
+        const ReminderRun run = reminderRun(one.due, one.sentBefore, day);
         std::vector<ReminderKind> kinds;
         for (const Reminder& reminder : run.send)
             kinds.push_back(reminder.kind);
