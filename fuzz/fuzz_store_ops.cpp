@@ -1,12 +1,13 @@
 // A run of the store's operations on a real folder, against a model of what the folder holds:
-// adds, deletes, reads, checks, day changes, renames and recolours of schedules and modes,
-// schedules written back whole with their day changes and their cycles shifted,
-// schedule files removed behind the store's back, another program that replaces, renames or
-// recolours a schedule between a read and a write, and writes and deletions that fail or a kill
-// where the input says. After every operation the store lists what the model holds, every listed
-// schedule reads back as it was saved with its day changes, and no temporary file is left; a
-// write through an entry that its slot no longer holds as read is refused and writes nothing; a
-// killed operation leaves, after the next check, the folder as before it or as after it, whole.
+// adds, deletes, reads, checks, day changes and their compare-and-set, renames and recolours of
+// schedules and modes, schedules written back whole with their day changes and their cycles
+// shifted, schedule files removed behind the store's back, another program that replaces,
+// renames or recolours a schedule between a read and a write, and writes and deletions that fail
+// or a kill where the input says. After every operation the store lists what the model holds,
+// every listed schedule reads back as it was saved with its day changes, and no temporary file is
+// left; a write through an entry that its slot no longer holds as read is refused and writes
+// nothing; a killed operation leaves, after the next check, the folder as before it or as after
+// it, whole.
 #include "store/cp1251.h"
 #include "store/dates.h"
 #include "store/day_changes.h"
@@ -217,11 +218,11 @@ public:
 
     // One operation, or the faults of the next one.
     void operate() {
-        const std::array<void (Run::*)(), 13> operations = {
-            &Run::add,         &Run::remove,     &Run::readOne,    &Run::checkIndex,
-            &Run::loseFile,    &Run::changeDays, &Run::rename,     &Run::renameMode,
-            &Run::recolorMode, &Run::writeBack,  &Run::shiftCycle, &Run::otherProgram,
-            &Run::armFaults};
+        const std::array<void (Run::*)(), 14> operations = {
+            &Run::add,          &Run::remove,      &Run::readOne,   &Run::checkIndex,
+            &Run::loseFile,     &Run::changeDays,  &Run::swapDays,  &Run::rename,
+            &Run::renameMode,   &Run::recolorMode, &Run::writeBack, &Run::shiftCycle,
+            &Run::otherProgram, &Run::armFaults};
         const std::size_t code = input.next() % operations.size();
         if (operations[code] == &Run::armFaults) {
             armFaults();
@@ -439,6 +440,57 @@ private:
                 store.setDayChanges(*entry, first, last, *absence);
             else
                 store.setDayChanges(*entry, first, last, mode);
+        });
+    }
+
+    static void setChange(DayChanges& changes, const DayChange& change) {
+        if (change.absence)
+            changes.set(change.date, *change.absence);
+        else
+            changes.set(change.date, change.mode);
+    }
+
+    // A compare-and-set of a run, expecting what the run holds or, at the input's word, not
+    // quite: a run that does not hold the expected changes is refused and written nothing.
+    void swapDays() {
+        ScheduleEntry* entry = pickEntry();
+        if (!entry)
+            return;
+        const TDateTime first = EncodeDate(2027, 1, 1) + input.next() % kDayRange;
+        const int length = 1 + input.next() % 4;
+        const TDateTime last = first + length - 1;
+        Model after = model;
+        const auto saved = after.slots.find(entry->slot);
+        const int count =
+            saved == after.slots.end() || saved->second.fileGone ? 1 : saved->second.modeCount();
+        DayChanges expected;
+        if (saved != after.slots.end())
+            for (const DayChange& change : saved->second.changes.between(first, last))
+                setChange(expected, change);
+        if (input.next() % 4 == 0)
+            expected.set(first + input.next() % length,
+                         static_cast<std::uint16_t>(input.next() % (count + 1)));
+        DayChanges replacement;
+        for (int changes = input.next() % 4; changes > 0; --changes)
+            replacement.set(first + input.next() % length,
+                            static_cast<std::uint16_t>(input.next() % (count + 1)));
+        const bool held = saved != after.slots.end() &&
+                          std::ranges::equal(saved->second.changes.between(first, last),
+                                             expected.between(first, last));
+        if (held) {
+            for (TDateTime date = first; date <= last; ++date)
+                saved->second.changes.clear(date);
+            for (const DayChange& change : replacement.all())
+                saved->second.changes.set(change.date, change.mode);
+        }
+        write(*entry, held ? after : model, [&] {
+            try {
+                store.swapDayChanges(*entry, first, last, expected.between(first, last),
+                                     replacement.all());
+                check(held);
+            } catch (const ChangedMeanwhileError&) {
+                check(!held);
+            }
         });
     }
 

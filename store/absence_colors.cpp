@@ -33,3 +33,14 @@ AbsenceColors readAbsenceColors(const SettingsFile& settings) {
 void writeAbsenceColor(const SettingsFile& settings, Absence absence, TColor color) {
     settings.writeInteger(kAbsenceSection, kindOf(absence).code, static_cast<int>(color));
 }
+
+bool swapAbsenceColor(const SettingsFile& settings, Absence absence, TColor expected,
+                      TColor replacement) {
+    const auto shows = [absence, expected](std::optional<int> stored) {
+        const TColor shown = stored && isColor(*stored) ? static_cast<TColor>(*stored)
+                                                        : kindOf(absence).defaultColor;
+        return shown == expected;
+    };
+    return settings.replaceInteger(kAbsenceSection, kindOf(absence).code, shows,
+                                   static_cast<int>(replacement));
+}

@@ -16,6 +16,11 @@ using AbsenceColors = std::array<TColor, kAbsenceCount>;
 AbsenceColors readAbsenceColors(const SettingsFile& settings);
 // Throws StoreError when the settings cannot be written.
 void writeAbsenceColor(const SettingsFile& settings, Absence absence, TColor color);
+// Compare-and-set of an absence's colour: only while the settings give it expected, as
+// readAbsenceColors reads it, does it become the replacement; false, with nothing written,
+// otherwise.
+bool swapAbsenceColor(const SettingsFile& settings, Absence absence, TColor expected,
+                      TColor replacement);
 
 inline AbsenceColors defaultAbsenceColors() {
     AbsenceColors colors{};

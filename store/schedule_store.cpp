@@ -40,6 +40,11 @@ std::string staleEntryMessage(std::string_view scheduleName) {
            "\" изменила или удалила другая программа: ничего не записано.";
 }
 
+std::string changedMeanwhileMessage(std::string_view scheduleName) {
+    return "Расписание \"" + std::string(scheduleName) +
+           "\" с тех пор изменила другая программа: ничего не записано.";
+}
+
 std::string refusedHoursMessage(std::string_view scheduleName, std::string_view problem) {
     return "Часы расписания \"" + std::string(scheduleName) +
            "\" не записаны: " + std::string(problem) + ".";
@@ -138,6 +143,12 @@ std::string stagedFileName(std::string_view fileName) {
 
 StaleEntryError::StaleEntryError(std::string_view scheduleName)
     : StoreError(staleEntryMessage(scheduleName)) {}
+
+ChangedMeanwhileError::ChangedMeanwhileError(std::string_view scheduleName)
+    : StoreError(changedMeanwhileMessage(scheduleName)) {}
+
+ChangedMeanwhileError::ChangedMeanwhileError()
+    : StoreError("Настройку с тех пор изменила другая программа: ничего не записано.") {}
 
 ScheduleStore::ScheduleStore(std::filesystem::path directory, std::chrono::milliseconds busyWait)
     : dir(std::move(directory)), busyWait(busyWait) {}
@@ -722,26 +733,29 @@ DayChanges ScheduleStore::setDayChange(const ScheduleEntry& entry, TDateTime dat
 DayChanges ScheduleStore::setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
                                         std::optional<std::uint16_t> mode,
                                         DamagedChanges damaged) const {
-    return markDays(entry, first, last, mode ? DayMark(*mode) : std::nullopt, damaged);
+    return markDays(entry, first, last, mode ? DayMark(*mode) : std::nullopt, damaged).changes;
 }
 
 DayChanges ScheduleStore::setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
                                         Absence absence, DamagedChanges damaged) const {
-    return markDays(entry, first, last, absence, damaged);
+    return markDays(entry, first, last, absence, damaged).changes;
 }
 
-DayChanges ScheduleStore::markDays(const ScheduleEntry& entry, TDateTime first, TDateTime last,
+MarkedDays ScheduleStore::markDays(const ScheduleEntry& entry, TDateTime first, TDateTime last,
                                    const DayMark& mark, DamagedChanges damaged) const {
     if (const std::optional<std::string> problem = dayRunProblem(first, last))
         throw StoreError(*problem);
     const std::filesystem::path path = changesPath(entry);
-    DayChanges changes;
+    MarkedDays marked;
     writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
         const rasprec schedule = readRasprec(readScheduleBytes(entry, writeWait()), entry.filename);
         const auto* mode = mark ? std::get_if<std::uint16_t>(&*mark) : nullptr;
         if (mode && *mode != kNoMode)
             checkMode(entry, schedule, *mode);
+        DayChanges& changes = marked.changes;
         changes = changesToChange(entry, schedule, damaged);
+        const std::span<const DayChange> before = changes.between(first, last);
+        marked.before.assign(before.begin(), before.end());
         for (TDateTime date = first; date <= last; ++date) {
             if (mark)
                 std::visit([&](auto value) { changes.set(date, value); }, *mark);
@@ -749,6 +763,33 @@ DayChanges ScheduleStore::markDays(const ScheduleEntry& entry, TDateTime first, 
                 changes.clear(date);
         }
         writeChanges(path, changes);
+    });
+    return marked;
+}
+
+DayChanges ScheduleStore::swapDayChanges(const ScheduleEntry& entry, TDateTime first,
+                                         TDateTime last, std::span<const DayChange> expected,
+                                         std::span<const DayChange> replacement) const {
+    if (const std::optional<std::string> problem = dayRunProblem(first, last))
+        throw StoreError(*problem);
+    DayChanges changes;
+    writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
+        const rasprec schedule = readRasprec(readScheduleBytes(entry, writeWait()), entry.filename);
+        changes = readChanges(entry, schedule);
+        if (!std::ranges::equal(changes.between(first, last), expected))
+            throw ChangedMeanwhileError(entry.name);
+        for (TDateTime date = first; date <= last; ++date)
+            changes.clear(date);
+        for (const DayChange& change : replacement) {
+            if (change.absence) {
+                changes.set(change.date, *change.absence);
+            } else {
+                if (change.mode != kNoMode)
+                    checkMode(entry, schedule, change.mode);
+                changes.set(change.date, change.mode);
+            }
+        }
+        writeChanges(changesPath(entry), changes);
     });
     return changes;
 }
@@ -798,6 +839,23 @@ void ScheduleStore::writeHours(const ScheduleEntry& entry, const ScheduleHours& 
         }
         putHours(entry, hours);
     });
+}
+
+ScheduleHours ScheduleStore::swapWorkingTime(const ScheduleEntry& entry, int mode,
+                                             const std::optional<WorkingTime>& expected,
+                                             const std::optional<WorkingTime>& replacement) const {
+    ScheduleHours hours;
+    writeHeld(entry, ExclusiveFile::Mode::Read, [&](ExclusiveFile&, IndexSlots&) {
+        const rasprec schedule = readRasprec(readScheduleBytes(entry, writeWait()), entry.filename);
+        checkMode(entry, schedule, mode);
+        hours = readHours(entry, schedule);
+        if (hours.timeOf(mode) != expected)
+            throw ChangedMeanwhileError(entry.name);
+        hours.modes[static_cast<std::size_t>(mode - 1)] = replacement;
+        checkHours(entry, schedule, hours);
+        putHours(entry, hours);
+    });
+    return hours;
 }
 
 void ScheduleStore::checkHours(const ScheduleEntry& entry, const rasprec& schedule,

@@ -35,6 +35,22 @@ public:
     explicit StaleEntryError(std::string_view scheduleName);
 };
 
+// A compare-and-set found its target no longer as the change that it takes back or makes again
+// left it: another program changed it since. Nothing was written.
+class ChangedMeanwhileError : public StoreError {
+public:
+    explicit ChangedMeanwhileError(std::string_view scheduleName);
+    // A target outside every schedule: a setting.
+    ChangedMeanwhileError();
+};
+
+// What a change of a run of days did: the changes that the run held before it, in date order, and
+// the schedule's changes as now stored.
+struct MarkedDays {
+    std::vector<DayChange> before;
+    DayChanges changes;
+};
+
 // A schedule's day changes and the version of the file they were read from; none, no file.
 struct VersionedChanges {
     DayChanges changes;
@@ -82,7 +98,8 @@ using ShowMessage = std::function<void(const std::string&)>;
 // - adding, copying and deleting a schedule: AddSchedule, copySchedule, freeSlot;
 // - one schedule file: readSchedule, readShownSchedule, writeSchedule;
 // - a schedule written back whole with its side files: replaceSchedule, shiftCycle;
-// - a schedule's day changes: readChanges, setDayChange, setDayChanges;
+// - a schedule's day changes: readChanges, setDayChange, setDayChanges, markDays;
+// - compare-and-set, for taking a change back: swapDayChanges, swapWorkingTime;
 // - names and colours: renameSchedule, renameMode, recolorMode.
 //
 // Every change of a schedule's days or modes holds the index and the folder's change lock (flock
@@ -201,9 +218,16 @@ public:
     DayChanges setDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
                              Absence absence,
                              DamagedChanges damaged = DamagedChanges::Refuse) const;
-    // As setDayChanges with whichever of a mode, an absence or the cycle the mark gives.
-    DayChanges markDays(const ScheduleEntry& entry, TDateTime first, TDateTime last,
+    // As setDayChanges with whichever of a mode, an absence or the cycle the mark gives, telling
+    // also what the run held before, as read under the same locks.
+    MarkedDays markDays(const ScheduleEntry& entry, TDateTime first, TDateTime last,
                         const DayMark& mark, DamagedChanges damaged = DamagedChanges::Refuse) const;
+    // Compare-and-set of a run of days: only while the changes from first to last are expected
+    // (in date order) does the run get the replacement (changes dated within it) instead;
+    // otherwise ChangedMeanwhileError. The other days stay as stored.
+    DayChanges swapDayChanges(const ScheduleEntry& entry, TDateTime first, TDateTime last,
+                              std::span<const DayChange> expected,
+                              std::span<const DayChange> replacement) const;
 
     // The schedule's hours; the defaults when it has no hours file. A damaged file throws
     // DamagedHoursError (the schedule is then shown without hours).
@@ -213,6 +237,11 @@ public:
     // message, and a damaged file stays unless the user agreed to its replacement.
     void writeHours(const ScheduleEntry& entry, const ScheduleHours& hours,
                     DamagedHours damaged = DamagedHours::Refuse) const;
+    // Compare-and-set of a mode's working time: only while it is expected does it become the
+    // replacement, the other hours staying as stored; otherwise ChangedMeanwhileError.
+    ScheduleHours swapWorkingTime(const ScheduleEntry& entry, int mode,
+                                  const std::optional<WorkingTime>& expected,
+                                  const std::optional<WorkingTime>& replacement) const;
 
     // Rewrites the name of the entry's slot in the index in place (Windows-1251, cut to 100
     // bytes, control characters as spaces); every other byte of the index stays. Returns the

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <pwd.h>
 #include <set>
@@ -116,16 +117,21 @@ std::string cannotWriteMessage(std::string_view section, std::string_view name,
            path.string() + "\": " + reason + ".";
 }
 
-void writeSetting(const std::filesystem::path& path, std::string_view section,
-                  std::string_view name, int value) {
+// False, with nothing written, when the file's text under the lock is not as expected.
+bool writeSetting(const std::filesystem::path& path, std::string_view section,
+                  std::string_view name, int value,
+                  const std::function<bool(std::string_view text)>& expected = {}) {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error)
         throw StoreError(
             cannotWriteMessage(section, name, path.parent_path(), systemErrorText(error.value())));
     const FileDescriptor lock = lockSettingsFile(path);
+    const std::string current = textOf(lock, path, kWriteAction);
+    if (expected && !expected(current))
+        return false;
     const std::optional<std::string> text =
-        withSetting(textOf(lock, path, kWriteAction), section, name, std::to_string(value));
+        withSetting(current, section, name, std::to_string(value));
     if (!text)
         throw StoreError(
             cannotWriteMessage(section, name, path, "файл обрывается внутри кавычек или после \\"));
@@ -134,6 +140,7 @@ void writeSetting(const std::filesystem::path& path, std::string_view section,
     ReplacementFile replacement(path);
     replacement.write(std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
     replacement.commit();
+    return true;
 }
 
 // A wrong value is told once per process, so that a list that needs it still loads afterwards.
@@ -194,9 +201,22 @@ int SettingsFile::readInteger(std::string_view section, std::string_view name,
 }
 
 void SettingsFile::writeInteger(std::string_view section, std::string_view name, int value) const {
+    replaceInteger(section, name, {}, value);
+}
+
+bool SettingsFile::replaceInteger(std::string_view section, std::string_view name,
+                                  const std::function<bool(std::optional<int> stored)>& expected,
+                                  int value) const {
     const std::filesystem::path path = writeTarget(file);
+    const auto holdsExpected = [&](std::string_view text) {
+        const SettingValue stored = findSetting(text, section, name);
+        return expected(stored.kind == SettingValue::Kind::Text ? parseDecimal(stored.text)
+                                                                : std::nullopt);
+    };
     try {
-        writeSetting(path, section, name, value);
+        return writeSetting(path, section, name, value,
+                            expected ? std::function<bool(std::string_view)>(holdsExpected)
+                                     : nullptr);
     } catch (const FileError& failure) {
         throw StoreError(cannotWriteMessage(section, name, path, failure.reason()));
     }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 // The two integers that the programs share, in the user's settings file
@@ -55,6 +57,11 @@ public:
     // Stores the decimal text; every other byte of the file stays. Throws StoreError when the
     // settings cannot be written, a file over kMaxFileBytes among them.
     void writeInteger(std::string_view section, std::string_view name, int value) const;
+    // As writeInteger, only while expected agrees to the integer stored, as read under the same
+    // lock (nullopt: missing, or not a decimal integer); false, with nothing written, otherwise.
+    bool replaceInteger(std::string_view section, std::string_view name,
+                        const std::function<bool(std::optional<int> stored)>& expected,
+                        int value) const;
 
     // The viewer's selected list position, "index" in section "index".
     int savedSelection() const;

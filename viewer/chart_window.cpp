@@ -499,7 +499,7 @@ void ChartWindow::changeDays(const Loaded& shown, TDateTime first, TDateTime las
     bool stored = false;
     guarded([&] {
         try {
-            stored = storeDayChanges(dialogs, this, store, entry, first, last, mark);
+            stored = storeDayChanges(dialogs, this, store, entry, first, last, mark).has_value();
         } catch (const StaleEntryError&) {
             stale = true;
         }

@@ -11,18 +11,17 @@ const QString kReplaceDamagedQuestion =
 
 } // namespace
 
-bool storeDayChanges(Dialogs& dialogs, QWidget* parent, const ScheduleStore& store,
-                     const ScheduleEntry& entry, TDateTime first, TDateTime last,
-                     const DayMark& mark) {
+std::optional<MarkedDays> storeDayChanges(Dialogs& dialogs, QWidget* parent,
+                                          const ScheduleStore& store, const ScheduleEntry& entry,
+                                          TDateTime first, TDateTime last, const DayMark& mark) {
     try {
-        store.markDays(entry, first, last, mark, DamagedChanges::Refuse);
+        return store.markDays(entry, first, last, mark, DamagedChanges::Refuse);
     } catch (const DamagedChangesError& damaged) {
         // Its changes may all be sound: it is told, and never offered for replacing.
         if (damaged.repair() == ChangesRepair::ByHand)
             throw;
         if (!dialogs.confirm(parent, kReplaceDamagedQuestion.arg(toQString(damaged.what()))))
-            return false;
-        store.markDays(entry, first, last, mark, DamagedChanges::Replace);
+            return std::nullopt;
+        return store.markDays(entry, first, last, mark, DamagedChanges::Replace);
     }
-    return true;
 }

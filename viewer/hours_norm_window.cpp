@@ -260,6 +260,16 @@ void HoursNormWindow::showSettings() {
     periodList->setCurrentIndex(static_cast<int>(subject.hours.period));
 }
 
+void HoursNormWindow::setSubject(HoursSubject stored) {
+    const bool sameCountry = stored.hours.country == subject.hours.country;
+    subject = std::move(stored);
+    name = toQString(subject.entry.name);
+    showSettings();
+    if (!sameCountry)
+        useCalendarOf(subject.hours.country);
+    guarded([this] { showYear(yearSpinner->value()); });
+}
+
 // A damaged calendar file is told, and the year computed without a calendar, which the note says
 // for as long as it is so.
 void HoursNormWindow::useCalendarOf(CalendarCountry country) {

@@ -47,6 +47,10 @@ public:
                     HoursSubject subject, CalendarLoader loadCalendar, int year,
                     QWidget* parent = nullptr);
 
+    // Shows the schedule as now stored: its year, settings and name.
+    void setSubject(HoursSubject stored);
+    std::uint16_t shownSlot() const { return subject.entry.slot; }
+
     const HoursTable& shownTable() const { return table; }
     const ScheduleHours& shownHours() const { return subject.hours; }
     // What the printer and the PDF get.

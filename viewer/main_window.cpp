@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <algorithm>
 #include <platform/drop_down_list.h>
 #include <platform/error_boundary.h>
@@ -29,6 +30,7 @@
 #include <platform/site_address.h>
 #include <platform/up_down.h>
 #include <platform/window_look.h>
+#include <span>
 #include <store/absence_colors.h>
 #include <store/changes_file.h>
 #include <store/reminders.h>
@@ -53,6 +55,13 @@ const QString kReplaceDamagedHoursQuestion =
     QStringLiteral("%1\n\nЗаменить повреждённый файл? Время работы режимов и настройки часов, "
                    "которые в нём были, пропадут.");
 
+const QString kUndoRefusedMessage =
+    QStringLiteral("Нельзя отменить %1: с тех пор другая программа изменила то же самое. Ничего "
+                   "не изменено.");
+const QString kRedoRefusedMessage =
+    QStringLiteral("Нельзя повторить %1: с тех пор другая программа изменила то же самое. Ничего "
+                   "не изменено.");
+
 const QString kEditorProgram = QStringLiteral("novoplan");
 const QString kImportProgram = QStringLiteral("import");
 
@@ -69,7 +78,8 @@ MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction t
                        QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), dialogs(dialogsToUse),
       shell(shellToUse), today(std::move(todayFunction)), settings(std::move(settingsToUse)),
-      store(toPath(storeDirectory.path())), companionDirectory(std::move(companions)) {
+      store(toPath(storeDirectory.path())), companionDirectory(std::move(companions)),
+      undoHistory(store, settings) {
     ui->setupUi(this);
     setWindowTitle(toQString(kProgramName));
     makeFixedWindow(*this, size());
@@ -88,6 +98,7 @@ MainWindow::MainWindow(Dialogs& dialogsToUse, Shell& shellToUse, TodayFunction t
     ui->Label3->setText(siteHostName());
     growLabelsToText(*this);
     connectHandlers();
+    createShortcuts();
     new PageSteps(*this, *ui->Img,
                   {.back = [this] { Button_rasp_leftClick(); },
                    .forward = [this] { Button_rasp_rightClick(); },
@@ -114,6 +125,15 @@ void MainWindow::connectHandlers() {
     connect(ui->Button_chart, &QPushButton::clicked, this, &MainWindow::Button_chartClick);
 }
 
+void MainWindow::createShortcuts() {
+    const auto shortcut = [this](const QKeySequence& keys, void (MainWindow::*handler)()) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
+    };
+    shortcut(QKeySequence::Undo, &MainWindow::undoLastChange);
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &MainWindow::redoLastChange);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &MainWindow::redoLastChange);
+}
+
 template <typename Handler> void MainWindow::guarded(Handler&& handler) {
     runGuarded(dialogs, this, std::forward<Handler>(handler));
 }
@@ -132,15 +152,24 @@ template <typename Write> void MainWindow::guardedWrite(Write&& write) {
 
 void MainWindow::reloadChangedList() {
     dialogs.message(this, kListChangedMessage);
-    const int position = ui->ComboBox_rasp->currentIndex();
-    LoadScheduleList();
+    showListAnew();
+}
+
+void MainWindow::showListAnew() {
+    reloadListKeepingPosition();
     if (NoSchedules) {
         showBlank();
         return;
     }
+    showSelectedView();
+}
+
+// Another program may have shortened the list meanwhile.
+void MainWindow::reloadListKeepingPosition() {
+    const int position = ui->ComboBox_rasp->currentIndex();
+    LoadScheduleList();
     if (position >= 0 && position < ui->ComboBox_rasp->count())
         ui->ComboBox_rasp->setCurrentIndex(position);
-    showSelectedView();
 }
 
 MainWindow::~MainWindow() = default;
@@ -314,19 +343,29 @@ void MainWindow::severalDaysClicked(TDateTime date) {
 
 void MainWindow::changeDays(TDateTime first, TDateTime last, const DayMark& mark) {
     guardedWrite([&] {
-        if (storeDayChanges(dialogs, this, store, pictureView->entry, first, last, mark)) {
-            redrawShown();
-            reloadChart();
-        }
+        const std::optional<MarkedDays> marked =
+            storeDayChanges(dialogs, this, store, pictureView->entry, first, last, mark);
+        if (!marked)
+            return;
+        const std::span<const DayChange> after = marked->changes.between(first, last);
+        if (!std::ranges::equal(after, marked->before))
+            recordChange(pictureView->entry,
+                         DaysChange{first, last, marked->before, {after.begin(), after.end()}});
+        redrawShown();
+        reloadChart();
     });
 }
 
 void MainWindow::titleClicked(QPoint globalPoint) {
-    const TitleMenu menu = makeTitleMenu();
+    const auto shownName = [](const std::optional<std::string>& name) {
+        return name ? std::optional<QString>(toQString(*name)) : std::nullopt;
+    };
+    const TitleMenu menu =
+        makeTitleMenu(shownName(undoHistory.undoName()), shownName(undoHistory.redoName()));
     const std::optional<std::size_t> chosen = dialogs.chooseMenuItem(this, globalPoint, menu.items);
-    if (!chosen)
+    if (!chosen || !menu.choices[*chosen])
         return;
-    switch (menu.choices[*chosen]) {
+    switch (*menu.choices[*chosen]) {
     case TitleChoice::Rename:
         renameSchedule();
         break;
@@ -345,6 +384,12 @@ void MainWindow::titleClicked(QPoint globalPoint) {
     case TitleChoice::Reminders:
         setReminders();
         break;
+    case TitleChoice::Undo:
+        undoLastChange();
+        break;
+    case TitleChoice::Redo:
+        redoLastChange();
+        break;
     }
 }
 
@@ -355,7 +400,10 @@ void MainWindow::renameSchedule() {
     if (!name)
         return;
     guardedWrite([this, &name] {
-        pictureView->entry = store.renameSchedule(pictureView->entry, toUtf8(*name));
+        const ScheduleEntry written = pictureView->entry;
+        pictureView->entry = store.renameSchedule(written, toUtf8(*name));
+        if (pictureView->entry.name != written.name)
+            recordChange(written, ScheduleRename{written.name, pictureView->entry.name});
         const int position = ui->ComboBox_rasp->currentIndex();
         LoadScheduleList();
         ui->ComboBox_rasp->setCurrentIndex(position);
@@ -369,7 +417,9 @@ void MainWindow::shiftCycle() {
     if (!days || *days == 0)
         return;
     guardedWrite([this, &days] {
+        const ScheduleEntry written = pictureView->entry;
         store.shiftCycle(pictureView->entry, *days);
+        recordChange(written, CycleShift{*days});
         redrawShown();
     });
 }
@@ -457,8 +507,12 @@ void MainWindow::renameMode(int mode) {
                         toQString(record.name.text()));
     if (!name)
         return;
-    guardedWrite([this, mode, &name] {
-        store.renameMode(pictureView->entry, mode, toUtf8(*name));
+    guardedWrite([this, mode, &name, before = record.name.text()] {
+        const ScheduleEntry written = pictureView->entry;
+        const rasprec stored = store.renameMode(pictureView->entry, mode, toUtf8(*name));
+        const std::string after = stored.modes[static_cast<std::size_t>(mode - 1)].name.text();
+        if (after != before)
+            recordChange(written, ModeRename{mode, before, after});
         redrawShown();
     });
 }
@@ -468,8 +522,12 @@ void MainWindow::recolorMode(int mode) {
     const std::optional<QColor> colour = dialogs.chooseColor(this, toQColor(record.color));
     if (!colour)
         return;
-    guardedWrite([this, mode, &colour] {
-        store.recolorMode(pictureView->entry, mode, fromQColor(*colour));
+    guardedWrite([this, mode, &colour, before = record.color] {
+        const ScheduleEntry written = pictureView->entry;
+        const std::uint32_t after = fromQColor(*colour);
+        store.recolorMode(pictureView->entry, mode, after);
+        if (after != before)
+            recordChange(written, ModeRecolor{mode, before, after});
         redrawShown();
     });
 }
@@ -488,14 +546,21 @@ void MainWindow::recolorAbsence(Absence absence) {
 void MainWindow::setAbsenceColor(Absence absence, TColor color) {
     guarded([this, absence, color] {
         writeAbsenceColor(settings, absence, color);
+        const TColor before = absenceColors[indexOf(absence)];
+        if (color != before)
+            undoHistory.record(AbsenceRecolor{absence, before, color});
         absenceColors[indexOf(absence)] = color;
-        forgetClosedYearWindows();
-        for (const auto& opened : yearWindows)
-            opened.second->setAbsenceColors(absenceColors);
-        reloadChart();
-        if (pictureView)
-            redrawShown();
+        showAbsenceColors();
     });
+}
+
+void MainWindow::showAbsenceColors() {
+    forgetClosedYearWindows();
+    for (const auto& opened : yearWindows)
+        opened.second->setAbsenceColors(absenceColors);
+    reloadChart();
+    if (pictureView)
+        redrawShown();
 }
 
 // A damaged hours file gives the dialog no time to start with; it is told when the choice is
@@ -526,18 +591,22 @@ void MainWindow::chooseWorkingTime(int mode) {
 std::optional<ScheduleHours> MainWindow::storeWorkingTime(int mode,
                                                           const WorkingTimeChoice& choice) {
     const ScheduleEntry& entry = pictureView->entry;
+    ScheduleHours before;
+    ScheduleHours hours;
     try {
-        const ScheduleHours hours =
-            withWorkingTime(store.readHours(entry, pictureView->schedule), mode, choice);
+        before = store.readHours(entry, pictureView->schedule);
+        hours = withWorkingTime(before, mode, choice);
         store.writeHours(entry, hours, DamagedHours::Refuse);
-        return hours;
     } catch (const DamagedHoursError& damaged) {
         if (!dialogs.confirm(this, kReplaceDamagedHoursQuestion.arg(toQString(damaged.what()))))
             return std::nullopt;
-        const ScheduleHours hours = withWorkingTime(ScheduleHours(), mode, choice);
+        before = ScheduleHours();
+        hours = withWorkingTime(before, mode, choice);
         store.writeHours(entry, hours, DamagedHours::Replace);
-        return hours;
     }
+    if (before.timeOf(mode) != choice.time)
+        recordChange(entry, WorkingTimeChange{mode, before.timeOf(mode), choice.time});
+    return hours;
 }
 
 void MainWindow::forgetClosedYearWindows() {
@@ -549,6 +618,71 @@ void MainWindow::showHoursInYearWindows(std::uint16_t slot, const ScheduleHours&
     for (const auto& [shownSlot, window] : yearWindows)
         if (shownSlot == slot)
             window->setHours(hours);
+}
+
+void MainWindow::recordChange(const ScheduleEntry& written, UndoableChange change) {
+    undoHistory.record(written, pictureView->entry, std::move(change));
+}
+
+void MainWindow::undoLastChange() {
+    replayChange(&UndoHistory::undo, undoHistory.undoName(), kUndoRefusedMessage);
+}
+
+void MainWindow::redoLastChange() {
+    replayChange(&UndoHistory::redo, undoHistory.redoName(), kRedoRefusedMessage);
+}
+
+void MainWindow::replayChange(std::optional<ScheduleEntry> (UndoHistory::*replay)(),
+                              const std::optional<std::string>& name, const QString& refusal) {
+    if (!name)
+        return;
+    guarded([&] {
+        try {
+            if (const std::optional<ScheduleEntry> stored = (undoHistory.*replay)()) {
+                showStoredSchedule(*stored);
+                return;
+            }
+            absenceColors = readAbsenceColors(settings);
+            showAbsenceColors();
+        } catch (const ChangedMeanwhileError&) {
+            dialogs.message(this, refusal.arg(toQString(*name)));
+            showListAnew();
+        }
+    });
+}
+
+// A rename changed the list; any change, the shown picture and the open windows of the schedule.
+void MainWindow::showStoredSchedule(const ScheduleEntry& stored) {
+    reloadListKeepingPosition();
+    if (pictureView && pictureView->entry.slot == stored.slot) {
+        pictureView->entry = stored;
+        redrawShown();
+    }
+    showStoredInOpenWindows(stored);
+    reloadChart();
+}
+
+void MainWindow::showStoredInOpenWindows(ScheduleEntry stored) {
+    forgetClosedYearWindows();
+    std::erase_if(hoursWindows, [](const auto& opened) { return opened.isNull(); });
+    const auto showsIt = [&stored](const QPointer<HoursNormWindow>& window) {
+        return window->shownSlot() == stored.slot;
+    };
+    const bool yearShown = std::ranges::any_of(
+        yearWindows, [&stored](const auto& opened) { return opened.first == stored.slot; });
+    if (!yearShown && std::ranges::none_of(hoursWindows, showsIt))
+        return;
+    const rasprec schedule = store.readShownSchedule(stored);
+    HoursSubject subject{.entry = stored,
+                         .schedule = schedule,
+                         .changes = dayChangesOf(stored, schedule),
+                         .hours = hoursOf(stored, schedule)};
+    for (const auto& [shownSlot, window] : yearWindows)
+        if (shownSlot == stored.slot)
+            window->setSchedule(toQString(stored.name), schedule, subject.changes, subject.hours);
+    for (const QPointer<HoursNormWindow>& window : hoursWindows)
+        if (showsIt(window))
+            window->setSubject(subject);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -593,6 +727,7 @@ void MainWindow::Button_del_raspClick() {
         return;
     guardedWrite([this, &entry] {
         store.freeSlot(entry);
+        undoHistory.forgetSlot(entry.slot);
         LoadScheduleList();
         // The picture follows the selection, so that the deleted schedule is not shown under
         // another name.
@@ -758,6 +893,7 @@ void MainWindow::openHoursWindow(ScheduleEntry entry, int year) {
         },
         year, this);
     connect(window, &HoursNormWindow::hoursStored, this, &MainWindow::redrawIfShown);
+    hoursWindows.emplace_back(window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     centreOnScreen(*window);
     window->show();

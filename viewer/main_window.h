@@ -24,8 +24,10 @@
 #include <vector>
 #include <viewer/calendar/build_view.h>
 #include <viewer/picture_menus.h>
+#include <viewer/undo_history.h>
 
 class ChartWindow;
+class HoursNormWindow;
 class QHelpEvent;
 class YearWindow;
 namespace Ui {
@@ -35,7 +37,8 @@ class MainWindow;
 // The viewer's main window: the schedule list with its ScheduleTable (one ScheduleEntry per
 // item), the month and year being viewed, and the calendar picture Img that BuildView draws for
 // them. A click on the picture changes the day or the mode it hits, or the colour of an absence;
-// one on the title renames the schedule, shifts its cycle or copies it. It
+// one on the title renames the schedule, shifts its cycle or copies it. Ctrl+Z takes those changes
+// back, Ctrl+Shift+Z and Ctrl+Y make them again, as do the title's menu lines. It
 // starts the editor and the import program and reloads the list when the launch
 // handshake says that they have changed the store.
 class MainWindow : public QWidget {
@@ -67,6 +70,7 @@ protected:
 
 private:
     void connectHandlers();
+    void createShortcuts();
 
     void FormClose();
     void ComboBox_raspDropDown();
@@ -129,6 +133,8 @@ private:
     void recolorAbsence(Absence absence);
     // Stores the absence's colour in the settings, and every open view shows it.
     void setAbsenceColor(Absence absence, TColor color);
+    // The picture, the open year windows and the chart show the absences in the colours kept.
+    void showAbsenceColors();
     // Stores the mode's working time with the schedule's other hours as stored, asking first
     // whether to replace a damaged hours file; the hours now stored, nullopt when the user kept
     // the damaged file.
@@ -136,6 +142,17 @@ private:
     // The open year windows of the slot's schedule show its hours as now stored.
     void showHoursInYearWindows(std::uint16_t slot, const ScheduleHours& hours);
     void forgetClosedYearWindows();
+    // The change just written through the shown schedule's entry as it was before.
+    void recordChange(const ScheduleEntry& written, UndoableChange change);
+    void undoLastChange();
+    void redoLastChange();
+    // What undoing or redoing wrote is shown; a change that its target no longer holds is told
+    // with the refusal and the store shown as it now is.
+    void replayChange(std::optional<ScheduleEntry> (UndoHistory::*replay)(),
+                      const std::optional<std::string>& name, const QString& refusal);
+    // The list, the picture and the open windows of the schedule show it as now stored.
+    void showStoredSchedule(const ScheduleEntry& stored);
+    void showStoredInOpenWindows(ScheduleEntry stored);
     void updatePictureCursor(QPoint point);
     void showPictureToolTip(const QHelpEvent& event);
     // Stores the change of the days through storeDayChanges: every day change of the window
@@ -152,6 +169,9 @@ private:
     template <typename Write> void guardedWrite(Write&& write);
     // Tells that another program changed the list, and shows it anew.
     void reloadChangedList();
+    // The list read anew with the same item selected, and its schedule shown.
+    void showListAnew();
+    void reloadListKeepingPosition();
     // The listed schedule at the position, as the user sees it.
     ScheduleEntry listedEntry(int position) const;
 
@@ -175,6 +195,8 @@ private:
     // The year windows opened, with the slot of the schedule that each shows.
     std::vector<std::pair<std::uint16_t, QPointer<YearWindow>>> yearWindows;
     QPointer<ChartWindow> chartWindow;
+    std::vector<QPointer<HoursNormWindow>> hoursWindows;
+    UndoHistory undoHistory;
     // The damaged-file messages last shown, so that each appears once while its schedule is shown.
     std::string lastChangesFault;
     std::string lastCalendarFault;

@@ -32,6 +32,10 @@ const QString kShiftCycleItem = QStringLiteral("Сдвинуть график…
 const QString kCopyItem = QStringLiteral("Копия");
 const QString kBrigadesItem = QStringLiteral("Бригады…");
 const QString kRemindersItem = QStringLiteral("Напоминания…");
+const QString kUndoItem = QStringLiteral("Отменить: %1");
+const QString kRedoItem = QStringLiteral("Повторить: %1");
+const QString kNothingToUndoItem = QStringLiteral("Отменить");
+const QString kNothingToRedoItem = QStringLiteral("Повторить");
 const QString kCopySuffix = QStringLiteral(" (копия)");
 const QString kWorkingTimeItem = QStringLiteral("Время работы…");
 const QString kAbsenceRecolorItem = QStringLiteral("Изменить цвет…");
@@ -174,15 +178,28 @@ ScheduleHours withWorkingTime(ScheduleHours hours, int mode, const WorkingTimeCh
     return hours;
 }
 
-TitleMenu makeTitleMenu() {
+TitleMenu makeTitleMenu(const std::optional<QString>& undoName,
+                        const std::optional<QString>& redoName) {
     return {{{.text = kRenameItem},
              {.text = kEditItem},
              {.text = kShiftCycleItem},
              {.text = kCopyItem},
              {.text = kBrigadesItem},
-             {.text = kRemindersItem}},
+             {.text = kRemindersItem},
+             {.kind = MenuItem::Kind::Separator},
+             {.text = undoItemText(undoName), .enabled = undoName.has_value()},
+             {.text = redoItemText(redoName), .enabled = redoName.has_value()}},
             {TitleChoice::Rename, TitleChoice::Edit, TitleChoice::ShiftCycle, TitleChoice::Copy,
-             TitleChoice::Brigades, TitleChoice::Reminders}};
+             TitleChoice::Brigades, TitleChoice::Reminders, std::nullopt, TitleChoice::Undo,
+             TitleChoice::Redo}};
+}
+
+QString undoItemText(const std::optional<QString>& name) {
+    return name ? kUndoItem.arg(*name) : kNothingToUndoItem;
+}
+
+QString redoItemText(const std::optional<QString>& name) {
+    return name ? kRedoItem.arg(*name) : kNothingToRedoItem;
 }
 
 QString copyName(const std::string& name) {

@@ -56,13 +56,19 @@ LegendMenu makeLegendMenu();
 // The small menu of an absence's legend line: its one line recolours the absence.
 std::vector<MenuItem> makeAbsenceLegendMenu();
 
-// The small menu of the picture's title, and what its lines do.
-enum class TitleChoice { Rename, Edit, ShiftCycle, Copy, Brigades, Reminders };
+// The small menu of the picture's title, and what its lines do (none for a separator). After the
+// schedule's own lines and the reminders come undo and redo, naming what they would take back or
+// make again, and disabled when there is nothing.
+enum class TitleChoice { Rename, Edit, ShiftCycle, Copy, Brigades, Reminders, Undo, Redo };
 struct TitleMenu {
     std::vector<MenuItem> items;
-    std::vector<TitleChoice> choices;
+    std::vector<std::optional<TitleChoice>> choices;
 };
-TitleMenu makeTitleMenu();
+TitleMenu makeTitleMenu(const std::optional<QString>& undoName = std::nullopt,
+                        const std::optional<QString>& redoName = std::nullopt);
+// "Отменить: сдвиг графика", or "Отменить" when there is nothing to undo; the same for redo.
+QString undoItemText(const std::optional<QString>& name);
+QString redoItemText(const std::optional<QString>& name);
 
 // The prompt of a shift of the cycle: by how many days, later when positive. A rota is moved by
 // days, not years: a year either way is more than any move needs.

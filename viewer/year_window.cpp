@@ -194,6 +194,15 @@ void YearWindow::setHours(const ScheduleHours& stored) {
     guarded([this] { showYear(view.year); });
 }
 
+void YearWindow::setSchedule(QString storedName, const rasprec& stored, DayChanges storedChanges,
+                             const ScheduleHours& storedHours) {
+    name = std::move(storedName);
+    schedule = stored;
+    changes = std::move(storedChanges);
+    hours = storedHours;
+    guarded([this] { showYear(view.year); });
+}
+
 void YearWindow::setAbsenceColors(const AbsenceColors& colors) {
     absenceColors = colors;
     view.absenceColors = colors;

@@ -37,6 +37,9 @@ public:
 
     // Shows the year again with the schedule's hours as now stored.
     void setHours(const ScheduleHours& stored);
+    // Shows the year again with the schedule as now stored.
+    void setSchedule(QString storedName, const rasprec& stored, DayChanges storedChanges,
+                     const ScheduleHours& storedHours);
     // Shows the year again with the absences in these colours.
     void setAbsenceColors(const AbsenceColors& colors);
 

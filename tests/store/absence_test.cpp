@@ -72,4 +72,26 @@ TEST(AbsenceColors, ReadBackWhatWasWrittenAndDefaultOtherwise) {
     EXPECT_EQ(readAbsenceColors(settings), defaultAbsenceColors());
 }
 
+// Compared as it shows: a missing or wrong value is the default colour.
+TEST(AbsenceColors, SwapWritesOnlyOverTheColourExpected) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / "absence_colors_swap";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const SettingsFile settings(folder / "smenograd.conf");
+    const TColor leave = kindOf(Absence::Leave).defaultColor;
+    const TColor red = makeColor(200, 30, 60);
+
+    EXPECT_FALSE(swapAbsenceColor(settings, Absence::Leave, red, leave));
+    EXPECT_EQ(readAbsenceColors(settings), defaultAbsenceColors());
+    EXPECT_TRUE(swapAbsenceColor(settings, Absence::Leave, leave, red));
+    EXPECT_EQ(readAbsenceColors(settings)[indexOf(Absence::Leave)], red);
+    EXPECT_FALSE(swapAbsenceColor(settings, Absence::Leave, leave, makeColor(1, 2, 3)));
+    EXPECT_EQ(readAbsenceColors(settings)[indexOf(Absence::Leave)], red);
+
+    settings.writeInteger("absences", "leave", -5);
+    EXPECT_TRUE(swapAbsenceColor(settings, Absence::Leave, leave, red));
+    EXPECT_EQ(readAbsenceColors(settings)[indexOf(Absence::Leave)], red);
+}
+
 } // namespace

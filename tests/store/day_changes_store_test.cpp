@@ -114,6 +114,36 @@ TEST_F(DayChangesStoreTest, AWeekOfLeaveIsStoredAndClearedDayByDay) {
     EXPECT_EQ(changesFile(), "smenograd-changes 1\n2027-01-13 2\n2027-01-20 1\n");
 }
 
+// A run's marks before a change are what taking it back restores; a run that no longer holds
+// what the change left is refused whole, so that another program's day is never overwritten.
+TEST_F(DayChangesStoreTest, RunIsSwappedOnlyWhileItHoldsTheExpectedMarks) {
+    store->setDayChange(entry, kDay + 1, 2);
+    store->setDayChange(entry, kDay + 3, Absence::Study);
+    const MarkedDays marked = store->markDays(entry, kDay, kDay + 4, DayMark(Absence::Leave));
+    EXPECT_EQ(marked.before,
+              (std::vector<DayChange>{{kDay + 1, 2}, {kDay + 3, kNoMode, Absence::Study}}));
+    const std::span<const DayChange> left = marked.changes.between(kDay, kDay + 4);
+    const std::vector<DayChange> after(left.begin(), left.end());
+    const QByteArray leave = changesFile();
+
+    store->setDayChange(first, kDay + 2, 1); // the other schedule's days are not the run's
+    store->setDayChange(entry, kDay + 9, 3); // nor are days after it
+    store->setDayChange(entry, kDay + 2, 3);
+    const QByteArray changedMeanwhile = changesFile();
+    EXPECT_EQ(
+        refusalOf([&] { store->swapDayChanges(entry, kDay, kDay + 4, after, marked.before); }),
+        "Расписание \"второй\" с тех пор изменила другая программа: ничего не записано.");
+    EXPECT_EQ(changesFile(), changedMeanwhile);
+
+    store->setDayChange(entry, kDay + 2, Absence::Leave);
+    store->swapDayChanges(entry, kDay, kDay + 4, after, marked.before);
+    EXPECT_EQ(changesFile(), "smenograd-changes 2\n2027-01-15 2\n2027-01-17 study\n"
+                             "2027-01-23 3\n");
+    store->swapDayChanges(entry, kDay, kDay + 4, marked.before, after);
+    store->setDayChanges(entry, kDay + 9, kDay + 9, std::nullopt);
+    EXPECT_EQ(changesFile(), leave);
+}
+
 // A change that cannot be made is told before anything is written.
 TEST_F(DayChangesStoreTest, ChangesOutsideTheRulesAreRefusedAndWriteNothing) {
     store->setDayChange(entry, kDay, 1);

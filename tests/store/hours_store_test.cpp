@@ -110,6 +110,31 @@ TEST_F(HoursStoreTest, HoursOutsideTheRulesAreRefusedAndWriteNothing) {
 }
 
 // A damaged file is shown as no hours by the callers and replaced only once the user agreed.
+// Only the mode's time is compared and set: the other settings stay as stored meanwhile.
+TEST_F(HoursStoreTest, WorkingTimeIsSwappedOnlyWhileItIsTheExpectedOne) {
+    store->writeHours(entry, dayAndNight());
+    const std::optional<WorkingTime> night = dayAndNight().timeOf(2);
+    const WorkingTime late{22 * 60, 6 * 60, 0};
+    ScheduleHours meanwhile = dayAndNight();
+    meanwhile.weekHours = 36;
+    store->writeHours(entry, meanwhile);
+    meanwhile = stored(); // with the form of the file written
+
+    EXPECT_EQ(refusalOf([&] { store->swapWorkingTime(entry, 2, late, std::nullopt); }),
+              "Расписание \"второй\" с тех пор изменила другая программа: ничего не записано.");
+    EXPECT_EQ(stored(), meanwhile);
+
+    ScheduleHours expected = meanwhile;
+    expected.modes[1] = late;
+    EXPECT_EQ(store->swapWorkingTime(entry, 2, night, late), expected);
+    EXPECT_EQ(stored(), expected);
+    expected.modes[1].reset();
+    EXPECT_EQ(store->swapWorkingTime(entry, 2, late, std::nullopt), expected);
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(refusalOf([&] { store->swapWorkingTime(entry, 4, std::nullopt, late); }),
+              "У расписания \"второй\" нет режима 4.");
+}
+
 TEST_F(HoursStoreTest, DamagedFileIsReplacedOnlyWithConsent) {
     const QByteArray damaged = "smenograd-hours 1\n1 08:00 20:00 60\n1 20:00 08:00 60\n";
     putHoursFile(damaged);

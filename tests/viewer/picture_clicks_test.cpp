@@ -26,6 +26,7 @@
 #include <store/texts.h>
 #include <support/store_worker.h>
 #include <support/test_files.h>
+#include <viewer/hours_norm_window.h>
 #include <viewer/year_window.h>
 
 namespace {
@@ -101,6 +102,49 @@ protected:
     QString changesPath() const { return storeDir.filePath(QStringLiteral("rasp1.chg")); }
     // The picture a fresh window draws of the store as it now is, after one drawing before.
     QImage redrawn() { return expectedPicture({{entry(), 4, 2010}, {entry(), 4, 2010}}); }
+    // What a schedule record says: its start, cycle, and modes' names and colours (a name taken
+    // back leaves the longer name's bytes after its length).
+    static QString recordText(const rasprec& schedule) {
+        QStringList parts{toQString(dateText(schedule.startdate))};
+        for (std::size_t day = 0; day < schedule.cyclelen; ++day)
+            parts << QString::number(schedule.cycle[day]);
+        for (std::size_t mode = 0; mode < schedule.modecount; ++mode)
+            parts << toQString(schedule.modes[mode].name.text()) + u':' +
+                         QString::number(schedule.modes[mode].color, 16);
+        return parts.join(u' ');
+    }
+    // What the first slot's schedule is as stored: its name, its record and its side files.
+    QString storedSchedule() const {
+        const ScheduleEntry listed = store().loadUsedSlots().front();
+        return QStringList{toQString(listed.name), recordText(store().readSchedule(listed)),
+                           QString::fromUtf8(readFileBytesIfAny(changesPath())),
+                           QString::fromUtf8(readFileBytesIfAny(hoursPath()))}
+            .join(u'\n');
+    }
+    // The texts of the title menu's undo and redo lines, each marked "+" when enabled.
+    QString undoLines() {
+        dialogs.menuAnswers = {QString()};
+        clickAt(window->shownView()->layout.title.center());
+        QStringList lines;
+        for (const MenuItem& item : dialogs.menus.back())
+            if (item.text.startsWith(QStringLiteral("Отменить")) ||
+                item.text.startsWith(QStringLiteral("Повторить")))
+                lines << item.text + (item.enabled ? QStringLiteral("+") : QString());
+        return lines.join(u'|');
+    }
+    // The keys reach the window's shortcuts only while it is the active one.
+    void undoByKey() const {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    }
+    void redoByKey() const {
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    void chooseTitleItem(const QString& item) {
+        dialogs.menuAnswers = {item};
+        clickAt(window->shownView()->layout.title.center());
+    }
 
     std::unique_ptr<MainWindow> window;
 };
@@ -343,7 +387,7 @@ TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
     ASSERT_EQ(dialogs.menus.size(), 1u);
     EXPECT_EQ(itemTexts(dialogs.menus[0]),
               QStringLiteral("переименовать…|Изменить расписание…|Сдвинуть график…|Копия|Бригады…|"
-                             "Напоминания…"));
+                             "Напоминания…|-|Отменить|Повторить"));
     EXPECT_EQ(dialogs.textStarts, QStringList{scheduleName(2)});
     EXPECT_EQ(listItems(*window), (QStringList{scheduleName(1), QStringLiteral("Смена Б")}));
     EXPECT_EQ(control<QComboBox>(*window, "ComboBox_rasp")->currentIndex(), 1);
@@ -945,6 +989,328 @@ TEST_F(PictureClicks, AWriteAfterAnotherProgramChangedTheListWritesNothingAndRel
     }
 }
 
+// The changes of the picture, each made, taken back and made again by keys and by the title's
+// menu; every undo and redo leaves the store as it was before or after the change, and the
+// picture as a fresh window draws it.
+struct UndoCase {
+    const char* what;
+    QString name; // after "Отменить: "
+    std::function<void()> change;
+};
+
+TEST_F(PictureClicks, EachChangeIsUndoneAndRedoneByKeysAndByTheTitlesMenu) {
+    const TDateTime may3 = EncodeDate(2010, 5, 3);
+    const UndoCase cases[] = {
+        {"day", QStringLiteral("изменение дня 14.05.2010"),
+         [&] {
+             dialogs.menuAnswers = {toQString(kNoModeName)};
+             clickAt(centreOfDay(*window, kMay14));
+         }},
+        {"run of days", QStringLiteral("изменение дней 03.05.2010–09.05.2010"),
+         [&] {
+             dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
+             dialogs.rangeAnswers = {DateRangeChoice{QDate(2010, 5, 3), QDate(2010, 5, 9), 1}};
+             clickAt(centreOfDay(*window, may3));
+         }},
+        {"week of leave", QStringLiteral("изменение дней 17.05.2010–23.05.2010"),
+         [&] {
+             dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
+             dialogs.rangeAnswers = {
+                 DateRangeChoice{QDate(2010, 5, 17), QDate(2010, 5, 23), kLeaveChoice}};
+             clickAt(centreOfDay(*window, may3 + 14));
+         }},
+        {"schedule rename", QStringLiteral("переименование расписания"),
+         [&] {
+             dialogs.textAnswers = {QStringLiteral("Смена Б")};
+             chooseTitleItem(QStringLiteral("переименовать…"));
+         }},
+        {"mode rename", QStringLiteral("переименование режима"),
+         [&] {
+             dialogs.menuAnswers = {QStringLiteral("переименовать…")};
+             dialogs.textAnswers = {QStringLiteral("ночная смена")};
+             clickAt(legendLine(2));
+         }},
+        {"recolour", QStringLiteral("цвет режима"),
+         [&] {
+             dialogs.menuAnswers = {QStringLiteral("цвет…")};
+             dialogs.colourAnswers = {QColor(10, 20, 30)};
+             clickAt(legendLine(2));
+         }},
+        {"working time", QStringLiteral("время работы режима"),
+         [&] { chooseWorkingTime(2, WorkingTimeChoice{kNightShift}); }},
+        {"shift", QStringLiteral("сдвиг графика"),
+         [&] {
+             dialogs.numberAnswers = {3};
+             chooseTitleItem(QStringLiteral("Сдвинуть график…"));
+         }},
+    };
+    // Changes made before, which every undo keeps.
+    store().setDayChange(entry(), kMay14 + 2, Absence::SickLeave);
+    store().writeHours(entry(), [] {
+        ScheduleHours hours;
+        hours.modes[0] = kDayShift;
+        return hours;
+    }());
+    click(*window, "Button1smotr");
+    QString undoBefore = QStringLiteral("Отменить");
+    for (const UndoCase& undoCase : cases) {
+        SCOPED_TRACE(undoCase.what);
+        const QString before = storedSchedule();
+        undoCase.change();
+        const QString after = storedSchedule();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(undoLines(), QStringLiteral("Отменить: %1+|Повторить").arg(undoCase.name));
+
+        undoByKey();
+        EXPECT_EQ(storedSchedule(), before);
+        EXPECT_EQ(picture(*window), redrawn());
+        EXPECT_EQ(undoLines(), undoBefore + QStringLiteral("|Повторить: %1+").arg(undoCase.name));
+        redoByKey();
+        EXPECT_EQ(storedSchedule(), after);
+        EXPECT_EQ(picture(*window), redrawn());
+
+        chooseTitleItem(QStringLiteral("Отменить: ") + undoCase.name);
+        EXPECT_EQ(storedSchedule(), before);
+        chooseTitleItem(QStringLiteral("Повторить: ") + undoCase.name);
+        EXPECT_EQ(storedSchedule(), after);
+        undoByKey();
+        QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(storedSchedule(), after);
+        EXPECT_EQ(listItems(*window), (QStringList{toQString(entry().name), scheduleName(2)}));
+        EXPECT_EQ(picture(*window), redrawn());
+        undoBefore = QStringLiteral("Отменить: %1+").arg(undoCase.name);
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
+
+    // All of them taken back, last first, leave the schedule as it was.
+    for (std::size_t n = std::size(cases); n > 0; --n)
+        undoByKey();
+    EXPECT_EQ(undoLines(), QStringLiteral("Отменить|Повторить: изменение дня 14.05.2010+"));
+    EXPECT_EQ(toQString(entry().name), scheduleName(1));
+    EXPECT_EQ(storedChanges().size(), 1u);
+    EXPECT_EQ(storedChanges().absenceOn(kMay14 + 2), Absence::SickLeave);
+    EXPECT_EQ(recordText(store().readSchedule(entry())), recordText(dayNightRestSchedule()));
+    EXPECT_EQ(storedHours().timeOf(2), std::nullopt);
+    EXPECT_EQ(picture(*window), redrawn());
+}
+
+// A run over days changed before gets exactly those changes back: modes, no mode and absences,
+// in the file's own form.
+TEST_F(PictureClicks, UndoOfARunRestoresTheChangesItHadExactly) {
+    const TDateTime may3 = EncodeDate(2010, 5, 3);
+    store().setDayChange(entry(), may3 + 1, 1);
+    store().setDayChange(entry(), may3 + 2, kNoMode);
+    store().setDayChanges(entry(), may3 + 4, may3 + 5, Absence::Leave);
+    store().setDayChange(entry(), may3 + 8, 3);
+    click(*window, "Button1smotr");
+    const QByteArray before = readFileBytes(changesPath());
+    for (const int choice : {2, kLeaveChoice, kByCycleChoice}) { // "отдых" first
+        SCOPED_TRACE(choice);
+        dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
+        dialogs.rangeAnswers = {DateRangeChoice{QDate(2010, 5, 3), QDate(2010, 5, 9), choice}};
+        clickAt(centreOfDay(*window, may3));
+        ASSERT_NE(readFileBytesIfAny(changesPath()), before);
+        undoByKey();
+        EXPECT_EQ(readFileBytes(changesPath()), before);
+        EXPECT_EQ(picture(*window), redrawn());
+    }
+}
+
+TEST_F(PictureClicks, ANewChangeClearsTheRedoListAndAChangeOfNothingIsNotKept) {
+    dialogs.menuAnswers = {toQString(kNoModeName)};
+    clickAt(centreOfDay(*window, kMay14));
+    undoByKey();
+    EXPECT_EQ(undoLines(), QStringLiteral("Отменить|Повторить: изменение дня 14.05.2010+"));
+
+    dialogs.colourAnswers = {QColor(10, 20, 30)};
+    dialogs.menuAnswers = {QStringLiteral("цвет…")};
+    clickAt(legendLine(1));
+    EXPECT_EQ(undoLines(), QStringLiteral("Отменить: цвет режима+|Повторить"));
+    redoByKey();
+    EXPECT_TRUE(storedChanges().empty());
+
+    // The same colour again, and a rename to the name it has, change nothing to take back.
+    dialogs.colourAnswers = {QColor(10, 20, 30)};
+    dialogs.menuAnswers = {QStringLiteral("цвет…")};
+    clickAt(legendLine(1));
+    dialogs.textAnswers = {scheduleName(1)};
+    chooseTitleItem(QStringLiteral("переименовать…"));
+    EXPECT_EQ(undoLines(), QStringLiteral("Отменить: цвет режима+|Повторить"));
+    undoByKey();
+    EXPECT_EQ(store().readSchedule(entry()).modes[0].color, dayNightRestSchedule().modes[0].color);
+    EXPECT_EQ(undoLines(), QStringLiteral("Отменить|Повторить: цвет режима+"));
+    // Nothing to take back: the keys do nothing.
+    const QMap<QString, QByteArray> unchanged = snapshot(storeDir);
+    undoByKey();
+    EXPECT_EQ(snapshot(storeDir), unchanged);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// Another writer between a change and its undo: an in-process store on the same folder, or a real
+// process. A change of the undo's target is told and writes nothing; one beside it is kept.
+TEST_F(PictureClicks, AnUndoAfterAnotherWriterChangedItsTargetTellsSoAndWritesNothing) {
+    const TDateTime may3 = EncodeDate(2010, 5, 3);
+    const auto worker = [this](QStringList arguments) {
+        arguments.insert(1, storeDir.path());
+        StoreWorker process(arguments);
+        ASSERT_TRUE(process.finish().size() <= 1);
+    };
+    const auto otherHours = [this](int weekHours, std::optional<WorkingTime> night) {
+        ScheduleHours hours = storedHours();
+        hours.weekHours = weekHours;
+        hours.modes[1] = night;
+        store().writeHours(entry(), hours);
+    };
+    struct StaleCase {
+        const char* what;
+        QString name; // of the change
+        std::function<void()> change;
+        std::function<void()> other;
+        // For an undo that goes ahead: what it must have kept of the other writer's change.
+        std::function<void()> keptOthers{};
+    };
+    const StaleCase cases[] = {
+        {"the same day", QStringLiteral("изменение дня 14.05.2010"),
+         [this] {
+             dialogs.menuAnswers = {toQString(kNoModeName)};
+             clickAt(centreOfDay(*window, kMay14));
+         },
+         [this] { store().setDayChange(entry(), kMay14, Absence::DayOff); }},
+        {"another day", QStringLiteral("изменение дня 14.05.2010"),
+         [this] {
+             dialogs.menuAnswers = {toQString(kNoModeName)};
+             clickAt(centreOfDay(*window, kMay14));
+         },
+         [this] { store().setDayChange(entry(), kMay14 + 1, 3); },
+         [this] {
+             EXPECT_EQ(storedChanges().size(), 1u);
+             EXPECT_EQ(storedChanges().modeOn(kMay14 + 1), 3);
+         }},
+        {"a day of the run, by a process", QStringLiteral("изменение дней 03.05.2010–09.05.2010"),
+         [&] {
+             dialogs.menuAnswers = {QStringLiteral("Несколько дней…")};
+             dialogs.rangeAnswers = {DateRangeChoice{QDate(2010, 5, 3), QDate(2010, 5, 9), 1}};
+             clickAt(centreOfDay(*window, may3));
+         },
+         [&] {
+             worker({QStringLiteral("set-days"), QStringLiteral("1"),
+                     QString::number(static_cast<int>(may3 + 6)), QStringLiteral("1"),
+                     QStringLiteral("1"), QStringLiteral("3")});
+         }},
+        {"the name, by a process", QStringLiteral("переименование расписания"),
+         [this] {
+             dialogs.textAnswers = {QStringLiteral("Смена Б")};
+             chooseTitleItem(QStringLiteral("переименовать…"));
+         },
+         [&] {
+             worker({QStringLiteral("change"), QStringLiteral("1"), QStringLiteral("rename")});
+         }},
+        {"the schedule file, by a process", QStringLiteral("цвет режима"),
+         [this] {
+             dialogs.menuAnswers = {QStringLiteral("цвет…")};
+             dialogs.colourAnswers = {QColor(10, 20, 30)};
+             clickAt(legendLine(2));
+         },
+         [&] {
+             worker({QStringLiteral("change"), QStringLiteral("1"), QStringLiteral("recolour")});
+         }},
+        {"the working time", QStringLiteral("время работы режима"),
+         [this] { chooseWorkingTime(2, WorkingTimeChoice{kNightShift}); },
+         [&] { otherHours(40, kDayShift); }},
+        {"the working week beside it", QStringLiteral("время работы режима"),
+         [this] { chooseWorkingTime(2, WorkingTimeChoice{kNightShift}); },
+         [&] { otherHours(36, kNightShift); },
+         [this] {
+             EXPECT_EQ(storedHours().weekHours, 36);
+             EXPECT_EQ(storedHours().timeOf(2), std::nullopt);
+         }},
+        {"the slot, reused under the same name", QStringLiteral("сдвиг графика"),
+         [this] {
+             dialogs.numberAnswers = {3};
+             chooseTitleItem(QStringLiteral("Сдвинуть график…"));
+         },
+         [&] {
+             worker({QStringLiteral("change"), QStringLiteral("1"), QStringLiteral("readd")});
+         }},
+    };
+    for (const StaleCase& staleCase : cases) {
+        SCOPED_TRACE(staleCase.what);
+        QFile::remove(changesPath());
+        QFile::remove(hoursPath());
+        writeStore({1, 2});
+        window = makeMainWindow();
+        window->show();
+        window->FormActivate();
+        staleCase.change();
+        staleCase.other();
+        const QMap<QString, QByteArray> changed = snapshot(storeDir);
+        dialogs.messages.clear();
+
+        undoByKey();
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+        if (staleCase.keptOthers) {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            staleCase.keptOthers();
+            continue;
+        }
+        // The refused change is dropped: nothing is left to undo or redo.
+        EXPECT_EQ(undoLines(), QStringLiteral("Отменить|Повторить"));
+        EXPECT_EQ(snapshot(storeDir), changed);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages[0],
+                  QStringLiteral("Нельзя отменить %1: с тех пор другая программа изменила то же "
+                                 "самое. Ничего не изменено.")
+                      .arg(staleCase.name));
+        EXPECT_EQ(picture(*window), expectedPicture({{entry(), 4, 2010}, {entry(), 4, 2010}}));
+    }
+}
+
+// Another program recolours the mode back, and the viewer, having shown the schedule anew, makes a
+// change of its own: the later change is undone, the earlier one no longer.
+TEST_F(PictureClicks, AScheduleRewrittenBeforeALaterChangeRefusesTheEarlierUndo) {
+    dialogs.menuAnswers = {QStringLiteral("цвет…")};
+    dialogs.colourAnswers = {QColor(10, 20, 30)};
+    clickAt(legendLine(2));
+    ScheduleEntry listed = entry();
+    store().recolorMode(listed, 2, 0x123456);
+    click(*window, "Button1smotr");
+    dialogs.menuAnswers = {toQString(kNoModeName)};
+    clickAt(centreOfDay(*window, kMay14));
+
+    undoByKey();
+    EXPECT_TRUE(storedChanges().empty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    undoByKey();
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("Нельзя отменить цвет режима: с тех пор другая "
+                                         "программа изменила то же самое. Ничего не изменено.")});
+    EXPECT_EQ(store().readSchedule(entry()).modes[1].color, 0x123456u);
+}
+
+// The open year and hours windows of the schedule show what each undo stored.
+TEST_F(PictureClicks, UndoShowsTheScheduleAnewInItsOpenYearAndHoursWindows) {
+    dialogs.menuAnswers = {toQString(kNoModeName)};
+    clickAt(centreOfDay(*window, kMay14));
+    chooseWorkingTime(2, WorkingTimeChoice{kNightShift});
+    click(*window, "Button_glob_god");
+    click(*window, "Button_hours");
+    const auto* year = window->findChild<YearWindow*>();
+    const auto* hours = window->findChild<HoursNormWindow*>();
+    ASSERT_TRUE(year && hours);
+    EXPECT_EQ(year->shownYear().changedDays, 1);
+    ASSERT_TRUE(year->shownYear().hoursPerMode[2]);
+    EXPECT_EQ(hours->shownHours().timeOf(2), kNightShift);
+    EXPECT_EQ(std::ranges::count(hours->shownTable().dayColumns, kNoMode), 1);
+
+    undoByKey();
+    EXPECT_EQ(hours->shownHours().timeOf(2), std::nullopt);
+    EXPECT_EQ(year->shownYear().hoursPerMode[2], std::nullopt);
+    undoByKey();
+    EXPECT_EQ(year->shownYear().changedDays, 0);
+    EXPECT_EQ(std::ranges::count(hours->shownTable().dayColumns, kNoMode), 0);
+}
+
 // The legend line of a week of leave offers its recolour alone; the colour chosen is stored in
 // the settings, and the picture and the open year window show it at once. A cancel keeps all.
 TEST_F(PictureClicks, AbsenceLegendLineRecoloursTheAbsenceInEveryOpenView) {
@@ -992,6 +1358,41 @@ TEST_F(PictureClicks, AbsenceLegendLineRecoloursTheAbsenceInEveryOpenView) {
     const QImage restarted = picture(*next);
     EXPECT_EQ(fromQColor(restarted.pixelColor(areaOfDay(*next, kMay14).bottomLeft() * ratio)),
               chosen);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+}
+
+// An absence's colour is taken back in the settings while they still give it the colour chosen;
+// one that another program changed since is told and kept.
+TEST_F(PictureClicks, UndoOfAnAbsencesColourComparesItInTheSettings) {
+    store().setDayChanges(entry(), EncodeDate(2010, 5, 10), EncodeDate(2010, 5, 16),
+                          Absence::Leave);
+    click(*window, "Button1smotr");
+    const QPoint leaveLine = window->shownView()->layout.legend.back().area.center();
+    const TColor chosen = makeColor(200, 30, 60);
+    const auto recolour = [&] {
+        dialogs.menuAnswers = {QStringLiteral("Изменить цвет…")};
+        dialogs.colourAnswers = {toQColor(chosen)};
+        clickAt(leaveLine);
+    };
+    const auto leaveColour = [this] {
+        return readAbsenceColors(settings())[indexOf(Absence::Leave)];
+    };
+    recolour();
+    EXPECT_EQ(undoLines(), QStringLiteral("Отменить: цвет \"отпуск\"+|Повторить"));
+    undoByKey();
+    EXPECT_EQ(leaveColour(), kindOf(Absence::Leave).defaultColor);
+    EXPECT_EQ(picture(*window), redrawn());
+    redoByKey();
+    EXPECT_EQ(leaveColour(), chosen);
+    EXPECT_EQ(picture(*window), redrawn());
+
+    writeAbsenceColor(settings(), Absence::Leave, makeColor(1, 2, 3));
+    undoByKey();
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("Нельзя отменить цвет \"отпуск\": с тех пор другая "
+                                         "программа изменила то же самое. Ничего не изменено.")});
+    EXPECT_EQ(leaveColour(), makeColor(1, 2, 3));
+    EXPECT_EQ(undoLines(), QStringLiteral("Отменить|Повторить"));
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
 }
 
