@@ -55,6 +55,9 @@ public:
                                                              const BrigadesRequest&) override {
         return std::nullopt;
     }
+    std::optional<ReminderSettings> chooseReminders(QWidget*, const RemindersRequest&) override {
+        return std::nullopt;
+    }
     std::optional<std::size_t> chooseMenuItem(QWidget*, QPoint,
                                               const std::vector<MenuItem>&) override {
         return std::nullopt;

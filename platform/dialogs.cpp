@@ -156,6 +156,14 @@ QtDialogs::chooseBrigades(QWidget* parent, const BrigadesRequest& request) {
     return dialog.chosen();
 }
 
+std::optional<ReminderSettings> QtDialogs::chooseReminders(QWidget* parent,
+                                                           const RemindersRequest& request) {
+    RemindersDialog dialog(parent, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosen();
+}
+
 std::optional<std::size_t> QtDialogs::chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                                      const std::vector<MenuItem>& items) {
     const std::unique_ptr<QMenu> menu = makeMenu(parent, items);

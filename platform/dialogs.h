@@ -3,6 +3,7 @@
 #include "brigades_dialog.h"
 #include "date_range_dialog.h"
 #include "print_preview.h"
+#include "reminders_dialog.h"
 #include "working_time_dialog.h"
 
 #include <QColor>
@@ -66,6 +67,9 @@ public:
     // The brigades to make of a rota; nullopt when the user cancels.
     virtual std::optional<std::vector<BrigadeChoice>>
     chooseBrigades(QWidget* parent, const BrigadesRequest& request) = 0;
+    // The reminders as the user set them; nullopt when the user cancels.
+    virtual std::optional<ReminderSettings> chooseReminders(QWidget* parent,
+                                                            const RemindersRequest& request) = 0;
     // Shows the menu at a global position; the index of the chosen item, nullopt when the user
     // closes it without a choice.
     virtual std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
@@ -98,6 +102,8 @@ public:
                                                        const WorkingTimeRequest& request) override;
     std::optional<std::vector<BrigadeChoice>>
     chooseBrigades(QWidget* parent, const BrigadesRequest& request) override;
+    std::optional<ReminderSettings> chooseReminders(QWidget* parent,
+                                                    const RemindersRequest& request) override;
     std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                               const std::vector<MenuItem>& items) override;
     void print(QWidget* parent, const PrintJob& job) override;

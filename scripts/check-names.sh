@@ -9,7 +9,7 @@ build="${1:-$root/build/test}"
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet \
-    "^$root/(store|platform|calendar_export|viewer|editor|importer|terminal|tests)/" >"$log" 2>&1; then
+    "^$root/(store|platform|calendar_export|viewer|editor|importer|terminal|reminder|tests)/" >"$log" 2>&1; then
     grep -E "(error|warning):" "$log" | sort -u >&2 || cat "$log" >&2
     echo "Имена не по правилам: функции и методы camelCase, типы PascalCase (.clang-tidy)" >&2
     exit 1

@@ -47,12 +47,18 @@ fi
 apt_get install --no-install-recommends "$package" >/dev/null
 dpkg-query -L smenograd >"$scratch/files"
 # smena is typed, so it goes into bin itself, with its manual pages and its bash completion.
-# The production calendars lie where the programs look for them, above their folders.
+# The production calendars lie where the programs look for them, above their folders. The
+# reminders' user timer is on for every user, its service naming the installed program.
 for file in /usr/bin/smena /usr/share/man/man1/smena.1.gz /usr/share/man/ru/man1/smena.1.gz \
     /usr/share/bash-completion/completions/smena \
-    /usr/share/smenograd/calendars/production-calendar-{ru,by,kz}.tsv; do
+    /usr/share/smenograd/calendars/production-calendar-{ru,by,kz}.tsv \
+    /usr/libexec/smenograd/smenograd-remind /usr/lib/systemd/user/smenograd-remind.{service,timer} \
+    /usr/lib/systemd/user/timers.target.wants/smenograd-remind.timer; do
     grep -qxF "$file" "$scratch/files" || { echo "Пакет не установил $file" >&2; exit 1; }
 done
+grep -qxF "ExecStart=/usr/libexec/smenograd/smenograd-remind" \
+    /usr/lib/systemd/user/smenograd-remind.service ||
+    { echo "Служба напоминаний не называет установленную программу" >&2; exit 1; }
 
 echo "== Запуск установленной программы под Xvfb (дисплей :$display)"
 # Started both as typed and as the menu entry starts it; each prints "shown" once its splash

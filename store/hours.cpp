@@ -1,48 +1,24 @@
 #include "hours.h"
 
+#include "local_clock.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <vector>
 
 namespace {
 
-using Seconds = std::int64_t;
+using Seconds = UnixSeconds;
 using DayNumber = std::int64_t; // a whole TDateTime
 
-constexpr Seconds kMinute = 60;
-constexpr Seconds kHour = 60 * kMinute;
-constexpr Seconds kDay = 24 * kHour;
-constexpr DayNumber kUnixEpoch = 25569; // 1 January 1970 as a TDateTime
+constexpr Seconds kMinute = kMinuteSeconds;
+constexpr Seconds kHour = kHourSeconds;
 constexpr int kNightStart = 22 * 60;
 constexpr int kNightEnd = 6 * 60;
 // The norm is kept in tenths of an hour, which every working week's daily hours are whole in.
 constexpr Seconds kNormUnit = kHour / 10;
 constexpr int kShortenedByUnits = 10;
-
-// A wall-clock time read as if it were UTC.
-Seconds wallSeconds(DayNumber day, int minute) {
-    return (day - kUnixEpoch) * kDay + minute * kMinute;
-}
-
-Seconds offsetAt(Seconds instant) {
-    const std::time_t time = static_cast<std::time_t>(instant);
-    std::tm parts{};
-    localtime_r(&time, &parts);
-    return parts.tm_gmtoff;
-}
-
-// The instant a wall-clock time names, trying the offset in force before it first: so a time
-// that comes twice is its first, and a time that the clock skips is read in the earlier offset.
-Seconds instantOfWall(Seconds wall, Seconds offsetBefore) {
-    const Seconds before = wall - offsetBefore;
-    const Seconds found = offsetAt(before);
-    if (found == offsetBefore)
-        return before;
-    const Seconds after = wall - found;
-    return offsetAt(after) == found ? after : before;
-}
 
 // The local clock over a run of days. The zone's offset is looked up at each midnight only; a
 // wall time on a day that keeps its offset is found from that, the few others exactly.

@@ -83,12 +83,6 @@ std::string firstLine() {
     return std::string(kHoursFormatName) + " " + std::to_string(kHoursFormatVersion);
 }
 
-std::string timeText(int minutes) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
-    return text;
-}
-
 bool isDigit(char c) {
     return static_cast<unsigned char>(c - '0') <= 9;
 }
@@ -280,7 +274,19 @@ private:
     ScheduleHours hours;
 };
 
+constexpr std::string_view kTimeDash = "–";
+
 } // namespace
+
+std::string clockText(int minutes) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+    return text;
+}
+
+std::string spanText(const WorkingTime& time) {
+    return clockText(time.start) + std::string(kTimeDash) + clockText(time.end);
+}
 
 bool ScheduleHours::isDefault() const {
     const ScheduleHours defaults;
@@ -344,8 +350,8 @@ std::vector<std::uint8_t> writeHoursFile(const ScheduleHours& hours) {
     }
     for (int mode = 1; mode <= kMaxModes; ++mode) {
         if (const std::optional<WorkingTime>& time = hours.timeOf(mode)) {
-            text += std::to_string(mode) + " " + timeText(time->start) + " " + timeText(time->end) +
-                    " " + std::to_string(time->breakMinutes);
+            text += std::to_string(mode) + " " + clockText(time->start) + " " +
+                    clockText(time->end) + " " + std::to_string(time->breakMinutes);
             text += lineEnd;
         }
     }

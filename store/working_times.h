@@ -25,6 +25,11 @@ struct WorkingTime {
     friend bool operator==(const WorkingTime&, const WorkingTime&) = default;
 };
 
+// A time of day as the programs show it: "08:00".
+std::string clockText(int minutes);
+// A working time as the programs show it: "20:00–08:00".
+std::string spanText(const WorkingTime& time);
+
 // The production calendar that a schedule follows.
 enum class CalendarCountry { Russia, Belarus, Kazakhstan, None };
 // Their short names, in that order, as the hours file and the calendar files name them.

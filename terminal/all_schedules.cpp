@@ -5,22 +5,9 @@
 #include "terminal_text.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <store/store_error.h>
 
 namespace {
-
-constexpr std::string_view kTimeDash = "–";
-
-std::string clockText(int minutes) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
-    return text;
-}
-
-std::string spanText(const WorkingTime& time) {
-    return clockText(time.start) + std::string(kTimeDash) + clockText(time.end);
-}
 
 // As the viewer does, a damaged hours file leaves the schedule without working times; its
 // reading of the calendar told it already.

@@ -10,12 +10,12 @@
 #include <store/selection.h>
 #include <store/store_error.h>
 #include <store/texts.h>
+#include <store/user_folders.h>
 #include <store/working_times.h>
 
 namespace {
 
 constexpr auto kBusyWait = std::chrono::seconds(1);
-constexpr std::string_view kDataFolder = "smenograd";
 
 std::string noIndexMessage(const std::filesystem::path& folder, const std::string& indexName) {
     return "в папке «" + folder.string() + "» нет хранилища расписаний (файла " + indexName + ")";
@@ -50,14 +50,8 @@ std::string ambiguousNameMessage(const std::string& named,
            "; укажите название точнее или номер ячейки";
 }
 
-// $XDG_DATA_HOME/smenograd, or ~/.local/share/smenograd when the variable is unset, empty or
-// relative (the base directory rules ignore a relative one); nullopt without a home either.
 std::optional<std::filesystem::path> dataFolder(const StorePlaces& places) {
-    if (places.xdgDataHome && std::filesystem::path(*places.xdgDataHome).is_absolute())
-        return std::filesystem::path(*places.xdgDataHome) / kDataFolder;
-    if (places.home && !places.home->empty())
-        return std::filesystem::path(*places.home) / ".local" / "share" / kDataFolder;
-    return std::nullopt;
+    return dataFolderOf({.xdgDataHome = places.xdgDataHome, .home = places.home});
 }
 
 bool holdsIndex(const ScheduleStore& store) {

@@ -33,6 +33,7 @@
 #include <span>
 #include <store/absence_colors.h>
 #include <store/changes_file.h>
+#include <store/reminders.h>
 #include <store/selection.h>
 #include <store/settings.h>
 #include <store/texts.h>
@@ -400,6 +401,9 @@ void MainWindow::titleClicked(QPoint globalPoint) {
     case TitleChoice::StopCalendarFolder:
         stopCalendarFolder();
         break;
+    case TitleChoice::Reminders:
+        setReminders();
+        break;
     case TitleChoice::Undo:
         undoLastChange();
         break;
@@ -467,6 +471,18 @@ void MainWindow::copySchedule() {
         }
         LoadScheduleList();
         selectSlot(copy->slot);
+    });
+}
+
+// Kept in the settings, where the timer's program reads them at its next run.
+void MainWindow::setReminders() {
+    guarded([this] {
+        RemindersRequest request{readReminderSettings(settings), {}};
+        for (int k = 0; k < ui->ComboBox_rasp->count(); ++k)
+            request.schedules.push_back(
+                {ScheduleTable[static_cast<std::size_t>(k)].slot, ui->ComboBox_rasp->itemText(k)});
+        if (const std::optional<ReminderSettings> chosen = dialogs.chooseReminders(this, request))
+            writeReminderSettings(settings, *chosen);
     });
 }
 

@@ -129,6 +129,7 @@ private:
     void stopCalendarFolder();
     // Every change of a schedule passes here, so that its calendar file follows it.
     void keepCalendarFilesCurrent();
+    void setReminders();
     // Selects the listed schedule in the slot and shows it.
     void selectSlot(int slot);
     void legendLineClicked(int mode, QPoint globalPoint);

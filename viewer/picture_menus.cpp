@@ -33,6 +33,7 @@ const QString kCopyItem = QStringLiteral("Копия");
 const QString kBrigadesItem = QStringLiteral("Бригады…");
 const QString kCalendarFolderItem = QStringLiteral("Календарь-файл в папке…");
 const QString kStopCalendarFolderItem = QStringLiteral("Не вести календарь-файл");
+const QString kRemindersItem = QStringLiteral("Напоминания…");
 const QString kUndoItem = QStringLiteral("Отменить: %1");
 const QString kRedoItem = QStringLiteral("Повторить: %1");
 const QString kNothingToUndoItem = QStringLiteral("Отменить");
@@ -195,6 +196,8 @@ TitleMenu makeTitleMenu(bool keepingCalendarFiles, const std::optional<QString>&
         menu.items.push_back({.text = kStopCalendarFolderItem});
         menu.choices.push_back(TitleChoice::StopCalendarFolder);
     }
+    menu.items.push_back({.text = kRemindersItem});
+    menu.choices.push_back(TitleChoice::Reminders);
     menu.items.push_back({.kind = MenuItem::Kind::Separator});
     menu.choices.push_back(std::nullopt);
     menu.items.push_back({.text = undoItemText(undoName), .enabled = undoName.has_value()});

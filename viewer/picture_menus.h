@@ -58,8 +58,8 @@ std::vector<MenuItem> makeAbsenceLegendMenu();
 
 // The small menu of the picture's title, and what its lines do (none for a separator): the
 // schedule's own lines; below a line the calendar files' folder, chosen anew, and, while files are
-// kept, the line that stops keeping them; below another, undo and redo, naming what they would
-// take back or make again, and disabled when there is nothing.
+// kept, the line that stops keeping them, and the reminders; below another, undo and redo, naming
+// what they would take back or make again, and disabled when there is nothing.
 enum class TitleChoice {
     Rename,
     Edit,
@@ -68,6 +68,7 @@ enum class TitleChoice {
     Brigades,
     CalendarFolder,
     StopCalendarFolder,
+    Reminders,
     Undo,
     Redo
 };

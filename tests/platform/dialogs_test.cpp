@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -191,6 +192,49 @@ TEST(BrigadesDialogTest, ManyBrigadesScrollInAWindowOfFixedHeight) {
     EXPECT_EQ(heightWith(29), eight);
     EXPECT_NE(dialog.findChild<QLineEdit*>(QStringLiteral("LineEdit_name29")), nullptr);
     expectTextsFit(dialog, {"LineEdit_name1", "SpinBox_shift1", "Button_ok", "Button_cancel"});
+}
+
+// The kept settings shown; the times wait while reminders are off and keep their values; the
+// schedules ticked give their slots, none ticked the one selected in the main window.
+TEST(RemindersDialogTest, ShowsTheSettingsAndGivesTheSlotsTicked) {
+    const RemindersRequest request{
+        .settings = {.enabled = false,
+                     .eveningMinute = 19 * 60 + 45,
+                     .hoursBefore = std::nullopt,
+                     .slotMask = 1U << 6},
+        .schedules = {{2, QStringLiteral("Бригада 1")}, {7, QStringLiteral("Бригада 2")}}};
+    RemindersDialog dialog(nullptr, request);
+    dialog.show();
+    auto* enabled = dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox_enabled"));
+    auto* evening = dialog.findChild<QTimeEdit*>(QStringLiteral("TimeEdit_evening"));
+    auto* before = dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox_before"));
+    auto* hours = dialog.findChild<QSpinBox*>(QStringLiteral("SpinBox_hours"));
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("ListWidget_schedules"));
+    EXPECT_EQ(dialog.chosen(), request.settings);
+    EXPECT_EQ(evening->time(), QTime(19, 45));
+    EXPECT_FALSE(evening->isEnabled());
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+
+    enabled->setChecked(true);
+    EXPECT_TRUE(evening->isEnabled());
+    EXPECT_FALSE(hours->isEnabled()) << "no reminder before a shift was kept";
+    before->setChecked(true);
+    EXPECT_TRUE(hours->isEnabled());
+    EXPECT_EQ(hours->maximum(), kMaxHoursBefore);
+    hours->setValue(3);
+    list->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(dialog.chosen(), (ReminderSettings{.enabled = true,
+                                                 .eveningMinute = 19 * 60 + 45,
+                                                 .hoursBefore = 3,
+                                                 .slotMask = (1U << 6) | 2U}));
+    list->item(0)->setCheckState(Qt::Unchecked);
+    list->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(dialog.chosen().slotMask, 0U);
+    expectTextsFit(dialog, {"CheckBox_enabled", "CheckBox_evening", "TimeEdit_evening",
+                            "CheckBox_before", "SpinBox_hours", "Label_schedules", "Label_note",
+                            "Button_ok", "Button_cancel"});
 }
 
 struct WorkingTimeFields {

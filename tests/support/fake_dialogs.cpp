@@ -115,6 +115,18 @@ FakeDialogs::chooseBrigades(QWidget*, const BrigadesRequest& request) {
     return answer;
 }
 
+std::optional<ReminderSettings> FakeDialogs::chooseReminders(QWidget*,
+                                                             const RemindersRequest& request) {
+    reminderRequests.push_back(request);
+    if (reminderAnswers.empty()) {
+        ADD_FAILURE() << "reminders dialog not scripted";
+        return std::nullopt;
+    }
+    std::optional<ReminderSettings> answer = reminderAnswers.front();
+    reminderAnswers.pop_front();
+    return answer;
+}
+
 std::optional<std::size_t> FakeDialogs::chooseMenuItem(QWidget*, QPoint,
                                                        const std::vector<MenuItem>& items) {
     menus.push_back(items);

@@ -34,6 +34,8 @@ public:
                                                        const WorkingTimeRequest& request) override;
     std::optional<std::vector<BrigadeChoice>>
     chooseBrigades(QWidget* parent, const BrigadesRequest& request) override;
+    std::optional<ReminderSettings> chooseReminders(QWidget* parent,
+                                                    const RemindersRequest& request) override;
     std::optional<std::size_t> chooseMenuItem(QWidget* parent, QPoint globalPosition,
                                               const std::vector<MenuItem>& items) override;
     // Prints to the next scripted PDF file, as a user who picks printing to a file does.
@@ -69,6 +71,9 @@ public:
     // The brigades the next brigade dialogs return; nullopt is a cancel.
     std::deque<std::optional<std::vector<BrigadeChoice>>> brigadeAnswers;
     std::vector<BrigadesRequest> brigadeRequests;
+    // The settings the next reminder dialogs return; nullopt is a cancel.
+    std::deque<std::optional<ReminderSettings>> reminderAnswers;
+    std::vector<RemindersRequest> reminderRequests;
     // The texts of the items the next menus choose, which must be there and enabled; an empty
     // text closes the menu without a choice. Every menu shown, in order.
     std::deque<QString> menuAnswers;

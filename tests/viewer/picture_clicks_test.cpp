@@ -21,6 +21,7 @@
 #include <store/cp1251.h>
 #include <store/cycle.h>
 #include <store/production_calendar.h>
+#include <store/reminders.h>
 #include <store/schedule_store.h>
 #include <store/texts.h>
 #include <support/store_worker.h>
@@ -386,7 +387,7 @@ TEST_F(PictureClicks, TitleRenamesTheScheduleAndTheSelectionStays) {
     ASSERT_EQ(dialogs.menus.size(), 1u);
     EXPECT_EQ(itemTexts(dialogs.menus[0]),
               QStringLiteral("переименовать…|Изменить расписание…|Сдвинуть график…|Копия|Бригады…|"
-                             "-|Календарь-файл в папке…|-|Отменить|Повторить"));
+                             "-|Календарь-файл в папке…|Напоминания…|-|Отменить|Повторить"));
     EXPECT_EQ(dialogs.textStarts, QStringList{scheduleName(2)});
     EXPECT_EQ(listItems(*window), (QStringList{scheduleName(1), QStringLiteral("Смена Б")}));
     EXPECT_EQ(control<QComboBox>(*window, "ComboBox_rasp")->currentIndex(), 1);
@@ -537,6 +538,35 @@ TEST_F(PictureClicks, TitleMakesTheBrigadesOfTheRota) {
     clickAt(window->shownView()->layout.title.center());
     EXPECT_EQ(dialogs.messages, QStringList{toQString(kLimitMessage)});
     EXPECT_EQ(dialogs.brigadeRequests.size(), 1u);
+}
+
+// "Напоминания…" shows the kept settings and every schedule by its slot, and keeps what the user
+// chose in the settings file; a cancel keeps the file as it was.
+TEST_F(PictureClicks, TitleSetsTheRemindersInTheSettings) {
+    writeStore({2, 5});
+    window = makeMainWindow();
+    window->show();
+    window->FormActivate();
+    const ReminderSettings chosen{.enabled = true,
+                                  .eveningMinute = 21 * 60 + 30,
+                                  .hoursBefore = std::nullopt,
+                                  .slotMask = 1U << 4};
+    dialogs.menuAnswers = {QStringLiteral("Напоминания…"), QStringLiteral("Напоминания…")};
+    dialogs.reminderAnswers = {chosen, std::nullopt};
+    clickAt(window->shownView()->layout.title.center());
+    ASSERT_EQ(dialogs.reminderRequests.size(), 1u);
+    EXPECT_EQ(dialogs.reminderRequests[0].settings, ReminderSettings{});
+    ASSERT_EQ(dialogs.reminderRequests[0].schedules.size(), 2u);
+    EXPECT_EQ(dialogs.reminderRequests[0].schedules[1].slot, 5);
+    EXPECT_EQ(dialogs.reminderRequests[0].schedules[1].name, scheduleName(5));
+    EXPECT_EQ(readReminderSettings(settings()), chosen);
+
+    const QByteArray kept = readFileBytesIfAny(fromPath(settings().path()));
+    clickAt(window->shownView()->layout.title.center());
+    ASSERT_EQ(dialogs.reminderRequests.size(), 2u);
+    EXPECT_EQ(dialogs.reminderRequests[1].settings, chosen);
+    EXPECT_EQ(readFileBytesIfAny(fromPath(settings().path())), kept);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 // The copy's name keeps its mark whole: the name is cut to make room for it.
