@@ -2,6 +2,7 @@
 
 #include "chart_files.h"
 #include "day_changes_write.h"
+#include "undo_keys.h"
 #include "year_files.h"
 
 #include <QCheckBox>
@@ -216,6 +217,7 @@ void ChartWindow::createShortcuts() {
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &ChartWindow::printClicked);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &ChartWindow::savePdfClicked);
+    addUndoKeys(*this, this, &ChartWindow::undoRequested, &ChartWindow::redoRequested);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
 }
@@ -499,7 +501,12 @@ void ChartWindow::changeDays(const Loaded& shown, TDateTime first, TDateTime las
     bool stored = false;
     guarded([&] {
         try {
-            stored = storeDayChanges(dialogs, this, store, entry, first, last, mark).has_value();
+            const std::optional<MarkedDays> marked =
+                storeDayChanges(dialogs, this, store, entry, first, last, mark);
+            stored = marked.has_value();
+            if (marked)
+                if (const std::optional<DaysChange> change = daysChangeOf(first, last, *marked))
+                    Q_EMIT daysMarked(entry, *change);
         } catch (const StaleEntryError&) {
             stale = true;
         }

@@ -17,6 +17,7 @@
 #include <viewer/calendar/chart_page.h>
 #include <viewer/calendar/chart_view.h>
 #include <viewer/picture_menus.h>
+#include <viewer/undo_history.h>
 
 class QCheckBox;
 class QComboBox;
@@ -56,6 +57,11 @@ public:
 Q_SIGNALS:
     // A day of the slot's schedule was changed here.
     void daysChanged(std::uint16_t slot);
+    // What a change of days here did, for the run's undo history.
+    void daysMarked(const ScheduleEntry& entry, const DaysChange& change);
+    // The undo keys, pressed here: the history is the main window's.
+    void undoRequested();
+    void redoRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

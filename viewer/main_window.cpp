@@ -42,6 +42,7 @@
 #include <viewer/calendar/calendar_drawing.h>
 #include <viewer/calendar/legend_name.h>
 #include <viewer/calendar/picture_hit.h>
+#include <viewer/undo_keys.h>
 
 namespace {
 
@@ -126,12 +127,7 @@ void MainWindow::connectHandlers() {
 }
 
 void MainWindow::createShortcuts() {
-    const auto shortcut = [this](const QKeySequence& keys, void (MainWindow::*handler)()) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
-    };
-    shortcut(QKeySequence::Undo, &MainWindow::undoLastChange);
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &MainWindow::redoLastChange);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &MainWindow::redoLastChange);
+    addUndoKeys(*this, this, &MainWindow::undoLastChange, &MainWindow::redoLastChange);
 }
 
 template <typename Handler> void MainWindow::guarded(Handler&& handler) {
@@ -357,10 +353,8 @@ void MainWindow::changeDays(TDateTime first, TDateTime last, const DayMark& mark
             storeDayChanges(dialogs, this, store, pictureView->entry, first, last, mark);
         if (!marked)
             return;
-        const std::span<const DayChange> after = marked->changes.between(first, last);
-        if (!std::ranges::equal(after, marked->before))
-            recordChange(pictureView->entry,
-                         DaysChange{first, last, marked->before, {after.begin(), after.end()}});
+        if (std::optional<DaysChange> change = daysChangeOf(first, last, *marked))
+            recordChange(pictureView->entry, std::move(*change));
         redrawShown();
         reloadChart();
     });
@@ -906,6 +900,13 @@ void MainWindow::Button_chartClick() {
     if (!chartWindow) {
         chartWindow = new ChartWindow(dialogs, saveFolder, store, settings, today, this);
         connect(chartWindow, &ChartWindow::daysChanged, this, &MainWindow::redrawIfShown);
+        // The chart's changes are this run's like the picture's, taken back from either window.
+        connect(chartWindow, &ChartWindow::daysMarked, this,
+                [this](const ScheduleEntry& entry, const DaysChange& change) {
+                    undoHistory.record(entry, entry, change);
+                });
+        connect(chartWindow, &ChartWindow::undoRequested, this, &MainWindow::undoLastChange);
+        connect(chartWindow, &ChartWindow::redoRequested, this, &MainWindow::redoLastChange);
         chartWindow->setAttribute(Qt::WA_DeleteOnClose);
         centreOnScreen(*chartWindow);
     }

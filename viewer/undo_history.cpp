@@ -1,5 +1,7 @@
 #include "undo_history.h"
 
+#include <algorithm>
+#include <span>
 #include <store/absence_colors.h>
 #include <string_view>
 #include <utility>
@@ -29,6 +31,13 @@ template <typename Value> const Value& foundAs(const Value& before, const Value&
 }
 
 } // namespace
+
+std::optional<DaysChange> daysChangeOf(TDateTime first, TDateTime last, const MarkedDays& marked) {
+    const std::span<const DayChange> after = marked.changes.between(first, last);
+    if (std::ranges::equal(after, marked.before))
+        return std::nullopt;
+    return DaysChange{first, last, marked.before, {after.begin(), after.end()}};
+}
 
 std::string undoableChangeName(const UndoableChange& change) {
     struct Namer {

@@ -21,6 +21,9 @@ struct DaysChange {
     std::vector<DayChange> before; // the run's changes, in date order
     std::vector<DayChange> after;
 };
+// What storing a run of days changed; nullopt when the run already held the marks.
+std::optional<DaysChange> daysChangeOf(TDateTime first, TDateTime last, const MarkedDays& marked);
+
 struct ScheduleRename {
     std::string before;
     std::string after;

@@ -77,6 +77,33 @@ TEST_F(ChartWindowTest, OpensOnceFromTheMainWindowWithEverySchedule) {
     EXPECT_EQ(main->shownView()->changes->modeOn(EncodeDate(2010, 5, 15)), 2);
 }
 
+// A day changed in the chart is this run's change like the picture's: the undo keys take it back
+// in the chart and make it again in the main window.
+TEST_F(ChartWindowTest, DayChangedInTheChartIsUndoneFromEitherWindow) {
+    auto main = makeMainWindow();
+    main->show();
+    main->FormActivate();
+    click(*main, "Button_chart");
+    ChartWindow* chart = main->findChildren<ChartWindow*>().front();
+    const TDateTime may15 = EncodeDate(2010, 5, 15);
+    dialogs.menuAnswers = {QStringLiteral("ночь")};
+    QTest::keyClick(chart->chartWidget(), Qt::Key_Return);
+    ASSERT_EQ(store().readChanges(entryOf(2), dayNightRestSchedule()).modeOn(may15), 2);
+
+    const auto press = [](QWidget& window, QKeyCombination keys) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, keys.key(), keys.keyboardModifiers());
+    };
+    press(*chart, Qt::CTRL | Qt::Key_Z);
+    EXPECT_TRUE(store().readChanges(entryOf(2), dayNightRestSchedule()).empty());
+    EXPECT_FALSE(chart->shownChart().rows[0].cells[14].mode.changed);
+    press(*main, Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    EXPECT_EQ(store().readChanges(entryOf(2), dayNightRestSchedule()).modeOn(may15), 2);
+    EXPECT_TRUE(chart->shownChart().rows[0].cells[14].mode.changed);
+    EXPECT_EQ(main->shownView()->changes->modeOn(may15), 2);
+}
+
 // Arrows move the day cursor, past the month's ends into the next; Page Up and Down step months,
 // Home comes back to today.
 TEST_F(ChartWindowTest, KeysMoveTheDayCursorAndStepMonths) {
