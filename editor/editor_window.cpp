@@ -45,6 +45,8 @@ const QString kViewerMayNotKnow =
     QStringLiteral("Программа просмотра может не узнать о нём сама: если его нет в её списке "
                    "расписаний, закройте её и откройте снова.");
 
+// The form's caption names a new schedule; a stored one is changed.
+const QString kEditCaption = QStringLiteral("Изменить расписание");
 const QString kNoScheduleInSlot =
     QStringLiteral("Этого расписания больше нет в списке: его нельзя изменить.");
 const QString kLostModesQuestion =
@@ -457,6 +459,7 @@ void EditorWindow::loadSchedule(int slot) {
     store.readChanges(entry, schedule);
     store.readHours(entry, schedule);
     edited = EditedSchedule{std::move(entry), schedule, schedule.modecount};
+    setWindowTitle(kEditCaption);
     showLoaded(schedule);
     // Lines of the cycle are chosen by the keys too, once the cycle is the stored one.
     ui->Memo_raspisanie->setFocusPolicy(Qt::StrongFocus);

@@ -120,6 +120,7 @@ TEST_F(EditorEditTest, LoadShowsTheStoredScheduleAtItsFirstCycleDay) {
 
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
     EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Изменить расписание"));
     EXPECT_EQ(control<QLineEdit>("Edit_rasp_name")->text(), QStringLiteral("Бригада 2"));
     EXPECT_EQ(control<QComboBox>("ComboBox_day")->currentText(), QStringLiteral("10"));
     EXPECT_EQ(control<QComboBox>("ComboBox_month")->currentIndex(), 5);
