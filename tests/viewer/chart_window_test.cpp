@@ -2,7 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -102,6 +106,56 @@ TEST_F(ChartWindowTest, DayChangedInTheChartIsUndoneFromEitherWindow) {
     EXPECT_EQ(store().readChanges(entryOf(2), dayNightRestSchedule()).modeOn(may15), 2);
     EXPECT_TRUE(chart->shownChart().rows[0].cells[14].mode.changed);
     EXPECT_EQ(main->shownView()->changes->modeOn(may15), 2);
+}
+
+// smena's chart of the same store gives every row the same day by day: the mode, the letter, the
+// change, the absence, and the same days free together.
+TEST_F(ChartWindowTest, SmenasChartOfTheStoreMatchesTheWindow) {
+    store().setDayChanges(entryOf(2), EncodeDate(2010, 5, 2), EncodeDate(2010, 5, 4),
+                          Absence::Leave);
+    store().setDayChange(entryOf(5), EncodeDate(2010, 5, 6), std::uint16_t{1});
+    store().setDayChange(entryOf(7), EncodeDate(2010, 5, 10), kNoMode);
+    auto chart = makeChart();
+    chart->show();
+    const ChartView& view = chart->shownChart();
+
+    QProcess smena;
+    smena.start(QDir(qEnvironmentVariable("SMENOGRAD_BIN_DIR")).filePath(QStringLiteral("smena")),
+                {QStringLiteral("--store=") + storeDir.path(), QStringLiteral("--chart"),
+                 QStringLiteral("--json"), QStringLiteral("5"), QStringLiteral("2010")});
+    ASSERT_TRUE(smena.waitForFinished(10000));
+    ASSERT_EQ(smena.exitCode(), 0) << smena.readAllStandardError().toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(smena.readAllStandardOutput()).object();
+    const QJsonArray days = json[QStringLiteral("days")].toArray();
+    const QJsonArray schedules = json[QStringLiteral("schedules")].toArray();
+    ASSERT_EQ(schedules.size(), static_cast<qsizetype>(view.rows.size()));
+    ASSERT_EQ(days.size(), static_cast<qsizetype>(view.days.size()));
+    for (qsizetype d = 0; d < days.size(); ++d)
+        EXPECT_EQ(days[d][QStringLiteral("free_together")].toBool(),
+                  view.freeTogether[static_cast<std::size_t>(d)])
+            << "day " << d + 1;
+    for (qsizetype r = 0; r < schedules.size(); ++r) {
+        const ChartRow& row = view.rows[static_cast<std::size_t>(r)];
+        EXPECT_EQ(schedules[r][QStringLiteral("schedule")].toString(), row.name);
+        const QJsonArray cells = schedules[r][QStringLiteral("days")].toArray();
+        ASSERT_EQ(cells.size(), static_cast<qsizetype>(row.cells.size()));
+        for (qsizetype d = 0; d < cells.size(); ++d) {
+            SCOPED_TRACE(testing::Message() << row.name.toStdString() << ", day " << d + 1);
+            const ChartCell& cell = row.cells[static_cast<std::size_t>(d)];
+            const QJsonValue absence = cells[d][QStringLiteral("absence")];
+            EXPECT_EQ(absence.toString(), cell.mode.absence
+                                              ? QString::fromLatin1(kindOf(*cell.mode.absence).code)
+                                              : QString());
+            if (!cell.mode.absence) {
+                EXPECT_EQ(cells[d][QStringLiteral("mode")].toInt(), cell.mode.mode);
+            }
+            EXPECT_EQ(cells[d][QStringLiteral("changed")].toBool(), cell.mode.changed);
+            if (cell.mode.absence || cell.mode.mode != kNoMode) {
+                EXPECT_EQ(cells[d][QStringLiteral("letter")].toString(), cell.text);
+            }
+        }
+    }
+    EXPECT_TRUE(std::ranges::count(view.freeTogether, true) > 0) << "a fixture with free days";
 }
 
 // Arrows move the day cursor, past the month's ends into the next; Page Up and Down step months,
