@@ -3,6 +3,7 @@
 #include "chart_files.h"
 #include "day_changes_write.h"
 #include "undo_keys.h"
+#include "window_buttons.h"
 #include "year_files.h"
 
 #include <QCheckBox>
@@ -44,9 +45,6 @@ const QString kRowsLabel = QStringLiteral("Расписания:");
 const QString kUpText = QStringLiteral("выше");
 const QString kDownText = QStringLiteral("ниже");
 const QString kFreeDaysText = QStringLiteral("Вместе свободны…");
-const QString kPrintText = QStringLiteral("Печать…");
-const QString kSavePdfText = QStringLiteral("Сохранить в PDF…");
-const QString kCloseText = QStringLiteral("Закрыть");
 const QString kSavePdfCaption = QStringLiteral("Сохранить график смен в PDF");
 const QString kFreeDaysFormat = QStringLiteral("Вместе свободны (%1): %2.");
 const QString kNoFreeDaysFormat = QStringLiteral("Вместе свободны (%1): таких дней нет.");
@@ -156,9 +154,9 @@ void ChartWindow::createControls() {
     hoursCheck = new QCheckBox(kHoursText, this);
     hoursCheck->setObjectName(QStringLiteral("hoursCheck"));
     freeDaysButton = button("freeDaysButton", kFreeDaysText);
-    printButton = button("printButton", kPrintText);
-    savePdfButton = button("savePdfButton", kSavePdfText);
-    closeButton = button("closeButton", kCloseText);
+    printButton = button("printButton", kPrintButtonText);
+    savePdfButton = button("savePdfButton", kSavePdfButtonText);
+    closeButton = button("closeButton", kCloseButtonText);
     chartBox = new ChartBox(*this);
     chartScroll = new QScrollArea(this);
     chartScroll->setObjectName(QStringLiteral("chartScroll"));

@@ -1,5 +1,6 @@
 #include "hours_norm_window.h"
 
+#include "window_buttons.h"
 #include "year_files.h"
 
 #include <QComboBox>
@@ -39,10 +40,7 @@ const std::array<QString, 4> kPeriodNames = {QStringLiteral("месяц"), QStri
 const QString kSettingsFormat =
     QStringLiteral("Календарь: %1 · рабочая неделя %2 · учётный период: %3");
 const QString kUserYearNote = QStringLiteral("Календарь %1 года — из файла «%2»");
-const QString kPrintText = QStringLiteral("Печать…");
 const QString kSaveCsvText = QStringLiteral("Сохранить CSV…");
-const QString kSavePdfText = QStringLiteral("Сохранить PDF…");
-const QString kCloseText = QStringLiteral("Закрыть");
 const QString kSaveCsvCaption = QStringLiteral("Сохранить часы и норму таблицей CSV");
 const QString kSavePdfCaption = QStringLiteral("Сохранить часы и норму в PDF");
 const QString kCsvFilter = QStringLiteral("Таблица CSV (*.csv)");
@@ -174,10 +172,10 @@ void HoursNormWindow::createControls() {
         made->setObjectName(QString::fromLatin1(objectName));
         return made;
     };
-    printButton = button("printButton", kPrintText);
+    printButton = button("printButton", kPrintButtonText);
     saveCsvButton = button("saveCsvButton", kSaveCsvText);
-    savePdfButton = button("savePdfButton", kSavePdfText);
-    closeButton = button("closeButton", kCloseText);
+    savePdfButton = button("savePdfButton", kSavePdfButtonText);
+    closeButton = button("closeButton", kCloseButtonText);
 
     auto* settings = new QHBoxLayout;
     settings->setSpacing(kSpacing);
