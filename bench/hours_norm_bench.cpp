@@ -2,7 +2,7 @@
 // window's bars have been painted on the screen, for a 16-day cycle over seven modes with working
 // times and 1,000 day changes, every day of the year shown among them. The goal: within 50 ms of
 // the click.
-#include "idle_seams.h"
+#include "shown_main_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -75,17 +75,10 @@ protected:
 void HoursWindowClick(benchmark::State& state) {
     const OneScheduleStore folders("Бригада 1", sixteenDays(), changesAroundTheYear(),
                                    workingTimes());
-    RecordingDialogs dialogs;
-    IdleShell shell;
-    MainWindow window(
-        dialogs, shell, [] { return kToday; }, folders.settings(), QDir(folders.storePath()),
-        folders.storePath());
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        state.SkipWithError("the window was never shown");
+    ShownMainWindow shown(folders.settings(), folders.storePath(), [] { return kToday; });
+    if (!shown.open(state))
         return;
-    }
-    window.FormActivate();
+    MainWindow& window = shown.window;
     window.findChild<UpDown*>(QStringLiteral("UpDown_year"))->setPosition(kYear);
     auto* button = window.findChild<QPushButton*>(QStringLiteral("Button_hours"));
     BarsPaints counter;
@@ -101,8 +94,7 @@ void HoursWindowClick(benchmark::State& state) {
         state.ResumeTiming();
     }
     qApp->removeEventFilter(&counter);
-    if (!dialogs.shown.isEmpty())
-        state.SkipWithError(toUtf8(dialogs.shown.first()).c_str());
+    shown.failOnMessage(state);
 }
 BENCHMARK(HoursWindowClick)->Unit(benchmark::kMillisecond);
 

@@ -4,8 +4,8 @@
 // the most day changes a schedule keeps (MonthStepClick/20000) within 1.2 times one without
 // (MonthStepClick/0). Those changes end before the first month shown, so that the step pays for
 // having them, not for drawing their marks (calendar_bench measures that).
-#include "idle_seams.h"
 #include "sample_schedule.h"
+#include "shown_main_window.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -78,17 +78,10 @@ void waitForPaint(const PaintCounter& counter, int paintsBefore) {
 
 void MonthStepClick(benchmark::State& state) {
     const BenchFolders folders(static_cast<std::size_t>(state.range(0)));
-    RecordingDialogs dialogs;
-    IdleShell shell;
-    MainWindow window(
-        dialogs, shell, [] { return kToday; }, folders.settings(), QDir(folders.storePath()),
-        folders.storePath());
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        state.SkipWithError("the window was never shown");
+    ShownMainWindow shown(folders.settings(), folders.storePath(), [] { return kToday; });
+    if (!shown.open(state))
         return;
-    }
-    window.FormActivate();
+    MainWindow& window = shown.window;
     auto* picture = window.findChild<PictureBox*>(QStringLiteral("Img"));
     auto* right = window.findChild<QPushButton*>(QStringLiteral("Button_rasp_right"));
     PaintCounter counter;
@@ -99,8 +92,7 @@ void MonthStepClick(benchmark::State& state) {
         QTest::mouseClick(right, Qt::LeftButton);
         waitForPaint(counter, paintsBefore);
     }
-    if (!dialogs.shown.isEmpty())
-        state.SkipWithError(toUtf8(dialogs.shown.first()).c_str());
+    shown.failOnMessage(state);
 }
 BENCHMARK(MonthStepClick)
     ->Arg(0)

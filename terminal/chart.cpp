@@ -15,7 +15,6 @@ namespace {
 constexpr std::string_view kFreeMark = "+";
 constexpr std::string_view kCutMark = "…";
 constexpr std::string_view kNamesGap = ", ";
-constexpr std::string_view kLegendGap = "   ";
 // A day takes two columns and the column of its mark.
 constexpr std::size_t kPitch = 3;
 
@@ -270,7 +269,7 @@ private:
                           });
     }
 
-    using Item = std::pair<std::string, std::string>; // sample and name
+    using Item = LegendItem;
 
     std::vector<Item> modeItems(const ChartRow& row) const {
         std::vector<Item> items;
@@ -306,26 +305,8 @@ private:
         return look.colour ? ' ' + std::string(mark) : std::string(mark);
     }
 
-    // Items side by side, a new line before one that would pass the width.
     void flowItems(const std::vector<Item>& items) {
-        const std::size_t sampleWidth = look.colour ? 2 : 1;
-        std::string line;
-        std::size_t columns = 0;
-        for (const auto& [sample, name] : items) {
-            const std::size_t itemColumns = sampleWidth + 1 + columnsOf(name);
-            if (columns > 0 && columns + kLegendGap.size() + itemColumns > look.width) {
-                addLine(line);
-                line.clear();
-                columns = 0;
-            }
-            if (columns > 0) {
-                line += kLegendGap;
-                columns += kLegendGap.size();
-            }
-            line += sample + ' ' + name;
-            columns += itemColumns;
-        }
-        if (columns > 0)
+        for (const std::string& line : legendLines(items, look.colour ? 2 : 1, look.width))
             addLine(line);
     }
 

@@ -19,7 +19,6 @@ constexpr std::string_view kChangedHolidayMark = "#";
 constexpr std::string_view kChangedHolidayName = "праздник, изменённый день";
 // Between two months; with the column after each Sunday, two spaces part them.
 constexpr std::string_view kMonthGap = " ";
-constexpr std::string_view kLegendGap = "   ";
 // A mode's colour in the legend, and the marks beside it.
 constexpr std::size_t kColourSampleColumns = 2;
 
@@ -173,7 +172,7 @@ private:
     }
 
     void writeLegend(const MonthRows& months) {
-        std::vector<std::pair<std::string, std::string>> items; // sample and name
+        std::vector<LegendItem> items;
         for (std::size_t mode = 0; mode < schedule.modes.size(); ++mode)
             items.emplace_back(sampleOf(mode), printable(schedule.modes[mode].name));
         for (const AbsenceKind& kind : kAbsenceKinds)
@@ -201,27 +200,14 @@ private:
             addLine(std::string(kLawHolidaysNote));
     }
 
-    // Legend items side by side, a new line before an item that would pass the width.
-    void flowItems(const std::vector<std::pair<std::string, std::string>>& items,
-                   std::size_t width) {
-        const std::size_t sampleWidth = look.colour ? kColourSampleColumns : 1;
-        std::string line;
-        std::size_t columns = 0;
-        for (const auto& [sample, name] : items) {
-            const std::size_t itemColumns = sampleWidth + 1 + columnsOf(name);
-            if (columns > 0 && columns + kLegendGap.size() + itemColumns > width) {
-                addLine(line);
-                line.clear();
-                columns = 0;
-            }
-            if (columns > 0) {
-                line += kLegendGap;
-                columns += kLegendGap.size();
-            }
-            line += sample + ' ' + name;
-            columns += itemColumns;
-        }
-        addLine(line);
+    // An empty legend still ends the calendar with its line.
+    void flowItems(const std::vector<LegendItem>& items, std::size_t width) {
+        const std::vector<std::string> lines =
+            legendLines(items, look.colour ? kColourSampleColumns : 1, width);
+        if (lines.empty())
+            addLine({});
+        for (const std::string& line : lines)
+            addLine(line);
     }
 
     const ShownSchedule& schedule;

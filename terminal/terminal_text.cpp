@@ -55,3 +55,28 @@ std::string withoutTrailingSpaces(std::string line) {
     line.resize(end == std::string::npos ? 0 : end + 1);
     return line;
 }
+
+std::vector<std::string> legendLines(const std::vector<LegendItem>& items,
+                                     std::size_t sampleColumns, std::size_t width) {
+    constexpr std::string_view kGap = "   ";
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t columns = 0;
+    for (const auto& [sample, name] : items) {
+        const std::size_t itemColumns = sampleColumns + 1 + columnsOf(name);
+        if (columns > 0 && columns + kGap.size() + itemColumns > width) {
+            lines.push_back(std::move(line));
+            line.clear();
+            columns = 0;
+        }
+        if (columns > 0) {
+            line += kGap;
+            columns += kGap.size();
+        }
+        line += sample + ' ' + name;
+        columns += itemColumns;
+    }
+    if (columns > 0)
+        lines.push_back(std::move(line));
+    return lines;
+}

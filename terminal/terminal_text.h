@@ -4,6 +4,7 @@
 #include <store/utf8_characters.h>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Columns that a UTF-8 text takes on a terminal: one per character. That holds for the
@@ -23,3 +24,9 @@ std::string paddedTo(std::string_view text, std::size_t width);
 
 // The line without the spaces at its end.
 std::string withoutTrailingSpaces(std::string line);
+
+// A legend's items (a sample of sampleColumns columns, then a blank and its name) side by side,
+// parted by three blanks, a new line before an item that would pass the width; no items, no line.
+using LegendItem = std::pair<std::string, std::string>;
+std::vector<std::string> legendLines(const std::vector<LegendItem>& items,
+                                     std::size_t sampleColumns, std::size_t width);
