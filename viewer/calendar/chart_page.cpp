@@ -1,10 +1,11 @@
 #include "chart_page.h"
 
 #include "calendar_drawing.h"
+#include "hours_table.h"
+#include "landscape_page.h"
 
 #include <QFontMetricsF>
 #include <QLineF>
-#include <QLocale>
 #include <QPainter>
 #include <QPolygonF>
 #include <QStringList>
@@ -39,9 +40,9 @@ constexpr double kCursorFrame = 2;
 constexpr double kMarkShare = 0.35; // of a cell's height, the changed-day mark's side
 constexpr int kFigureCount = 4;
 
-// The page, in its own units: an A4 sheet on its side, four units to the millimetre.
-constexpr double kPageWidth = 1188;
-constexpr double kPageHeight = 840;
+// The page's layout, in the landscape page's units.
+constexpr double kPageWidth = kLandscapePageWidth;
+constexpr double kPageHeight = kLandscapePageHeight;
 constexpr double kMargin = 40;
 constexpr int kTitlePixels = 26;
 constexpr int kLinePixels = 15;
@@ -50,18 +51,13 @@ constexpr int kPaperTextPixels = 13;
 constexpr int kPaperFullRows = 30;
 constexpr double kGap = 10;
 
-QString numberText(double value) {
-    const double rounded = std::round(value * 100) / 100;
-    return QLocale(QLocale::Russian).toString(rounded, 'g', 6);
-}
-
 QString signedText(double value) {
     const double rounded = std::round(value * 100) / 100;
     if (rounded > 0)
-        return u'+' + numberText(rounded);
+        return u'+' + hoursNumber(rounded);
     if (rounded < 0)
-        return kMinusSign + numberText(-rounded);
-    return numberText(0);
+        return kMinusSign + hoursNumber(-rounded);
+    return hoursNumber(0);
 }
 
 void drawCentred(QPainter& painter, ChartShapes& texts, ChartShapes::Font font, const QString& text,
@@ -451,6 +447,6 @@ void drawChartPage(QPainter& painter, const QRectF& target, const QString& title
 }
 
 std::array<QString, 4> figureTexts(const ChartRow& row) {
-    return {QString::number(row.workDays), numberText(row.figures.hours),
-            numberText(row.figures.normHours), signedText(row.figures.balanceHours())};
+    return {QString::number(row.workDays), hoursNumber(row.figures.hours),
+            hoursNumber(row.figures.normHours), signedText(row.figures.balanceHours())};
 }

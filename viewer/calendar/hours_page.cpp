@@ -1,5 +1,7 @@
 #include "hours_page.h"
 
+#include "landscape_page.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -24,9 +26,9 @@ constexpr int kMonthLetters = 3;
 constexpr double kBarShare = 0.34; // of a month's width, each of its two bars
 constexpr TColor kScaleLineColor = makeColor(215, 215, 215);
 
-// The page's layout, in page units: an A4 sheet on its side, four units to the millimetre.
-constexpr double kPageWidth = 1188;
-constexpr double kPageHeight = 840;
+// The page's layout, in the landscape page's units.
+constexpr double kPageWidth = kLandscapePageWidth;
+constexpr double kPageHeight = kLandscapePageHeight;
 constexpr double kMargin = 40;
 constexpr int kTitlePixels = 28;
 constexpr int kLinePixels = 16;

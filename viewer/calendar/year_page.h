@@ -1,5 +1,6 @@
 #pragma once
 
+#include "landscape_page.h"
 #include "year_view.h"
 
 #include <QRectF>
@@ -8,9 +9,9 @@
 
 class QPainter;
 
-// The year page in units of its own: an A4 sheet on its side, four units to the millimetre.
-inline constexpr double kYearPageWidth = 1188;
-inline constexpr double kYearPageHeight = 840;
+// The year page, on the viewer's landscape page.
+inline constexpr double kYearPageWidth = kLandscapePageWidth;
+inline constexpr double kYearPageHeight = kLandscapePageHeight;
 // Today's cell is framed this wide, inside its edge: about two pixels on the screen at the year
 // window's first size.
 inline constexpr double kTodayFrameUnits = 2.5;
