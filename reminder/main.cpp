@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <store/settings.h>
@@ -13,11 +12,6 @@ namespace {
 const QString kNoHomeMessage = QStringLiteral("не найдена домашняя папка: нет переменной HOME");
 constexpr std::string_view kSentFileName = "reminders.conf";
 
-std::optional<std::string> environmentVariable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 void tell(const QString& failure) {
     std::fprintf(stderr, "smenograd-remind: %s\n", failure.toUtf8().constData());
 }
@@ -27,8 +21,7 @@ void tell(const QString& failure) {
 // Run by the user's timer: sends the reminders that are due now, then ends.
 int main(int argc, char* argv[]) {
     const QCoreApplication application(argc, argv);
-    const UserPlaces places{environmentVariable("XDG_DATA_HOME"),
-                            environmentVariable("XDG_STATE_HOME"), environmentVariable("HOME")};
+    const UserPlaces places = userPlacesFromEnvironment();
     const std::optional<std::filesystem::path> store = dataFolderOf(places);
     const std::optional<std::filesystem::path> state = stateFolderOf(places);
     if (!store || !state) {

@@ -1,5 +1,7 @@
 #include "user_folders.h"
 
+#include <cstdlib>
+
 namespace {
 
 constexpr std::string_view kProgramsFolder = "smenograd";
@@ -14,7 +16,17 @@ std::optional<std::filesystem::path> folderUnder(const std::optional<std::string
     return std::nullopt;
 }
 
+std::optional<std::string> environmentVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
 } // namespace
+
+UserPlaces userPlacesFromEnvironment() {
+    return {environmentVariable("XDG_DATA_HOME"), environmentVariable("XDG_STATE_HOME"),
+            environmentVariable("HOME")};
+}
 
 std::optional<std::filesystem::path> dataFolderOf(const UserPlaces& places) {
     return folderUnder(places.xdgDataHome, places.home, std::filesystem::path(".local") / "share");

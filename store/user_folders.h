@@ -13,6 +13,9 @@ struct UserPlaces {
     std::optional<std::string> home{};         // $HOME
 };
 
+// The three variables as this process's environment has them.
+UserPlaces userPlacesFromEnvironment();
+
 // The store: $XDG_DATA_HOME/smenograd, else ~/.local/share/smenograd.
 std::optional<std::filesystem::path> dataFolderOf(const UserPlaces& places);
 // What the programs remember outside the store: $XDG_STATE_HOME/smenograd, else

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <store/file_access.h>
+#include <store/user_folders.h>
 
 namespace {
 
@@ -93,12 +94,10 @@ void SyncState::save() const {
 }
 
 std::filesystem::path defaultStateFolder() {
-    const QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
-    // A relative value is invalid by the base directory rules and is ignored.
-    const QString base = QDir::isAbsolutePath(stateHome)
-                             ? stateHome
-                             : QDir(QDir::homePath()).filePath(QStringLiteral(".local/state"));
-    return std::filesystem::path(QFile::encodeName(base).toStdString()) / "smenograd";
+    // Without a home the platform's idea of one, as Qt gives it.
+    return stateFolderOf(userPlacesFromEnvironment())
+        .value_or(std::filesystem::path(QFile::encodeName(QDir::homePath()).toStdString()) /
+                  ".local" / "state" / "smenograd");
 }
 
 QByteArray contentHash(const QByteArray& body) {
